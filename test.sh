@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: the optimised build, then the
+# sanitizer build.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+scripts/setup.sh
+jobs=$(nproc)
+for preset in default asan; do
+  echo "== $preset build"
+  cmake --preset $preset >/dev/null
+  cmake --build --preset $preset -j "$jobs"
+  echo "== $preset tests"
+  ctest --preset $preset -j "$jobs" --timeout 600
+done
