@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,10 @@
 
 #include "platform/platform.h"
 #include "shell/display.h"
+
+// The session bus library that SDL's video start-up uses keeps a buffer for
+// the life of the process; that is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace {
 
@@ -43,6 +48,7 @@ public:
         if (::pipe(fds) != 0) return false;
         pid_ = ::fork();
         if (pid_ == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);   // never outlive the test
             ::close(fds[0]);
             std::string fd = std::to_string(fds[1]);
             int null = ::open("/dev/null", O_WRONLY);
@@ -174,6 +180,10 @@ protected:
         ::setenv("DISPLAY", server_.display().c_str(), 1);
         ::setenv("SDL_VIDEODRIVER", "x11", 1);
         ::unsetenv("SKYBRAWL_PLATFORM");
+        // SDL's own software renderer: no GL driver, whose libraries keep
+        // allocations past their unloading, which the leak checker reports.
+        ::setenv("SDL_RENDER_DRIVER", "software", 1);
+        ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         ASSERT_EQ(platform_init().kind(), PlatformKind::sdl);
         main_window = platform().create_window("ZBL SKYBRAWL",
                                                [](const Message& m) { return platform().default_proc(m); });
@@ -188,7 +198,8 @@ protected:
         if (main_window) platform().destroy_window(main_window);
         main_window = 0;
         platform_shutdown();
-        ::unsetenv("SDL_VIDEODRIVER");
+        for (const char* name : {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION"})
+            ::unsetenv(name);
     }
 
     // Presents the picture until the X server shows it in `where` (the
