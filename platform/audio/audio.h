@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <memory>
 
-namespace platform {
-
 constexpr int kAudioRate = 22050;
 constexpr int32_t kVolumeMin = -10000;  // hundredths of a decibel: silent
 constexpr int32_t kVolumeMax = 0;       // full level
@@ -48,5 +46,3 @@ public:
 // Opens the output of the backend chosen by SKYBRAWL_PLATFORM ("headless" or
 // the SDL device by default); null when no device can be opened.
 std::unique_ptr<AudioOutput> audio_open();
-
-}  // namespace platform

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-namespace platform {
-
 SoundBuffer AudioMixer::create_buffer(uint32_t bytes, bool volume_control) {
     if (bytes == 0) return {};
     std::lock_guard guard(mutex_);
@@ -174,5 +172,3 @@ void AudioMixer::render(int16_t* out, size_t frames, int rate, int channels) {
         }
     }
 }
-
-}  // namespace platform

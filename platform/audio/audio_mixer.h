@@ -11,8 +11,6 @@
 #include <mutex>
 #include <vector>
 
-namespace platform {
-
 class AudioMixer {
 public:
     // A buffer of `bytes` bytes of silence, stopped at position 0; none when
@@ -65,5 +63,3 @@ private:
     float prev_ = 0.0f;
     float cur_ = 0.0f;
 };
-
-}  // namespace platform

@@ -5,9 +5,5 @@
 
 #include <memory>
 
-namespace platform {
-
 std::unique_ptr<AudioOutput> headless_audio_open();
 std::unique_ptr<AudioOutput> sdl_audio_open();
-
-}  // namespace platform

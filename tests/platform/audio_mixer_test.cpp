@@ -10,8 +10,6 @@
 #include <thread>
 #include <vector>
 
-using namespace platform;
-
 namespace {
 
 void fill_samples(AudioMixer& m, SoundBuffer b, const std::vector<int16_t>& samples) {

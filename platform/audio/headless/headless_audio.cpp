@@ -2,8 +2,6 @@
 
 #include "platform/audio/backends.h"
 
-namespace platform {
-
 void HeadlessAudio::render(size_t frames) {
     size_t at = captured_.size();
     captured_.resize(at + frames);
@@ -13,5 +11,3 @@ void HeadlessAudio::render(size_t frames) {
 HeadlessAudio* headless_audio(AudioOutput* out) { return dynamic_cast<HeadlessAudio*>(out); }
 
 std::unique_ptr<AudioOutput> headless_audio_open() { return std::make_unique<HeadlessAudio>(); }
-
-}  // namespace platform

@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform {
-
 class HeadlessAudio final : public AudioOutput {
 public:
     AudioMixer& mixer() override { return mixer_; }
@@ -27,5 +25,3 @@ private:
 
 // The headless output behind `out`, or null when another backend runs.
 HeadlessAudio* headless_audio(AudioOutput* out);
-
-}  // namespace platform

@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 
-namespace platform {
 namespace {
 
 // Short device buffers keep the sound close to the picture.
@@ -59,5 +58,3 @@ std::unique_ptr<AudioOutput> sdl_audio_open() {
     if (!audio->open()) return nullptr;
     return audio;
 }
-
-}  // namespace platform
