@@ -4,7 +4,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,22 +11,14 @@
 #include <vector>
 
 #include "frontend/records.h"
-#include "platform/headless/headless_platform.h"
 #include "runtime/memory.h"
 #include "shell/records_file.h"
+#include "tests/shell/temp_data_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<u8> file_bytes(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-void write_file(const fs::path& p, const std::vector<u8>& bytes) {
-    std::ofstream f(p, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 std::vector<u8> random_bytes(std::size_t n, unsigned seed) {
     std::mt19937 rng(seed);
     std::vector<u8> v(n);
@@ -39,32 +30,11 @@ std::vector<u8> block_bytes() {
     return {p, p + RECORD_BLOCK_SIZE};
 }
 
-struct RecordsFileTest : ::testing::Test {
-    fs::path old_cwd, dir;
-    HeadlessPlatform* pf = nullptr;
-    fs::path records() const { return dir / "GameData" / "RECORD.bin"; }
-
+struct RecordsFileTest : TempDataFolder {
+    fs::path records() const { return data("RECORD.bin"); }
     void SetUp() override {
-        old_cwd = fs::current_path();
-        std::string tmpl = (fs::temp_directory_path() / "sb_records_XXXXXX").string();
-        dir = ::mkdtemp(tmpl.data());
-        fs::create_directory(dir / "GameData");
-        fs::current_path(dir);
-        pf = &headless_install();
+        TempDataFolder::SetUp();
         game_ram_clear();
-    }
-    void TearDown() override {
-        fs::current_path(old_cwd);
-        fs::remove_all(dir);
-    }
-    // Names in the data folder other than those given.
-    std::vector<std::string> other_files(std::initializer_list<std::string> expected) {
-        std::vector<std::string> extra;
-        for (const auto& e : fs::directory_iterator(dir / "GameData")) {
-            std::string n = e.path().filename().string();
-            if (std::find(expected.begin(), expected.end(), n) == expected.end()) extra.push_back(n);
-        }
-        return extra;
     }
 };
 
@@ -74,7 +44,7 @@ TEST_F(RecordsFileTest, MissingFileIsCreatedWithDefaultsOwnerOnly) {
     EXPECT_EQ(fs::file_size(records()), 49602u);
     EXPECT_EQ(fs::status(records()).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(file_bytes(records()), block_bytes());
+    EXPECT_EQ(read_file(records()), block_bytes());
     EXPECT_TRUE(pf->message_boxes.empty());
 
     // Every part valid: empty player slots, fresh team records, world table.
@@ -102,7 +72,7 @@ TEST_F(RecordsFileTest, GoodFileLoadsAsItIsAndSavesBack) {
     set_u8(record_block + 5, static_cast<u8>(bytes[5] + 1));
     EXPECT_TRUE(records_save());
     bytes[5] = static_cast<u8>(bytes[5] + 1);
-    EXPECT_EQ(file_bytes(records()), bytes);
+    EXPECT_EQ(read_file(records()), bytes);
     EXPECT_EQ(other_files({"RECORD.bin"}), std::vector<std::string>{});
 }
 
@@ -127,7 +97,7 @@ TEST_F(RecordsFileTest, BadFileIsLeftUntouchedThenSetAsideBeforeTheNextSave) {
         ASSERT_EQ(pf->message_boxes.size(), 1u);
         EXPECT_EQ(pf->message_boxes[0].caption, "ZBL SKYBRAWL");
         if (c.size) {
-            EXPECT_EQ(file_bytes(records()), old);
+            EXPECT_EQ(read_file(records()), old);
             // What could be read is in the block; the rest stays clear.
             auto block = block_bytes();
             std::size_t n = std::min(c.size, RECORD_BLOCK_SIZE);
@@ -140,10 +110,10 @@ TEST_F(RecordsFileTest, BadFileIsLeftUntouchedThenSetAsideBeforeTheNextSave) {
 
         EXPECT_TRUE(records_save());
         EXPECT_EQ(fs::file_size(records()), 49602u);
-        EXPECT_EQ(file_bytes(records()), block_bytes());
+        EXPECT_EQ(read_file(records()), block_bytes());
         fs::path aside = dir / "GameData" / "RECORD.bin.bad";
         if (c.size)
-            EXPECT_EQ(file_bytes(aside), old);
+            EXPECT_EQ(read_file(aside), old);
         else
             EXPECT_TRUE(fs::is_directory(aside));
         EXPECT_EQ(pf->message_boxes.size(), 1u);  // said once
@@ -156,8 +126,8 @@ TEST_F(RecordsFileTest, AnEarlierBadFileIsNeverOverwritten) {
     write_file(records(), {4, 5});
     records_load();
     EXPECT_TRUE(records_save());
-    EXPECT_EQ(file_bytes(dir / "GameData" / "RECORD.bin.bad"), (std::vector<u8>{1, 2, 3}));
-    EXPECT_EQ(file_bytes(dir / "GameData" / "RECORD.bin.bad1"), (std::vector<u8>{4, 5}));
+    EXPECT_EQ(read_file(dir / "GameData" / "RECORD.bin.bad"), (std::vector<u8>{1, 2, 3}));
+    EXPECT_EQ(read_file(dir / "GameData" / "RECORD.bin.bad1"), (std::vector<u8>{4, 5}));
     EXPECT_EQ(fs::file_size(records()), 49602u);
 }
 
@@ -178,11 +148,11 @@ TEST_F(RecordsFileTest, SaveInterruptedBeforeTheRenameKeepsTheOldFile) {
     setrlimit(RLIMIT_FSIZE, &saved);
 
     EXPECT_FALSE(ok);
-    EXPECT_EQ(file_bytes(records()), old);
+    EXPECT_EQ(read_file(records()), old);
     EXPECT_EQ(other_files({"RECORD.bin"}), std::vector<std::string>{});
     ASSERT_EQ(pf->message_boxes.size(), 1u);  // reported, not silent
     EXPECT_TRUE(records_save());
-    EXPECT_EQ(file_bytes(records()), block_bytes());
+    EXPECT_EQ(read_file(records()), block_bytes());
 }
 
 TEST_F(RecordsFileTest, SaveWithoutADataFolderIsReported) {
