@@ -127,7 +127,8 @@ void records_load() {
     }
     keep_old_file = true;
     tell("The player records file RECORD.bin is damaged or cannot be read. It is left as "
-         "it is and will be kept under the name RECORD.bin.bad before new records are saved.");
+         "it is, and is kept as RECORD.bin.bad (or the next free name) before new records "
+         "are saved.");
 }
 
 bool records_save() {
