@@ -4,41 +4,9 @@
 #include <vector>
 
 #include "shell/blitter.h"
+#include "tests/shell/drawing_fixture.h"
 
 namespace {
-
-// A drawing surface with a guard band of sentinel pixels round the game
-// area, and sources padded with guard bytes that map to a colour no test
-// picture uses: anything written outside the area or read outside a
-// source shows up.
-constexpr int BORDER = 8;
-constexpr int SW = GAME_AREA_WIDTH + 2 * BORDER, SH = GAME_AREA_HEIGHT + 2 * BORDER;
-constexpr u16 SENTINEL = 0xDEAD, BACKGROUND = 0x0101, GUARD_COLOUR = 0xBAD0;
-constexpr u8 GUARD = 0xEE;
-
-struct Canvas {
-    std::vector<u16> surface = std::vector<u16>(SW * SH, SENTINEL);
-    u16 palette[256];
-    Canvas() {
-        game_area_x = BORDER;
-        game_area_y = BORDER;
-        blit_set_target(reinterpret_cast<u8*>(surface.data()), SW * 2);
-        for (int v = 0; v < 256; ++v) palette[v] = static_cast<u16>(0x1000 + v);
-        palette[GUARD] = GUARD_COLOUR;
-        for (int y = 0; y < GAME_AREA_HEIGHT; ++y)
-            for (int x = 0; x < GAME_AREA_WIDTH; ++x) at(x, y) = BACKGROUND;
-    }
-    ~Canvas() { game_area_x = game_area_y = 0; }
-    u16& at(int x, int y) { return surface[(y + BORDER) * SW + x + BORDER]; }
-    bool border_intact() const {
-        for (int y = 0; y < SH; ++y)
-            for (int x = 0; x < SW; ++x) {
-                bool inside = x >= BORDER && x < SW - BORDER && y >= BORDER && y < SH - BORDER;
-                if (!inside && surface[y * SW + x] != SENTINEL) return false;
-            }
-        return true;
-    }
-};
 
 // An 8-bit picture w x h with guard bytes before, after and at each row end.
 struct Picture {
