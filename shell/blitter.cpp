@@ -81,6 +81,21 @@ inline void keep_or_paint(u16& d, u8 v, const u16* pal) {
     d = static_cast<u16>((pal[v] & ~keep) | (d & keep));
 }
 
+// Four pixels, the first in the low byte of q.
+inline void paint4(u16* d, u32 q, const u16* pal) {
+    if (q == 0) return;
+    const u8 a = q & 0xFF, b = (q >> 8) & 0xFF, c = (q >> 16) & 0xFF, e = q >> 24;
+    if (a && b && c && e) {
+        const u64 four = u64{pal[a]} | u64{pal[b]} << 16 | u64{pal[c]} << 32 | u64{pal[e]} << 48;
+        std::memcpy(d, &four, 8);
+        return;
+    }
+    keep_or_paint(d[0], a, pal);
+    keep_or_paint(d[1], b, pal);
+    keep_or_paint(d[2], c, pal);
+    keep_or_paint(d[3], e, pal);
+}
+
 // Paints n pixels of 8-bit source through the palette, skipping index 0.
 // Eight source bytes at a time, held in a register: all transparent is
 // skipped, all opaque is drawn four pixels per 64-bit store.
@@ -101,9 +116,14 @@ inline void paint_row(u16* d, int n, const u16* pal, Fetch8 fetch8, Fetch1 fetch
             std::memcpy(d + j, &lo, 8);
             std::memcpy(d + j + 4, &hi, 8);
         } else {
-#pragma GCC unroll 8
-            for (int k = 0; k < 8; ++k) keep_or_paint(d[j + k], static_cast<u8>(q >> (8 * k)), pal);
+            paint4(d + j, static_cast<u32>(q), pal);
+            paint4(d + j + 4, static_cast<u32>(q >> 32), pal);
         }
+    }
+    if (j + 4 <= n) {
+        paint4(d + j, u32{fetch1(j)} | u32{fetch1(j + 1)} << 8 | u32{fetch1(j + 2)} << 16 |
+                          u32{fetch1(j + 3)} << 24, pal);
+        j += 4;
     }
     for (; j < n; ++j) keep_or_paint(d[j], fetch1(j), pal);
 }
