@@ -1,17 +1,40 @@
-# skybrawl_library(NAME DEPS...): an OBJECT-free static library of every .cpp
-# in the current folder (not its subfolders), linked whole by its users so that
-# routines that register themselves by name are never dropped.
-function(skybrawl_library name)
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(${name} STATIC ${srcs})
-  target_link_libraries(${name} PUBLIC ${ARGN})
+# Every game library is linked whole wherever it is linked, so that routines
+# that register themselves by name are never dropped. External libraries
+# (SDL2, libpng...) are linked normally.
+function(_skybrawl_link target scope)
+  foreach(lib ${ARGN})
+    set(whole OFF)
+    if(TARGET ${lib})
+      get_target_property(type ${lib} TYPE)
+      if(type STREQUAL "STATIC_LIBRARY" AND lib MATCHES "^sb_")
+        set(whole ON)
+      endif()
+    endif()
+    if(whole)
+      target_link_libraries(${target} ${scope} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    else()
+      target_link_libraries(${target} ${scope} ${lib})
+    endif()
+  endforeach()
 endfunction()
 
-# skybrawl_whole(TARGET LIB...): link LIBs into TARGET whole.
+# skybrawl_library(NAME DEPS...): a static library of every .cpp in the
+# current folder (not its subfolders). A folder of headers only gives an
+# interface library.
+function(skybrawl_library name)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    _skybrawl_link(${name} PUBLIC ${ARGN})
+  else()
+    add_library(${name} INTERFACE)
+    _skybrawl_link(${name} INTERFACE ${ARGN})
+  endif()
+endfunction()
+
+# skybrawl_whole(TARGET LIB...): link game libraries into TARGET.
 function(skybrawl_whole target)
-  foreach(lib ${ARGN})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
-  endforeach()
+  _skybrawl_link(${target} PRIVATE ${ARGN})
 endfunction()
 
 # skybrawl_tests(NAME LIBS...): one gtest program of every .cpp in the current

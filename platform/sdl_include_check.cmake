@@ -1,9 +1,10 @@
-# Fails when a source outside platform/sdl and bench includes an SDL header.
+# Fails when a source outside platform/sdl, platform/audio/sdl and bench
+# includes an SDL header.
 file(GLOB_RECURSE sources RELATIVE ${ROOT}
      ${ROOT}/*.h ${ROOT}/*.hpp ${ROOT}/*.c ${ROOT}/*.cc ${ROOT}/*.cpp)
 set(offenders "")
 foreach(f ${sources})
-  if(f MATCHES "^(platform/sdl|bench|build[^/]*|\\.git)/")
+  if(f MATCHES "^(platform/sdl|platform/audio/sdl|bench|build[^/]*|\\.git)/")
     continue()
   endif()
   file(STRINGS ${ROOT}/${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL2/)?SDL[^/]*\\.h[>\"]")

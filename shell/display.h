@@ -11,7 +11,9 @@
 #include <memory>
 #include <vector>
 
+#include "codec/bitmap.h"
 #include "platform/platform.h"
+#include "shell/blitter.h"
 
 using DisplayMode = int32_t;
 
@@ -46,13 +48,11 @@ inline int32_t exclusive_mode = 0;
 inline std::vector<Surface**> surface_registry;
 
 // The game area inside the drawing surface, for the blitter.
-inline int32_t blit_clip_width = 400, blit_clip_height = 255;
-inline int32_t game_area_x = 0, game_area_y = 0;
+// (blit_clip_width/height and game_area_x/y are the blitter's.)
 
 // The display's 16-bit pixel layout: an 8-bit channel c becomes
-// (c >> loss) << shift; (pixel & half_colour_mask) >> 1 is half brightness.
-inline int32_t red_shift = 11, green_shift = 5, blue_shift = 0;
-inline int32_t red_loss = 3, green_loss = 2, blue_loss = 3;
+// (c >> loss) << shift (red_shift... red_loss..., codec/bitmap.h);
+// (pixel & half_colour_mask) >> 1 is half brightness.
 inline int32_t pixel_format_kind = 0;   // 1 = 5:5:5, 2 = 5:6:5, 0 = other
 inline uint32_t half_colour_mask = 0xF7DE;
 

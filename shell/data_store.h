@@ -1,0 +1,22 @@
+// The bulk data the shell holds in host memory: the Glob block, the sound
+// samples and the player-frame files. Game code reaches these only through
+// graphics addresses and sound scripts, resolved by the shell.
+#pragma once
+#include <vector>
+
+#include "runtime/types.h"
+
+extern std::vector<u8> glob_data;   // the Glob block, glob_size + 20 bytes
+extern u32 glob_size;               // bytes of the block proper
+// A Glob graphics address v addresses glob_end + v + 1, i.e. byte
+// v + glob_size - 2^32 of glob_data.
+
+extern std::vector<u8> snd_data;    // "SND.bin", empty when there is none
+extern std::vector<u8> frame_chunks;  // the whole "PFramP8B.mrg"
+
+// One per player frame; the loader notes where the frame's chunk lies.
+struct FrameRecord {
+    u8 unused[28];
+    u32 chunk;  // byte offset of the frame's chunk in frame_chunks
+};
+extern std::vector<FrameRecord> frame_records;  // 1,844, by frame number
