@@ -3,30 +3,37 @@
 #include <chrono>
 
 PeriodicTimer::PeriodicTimer(uint32_t period_ms, std::function<void()> callback)
-    : period_ms_(period_ms), callback_(std::move(callback)), thread_([this] { run(); }) {}
+    : state_(std::make_shared<State>()) {
+    state_->period_ms = period_ms;
+    state_->callback = std::move(callback);
+    thread_ = std::thread([s = state_] { run(s); });
+}
 
 PeriodicTimer::~PeriodicTimer() { kill(); }
 
 void PeriodicTimer::kill() {
     {
-        std::lock_guard lock(m_);
-        stop_ = true;
+        std::lock_guard lock(state_->m);
+        state_->stop = true;
     }
-    cv_.notify_all();
-    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+    state_->cv.notify_all();
+    if (!thread_.joinable()) return;
+    if (thread_.get_id() == std::this_thread::get_id()) thread_.detach();
+    else thread_.join();
 }
 
-void PeriodicTimer::run() {
+void PeriodicTimer::run(const std::shared_ptr<State>& s) {
     using clock = std::chrono::steady_clock;
-    auto due = clock::now() + std::chrono::milliseconds(period_ms_);
-    std::unique_lock lock(m_);
+    const auto period = std::chrono::milliseconds(s->period_ms);
+    auto due = clock::now() + period;
+    std::unique_lock lock(s->m);
     for (;;) {
-        if (cv_.wait_until(lock, due, [this] { return stop_; })) return;
+        if (s->cv.wait_until(lock, due, [&] { return s->stop; })) return;
         lock.unlock();
-        callback_();
+        s->callback();
         lock.lock();
         // Fixed rate: a late turn does not shift the later ones.
-        due += std::chrono::milliseconds(period_ms_);
+        due += period;
         if (due < clock::now()) due = clock::now();
     }
 }

@@ -17,8 +17,8 @@
 //   primary surface is the screen, with an optional flip chain.
 // - Drives: mounted file systems; a CD-ROM is an iso9660 or udf mount.
 // - Registry: named string values kept in the user's configuration folder.
-// - Audio buffers live beside this interface (audio*.h); they are opened for
-//   the backend that platform_kind() names.
+// - Audio output lives beside this interface (platform/audio/) and is opened
+//   for the backend that platform_kind() names.
 #pragma once
 
 #include <cstdint>
@@ -118,8 +118,9 @@ public:
     virtual intptr_t default_proc(const Message& m) = 0;
     virtual void post_quit(int32_t exit_code) = 0;
 
-    // Time. A periodic timer's callback runs every period_ms until
-    // periodic_kill returns; 0 when no timer could be started.
+    // Time. A periodic timer's callback runs every period_ms, on its own
+    // thread, until periodic_kill returns; 0 when no timer could be started.
+    // Timers are started and killed from the main thread.
     virtual uint32_t time_ms() = 0;
     virtual uint32_t periodic_start(uint32_t period_ms, std::function<void()> callback) = 0;
     virtual void periodic_kill(uint32_t id) = 0;

@@ -31,7 +31,7 @@ public:
         ++p_.presents;
     }
     DdResult present_window(const MemorySurface& src, const Rect& r) override {
-        Rect c = p_.client_rect_on_screen(1);
+        Rect c = p_.client_area();
         p_.screen_width = c.width();
         p_.screen_height = c.height();
         stretch_nearest(src, r, c.width(), c.height(), p_.screen);
@@ -63,7 +63,7 @@ void HeadlessPlatform::set_fullscreen_style(WindowId w) {
     if (window_exists(w)) client_ = {0, 0, kDesktopWidth, kDesktopHeight};
 }
 
-Rect HeadlessPlatform::client_rect_on_screen(WindowId) const { return client_; }
+Rect HeadlessPlatform::client_rect_on_screen(WindowId w) const { return window_exists(w) ? client_ : Rect{}; }
 
 void HeadlessPlatform::resize_client(int32_t width, int32_t height) {
     client_.right = client_.left + width;

@@ -63,6 +63,7 @@ public:
     void key_event(int32_t vk, bool down);
     void set_key(int32_t vk, bool down);
     void resize_client(int32_t width, int32_t height);
+    Rect client_area() const { return client_; }
 
     // State tests set or read.
     uint32_t clock = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <chrono>
 #include <thread>
 
@@ -30,6 +32,25 @@ TEST(PeriodicTimer, KillJoinsTheRunningCallback) {
     std::this_thread::sleep_for(30ms);
     EXPECT_EQ(calls, after);
     t.kill();   // a second kill does nothing
+}
+
+TEST(PeriodicTimer, ACallbackMayEndItsOwnTimer) {
+    std::atomic<int> calls{0};
+    std::atomic<bool> gone{false};
+    std::unique_ptr<PeriodicTimer> self;
+    std::mutex m;
+    {
+        std::lock_guard lock(m);
+        self = std::make_unique<PeriodicTimer>(1, [&] {
+            std::lock_guard inner(m);   // self is set before the first turn runs
+            ++calls;
+            self.reset();   // destroys the timer from its own thread
+            gone = true;
+        });
+    }
+    while (!gone) std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(PeriodicTimer, RunsAtItsPeriod) {
