@@ -238,6 +238,17 @@ TEST_F(DisplayXvfb, WindowedAndFullScreenPicturesReachTheServer) {
     ASSERT_EQ(dd_set_mode(4), 1);
     ASSERT_EQ(exclusive_mode, 1);
     EXPECT_EQ(present_until_shown(Rect{0, 0, 640, 480}, 120, 112), 0) << "full-screen picture";
+
+    // Alt+Enter's way back: 6, 7, then the window again.
+    for (DisplayMode want : {6, 7, 0}) {
+        ASSERT_EQ(dd_next_mode(), 1);
+        ASSERT_EQ(display_mode, want);
+    }
+    client = platform().client_rect_on_screen(main_window);
+    EXPECT_EQ(client.width(), 400);
+    EXPECT_EQ(client.height(), 255);
+    EXPECT_EQ(present_until_shown(client, 0, 0), 0) << "windowed again at " << client.left << ","
+                                                    << client.top;
 }
 
 }  // namespace
