@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the optimised build, then the
-# sanitizer build.
+# Sets up, builds and runs every test: the optimised build, the sanitizer
+# build, then the fuzz regression.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 scripts/setup.sh
