@@ -1,11 +1,12 @@
 #include "shell/paths.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
+
+#include "platform/files.h"
+#include "platform/platform.h"
 
 std::string cd_root;
 
@@ -78,68 +79,27 @@ std::string data_name(std::string_view name) {
 
 }  // namespace
 
-bool path_exists(const std::string& path) {
-    struct stat st;
-    return !path.empty() && stat(path.c_str(), &st) == 0;
-}
+bool path_exists(const std::string& path) { return file_attributes(path).has_value(); }
 
-std::vector<std::string> cd_roots_in_mount_text(std::string_view text) {
+namespace {
+std::optional<std::vector<std::string>> platform_cd_roots() {
+    const auto drives = platform().drives();
+    if (!drives) return std::nullopt;
     std::vector<std::string> roots;
-    auto unescape = [](std::string_view s) {
-        std::string out;
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '3' &&
-                s[i + 2] >= '0' && s[i + 2] <= '7' && s[i + 3] >= '0' && s[i + 3] <= '7') {
-                out += char((s[i + 1] - '0') * 64 + (s[i + 2] - '0') * 8 + (s[i + 3] - '0'));
-                i += 3;
-            } else {
-                out += s[i];
-            }
-        }
-        return out;
-    };
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t eol = text.find('\n', pos);
-        if (eol == std::string_view::npos) eol = text.size();
-        const std::string_view line = text.substr(pos, eol - pos);
-        pos = eol + 1;
-        // device, mount point, type, ...
-        std::string_view fields[3];
-        std::size_t k = 0, at = 0;
-        while (k < 3 && at < line.size()) {
-            while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-            const std::size_t start = at;
-            while (at < line.size() && line[at] != ' ' && line[at] != '\t') ++at;
-            if (at > start) fields[k++] = line.substr(start, at - start);
-        }
-        if (k < 3 || (fields[2] != "iso9660" && fields[2] != "udf")) continue;
-        std::string root = unescape(fields[1]);
-        if (root.empty()) continue;
-        if (root.back() != '/') root += '/';
-        roots.push_back(std::move(root));
-    }
+    for (const Drive& d : *drives)
+        if (d.type == DriveType::cdrom) roots.push_back(d.root);
     return roots;
 }
-
-std::optional<std::vector<std::string>> cd_roots_from_mounts(const char* mount_table_path) {
-    std::FILE* f = std::fopen(mount_table_path, "rb");
-    if (!f) return std::nullopt;
-    std::string text;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    std::fclose(f);
-    return cd_roots_in_mount_text(text);
-}
+}  // namespace
 
 void cd_set_root_source(CdRootSource source) { root_source = std::move(source); }
 
 const std::string* cd_find_drive(const char* relative) {
     cd_root.clear();
-    const auto roots = root_source ? root_source() : cd_roots_from_mounts("/proc/self/mounts");
+    const auto roots = root_source ? root_source() : platform_cd_roots();
     if (!roots) return nullptr;
     for (const std::string& root : *roots) {
+        if (root.size() > path_max) continue;
         if (!relative) {
             cd_root = root;
             break;

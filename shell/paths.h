@@ -19,14 +19,11 @@ inline constexpr const char* data_folder = "GameData";
 // The chosen CD-ROM drive's root, ending in '/', or empty when none.
 extern std::string cd_root;
 
-// The mounted CD-ROM file systems (iso9660 and udf) in mount-table order,
-// or nullopt when the mount table cannot be read. Tests replace the source.
+// The roots of the CD-ROM drives in the platform's drive order, or nullopt
+// when the drives cannot be listed. Tests may replace the source; an empty
+// function restores the platform's list.
 using CdRootSource = std::function<std::optional<std::vector<std::string>>()>;
-void cd_set_root_source(CdRootSource source);  // an empty function restores the mount table
-std::optional<std::vector<std::string>> cd_roots_from_mounts(const char* mount_table_path);
-// The mount points of iso9660/udf lines of a mount table's text (octal
-// escapes such as \040 undone).
-std::vector<std::string> cd_roots_in_mount_text(std::string_view text);
+void cd_set_root_source(CdRootSource source);
 
 // Chooses the first CD-ROM root under which `relative` exists (any CD-ROM
 // root when relative is null); sets and returns cd_root, or null when the

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless_platform.h"
+#include "platform/platform_base.h"
 #include "shell/files.h"
 #include "shell/paths.h"
 
@@ -118,19 +120,19 @@ TEST_F(DataPaths, OverlongPathsAreRefused) {
     EXPECT_EQ(cd_root, "");
 }
 
-TEST(MountTable, CdRomFileSystemsInOrder) {
-    const char* text =
-        "/dev/sda1 / ext4 rw,relatime 0 0\n"
-        "/dev/sr0 /media/cdrom0 iso9660 ro,nosuid 0 0\n"
-        "tmpfs /run tmpfs rw 0 0\n"
-        "/dev/sr1 /media/My\\040Disc udf ro 0 0\n"
-        "/dev/loop0 /mnt/iso9660 squashfs ro 0 0\n"
-        "broken-line\n"
-        "/dev/sr2 /mnt/cd/ iso9660 ro 0 0";
-    EXPECT_EQ(cd_roots_in_mount_text(text),
-              (std::vector<std::string>{"/media/cdrom0/", "/media/My Disc/", "/mnt/cd/"}));
-    EXPECT_EQ(cd_roots_from_mounts("/nonexistent/mounts"), std::nullopt);
-    EXPECT_TRUE(cd_roots_from_mounts("/proc/self/mounts").has_value());
+TEST_F(DataPaths, CdRomsComeFromThePlatformDriveList) {
+    const std::string hd = cd("hd"), cd1 = cd("cd1"), cd2 = cd("cd2");
+    touch(hd + "GameData/x");
+    touch(cd2 + "GameData/x");
+    auto& p = static_cast<HeadlessPlatform&>(platform_install(std::make_unique<HeadlessPlatform>()));
+    cd_set_root_source({});
+    p.drive_list = std::vector<Drive>{{hd, DriveType::fixed}, {cd1, DriveType::cdrom},
+                                      {cd2, DriveType::cdrom}};
+    ASSERT_NE(cd_find_drive("GameData"), nullptr);
+    EXPECT_EQ(cd_root, cd2);  // the fixed drive is not a CD-ROM
+    p.drive_list = std::nullopt;
+    EXPECT_EQ(cd_find_drive("GameData"), nullptr);
+    platform_shutdown();
 }
 
 // A FILE holding some text.
