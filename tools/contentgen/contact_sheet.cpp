@@ -47,11 +47,22 @@ void write_contact_sheet(const Gen& g, const std::string& dir) {
         std::fill(page.begin(), page.end(), 40);
         dirty = false;
     };
+    // Each kind of picture (a Glob family, heads, frames...) starts on a
+    // fresh page, in the order the kinds first appear.
+    auto kind_of = [](const std::string& name) {
+        return name.rfind("Glob", 0) == 0 ? name.substr(name.rfind(' ') + 1) : name.substr(0, name.find(' '));
+    };
+    std::vector<std::string> kinds;
+    for (const auto& p : g.sheets)
+        if (std::find(kinds.begin(), kinds.end(), kind_of(p.name)) == kinds.end()) kinds.push_back(kind_of(p.name));
+    std::vector<const SheetPicture*> order;
+    for (const auto& k : kinds)
+        for (const auto& p : g.sheets)
+            if (kind_of(p.name) == k) order.push_back(&p);
     std::string group;
-    for (const auto& p : g.sheets) {
-        // Each kind of picture starts on a fresh page.
-        std::string kind = p.name.substr(0, p.name.find(' '));
-        if (p.name.rfind("Glob", 0) == 0) kind = p.name.substr(p.name.rfind(' ') + 1);
+    for (const SheetPicture* pp : order) {
+        const SheetPicture& p = *pp;
+        const std::string kind = kind_of(p.name);
         if (kind != group) {
             flush();
             x = y = kGap;

@@ -570,7 +570,7 @@ void build_glob_images(Gen& g) {
         if (r.palette >= 0) r.pic.clamp(static_cast<u8>(g.palette_count(r.palette) - 1));
         const Addr at = img.here();
         img.add_record("GlobImageTable", at);
-        img.add_record(r.family, at);
+        if (r.list != GlobRecord::List::PaletteCycle) img.add_record(r.family, at);  // the list takes that name
         auto& sp = span.try_emplace(r.family, at, at).first->second;
         const u32 pixels = place(r.pic, r.w, r.h);
         img.put_u16(static_cast<u16>(r.w));
@@ -591,12 +591,18 @@ void build_glob_images(Gen& g) {
         }
         if (r.list == GlobRecord::List::PaletteCycle) {
             img.begin_table("PaletteCycleList");
-            for (int p : r.list_palettes) img.put_record_ref("PaletteTable", static_cast<u32>(p));
+            for (int p : r.list_palettes) {
+                img.add_record("PaletteCycleList", img.here());
+                img.put_record_ref("PaletteTable", static_cast<u32>(p));
+            }
             img.end_table("PaletteCycleList");
         } else if (r.list != GlobRecord::List::None) {
             const char* name = r.list == GlobRecord::List::StatusBars ? "StatusBarFrameList" : "NumberFrameList";
             img.begin_table(name);
-            for (const auto& p : r.list_pics) img.put_u32(place(p, p.w, p.h));
+            for (const auto& p : r.list_pics) {
+                img.add_record(name, img.here());
+                img.put_u32(place(p, p.w, p.h));
+            }
             img.end_table(name);
         }
         sp.second = img.here();

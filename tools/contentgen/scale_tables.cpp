@@ -39,7 +39,10 @@ void build_scale_tables(Gen& g) {
         auto [sx, sy] = row0(t);
         for (int row = 0; row < 38; ++row) {
             const int r = std::min(row, 30);
-            const u16 xs = static_cast<u16>(std::lround(sx * kGx[r])), ys = static_cast<u16>(std::lround(sy * kGy[r]));
+            // Nearest step, with values within 0.005 below a half rounded up
+            // (the curves are given to five places; table 0's row 30 is such a
+            // value). One unit either way is valid; the telling rows fix this.
+            const u16 xs = static_cast<u16>(std::floor(sx * kGx[r] + 0.505)), ys = static_cast<u16>(std::floor(sy * kGy[r] + 0.505));
             g.img.put_u16(xs);
             g.img.put_u16(ys);
             g.img.put_u16(static_cast<u16>(1048576u / xs));
