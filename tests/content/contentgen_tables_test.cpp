@@ -141,10 +141,10 @@ TEST_F(Generated, HeadViewsChainThroughTheirFile) {
     u64 expect = 0x100000000ull - S;
     for (int n = 0; n < HEAD_VIEW_COUNT; ++n) {
         const auto& h = mem_cref<ImageHeader>(t + 18 * n);
-        ASSERT_EQ(h.pixels, static_cast<u32>(expect)) << n;
-        ASSERT_EQ(h.control, 0x6000);
-        ASSERT_LE(h.width, 80);
-        ASSERT_LE(h.height, 70);
+        ASSERT_EQ(u32{h.pixels}, static_cast<u32>(expect)) << n;
+        ASSERT_EQ(u16{h.control}, 0x6000);
+        ASSERT_LE(u16{h.width}, 80);
+        ASSERT_LE(u16{h.height}, 70);
         const int colours = palette_at(h.palette);
         ASSERT_TRUE(colours >= 53 && colours <= 64) << n;
         const u64 off = graphics_block_offset(h.pixels, S);
