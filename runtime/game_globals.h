@@ -9,3 +9,4 @@ extern u32& start_blocked;
 extern u32& court_shown;
 extern u32& match_display;
 extern u32& scoreboard_proc;
+extern s32& play_halted;           // non-zero: objects do not move
