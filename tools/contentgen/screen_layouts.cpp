@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "content/screen_layout_records.h"
 #include "tools/contentgen/gen.h"
 #include "tools/contentgen/glob_plan.h"
 
@@ -15,10 +16,11 @@ struct ItemListPlan {
     const char* name;
     int items, palettes;
     int x, y, w, h;  // the area it tiles
+    int first_row_h = 0;  // 0: rows of even height
 };
 // Back to back, in this order.
 const ItemListPlan kLists[] = {
-    {"PageItemList", 4, 1, 0, 0, 400, 255},
+    {"PageItemList", 4, 1, 0, 0, 400, 255, 125},
     {"CardsItemList", 39, 7, 0, 0, 400, 178},
     {"WinnerItemList", 24, 9, 0, 0, 400, 178},
     {"StatsItemList", 36, 12, 0, 0, 400, 255},
@@ -31,7 +33,7 @@ const ItemListPlan kLists[] = {
     {"SpareItemList", 25, 17, 0, 0, 400, 255},
     {"FinalResultsItemList", 35, 15, 0, 0, 400, 255},
     {"MatchupPanelItemList", 6, 4, 0, 80, 400, 60},
-    {"CardsLowerItemList", 24, 3, 0, 0, 400, 76},
+    {"CardsLowerItemList", 24, 3, 0, 0, 400, 255 - SCREEN_LAYOUT_BOTTOM_DY - 1},
     {"SubstitutionLowerItemList", 20, 3, 0, 0, 400, 76},
 };
 constexpr int kBlocks = 145;
@@ -76,6 +78,7 @@ std::vector<Cell> tile(const ItemListPlan& p) {
     for (int r = 0; r < rows; ++r) {
         int count = p.items / rows + (r < p.items % rows ? 1 : 0);
         int rh = (p.h * (r + 1)) / rows - (p.h * r) / rows;
+        if (p.first_row_h) rh = r == 0 ? p.first_row_h : (p.h - p.first_row_h) / (rows - 1);
         int x = p.x;
         for (int c = 0; c < count; ++c) {
             int cw = (p.w * (c + 1)) / count - (p.w * c) / count;
@@ -91,6 +94,8 @@ struct Plan {
     std::vector<BlockArt> blocks;
     std::vector<std::vector<Cell>> lists;
 };
+
+static_assert(sizeof(ScreenLayoutItem) == 14 && sizeof(ScreenLayout) == 8, "the writer below lays these fields out");
 
 const Plan& plan() {
     static const Plan p = [] {
@@ -129,6 +134,10 @@ const std::vector<BlockArt>& background_blocks() { return plan().blocks; }
 
 void build_screen_layouts(Gen& g) {
     const Plan& p = plan();
+    int items = 0;
+    for (const auto& l : kLists) items += l.items;
+    if (items != SCREEN_LAYOUT_ITEMS || std::size(kLists) != SCREEN_LAYOUT_ITEM_LISTS || std::size(kLayouts) != SCREEN_LAYOUTS)
+        throw std::runtime_error("screen layouts do not add up");
     // Each list draws through its own colour schemes.
     std::vector<std::vector<int>> pals;
     for (std::size_t l = 0; l < std::size(kLists); ++l) {
