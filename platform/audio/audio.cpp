@@ -1,0 +1,7 @@
+#include "platform/audio/audio.h"
+
+#include "platform/audio/backends.h"
+
+std::unique_ptr<AudioOutput> audio_open(PlatformKind kind) {
+    return kind == PlatformKind::headless ? headless_audio_open() : sdl_audio_open();
+}

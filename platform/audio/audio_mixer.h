@@ -1,0 +1,65 @@
+// The software mixer behind every audio backend: it owns the sound buffers
+// and sums the playing ones into the output stream, resampling linearly when
+// the device runs at another rate than the buffers.
+#pragma once
+
+#include "platform/audio/audio.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
+
+class AudioMixer {
+public:
+    // A buffer of `bytes` bytes of silence, stopped at position 0; none when
+    // bytes is 0. Without volume control set_volume fails.
+    SoundBuffer create_buffer(uint32_t bytes, bool volume_control);
+    void release(SoundBuffer b);
+
+    // Locks `bytes` bytes from `offset` (or the whole buffer when `whole`),
+    // split into two parts when the range passes the end of the buffer.
+    AudioStatus lock(SoundBuffer b, uint32_t offset, uint32_t bytes, AudioLock& out, bool whole = false);
+    AudioStatus unlock(SoundBuffer b, const AudioLock& parts);
+
+    AudioStatus play(SoundBuffer b, bool looping);
+    AudioStatus stop(SoundBuffer b);
+    AudioStatus position(SoundBuffer b, uint32_t& play_pos);
+    AudioStatus set_position(SoundBuffer b, uint32_t play_pos);
+    AudioStatus set_volume(SoundBuffer b, int32_t hundredths_db);
+    AudioStatus restore(SoundBuffer b);
+    bool is_playing(SoundBuffer b);
+
+    // Fills `frames` frames of `channels` interleaved samples at `rate`.
+    void render(int16_t* out, size_t frames, int rate, int channels);
+
+    // Failure injection for the headless backend: the next `count` locks of
+    // the buffer answer `status`; `lost` also marks the buffer lost, so
+    // that it must be restored (its contents are then silence).
+    void fail_locks(SoundBuffer b, int count, AudioStatus status);
+
+private:
+    struct Buffer {
+        std::vector<uint8_t> data;
+        uint32_t pos = 0;
+        bool playing = false;
+        bool looping = false;
+        bool lost = false;
+        bool volume_control = false;
+        float gain = 1.0f;
+        int lock_failures = 0;
+        AudioStatus lock_failure = AudioStatus::failed;
+    };
+
+    Buffer* find(SoundBuffer b);
+    float next_sample();
+
+    std::mutex mutex_;
+    std::map<uint32_t, Buffer> buffers_;
+    uint32_t next_id_ = 1;
+    // Resampler state: the two native samples around the output instant.
+    double phase_ = 0.0;
+    float prev_ = 0.0f;
+    float cur_ = 0.0f;
+};

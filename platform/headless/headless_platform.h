@@ -1,0 +1,108 @@
+// The headless backend: no display, no devices. Surfaces are memory whose
+// screen picture tests can read, events and keys are scripted, the clock
+// moves only when a test (or a wait) advances it, and faults can be
+// injected into the display.
+#pragma once
+
+#include <map>
+#include <set>
+
+#include "platform/memory_surface.h"
+#include "platform/platform_base.h"
+
+struct HeadlessDisplayFaults {
+    bool device_fails = false;
+    int32_t max_back_buffers = 2;     // 0: no flip chain can be had
+    int32_t desktop_bits = 16;
+    PixelFormat format = kFormat565;
+};
+
+struct HeadlessMessageBox {
+    std::string text, caption;
+    MsgBoxButtons buttons;
+};
+
+class HeadlessPlatform : public PlatformBase {
+public:
+    static constexpr int32_t kDesktopWidth = 1024, kDesktopHeight = 768;
+
+    PlatformKind kind() const override { return PlatformKind::headless; }
+
+    WindowId create_window(const std::string& title, WindowProc proc) override;
+    void show_window(WindowId w) override;
+    bool window_minimised(WindowId w) const override { return window_exists(w) && minimised; }
+    void set_windowed_style(WindowId w, int32_t width, int32_t height) override;
+    void set_fullscreen_style(WindowId w) override;
+    Rect client_rect_on_screen(WindowId w) const override;
+    void show_cursor(bool shown) override { cursor_shown = shown; }
+
+    uint32_t time_ms() override { return clock; }
+    uint32_t periodic_start(uint32_t period_ms, std::function<void()> callback) override;
+    void periodic_kill(uint32_t id) override;
+
+    bool key_down(int32_t vk) override;
+    int32_t joystick_count() override { return kMaxJoysticks; }
+    bool joystick_caps(int32_t j, JoyCaps& out) override;
+    bool joystick_position(int32_t j, JoyPosition& out) override;
+
+    MsgBoxResult message_box(const std::string& text, const std::string& caption,
+                             MsgBoxButtons buttons) override;
+    void set_priority(Priority p) override { priority = p; }
+    std::optional<std::vector<Drive>> drives() override { return drive_list; }
+    Registry& registry() override { return registry_; }
+
+    std::unique_ptr<DrawDevice> create_draw_device() override;
+    int32_t desktop_bits_per_pixel() override { return faults.desktop_bits; }
+
+    // Scripting. advance_ms moves the clock, running every periodic timer
+    // that falls due on the way, on the caller's thread.
+    void advance_ms(uint32_t ms);
+    void post(Msg kind, uint32_t param = 0);
+    // A key as the keyboard would give it: the state changes, and a key down
+    // (or, with Alt held, a system key up) is posted.
+    void key_event(int32_t vk, bool down);
+    void set_key(int32_t vk, bool down);
+    void resize_client(int32_t width, int32_t height);
+
+    // State tests set or read.
+    uint32_t clock = 0;
+    bool minimised = false;
+    bool cursor_shown = true;
+    bool shown = false;
+    Priority priority = Priority::normal;
+    std::optional<std::vector<Drive>> drive_list = std::vector<Drive>{};
+    std::optional<JoyCaps> joysticks_caps[kMaxJoysticks];
+    JoyPosition joysticks_pos[kMaxJoysticks];
+    std::vector<HeadlessMessageBox> message_boxes;
+    std::vector<MsgBoxResult> message_box_answers;   // taken from the front
+    HeadlessDisplayFaults faults;
+    MinMaxInfo min_max;
+
+    // What the screen shows: the full-screen front buffer, or in the
+    // windowed mode the picture stretched over the client area.
+    std::vector<uint16_t> screen;
+    int32_t screen_width = 0, screen_height = 0;
+    int32_t presents = 0;
+    bool fullscreen_mode = false;
+
+protected:
+    void pump_events() override {}
+    void block_for_events(std::optional<uint32_t> timeout_ms) override;
+    void window_gone(WindowId) override {}
+
+private:
+    struct Periodic {
+        uint32_t period, next;
+        std::function<void()> callback;
+    };
+    std::map<uint32_t, Periodic> periodic_;
+    uint32_t next_periodic_ = 1;
+    std::set<int32_t> keys_;
+    Rect client_{0, 0, kDesktopWidth, kDesktopHeight};
+    MemoryRegistry registry_;
+};
+
+// Installs a new headless backend as the current platform.
+HeadlessPlatform& headless_install();
+// The current platform, which must be the headless one.
+HeadlessPlatform& headless();

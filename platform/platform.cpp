@@ -1,0 +1,37 @@
+#include "platform/platform.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string_view>
+
+#include "platform/headless/headless_platform.h"
+#include "platform/platform_base.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace {
+std::unique_ptr<Platform> current;
+}
+
+Platform& platform_install(std::unique_ptr<Platform> p) {
+    current.reset();   // one backend at a time: the old one goes first
+    current = std::move(p);
+    return *current;
+}
+
+Platform& platform_init() {
+    const char* env = std::getenv("SKYBRAWL_PLATFORM");
+    std::string_view choice = env ? env : "";
+    if (choice == "headless") return platform_install(std::make_unique<HeadlessPlatform>());
+    if (choice.empty() || choice == "sdl") return platform_install(make_sdl_platform());
+    throw std::invalid_argument("SKYBRAWL_PLATFORM must be \"sdl\" or \"headless\", not \"" +
+                                std::string(choice) + "\"");
+}
+
+Platform& platform() {
+    if (!current) throw std::logic_error("platform() before platform_init()");
+    return *current;
+}
+
+PlatformKind platform_kind() { return platform().kind(); }
+
+void platform_shutdown() { current.reset(); }

@@ -1,0 +1,103 @@
+#include "platform/registry.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <vector>
+
+std::optional<std::string> MemoryRegistry::get(const std::string& key, const std::string& name) {
+    auto it = values_.find({key, name});
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool MemoryRegistry::set(const std::string& key, const std::string& name, const std::string& value) {
+    values_[{key, name}] = value;
+    return true;
+}
+
+// The file holds one value a line: key TAB name TAB value, with backslash,
+// tab and newline written as \\, \t and \n.
+namespace {
+using Values = std::map<std::pair<std::string, std::string>, std::string>;
+
+std::string escape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\n') out += "\\n";
+        else out += c;
+    }
+    return out;
+}
+
+std::vector<std::string> split_fields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    for (size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (c == '\t') {
+            fields.emplace_back();
+        } else if (c == '\\' && i + 1 < line.size()) {
+            char e = line[++i];
+            fields.back() += e == 't' ? '\t' : e == 'n' ? '\n' : e;
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+Values read_values(const std::string& path) {
+    Values values;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        auto f = split_fields(line);
+        if (f.size() == 3) values[{f[0], f[1]}] = f[2];
+    }
+    return values;
+}
+}  // namespace
+
+FileRegistry::FileRegistry(std::string path) : path_(std::move(path)) {}
+
+std::optional<std::string> FileRegistry::get(const std::string& key, const std::string& name) {
+    Values values = read_values(path_);
+    auto it = values.find({key, name});
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+}
+
+bool FileRegistry::set(const std::string& key, const std::string& name, const std::string& value) {
+    Values values = read_values(path_);
+    values[{key, name}] = value;
+    std::error_code ec;
+    std::filesystem::path p(path_);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+    // Written beside the file and renamed over it, so a crash never leaves
+    // half a registry.
+    std::string tmp = path_ + ".new";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        for (const auto& [k, v] : values)
+            out << escape(k.first) << '\t' << escape(k.second) << '\t' << escape(v) << '\n';
+        if (!out.flush()) return false;
+    }
+    return std::rename(tmp.c_str(), path_.c_str()) == 0;
+}
+
+std::string user_registry_path() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (xdg && *xdg) {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home && *home ? home : ".") + "/.config";
+    }
+    return base + "/skybrawl/registry";
+}

@@ -1,0 +1,38 @@
+// A small registry: string values named by a key path and a value name.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+class Registry {
+public:
+    virtual ~Registry() = default;
+    virtual std::optional<std::string> get(const std::string& key, const std::string& name) = 0;
+    virtual bool set(const std::string& key, const std::string& name, const std::string& value) = 0;
+};
+
+// Values kept only in memory (the headless backend's).
+class MemoryRegistry : public Registry {
+public:
+    std::optional<std::string> get(const std::string& key, const std::string& name) override;
+    bool set(const std::string& key, const std::string& name, const std::string& value) override;
+
+private:
+    std::map<std::pair<std::string, std::string>, std::string> values_;
+};
+
+// Values kept in one text file, rewritten whole on every set.
+class FileRegistry : public Registry {
+public:
+    explicit FileRegistry(std::string path);
+    std::optional<std::string> get(const std::string& key, const std::string& name) override;
+    bool set(const std::string& key, const std::string& name, const std::string& value) override;
+
+private:
+    std::string path_;
+};
+
+// "skybrawl/registry" under $XDG_CONFIG_HOME, else under ~/.config.
+std::string user_registry_path();

@@ -1,0 +1,76 @@
+// The SDL2 backend's class, for the files of platform/sdl only.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+
+#include "platform/periodic_timer.h"
+#include "platform/platform_base.h"
+#include "platform/registry.h"
+
+// The virtual key of a key's place on the keyboard; 0 for keys without one.
+int32_t vk_from_scancode(SDL_Scancode sc);
+
+class SdlPlatform : public PlatformBase {
+public:
+    SdlPlatform();
+    ~SdlPlatform() override;
+
+    PlatformKind kind() const override { return PlatformKind::sdl; }
+
+    WindowId create_window(const std::string& title, WindowProc proc) override;
+    void show_window(WindowId w) override;
+    bool window_minimised(WindowId w) const override;
+    void set_windowed_style(WindowId w, int32_t width, int32_t height) override;
+    void set_fullscreen_style(WindowId w) override;
+    Rect client_rect_on_screen(WindowId w) const override;
+    void show_cursor(bool shown) override;
+
+    uint32_t time_ms() override;
+    uint32_t periodic_start(uint32_t period_ms, std::function<void()> callback) override;
+    void periodic_kill(uint32_t id) override;
+
+    bool key_down(int32_t vk) override;
+    int32_t joystick_count() override { return kMaxJoysticks; }
+    bool joystick_caps(int32_t j, JoyCaps& out) override;
+    bool joystick_position(int32_t j, JoyPosition& out) override;
+
+    MsgBoxResult message_box(const std::string& text, const std::string& caption,
+                             MsgBoxButtons buttons) override;
+    void set_priority(Priority) override {}
+    std::optional<std::vector<Drive>> drives() override;
+    Registry& registry() override { return registry_; }
+
+    std::unique_ptr<DrawDevice> create_draw_device() override;
+    int32_t desktop_bits_per_pixel() override { return 16; }
+
+    // For the draw device.
+    bool enter_fullscreen(int32_t width, int32_t height);
+    void leave_fullscreen();
+    // Shows a 16-bit picture: over the logical full-screen size, or
+    // stretched over the window's client area.
+    bool present(const uint8_t* pixels, int32_t pitch, int32_t width, int32_t height, bool full_screen);
+    Rect desktop() const;
+
+protected:
+    void pump_events() override;
+    void block_for_events(std::optional<uint32_t> timeout_ms) override;
+    void window_gone(WindowId w) override;
+
+private:
+    void translate(const SDL_Event& e);
+    void sync_joysticks();
+
+    bool video_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int32_t texture_w_ = 0, texture_h_ = 0;
+    int32_t logical_w_ = 0, logical_h_ = 0;
+    bool focused_ = false;
+    SDL_Joystick* joysticks_[kMaxJoysticks] = {};
+    std::map<uint32_t, std::unique_ptr<PeriodicTimer>> periodic_;
+    uint32_t next_periodic_ = 1;
+    FileRegistry registry_;
+};

@@ -1,0 +1,255 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/sdl/sdl_backend.h"
+#include "platform/vkeys.h"
+
+std::unique_ptr<Platform> make_sdl_platform() { return std::make_unique<SdlPlatform>(); }
+
+SdlPlatform::SdlPlatform() : registry_(user_registry_path()) {
+    // Joysticks count whichever window has the focus, as keys do.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    SDL_Init(SDL_INIT_EVENTS);
+    // No joystick support is not an error: there are simply none.
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+SdlPlatform::~SdlPlatform() {
+    periodic_.clear();
+    for (SDL_Joystick*& j : joysticks_)
+        if (j) SDL_JoystickClose(j), j = nullptr;
+    window_gone(queue_.window());
+    SDL_Quit();
+}
+
+WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
+    if (!video_) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+        video_ = true;
+    }
+    Rect d = desktop();
+    window_ = SDL_CreateWindow(title.c_str(), d.left, d.top, d.width(), d.height(),
+                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    if (!window_) return 0;
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return 0;
+    }
+    return queue_.open(std::move(proc));
+}
+
+void SdlPlatform::window_gone(WindowId) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    texture_w_ = texture_h_ = 0;
+}
+
+void SdlPlatform::show_window(WindowId w) {
+    if (!window_exists(w)) return;
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+}
+
+bool SdlPlatform::window_minimised(WindowId w) const {
+    return window_exists(w) && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+Rect SdlPlatform::desktop() const {
+    SDL_Rect r{0, 0, 640, 480};
+    if (video_) SDL_GetDisplayBounds(0, &r);
+    return {r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+void SdlPlatform::set_windowed_style(WindowId w, int32_t width, int32_t height) {
+    if (!window_exists(w)) return;
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowResizable(window_, SDL_TRUE);
+    SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
+    MinMaxInfo mm;
+    queue_.send(Msg::get_min_max_info, 0, &mm);
+    if (mm.min_track_width > 0 && mm.min_track_height > 0)
+        SDL_SetWindowMinimumSize(window_, mm.min_track_width, mm.min_track_height);
+    SDL_SetWindowSize(window_, width, height);
+    // Keep the window's top-left corner, frame included, inside the work area.
+    SDL_Rect work{0, 0, 0, 0};
+    SDL_GetDisplayUsableBounds(0, &work);
+    int top = 0, left = 0, x = 0, y = 0;
+    SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr);
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_SetWindowPosition(window_, std::max(x, work.x + left), std::max(y, work.y + top));
+}
+
+void SdlPlatform::set_fullscreen_style(WindowId w) {
+    if (!window_exists(w)) return;
+    Rect d = desktop();
+    SDL_SetWindowResizable(window_, SDL_FALSE);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, d.left, d.top);
+    SDL_SetWindowSize(window_, d.width(), d.height());
+}
+
+Rect SdlPlatform::client_rect_on_screen(WindowId w) const {
+    if (!window_exists(w)) return {};
+    int x = 0, y = 0, cw = 0, ch = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &cw, &ch);
+    return {x, y, x + cw, y + ch};
+}
+
+void SdlPlatform::show_cursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+
+uint32_t SdlPlatform::time_ms() { return static_cast<uint32_t>(SDL_GetTicks64()); }
+
+uint32_t SdlPlatform::periodic_start(uint32_t period_ms, std::function<void()> callback) {
+    if (period_ms == 0 || !callback) return 0;
+    uint32_t id = next_periodic_++;
+    periodic_[id] = std::make_unique<PeriodicTimer>(period_ms, std::move(callback));
+    return id;
+}
+
+void SdlPlatform::periodic_kill(uint32_t id) { periodic_.erase(id); }
+
+bool SdlPlatform::key_down(int32_t vk) {
+    int n = 0;
+    const Uint8* state = SDL_GetKeyboardState(&n);
+    for (int sc = 0; sc < n; ++sc) {
+        if (!state[sc]) continue;
+        int32_t k = vk_from_scancode(static_cast<SDL_Scancode>(sc));
+        if (k != 0 && (k == vk || vk::neutral(k) == vk)) return true;
+    }
+    return false;
+}
+
+void SdlPlatform::sync_joysticks() {
+    if (!SDL_WasInit(SDL_INIT_JOYSTICK)) return;
+    for (SDL_Joystick*& j : joysticks_)
+        if (j && !SDL_JoystickGetAttached(j)) SDL_JoystickClose(j), j = nullptr;
+    for (int i = 0, n = SDL_NumJoysticks(); i < n; ++i) {
+        SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
+        bool open = false;
+        for (SDL_Joystick* j : joysticks_) open |= j && SDL_JoystickInstanceID(j) == id;
+        if (open) continue;
+        for (SDL_Joystick*& j : joysticks_) {
+            if (!j) {
+                j = SDL_JoystickOpen(i);
+                break;
+            }
+        }
+    }
+}
+
+bool SdlPlatform::joystick_caps(int32_t j, JoyCaps& out) {
+    sync_joysticks();
+    if (j < 0 || j >= kMaxJoysticks || !joysticks_[j]) return false;
+    out = {0, 65535, 0, 65535,
+           static_cast<uint32_t>(std::clamp(SDL_JoystickNumButtons(joysticks_[j]), 0, 32)),
+           static_cast<uint32_t>(std::max(SDL_JoystickNumAxes(joysticks_[j]), 0))};
+    return true;
+}
+
+bool SdlPlatform::joystick_position(int32_t j, JoyPosition& out) {
+    if (j < 0 || j >= kMaxJoysticks || !joysticks_[j] || !SDL_JoystickGetAttached(joysticks_[j]))
+        return false;
+    SDL_Joystick* js = joysticks_[j];
+    auto axis = [js](int a) -> uint32_t {
+        if (a >= SDL_JoystickNumAxes(js)) return 32767;
+        return static_cast<uint32_t>(SDL_JoystickGetAxis(js, a) + 32768);
+    };
+    out.x = axis(0);
+    out.y = axis(1);
+    out.buttons = 0;
+    for (int b = 0, n = std::min(SDL_JoystickNumButtons(js), 32); b < n; ++b)
+        if (SDL_JoystickGetButton(js, b)) out.buttons |= 1u << b;
+    return true;
+}
+
+MsgBoxResult SdlPlatform::message_box(const std::string& text, const std::string& caption,
+                                      MsgBoxButtons buttons) {
+    const SDL_MessageBoxButtonData ok[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"}};
+    const SDL_MessageBoxButtonData retry_cancel[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Retry"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "Cancel"}};
+    bool rc = buttons == MsgBoxButtons::retry_cancel;
+    // No parent: the box must work after the game's window is gone.
+    SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, nullptr, caption.c_str(), text.c_str(),
+                            rc ? 2 : 1, rc ? retry_cancel : ok, nullptr};
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) == 0 && pressed >= 0)
+        return pressed == 1 ? MsgBoxResult::retry : pressed == 2 ? MsgBoxResult::cancel : MsgBoxResult::ok;
+    // No display to show it on.
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    return rc ? MsgBoxResult::cancel : MsgBoxResult::ok;
+}
+
+std::optional<std::vector<Drive>> SdlPlatform::drives() {
+    std::ifstream in("/proc/self/mounts");
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    return drives_from_mounts(text.str());
+}
+
+void SdlPlatform::pump_events() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) translate(e);
+    sync_joysticks();
+}
+
+void SdlPlatform::block_for_events(std::optional<uint32_t> timeout_ms) {
+    if (timeout_ms) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(*timeout_ms, 1u << 30)));
+    else SDL_WaitEvent(nullptr);
+}
+
+void SdlPlatform::translate(const SDL_Event& e) {
+    WindowId w = queue_.window();
+    if (w == 0) return;
+    switch (e.type) {
+    case SDL_QUIT:
+        queue_.post({Msg::close, w});
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+            bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            if (focused != focused_) queue_.post({Msg::activate_app, w, focused ? 1u : 0u});
+            focused_ = focused;
+            break;
+        }
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+            queue_.post({Msg::erase_background, w});
+            queue_.invalidate(w);
+            break;
+        case SDL_WINDOWEVENT_ENTER: queue_.post({Msg::set_cursor, w}); break;
+        case SDL_WINDOWEVENT_CLOSE: queue_.post({Msg::close, w}); break;
+        default: break;
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        int32_t k = vk_from_scancode(e.key.keysym.scancode);
+        if (k == 0) break;
+        int32_t n = vk::neutral(k);
+        bool alt = (e.key.keysym.mod & KMOD_ALT) != 0 || n == vk::menu;
+        if (e.type == SDL_KEYDOWN && !alt) queue_.post({Msg::key_down, w, static_cast<uint32_t>(n)});
+        if (e.type == SDL_KEYUP && alt) queue_.post({Msg::sys_key_up, w, static_cast<uint32_t>(n)});
+        break;
+    }
+    default: break;
+    }
+}

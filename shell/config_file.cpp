@@ -1,0 +1,92 @@
+#include "shell/config_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <vector>
+
+#include "platform/platform.h"
+#include "shell/display.h"
+#include "shell/input.h"
+#include "shell/paths.h"
+#include "shell/records_file.h"
+
+namespace {
+
+constexpr const char* CONFIG_NAME = "config.cfg";
+
+const char* const MUSIC_PROMPT =
+    "Unable to locate music files.  Please insert game CD and select \"Retry\".\n\n"
+    "\tSelecting \"Cancel\" may continue game without music.";
+
+// Reads up to n bytes from the start of the file; -1 when it does not open.
+long read_config(u8* out, std::size_t n) {
+    std::FILE* f = std::fopen(path_disk_data(CONFIG_NAME).c_str(), "rb");
+    if (!f) return -1;
+    std::size_t got = std::fread(out, 1, n, f);
+    std::fclose(f);
+    return static_cast<long>(got);
+}
+
+bool display_mode_listed(s32 mode) {
+    for (const DisplayMode* m = display_mode_list; *m != -1; ++m)
+        if (*m == mode) return true;
+    return false;
+}
+
+bool joystick_usable(s32 j) { return j >= 0 && j < kMaxJoysticks && joystick_present[j]; }
+
+void check_controls(int i) {
+    ControlRecord& c = control_records[i];
+    if (!joystick_usable(c.joystick)) c.joystick = -1;
+    if (c.joystick == -1 && i < joystick_count && joystick_present[i] &&
+        std::none_of(control_records, control_records + 4,
+                     [i](const ControlRecord& o) { return o.joystick == i; }))
+        c.joystick = i;
+    if (c.shoot_mask == 0 && c.pass_mask == 0 && c.turbo_mask == 0) {
+        u32 m = c.buyin_mask;
+        c.shoot_mask = ~m & 1;
+        c.pass_mask = ~m & 2;
+        c.turbo_mask = ~m & 0xFC;
+    }
+    // Key states are read by virtual-key number, 1 to 255.
+    for (s32& k : c.keys)
+        if (k < 1 || k > 255) k = -1;
+    c.poll_flag = c.second_flag = CONTROL_POLLED;
+}
+
+}  // namespace
+
+void cfg_load_mode() {
+    bool asking = true;
+    while (asking && path_find_data("Music").empty()) {
+        MsgBoxResult r = platform().message_box(MUSIC_PROMPT, "ZBL SKYBRAWL", MsgBoxButtons::retry_cancel);
+        cd_find_drive("GameData");
+        if (r == MsgBoxResult::cancel) asking = false;
+    }
+    game_width = 400;
+    game_height = 255;
+    display_mode_list = DisplayModeList;
+    fallback_display_mode = 7;
+    start_display_mode = 0;
+    s32 mode = 0;
+    if (read_config(reinterpret_cast<u8*>(&mode), 4) == 4 && display_mode_listed(mode))
+        start_display_mode = mode;
+}
+
+void cfg_load_controls() {
+    u8 file[CONFIG_FILE_SIZE];
+    long got = read_config(file, sizeof file);
+    if (got < 0) return;
+    // A short file replaces the records only as far as it reaches.
+    if (got > 4) std::memcpy(control_records, file + 4, static_cast<std::size_t>(got - 4));
+    for (int i = 0; i < 4; ++i) check_controls(i);
+}
+
+void cfg_save() {
+    std::vector<u8> file(CONFIG_FILE_SIZE);
+    std::memcpy(file.data(), &display_mode, 4);
+    std::memcpy(file.data() + 4, control_records, sizeof control_records);
+    file_replace(path_disk_data(CONFIG_NAME), file, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+}

@@ -1,0 +1,20 @@
+// "config.cfg": the display mode in use and the four players' control
+// records, 244 bytes. Every value is checked on load, so no stored value can
+// reach past a table.
+#pragma once
+#include <cstddef>
+
+#include "runtime/types.h"
+
+inline constexpr std::size_t CONFIG_FILE_SIZE = 4 + 4 * 60;
+
+// Makes sure the "Music" folder can be found (asking for the CD with a
+// Retry/Cancel box while it cannot), sets the display defaults and takes the
+// start mode from "config.cfg" (0 when there is none or it is not one of
+// the display mode list).
+void cfg_load_mode();
+// Replaces the control records by those of "config.cfg", checked; the
+// defaults stay when there is no such file.
+void cfg_load_controls();
+// Writes the display mode in use and the control records.
+void cfg_save();

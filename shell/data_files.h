@@ -1,0 +1,34 @@
+// The game's bulk data: the Glob block, the sound samples, the player-frame
+// files and the court image, and the one-time conversion of the palette
+// table into the display's pixel format.
+#pragma once
+#include "codec/bitmap.h"
+#include "runtime/types.h"
+
+inline constexpr u32 PLAYER_FRAME_COUNT = 1844;
+inline constexpr u32 FRAME_SLOT_BYTES = 22080;  // one frame-slot buffer
+
+// The byte size of "SND.bin", bound from the table image with glob_size.
+extern u32 snd_size;
+
+// Non-zero when the match is played on the roof-top court. A game setting
+// the front end writes; declared here because the court loader reads it.
+extern u32& rooftop_court;
+
+// The court image in 8 bits per pixel, and the rooftop_court value it was
+// loaded for (-2: none yet).
+extern Bitmap court_bitmap;
+extern s32 court_loaded;
+
+// 1 = loaded; 0 = failed, with error_text set unless the session is to
+// report the graphics message. A failure leaves no block allocated.
+int data_load_all();
+void data_free_all();
+
+// Converts every palette of the table at palette_table (flag word, palettes,
+// end word) to display colours, once: a converted table has flag 0.
+void palette_block_convert(Addr palette_table);
+
+// Loads the court that rooftop_court asks for, unless it is loaded already.
+// 1 when the court image is present; 0 sets error_text and quit_game.
+int court_image_load();

@@ -1,0 +1,165 @@
+// "RECORD.bin" through the shell's loader and saver, with the front end's
+// default records behind them.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "frontend/records.h"
+#include "runtime/memory.h"
+#include "shell/records_file.h"
+#include "tests/shell/temp_data_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<u8> random_bytes(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<u8> v(n);
+    for (u8& b : v) b = static_cast<u8>(rng());
+    return v;
+}
+std::vector<u8> block_bytes() {
+    const u8* p = mem_read_span(record_block, RECORD_BLOCK_SIZE);
+    return {p, p + RECORD_BLOCK_SIZE};
+}
+
+struct RecordsFileTest : TempDataFolder {
+    fs::path records() const { return data("RECORD.bin"); }
+    void SetUp() override {
+        TempDataFolder::SetUp();
+        game_ram_clear();
+    }
+};
+
+TEST_F(RecordsFileTest, MissingFileIsCreatedWithDefaultsOwnerOnly) {
+    records_load();
+    ASSERT_TRUE(fs::exists(records()));
+    EXPECT_EQ(fs::file_size(records()), 49602u);
+    EXPECT_EQ(fs::status(records()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(read_file(records()), block_bytes());
+    EXPECT_TRUE(pf->message_boxes.empty());
+
+    // Every part valid: empty player slots, fresh team records, world table.
+    for (u32 s = 0; s < PLAYER_RECORD_SLOTS; ++s) {
+        Addr r = record_block + s * PLAYER_RECORD_SIZE;
+        EXPECT_EQ(mem_u32(r + PLAYER_RECORD_CHECK), 1u);
+        EXPECT_EQ(mem_s32(r), 0);
+    }
+    for (u32 t = 0; t < TEAM_COUNT; ++t) {
+        Addr r = record_block + TEAM_RECORDS_OFFSET + t * TEAM_RECORD_SIZE;
+        EXPECT_EQ(mem_u16(r + 6), 1 ^ mem_u16(r) ^ mem_u16(r + 2) ^ mem_u16(r + 4));
+        EXPECT_EQ(mem_s32(record_block + TEAM_PLAY_COUNTS_OFFSET + 4 * t), 0);
+    }
+    EXPECT_EQ(mem_u16(record_block + WORLD_RECORDS_CHECK), 1u);
+    EXPECT_EQ(other_files({"RECORD.bin"}), std::vector<std::string>{});
+}
+
+TEST_F(RecordsFileTest, GoodFileLoadsAsItIsAndSavesBack) {
+    auto bytes = random_bytes(RECORD_BLOCK_SIZE, 1);
+    write_file(records(), bytes);
+    records_load();
+    EXPECT_EQ(block_bytes(), bytes);
+    EXPECT_TRUE(pf->message_boxes.empty());
+
+    set_u8(record_block + 5, static_cast<u8>(bytes[5] + 1));
+    EXPECT_TRUE(records_save());
+    bytes[5] = static_cast<u8>(bytes[5] + 1);
+    EXPECT_EQ(read_file(records()), bytes);
+    EXPECT_EQ(other_files({"RECORD.bin"}), std::vector<std::string>{});
+}
+
+TEST_F(RecordsFileTest, BadFileIsLeftUntouchedThenSetAsideBeforeTheNextSave) {
+    struct Case {
+        const char* what;
+        std::size_t size;  // 0: a folder in the file's place, which cannot be read
+    } cases[] = {{"truncated", 1000}, {"one byte", 1}, {"too long", RECORD_BLOCK_SIZE + 7}, {"unreadable", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "GameData");
+        fs::create_directory(dir / "GameData");
+        game_ram_clear();
+        pf->message_boxes.clear();
+        std::vector<u8> old = random_bytes(c.size, 2);
+        if (c.size)
+            write_file(records(), old);
+        else
+            fs::create_directory(records());
+
+        records_load();
+        ASSERT_EQ(pf->message_boxes.size(), 1u);
+        EXPECT_EQ(pf->message_boxes[0].caption, "ZBL SKYBRAWL");
+        if (c.size) {
+            EXPECT_EQ(read_file(records()), old);
+            // What could be read is in the block; the rest stays clear.
+            auto block = block_bytes();
+            std::size_t n = std::min(c.size, RECORD_BLOCK_SIZE);
+            EXPECT_TRUE(std::equal(old.begin(), old.begin() + n, block.begin()));
+            EXPECT_TRUE(std::all_of(block.begin() + n, block.end(), [](u8 b) { return b == 0; }));
+        } else {
+            EXPECT_TRUE(fs::is_directory(records()));
+            EXPECT_EQ(mem_u16(record_block + WORLD_RECORDS_CHECK), 1u);  // defaults installed
+        }
+
+        EXPECT_TRUE(records_save());
+        EXPECT_EQ(fs::file_size(records()), 49602u);
+        EXPECT_EQ(read_file(records()), block_bytes());
+        fs::path aside = dir / "GameData" / "RECORD.bin.bad";
+        if (c.size)
+            EXPECT_EQ(read_file(aside), old);
+        else
+            EXPECT_TRUE(fs::is_directory(aside));
+        EXPECT_EQ(pf->message_boxes.size(), 1u);  // said once
+        EXPECT_EQ(other_files({"RECORD.bin", "RECORD.bin.bad"}), std::vector<std::string>{});
+    }
+}
+
+TEST_F(RecordsFileTest, AnEarlierBadFileIsNeverOverwritten) {
+    write_file(dir / "GameData" / "RECORD.bin.bad", {1, 2, 3});
+    write_file(records(), {4, 5});
+    records_load();
+    EXPECT_TRUE(records_save());
+    EXPECT_EQ(read_file(dir / "GameData" / "RECORD.bin.bad"), (std::vector<u8>{1, 2, 3}));
+    EXPECT_EQ(read_file(dir / "GameData" / "RECORD.bin.bad1"), (std::vector<u8>{4, 5}));
+    EXPECT_EQ(fs::file_size(records()), 49602u);
+}
+
+TEST_F(RecordsFileTest, SaveInterruptedBeforeTheRenameKeepsTheOldFile) {
+    auto old = random_bytes(RECORD_BLOCK_SIZE, 3);
+    write_file(records(), old);
+    records_load();
+    set_u32(record_block, 0xDEADBEEF);
+
+    // Writes beyond 4 KiB fail: the save stops while writing its temporary.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    bool ok = records_save();
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(read_file(records()), old);
+    EXPECT_EQ(other_files({"RECORD.bin"}), std::vector<std::string>{});
+    ASSERT_EQ(pf->message_boxes.size(), 1u);  // reported, not silent
+    EXPECT_TRUE(records_save());
+    EXPECT_EQ(read_file(records()), block_bytes());
+}
+
+TEST_F(RecordsFileTest, SaveWithoutADataFolderIsReported) {
+    fs::remove_all(dir / "GameData");
+    records_load();  // defaults built; the save cannot create the file
+    EXPECT_EQ(pf->message_boxes.size(), 1u);
+    EXPECT_FALSE(fs::exists(records()));
+}
+
+}  // namespace

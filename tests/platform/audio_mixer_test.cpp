@@ -1,0 +1,175 @@
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/headless/headless_audio.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+void fill_samples(AudioMixer& m, SoundBuffer b, const std::vector<int16_t>& samples) {
+    AudioLock l;
+    ASSERT_EQ(m.lock(b, 0, 0, l, true), AudioStatus::ok);
+    ASSERT_EQ(l.bytes1, samples.size() * 2);
+    std::memcpy(l.part1, samples.data(), l.bytes1);
+    ASSERT_EQ(m.unlock(b, l), AudioStatus::ok);
+}
+
+std::vector<int16_t> render(AudioMixer& m, size_t frames, int rate = kAudioRate, int channels = 1) {
+    std::vector<int16_t> out(frames * channels);
+    m.render(out.data(), frames, rate, channels);
+    return out;
+}
+
+}  // namespace
+
+TEST(AudioMixer, LockSplitsAcrossTheWrap) {
+    struct Case { uint32_t offset, bytes; bool whole; AudioStatus status; uint32_t bytes1, bytes2; };
+    const Case cases[] = {
+        {0, 100, false, AudioStatus::ok, 100, 0},
+        {90, 20, false, AudioStatus::ok, 10, 10},
+        {90, 10, false, AudioStatus::ok, 10, 0},
+        {50, 100, false, AudioStatus::ok, 50, 50},
+        {30, 7, true, AudioStatus::ok, 100, 0},
+        {0, 101, false, AudioStatus::failed, 0, 0},
+        {100, 1, false, AudioStatus::failed, 0, 0},
+    };
+    AudioMixer m;
+    SoundBuffer b = m.create_buffer(100, false);
+    for (const Case& c : cases) {
+        AudioLock l;
+        EXPECT_EQ(m.lock(b, c.offset, c.bytes, l, c.whole), c.status) << c.offset << "+" << c.bytes;
+        EXPECT_EQ(l.bytes1, c.bytes1);
+        EXPECT_EQ(l.bytes2, c.bytes2);
+        if (c.bytes2) {
+            AudioLock first;
+            ASSERT_EQ(m.lock(b, 0, 0, first, true), AudioStatus::ok);
+            EXPECT_EQ(l.part2, first.part1);  // the second part starts at offset 0
+        }
+    }
+}
+
+TEST(AudioMixer, PlayOnceStopsAtTheEndAndLoopsWrap) {
+    AudioMixer m;
+    SoundBuffer once = m.create_buffer(8, true);
+    SoundBuffer loop = m.create_buffer(6, true);
+    fill_samples(m, once, {100, 200, 300, 400});
+    fill_samples(m, loop, {1, 2, 3});
+    ASSERT_EQ(m.set_position(once, 4), AudioStatus::ok);
+    m.play(once, false);
+    m.play(loop, true);
+    std::vector<int16_t> out = render(m, 7);
+    EXPECT_EQ(out, (std::vector<int16_t>{301, 402, 3, 1, 2, 3, 1}));
+    EXPECT_FALSE(m.is_playing(once));
+    EXPECT_TRUE(m.is_playing(loop));
+    uint32_t pos = 99;
+    m.position(loop, pos);
+    EXPECT_EQ(pos, 2u);
+    m.stop(loop);
+    EXPECT_EQ(render(m, 2), (std::vector<int16_t>{0, 0}));
+}
+
+TEST(AudioMixer, VolumeInHundredthsOfADecibel) {
+    AudioMixer m;
+    SoundBuffer b = m.create_buffer(2, true);
+    fill_samples(m, b, {10000});
+    m.play(b, true);
+    struct Case { int32_t volume; int16_t expect; };
+    for (Case c : {Case{0, 10000}, Case{-600, 5012}, Case{-2000, 1000}, Case{-10000, 0}}) {
+        ASSERT_EQ(m.set_volume(b, c.volume), AudioStatus::ok);
+        EXPECT_NEAR(render(m, 1)[0], c.expect, 1) << c.volume;
+    }
+    EXPECT_EQ(m.set_volume(b, 1), AudioStatus::failed);
+    EXPECT_EQ(m.set_volume(b, -10001), AudioStatus::failed);
+    SoundBuffer fixed = m.create_buffer(2, false);
+    EXPECT_EQ(m.set_volume(fixed, -100), AudioStatus::failed);
+}
+
+TEST(AudioMixer, SumsBuffersAndClamps) {
+    AudioMixer m;
+    SoundBuffer a = m.create_buffer(4, true), b = m.create_buffer(4, true);
+    fill_samples(m, a, {30000, -30000});
+    fill_samples(m, b, {30000, -5});
+    m.play(a, true);
+    m.play(b, true);
+    EXPECT_EQ(render(m, 2), (std::vector<int16_t>{32767, -30005}));
+}
+
+TEST(AudioMixer, ResamplesToTheDeviceRate) {
+    AudioMixer m;
+    std::vector<int16_t> ramp(2000);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(i * 10);
+    SoundBuffer b = m.create_buffer(4000, false);
+    fill_samples(m, b, ramp);
+    m.play(b, false);
+    // Twice the rate, stereo: each native sample spans two frames, the one
+    // between interpolated, both channels equal.
+    std::vector<int16_t> out = render(m, 1000, 2 * kAudioRate, 2);
+    uint32_t pos = 0;
+    m.position(b, pos);
+    EXPECT_EQ(pos, 1000u);  // 500 native samples consumed
+    for (size_t f = 10; f < 1000; ++f) {
+        EXPECT_EQ(out[2 * f], out[2 * f + 1]);
+        EXPECT_NEAR(out[2 * f] - out[2 * f - 2], 5, 1) << f;
+    }
+    // A common device rate that is no multiple of ours keeps the slope.
+    std::vector<int16_t> odd = render(m, 480, 48000, 1);
+    for (size_t f = 1; f < odd.size(); ++f) EXPECT_NEAR(odd[f] - odd[f - 1], 10.0 * kAudioRate / 48000, 1);
+}
+
+TEST(AudioMixer, LostBufferNeedsRestore) {
+    AudioMixer m;
+    SoundBuffer b = m.create_buffer(4, false);
+    fill_samples(m, b, {7, 7});
+    m.fail_locks(b, 1, AudioStatus::lost);
+    AudioLock l;
+    EXPECT_EQ(m.lock(b, 0, 4, l), AudioStatus::lost);
+    EXPECT_EQ(m.lock(b, 0, 4, l), AudioStatus::lost);  // stays lost until restored
+    EXPECT_EQ(m.play(b, true), AudioStatus::lost);
+    EXPECT_EQ(m.restore(b), AudioStatus::ok);
+    ASSERT_EQ(m.lock(b, 0, 4, l), AudioStatus::ok);
+    EXPECT_EQ(l.part1[0], 0);  // restored memory is silence
+    m.fail_locks(b, 2, AudioStatus::failed);
+    EXPECT_EQ(m.lock(b, 0, 4, l), AudioStatus::failed);
+    EXPECT_EQ(m.lock(b, 0, 4, l), AudioStatus::failed);
+    EXPECT_EQ(m.lock(b, 0, 4, l), AudioStatus::ok);
+    m.release(b);
+    EXPECT_EQ(m.play(b, false), AudioStatus::failed);
+}
+
+TEST(AudioOutput, HeadlessCapturesTheMix) {
+    auto out = audio_open(headless_install().kind());
+    HeadlessAudio* headless = headless_audio(out.get());
+    ASSERT_NE(headless, nullptr);
+    SoundBuffer b = out->mixer().create_buffer(4, false);
+    fill_samples(out->mixer(), b, {5, -5});
+    out->mixer().play(b, false);
+    headless->render(3);
+    EXPECT_EQ(headless->captured(), (std::vector<int16_t>{5, -5, 0}));
+}
+
+TEST(AudioOutput, SdlDevicePullsTheMix) {
+    // SDL's dummy driver runs a real audio thread without any sound card.
+    unsetenv("SKYBRAWL_PLATFORM");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto out = audio_open(platform_init().kind());
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(headless_audio(out.get()), nullptr);
+    SoundBuffer b = out->mixer().create_buffer(2 * kAudioRate, true);
+    out->mixer().play(b, true);
+    uint32_t pos = 0;
+    for (int i = 0; i < 200 && pos == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        out->mixer().position(b, pos);
+    }
+    EXPECT_GT(pos, 0u);
+    out.reset();  // closes the device before the mixer goes
+    platform_shutdown();
+}

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/drives.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/registry.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct TempDir {
+    fs::path path = fs::temp_directory_path() / ("sb_platform_" + std::to_string(::getpid()) + "_" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    TempDir() { fs::create_directories(path); }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+TEST(Drives, MountsTableInOrderWithCdromsByFileSystem) {
+    const char* mounts =
+        "/dev/sda1 / ext4 rw,relatime 0 0\n"
+        "proc /proc proc rw 0 0\n"
+        "/dev/sr0 /media/cdrom0 iso9660 ro 0 0\n"
+        "/dev/sr1 /media/My\\040Disc udf ro 0 0\n"
+        "\n"
+        "/dev/loop0 /mnt/back\\134slash iso9660 ro 0 0\n";
+    std::vector<Drive> want = {{"/", DriveType::fixed},
+                               {"/proc/", DriveType::fixed},
+                               {"/media/cdrom0/", DriveType::cdrom},
+                               {"/media/My Disc/", DriveType::cdrom},
+                               {"/mnt/back\\slash/", DriveType::cdrom}};
+    EXPECT_EQ(drives_from_mounts(mounts), want);
+    EXPECT_TRUE(drives_from_mounts("").empty());
+}
+
+TEST(Files, AttributesTellFilesFoldersAndAbsence) {
+    TempDir d;
+    std::ofstream(d.path / "f.bin") << "x";
+    EXPECT_EQ(file_attributes((d.path / "f.bin").string()), file_attr::normal);
+    auto dir = file_attributes(d.path.string());
+    ASSERT_TRUE(dir);
+    EXPECT_TRUE(*dir & file_attr::directory);
+    EXPECT_FALSE(file_attributes((d.path / "missing").string()));
+    EXPECT_FALSE(file_attributes(""));
+}
+
+TEST(Registry, FileValuesSurviveANewInstanceWithAwkwardText) {
+    TempDir d;
+    std::string path = (d.path / "sub" / "registry").string();
+    const std::string awkward = "C:\\Games\tSky\nbrawl=1";
+    {
+        FileRegistry r(path);
+        EXPECT_FALSE(r.get("Software\\Skybrawl", "Path"));
+        ASSERT_TRUE(r.set("Software\\Skybrawl", "Path", awkward));
+        ASSERT_TRUE(r.set("Software\\Skybrawl", "Installed", "1"));
+        ASSERT_TRUE(r.set("Software\\Skybrawl", "Installed", "2"));
+    }
+    FileRegistry again(path);
+    EXPECT_EQ(again.get("Software\\Skybrawl", "Path"), awkward);
+    EXPECT_EQ(again.get("Software\\Skybrawl", "Installed"), "2");
+    EXPECT_FALSE(again.get("Software\\Other", "Path"));
+}
+
+TEST(Registry, LivesInTheUserConfigFolder) {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    std::string saved = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
+    EXPECT_EQ(user_registry_path(), "/tmp/cfg/skybrawl/registry");
+    if (old) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(PlatformInit, ChosenByTheEnvironment) {
+    ::setenv("SKYBRAWL_PLATFORM", "headless", 1);
+    EXPECT_EQ(platform_init().kind(), PlatformKind::headless);
+    EXPECT_EQ(platform_kind(), PlatformKind::headless);
+    ::setenv("SKYBRAWL_PLATFORM", "nonsense", 1);
+    EXPECT_THROW(platform_init(), std::invalid_argument);
+    ::unsetenv("SKYBRAWL_PLATFORM");
+    platform_shutdown();
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include <cstring>
+
+#include "shell/config_file.h"
+#include "shell/display.h"
+#include "shell/input.h"
+#include "shell/paths.h"
+#include "tests/shell/temp_data_folder.h"
+
+namespace {
+
+struct ConfigFileTest : TempDataFolder {
+    void SetUp() override {
+        TempDataFolder::SetUp();
+        cd_root.clear();
+        std::filesystem::create_directory(data("Music"));
+    }
+    void TearDown() override {
+        cd_set_root_source({});
+        cd_root.clear();
+        TempDataFolder::TearDown();
+    }
+    // Two joysticks, 0 and 1, and the default controls.
+    void two_joysticks() {
+        pf->joysticks_caps[0] = pf->joysticks_caps[1] = JoyCaps{0, 65535, 0, 65535, 8, 2};
+        input_init();
+    }
+    void write_config(u32 mode, const ControlRecord (&records)[4], std::size_t size = CONFIG_FILE_SIZE) {
+        std::vector<u8> file(CONFIG_FILE_SIZE);
+        std::memcpy(file.data(), &mode, 4);
+        std::memcpy(file.data() + 4, records, sizeof records);
+        file.resize(size);
+        write_file(data("config.cfg"), file);
+    }
+};
+
+TEST_F(ConfigFileTest, StartModeIsOneOfTheList) {
+    struct Case {
+        const char* what;
+        std::vector<u8> file;  // empty: no file
+        s32 mode;
+    } cases[] = {
+        {"no file", {}, 0},
+        {"mode 6", {6, 0, 0, 0}, 6},
+        {"mode 7", {7, 0, 0, 0}, 7},
+        {"mode 4 with records", {4, 0, 0, 0, 9, 9}, 4},
+        {"mode 5", {5, 0, 0, 0}, 0},
+        {"mode 6 in a high byte", {0, 0, 0, 6}, 0},
+        {"mode -1", {0xFF, 0xFF, 0xFF, 0xFF}, 0},
+        {"short", {6, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(data("config.cfg"));
+        if (!c.file.empty()) write_file(data("config.cfg"), c.file);
+        start_display_mode = 99;
+        game_width = game_height = fallback_display_mode = 0;
+        cfg_load_mode();
+        EXPECT_EQ(start_display_mode, c.mode) << c.what;
+        EXPECT_EQ(game_width, 400);
+        EXPECT_EQ(game_height, 255);
+        EXPECT_EQ(fallback_display_mode, 7);
+    }
+    EXPECT_TRUE(pf->message_boxes.empty());  // the music folder was there
+}
+
+TEST_F(ConfigFileTest, JoysticksAreCheckedAndHandedOut) {
+    struct Case {
+        const char* what;
+        s32 stored[4];
+        s32 loaded[4];
+    } cases[] = {
+        {"as stored", {1, 0, -1, -1}, {1, 0, -1, -1}},
+        {"absent joystick 3: player 1 gets the free 0", {3, 1, -1, -1}, {0, 1, -1, -1}},
+        {"absent joystick 3 while 0 is taken", {3, 0, -1, -1}, {-1, 0, -1, -1}},
+        {"out of range", {99, -7, 16, 0x40000000}, {0, 1, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        two_joysticks();
+        ControlRecord stored[4];
+        std::memcpy(stored, control_records, sizeof stored);
+        for (int p = 0; p < 4; ++p) stored[p].joystick = c.stored[p];
+        write_config(0, stored);
+        cfg_load_controls();
+        for (int p = 0; p < 4; ++p) EXPECT_EQ(control_records[p].joystick, c.loaded[p]) << c.what << " player " << p;
+    }
+}
+
+TEST_F(ConfigFileTest, KeysMasksAndFlagsAreChecked) {
+    two_joysticks();
+    ControlRecord stored[4];
+    std::memcpy(stored, control_records, sizeof stored);
+    stored[0].keys[KEY_UP] = 0;
+    stored[0].keys[KEY_DOWN] = 256;
+    stored[0].keys[KEY_LEFT] = -100000;
+    stored[0].keys[KEY_SHOOT] = 255;
+    stored[0].keys[KEY_PASS] = 1;
+    stored[1].shoot_mask = stored[1].pass_mask = stored[1].turbo_mask = 0;
+    stored[1].buyin_mask = 0x05;
+    stored[2].poll_flag = stored[2].second_flag = 0;
+    write_config(0, stored);
+    cfg_load_controls();
+
+    const ControlRecord& p1 = control_records[0];
+    EXPECT_EQ(p1.keys[KEY_UP], -1);
+    EXPECT_EQ(p1.keys[KEY_DOWN], -1);
+    EXPECT_EQ(p1.keys[KEY_LEFT], -1);
+    EXPECT_EQ(p1.keys[KEY_RIGHT], 0x27);
+    EXPECT_EQ(p1.keys[KEY_SHOOT], 255);
+    EXPECT_EQ(p1.keys[KEY_PASS], 1);
+    const ControlRecord& p2 = control_records[1];
+    EXPECT_EQ(p2.shoot_mask, 0u);
+    EXPECT_EQ(p2.pass_mask, 2u);
+    EXPECT_EQ(p2.turbo_mask, 0xF8u);
+    for (const ControlRecord& c : control_records) {
+        EXPECT_EQ(c.poll_flag, -1);
+        EXPECT_EQ(c.second_flag, -1);
+    }
+}
+
+TEST_F(ConfigFileTest, ShortFileReplacesOnlyWhatItHolds) {
+    two_joysticks();
+    ControlRecord stored[4];
+    std::memcpy(stored, control_records, sizeof stored);
+    stored[0].keys[KEY_SHOOT] = 'Q';
+    stored[1].keys[KEY_SHOOT] = 'W';
+    write_config(0, stored, 4 + 60 + 20);  // player 1 and part of player 2
+    control_records[1].keys[KEY_SHOOT] = 'E';
+    cfg_load_controls();
+    EXPECT_EQ(control_records[0].keys[KEY_SHOOT], 'Q');
+    EXPECT_EQ(control_records[1].keys[KEY_SHOOT], 'E');
+}
+
+TEST_F(ConfigFileTest, SavedControlsLoadBack) {
+    two_joysticks();
+    control_records[2].keys[KEY_TURBO] = 'Z';
+    control_records[3].joystick = 1;
+    control_records[1].joystick = -1;
+    display_mode = 6;
+    cfg_save();
+    EXPECT_EQ(std::filesystem::file_size(data("config.cfg")), 244u);
+    EXPECT_EQ(other_files({"config.cfg", "Music"}), std::vector<std::string>{});
+    ControlRecord saved[4];
+    std::memcpy(saved, control_records, sizeof saved);
+
+    input_init();
+    cfg_load_mode();
+    cfg_load_controls();
+    EXPECT_EQ(start_display_mode, 6);
+    EXPECT_EQ(std::memcmp(saved, control_records, sizeof saved), 0);
+}
+
+TEST_F(ConfigFileTest, MissingMusicAsksForTheCd) {
+    std::filesystem::remove(data("Music"));
+    std::filesystem::path cd = dir / "cd";
+    std::filesystem::create_directories(cd / "GameData" / "Music");
+    cd_set_root_source([&] { return std::optional<std::vector<std::string>>({cd.string() + "/"}); });
+
+    pf->message_box_answers = {MsgBoxResult::retry};
+    cfg_load_mode();
+    ASSERT_EQ(pf->message_boxes.size(), 1u);
+    EXPECT_EQ(pf->message_boxes[0].caption, "ZBL SKYBRAWL");
+    EXPECT_EQ(pf->message_boxes[0].buttons, MsgBoxButtons::retry_cancel);
+    EXPECT_EQ(pf->message_boxes[0].text,
+              "Unable to locate music files.  Please insert game CD and select \"Retry\".\n\n"
+              "\tSelecting \"Cancel\" may continue game without music.");
+    EXPECT_EQ(cd_root, cd.string() + "/");
+
+    // No CD with music: Retry asks again, Cancel goes on without music.
+    std::filesystem::remove_all(cd);
+    cd_root.clear();
+    pf->message_boxes.clear();
+    pf->message_box_answers = {MsgBoxResult::retry, MsgBoxResult::retry, MsgBoxResult::cancel};
+    cfg_load_mode();
+    EXPECT_EQ(pf->message_boxes.size(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "shell/files.h"
+#include "shell/paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs each test in a fresh folder that is the current directory, with a
+// fake list of CD-ROM roots.
+class DataPaths : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/sb_paths_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        old_ = fs::current_path();
+        fs::current_path(dir_);
+        cd_root.clear();
+        cd_set_root_source([this] { return roots_; });
+    }
+    void TearDown() override {
+        cd_set_root_source({});
+        cd_root.clear();
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+    static void touch(const fs::path& p, const std::string& text = "x") {
+        if (p.has_parent_path()) fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+    }
+    std::string cd(const char* name) {
+        const fs::path p = dir_ / name;
+        fs::create_directories(p);
+        return p.string() + "/";
+    }
+
+    fs::path dir_, old_;
+    std::optional<std::vector<std::string>> roots_ = std::vector<std::string>{};
+};
+
+TEST_F(DataPaths, DiskBeforeCdAndTheCdThatHoldsTheData) {
+    const std::string cd1 = cd("cd1"), cd2 = cd("cd2");
+    touch(cd2 + "GameData/SND.bin");
+    touch(cd2 + "GameData/gHD.bin");
+    touch("GameData/gHD.bin");
+    roots_ = std::vector<std::string>{cd1, cd2};
+
+    const std::string* root = cd_find_drive("GameData");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(*root, cd2);
+    EXPECT_EQ(cd_root, cd2);
+    EXPECT_EQ(path_find_data("gHD.bin"), "GameData/gHD.bin");
+    EXPECT_EQ(path_find_data("SND.bin"), cd2 + "GameData/SND.bin");
+    EXPECT_EQ(path_find_data("Glob.bin"), "");
+    EXPECT_EQ(path_cd_data("Glob.bin"), cd2 + "GameData/Glob.bin");
+    EXPECT_EQ(path_disk_data("config.cfg"), "GameData/config.cfg");
+
+    // Without a path any CD-ROM root will do: the first.
+    EXPECT_EQ(*cd_find_drive(nullptr), cd1);
+}
+
+TEST_F(DataPaths, NoCdOrNoDriveList) {
+    touch("GameData/Glob.bin");
+    roots_ = std::vector<std::string>{cd("empty")};
+    ASSERT_NE(cd_find_drive("GameData"), nullptr);
+    EXPECT_EQ(cd_root, "");
+    EXPECT_EQ(path_find_data("Glob.SLZ"), "");
+    EXPECT_EQ(path_find_data("Glob.bin"), "GameData/Glob.bin");
+
+    roots_ = std::nullopt;
+    cd_root = "stale/";
+    EXPECT_EQ(cd_find_drive("GameData"), nullptr);
+    EXPECT_EQ(cd_root, "");
+}
+
+TEST_F(DataPaths, ComponentsMatchWithoutRegardToCase) {
+    touch("gamedata/plyrfrms/PFRAMOFS.MRG");
+    touch("gamedata/record.bin");
+    fs::create_directories("gamedata/MUSIC");
+    const std::string cd1 = cd("cd");
+    touch(cd1 + "GAMEDATA/Music/song_001.pcm");
+    roots_ = std::vector<std::string>{cd1};
+    ASSERT_NE(cd_find_drive("GameData"), nullptr);
+    EXPECT_EQ(cd_root, cd1);
+
+    EXPECT_EQ(path_find_data("PlyrFrms\\PFramOFS.mrg"), "gamedata/plyrfrms/PFRAMOFS.MRG");
+    EXPECT_EQ(path_find_data("Music"), "gamedata/MUSIC");
+    EXPECT_EQ(path_find_data("MUSIC\\SONG_001.PCM"), cd1 + "GAMEDATA/Music/song_001.pcm");
+    // Writing goes to the file that is there, or a new one in the folder.
+    EXPECT_EQ(path_disk_data("RECORD.bin"), "gamedata/record.bin");
+    EXPECT_EQ(path_disk_data("config.cfg"), "gamedata/config.cfg");
+    EXPECT_TRUE(path_exists("gamedata/MUSIC"));
+}
+
+TEST_F(DataPaths, OverlongPathsAreRefused) {
+    const std::string name(300, 'a');
+    touch("GameData/x");
+    EXPECT_EQ(path_find_data(name), "");
+    EXPECT_EQ(path_disk_data(name), "");
+    // 9 + 250 = 259 characters still fit.
+    const std::string fits(250, 'b');
+    EXPECT_EQ(path_disk_data(fits).size(), 259u);
+    EXPECT_EQ(path_disk_data(fits + "c"), "");
+    roots_ = std::vector<std::string>{"/" + std::string(255, 'r') + "/"};
+    ASSERT_NE(cd_find_drive("GameData"), nullptr);
+    EXPECT_EQ(cd_root, "");
+}
+
+TEST(MountTable, CdRomFileSystemsInOrder) {
+    const char* text =
+        "/dev/sda1 / ext4 rw,relatime 0 0\n"
+        "/dev/sr0 /media/cdrom0 iso9660 ro,nosuid 0 0\n"
+        "tmpfs /run tmpfs rw 0 0\n"
+        "/dev/sr1 /media/My\\040Disc udf ro 0 0\n"
+        "/dev/loop0 /mnt/iso9660 squashfs ro 0 0\n"
+        "broken-line\n"
+        "/dev/sr2 /mnt/cd/ iso9660 ro 0 0";
+    EXPECT_EQ(cd_roots_in_mount_text(text),
+              (std::vector<std::string>{"/media/cdrom0/", "/media/My Disc/", "/mnt/cd/"}));
+    EXPECT_EQ(cd_roots_from_mounts("/nonexistent/mounts"), std::nullopt);
+    EXPECT_TRUE(cd_roots_from_mounts("/proc/self/mounts").has_value());
+}
+
+// A FILE holding some text.
+struct TextFile {
+    explicit TextFile(const std::string& text) {
+        f = std::tmpfile();
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::rewind(f);
+    }
+    ~TextFile() { std::fclose(f); }
+    std::FILE* f;
+};
+
+TEST(FileReadLine, Lines) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int n;
+        std::vector<std::pair<int, std::string>> want;  // then -1
+    };
+    const Case cases[] = {
+        {"cut at n - 1, then the next line", "abcdefg\nxy\n", 5, {{4, "abcd"}, {2, "xy"}}},
+        {"comment line skipped", "# note\nz\n", 16, {{1, "z"}}},
+        {"comments only", "#a\n#b", 16, {}},
+        {"carriage returns dropped", "ab\r\ncd\r\n\r\n", 16, {{2, "ab"}, {2, "cd"}, {0, ""}}},
+        {"empty lines", "\n\nq", 16, {{0, ""}, {0, ""}, {1, "q"}}},
+        {"a comment mark inside a line is kept", "a#b\n", 16, {{3, "a#b"}}},
+        {"n = 1 keeps nothing", "abc\nd\n", 1, {{0, ""}, {0, ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextFile t(c.text);
+        char buf[16];
+        for (const auto& [len, text] : c.want) {
+            EXPECT_EQ(file_read_line(t.f, buf, c.n), len);
+            EXPECT_EQ(std::string(buf), text);
+        }
+        EXPECT_EQ(file_read_line(t.f, buf, c.n), -1);
+    }
+}
+
+TEST_F(DataPaths, WholeFilesAndJoin) {
+    FileBlock block;
+    block.size = 5;
+    block.bytes.reset(new std::uint8_t[5]{'h', 'e', 'l', 'l', 'o'});
+    ASSERT_EQ(file_save_whole("a.bin", block), 1);
+    EXPECT_EQ(file_save_whole("missing/a.bin", block), 0);
+
+    std::uint8_t* old = block.bytes.get();
+    EXPECT_EQ(file_load_whole("nope.bin", block), old);  // unopenable: unchanged
+    EXPECT_EQ(block.size, 5u);
+    touch("b.bin", "world!");
+    ASSERT_NE(file_load_whole("b.bin", block), nullptr);
+    EXPECT_EQ(block.size, 6u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(block.bytes.get()), 6), "world!");
+
+    std::FILE* f = std::fopen("b.bin", "rb");
+    std::fgetc(f);
+    EXPECT_EQ(file_size(f), 6);
+    EXPECT_EQ(std::ftell(f), 1);
+    std::fclose(f);
+
+    const std::vector<std::string> inputs = {"a.bin", "nope.bin", "b.bin", "", "a.bin"};
+    EXPECT_EQ(file_join("ab.bin", inputs), 1);
+    std::ifstream in("ab.bin", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "helloworld!");
+    EXPECT_EQ(file_join("missing/out.bin", inputs), 1);
+}
+
+TEST(Strings, LowerAndFind) {
+    char s[] = "GameData\\PFramOFS.MRG 1A";
+    str_lower(s);
+    EXPECT_STREQ(s, "gamedata\\pframofs.mrg 1a");
+    struct Case {
+        char c;
+        const char* s;
+        int want;
+    };
+    for (const auto& c : {Case{'c', "abc", 3}, Case{'a', "abc", 1}, Case{'z', "abc", 0},
+                          Case{'b', "abcb", 2}, Case{'a', "", 0}, Case{'\0', "abc", 0}}) {
+        EXPECT_EQ(str_find_char(c.c, c.s), c.want) << c.c << " in " << c.s;
+    }
+}
+
+}  // namespace
