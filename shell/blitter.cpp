@@ -1,0 +1,135 @@
+#include "shell/blitter.h"
+
+#include <cstring>
+
+u8* blit_origin = nullptr;
+s32 blit_stride = 0;
+s32 blit_clip_width = GAME_AREA_WIDTH;
+s32 blit_clip_height = GAME_AREA_HEIGHT;
+s32 game_area_x = 0;
+s32 game_area_y = 0;
+
+void blit_set_target(u8* surface, s32 pitch) {
+    blit_stride = pitch;
+    blit_origin = surface + static_cast<std::ptrdiff_t>(pitch) * game_area_y + 2 * game_area_x;
+}
+
+namespace {
+
+// One axis of a draw: destination start and count, and the source position
+// (16.16) of the first drawn pixel with its step per drawn pixel. 64 bits
+// so that no size or scale can wrap.
+struct Axis {
+    s64 dst;
+    s64 count;
+    s64 src;
+    s64 step;
+};
+
+Axis axis_unscaled(s32 pos, s32 size, bool flip) {
+    if (flip) return {s64{pos} - (size - 1), size, s64{size - 1} << 16, -0x10000};
+    return {pos, size, 0, 0x10000};
+}
+
+// False when the drawn size comes out 0 (checked before the division).
+bool axis_scaled(s32 pos, s32 size, s32 scale, bool flip, Axis& a) {
+    s64 drawn = (s64{size} * scale) >> 16;
+    if (drawn <= 0) return false;
+    s64 step = static_cast<s64>((u64{1} << 32) / static_cast<u64>(scale));
+    if (flip) {
+        // Sample the middle of each step from the right edge in.
+        a = {s64{pos} - drawn + 1, drawn, (s64{size} << 16) + ((-step) >> 1), -step};
+    } else {
+        a = {pos, drawn, step >> 1, step};
+    }
+    return true;
+}
+
+bool clip_axis(Axis& a, s32 limit) {
+    if (a.dst < 0) {
+        a.count += a.dst;
+        if (a.count <= 0) return false;
+        a.src -= a.dst * a.step;
+        a.dst = 0;
+    }
+    if (limit - a.dst <= 0) return false;
+    if (a.count > limit - a.dst) a.count = limit - a.dst;
+    return true;
+}
+
+void draw_copy16(const SpriteRecord& r, const Axis& ax, const Axis& ay, u8* dst) {
+    s64 sy = ay.src;
+    const int cols = static_cast<int>(ax.count);
+    const s64 x0 = ax.src >> 16;
+    for (s64 k = 0; k < ay.count; ++k, sy += ay.step, dst += blit_stride) {
+        const u8* row = r.pixels + (sy >> 16) * r.stride;
+        if (ax.step > 0) {
+            std::memcpy(dst, row + 2 * x0, 2 * static_cast<std::size_t>(cols));
+        } else {
+            u16* d = reinterpret_cast<u16*>(dst);
+            const u8* s = row + 2 * x0;
+            for (int j = 0; j < cols; ++j, s -= 2) std::memcpy(d + j, s, 2);
+        }
+    }
+}
+
+void draw_palette(const SpriteRecord& r, const Axis& ax, const Axis& ay, u8* dst) {
+    const u16* pal = r.palette;
+    s64 sy = ay.src;
+    const int cols = static_cast<int>(ax.count);
+    const int dir = ax.step > 0 ? 1 : -1;
+    const s64 x0 = ax.src >> 16;
+    for (s64 k = 0; k < ay.count; ++k, sy += ay.step, dst += blit_stride) {
+        const u8* s = r.pixels + (sy >> 16) * r.stride + x0;
+        u16* d = reinterpret_cast<u16*>(dst);
+        if (dir > 0) {
+            for (int j = 0; j < cols; ++j)
+                if (u8 v = s[j]) d[j] = pal[v];
+        } else {
+            for (int j = 0; j < cols; ++j)
+                if (u8 v = s[-j]) d[j] = pal[v];
+        }
+    }
+}
+
+void draw_scaled(const SpriteRecord& r, const Axis& ax, const Axis& ay, u8* dst) {
+    const u16* pal = r.palette;
+    s64 sy = ay.src;
+    const int cols = static_cast<int>(ax.count);
+    for (s64 k = 0; k < ay.count; ++k, sy += ay.step, dst += blit_stride) {
+        const u8* s = r.pixels + (sy >> 16) * r.stride;
+        u16* d = reinterpret_cast<u16*>(dst);
+        s64 sx = ax.src;
+        for (int j = 0; j < cols; ++j, sx += ax.step)
+            if (u8 v = s[sx >> 16]) d[j] = pal[v];
+    }
+}
+
+}  // namespace
+
+void blit_sprite(const SpriteRecord& r) {
+    if (!r.pixels || r.width <= 0 || r.height <= 0) return;
+    const bool fx = r.flips & BLIT_FLIP_X, fy = r.flips & BLIT_FLIP_Y;
+    Axis ax, ay;
+    switch (r.mode) {
+    case BLIT_COPY16:
+    case BLIT_PALETTE:
+        ax = axis_unscaled(r.x, r.width, fx);
+        ay = axis_unscaled(r.y, r.height, fy);
+        break;
+    case BLIT_SCALED:
+        if (!axis_scaled(r.x, r.width, r.x_scale, fx, ax)) return;
+        if (!axis_scaled(r.y, r.height, r.y_scale, fy, ay)) return;
+        break;
+    default:
+        return;
+    }
+    if (r.clip && (!clip_axis(ay, blit_clip_height) || !clip_axis(ax, blit_clip_width))) return;
+
+    u8* dst = blit_origin + ay.dst * blit_stride + 2 * ax.dst;
+    switch (r.mode) {
+    case BLIT_COPY16: draw_copy16(r, ax, ay, dst); break;
+    case BLIT_PALETTE: draw_palette(r, ax, ay, dst); break;
+    default: draw_scaled(r, ax, ay, dst); break;
+    }
+}
