@@ -14,7 +14,6 @@ s32 court_row_step = 0;
 s32 court_first_row_shift = 0;
 s32 court_first_row_shift_saved = 0;
 Addr court_default_palette = 0;
-Bitmap court_bitmap;
 
 void court_shifts_update() {
     // The scroll stays within +-512.0, so the shift by 6 fits.

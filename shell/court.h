@@ -17,7 +17,7 @@ extern s32 court_first_row_shift;                  // 16.16; court_draw consumes
 extern s32 court_first_row_shift_saved;            // for a second court_draw (the menu)
 extern Addr court_default_palette;                 // colour table of palette 333
 // The court image in 8 bits per pixel; court_image_load fills it.
-extern Bitmap court_bitmap;
+extern Bitmap court_bitmap;  // loaded by court_image_load (data_files)
 
 // The row shifts for the current court_scroll_x (once per built frame).
 void court_shifts_update();

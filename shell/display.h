@@ -13,6 +13,7 @@
 
 #include "codec/bitmap.h"
 #include "platform/platform.h"
+#include "shell/blitter.h"
 
 using DisplayMode = int32_t;
 
@@ -47,8 +48,7 @@ inline int32_t exclusive_mode = 0;
 inline std::vector<Surface**> surface_registry;
 
 // The game area inside the drawing surface, for the blitter.
-inline int32_t blit_clip_width = 400, blit_clip_height = 255;
-inline int32_t game_area_x = 0, game_area_y = 0;
+// (blit_clip_width/height and game_area_x/y are the blitter's.)
 
 // The display's 16-bit pixel layout: an 8-bit channel c becomes
 // (c >> loss) << shift (red_shift... red_loss..., codec/bitmap.h);
