@@ -37,6 +37,7 @@ public:
     void show_cursor(bool shown) override { cursor_shown = shown; }
 
     uint32_t time_ms() override { return clock; }
+    void delay_ms(uint32_t ms) override { advance_ms(ms); }
     uint32_t periodic_start(uint32_t period_ms, std::function<void()> callback) override;
     void periodic_kill(uint32_t id) override;
 
