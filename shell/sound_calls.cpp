@@ -5,6 +5,7 @@
 #include "runtime/memory.h"
 #include "runtime/registers.h"
 #include "shell/data_store.h"
+#include "shell/paths.h"
 #include "shell/sound_output.h"
 
 #include <algorithm>
@@ -61,13 +62,10 @@ bool may_take(const SoundCallRecord& call) {
     return priority > c.priority || c.position == 0 || (priority == c.priority && c.hold == 0);
 }
 
-// TODO(paths): switch to path_find_data once the data-path helpers land.
-std::string find_data(const char* name);
-
 void request_song(u32 number, int loop) {
     song_name[kSongDigits] = static_cast<char>('0' + number / 10);
     song_name[kSongDigits + 1] = static_cast<char>('0' + number % 10);
-    music_request(find_data(song_name), loop);
+    music_request(path_find_data(song_name), loop);
 }
 
 void play_music_number(u32 number) {
@@ -294,13 +292,3 @@ void music_start_song1() {
 int music_is_playing() {
     return music_file_left != 0 || music_request_loop ? music_active.load() : 0;
 }
-
-std::string sound_data_dir = "GameData";
-
-namespace {
-std::string find_data(const char* name) {
-    std::string path = sound_data_dir + "/" + name;
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
-}  // namespace

@@ -1,6 +1,7 @@
 #include "shell/sound_output.h"
 
 #include "platform/audio/audio_mixer.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <cstring>
@@ -79,13 +80,13 @@ void music_write_silence(uint32_t w) {
 }  // namespace
 
 int snd_init() {
-    sound_device = audio_open();
+    sound_device = audio_open(platform_kind());
     if (!sound_device) return 0;
     music_semaphore = std::make_unique<BinarySemaphore>();
     music_buffer = mixer().create_buffer(kMusicBufferBytes, false);
     if (music_buffer) {
         music_buffer_bytes = kMusicBufferBytes;
-        music_timer = shim::periodic_start(kMusicPeriodMs, music_timer_tick);
+        music_timer = platform().periodic_start(kMusicPeriodMs, music_timer_tick);
         if (music_timer == 0) {
             mixer().release(music_buffer);
             music_buffer = {};
@@ -100,7 +101,7 @@ int snd_init() {
 void snd_shutdown() {
     // The music thread goes first, so nothing it uses disappears under it.
     if (music_timer != 0) {
-        shim::periodic_kill(music_timer);
+        platform().periodic_kill(music_timer);
         music_timer = 0;
     }
     if (sound_device) {

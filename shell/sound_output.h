@@ -5,8 +5,8 @@
 #pragma once
 
 #include "platform/audio/audio.h"
-#include "shell/adpcm.h"
-#include "shell/sound_sync_shim.h"
+#include "codec/adpcm.h"
+#include "platform/semaphore.h"
 
 #include <atomic>
 #include <cstdint>

@@ -8,6 +8,8 @@
 // are safe to call from any thread; the mixer serialises them.
 #pragma once
 
+#include "platform/platform.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -43,6 +45,7 @@ public:
     virtual AudioMixer& mixer() = 0;
 };
 
-// Opens the output of the backend chosen by SKYBRAWL_PLATFORM ("headless" or
-// the SDL device by default); null when no device can be opened.
-std::unique_ptr<AudioOutput> audio_open();
+// Opens the output for a platform backend (normally platform_kind()): the
+// SDL device, or the headless mixer that tests drive; null when no device
+// can be opened.
+std::unique_ptr<AudioOutput> audio_open(PlatformKind kind);

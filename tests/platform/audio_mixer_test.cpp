@@ -1,5 +1,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/headless/headless_audio.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
@@ -143,8 +145,7 @@ TEST(AudioMixer, LostBufferNeedsRestore) {
 }
 
 TEST(AudioOutput, HeadlessCapturesTheMix) {
-    setenv("SKYBRAWL_PLATFORM", "headless", 1);
-    auto out = audio_open();
+    auto out = audio_open(headless_install().kind());
     HeadlessAudio* headless = headless_audio(out.get());
     ASSERT_NE(headless, nullptr);
     SoundBuffer b = out->mixer().create_buffer(4, false);
@@ -158,7 +159,7 @@ TEST(AudioOutput, SdlDevicePullsTheMix) {
     // SDL's dummy driver runs a real audio thread without any sound card.
     unsetenv("SKYBRAWL_PLATFORM");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto out = audio_open();
+    auto out = audio_open(platform_init().kind());
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(headless_audio(out.get()), nullptr);
     SoundBuffer b = out->mixer().create_buffer(2 * kAudioRate, true);
@@ -170,4 +171,5 @@ TEST(AudioOutput, SdlDevicePullsTheMix) {
     }
     EXPECT_GT(pos, 0u);
     out.reset();  // closes the device before the mixer goes
+    platform_shutdown();
 }

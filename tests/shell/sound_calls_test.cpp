@@ -7,6 +7,7 @@
 #include "runtime/registers.h"
 #include "shell/data_store.h"
 #include "shell/sound_output.h"
+#include "temp_data_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +22,14 @@ namespace {
 
 constexpr u32 kBlockBytes = 16384;
 
-// Records and scripts laid out in a block of game memory.
-class SoundCalls : public ::testing::Test {
+// Records and scripts laid out in a block of game memory, sound on the
+// headless platform, and a data folder with music files.
+class SoundCalls : public TempDataFolder {
 protected:
     void SetUp() override {
-        setenv("SKYBRAWL_PLATFORM", "headless", 1);
+        TempDataFolder::SetUp();
         game_ram_clear();
         ASSERT_EQ(snd_init(), 1);
-        shim::periodic_kill(music_timer);  // music turns are driven by hand
-        music_timer = 0;
         audio = headless_audio(sound_device.get());
         snd_reset();
         block = game_block("sound_calls_test", kBlockBytes);
@@ -41,6 +41,14 @@ protected:
     void TearDown() override {
         snd_shutdown();
         snd_data.clear();
+        TempDataFolder::TearDown();
+    }
+
+    // The folder's case need not be the game's.
+    std::filesystem::path song_file(const char* name, size_t bytes) {
+        std::filesystem::path p = data("Music") / name;
+        write_file(p, std::vector<u8>(bytes, 0x17));
+        return p;
     }
 
     Addr words(std::initializer_list<u32> ws) {
@@ -139,9 +147,10 @@ TEST_F(SoundCalls, MusicNumbers) {
         const char* file;  // null: no song
         int loop;
     };
+    for (const char* name : {"song_001.pcm", "SONG_003.PCM", "Song_018.pcm", "SONG_021.PCM"}) song_file(name, 100);
     const Case cases[] = {
-        {0, nullptr, 0},          {1, "SONG_001.PCM", 1}, {3, "SONG_003.PCM", 0},  {9, "SONG_001.PCM", 1},
-        {39, "SONG_001.PCM", 1},  {51, "SONG_021.PCM", 1}, {48, "SONG_018.PCM", 0}, {2, nullptr, 0},
+        {0, nullptr, 0},          {1, "song_001.pcm", 1}, {3, "SONG_003.PCM", 0},  {9, "song_001.pcm", 1},
+        {39, "song_001.pcm", 1},  {51, "SONG_021.PCM", 1}, {48, "Song_018.pcm", 0}, {2, nullptr, 0},
         {26, nullptr, 0},         {29, nullptr, 0},        {56, nullptr, 0},        {99, nullptr, 0},
     };
     for (const Case& c : cases) {
@@ -153,8 +162,8 @@ TEST_F(SoundCalls, MusicNumbers) {
         EXPECT_EQ(sound_channels[0].position, before);
         EXPECT_EQ(music_request_pending, c.file ? 1 : 0) << c.number;
         if (!c.file) continue;
-        std::string path = music_path;
-        EXPECT_EQ(path.substr(path.size() - 18), std::string("MUSIC/") + c.file) << c.number;
+        std::filesystem::path want = data("Music") / c.file;
+        EXPECT_TRUE(std::filesystem::equivalent(music_path, want)) << c.number << ": " << music_path;
         EXPECT_EQ(music_request_loop, c.loop) << c.number;
     }
 }
@@ -366,17 +375,8 @@ TEST_F(SoundCalls, StopAllAndReset) {
 }
 
 TEST_F(SoundCalls, MusicIsPlayingUntilAOneShotIsRead) {
-    const char* dir = "sound_calls_music";
-    std::string folder = std::string(dir) + "/MUSIC";
-    std::system(("mkdir -p " + folder).c_str());
-    std::vector<u8> song(100000, 0x17);
-    for (const char* name : {"SONG_003.PCM", "SONG_001.PCM"}) {
-        FILE* f = std::fopen((folder + "/" + name).c_str(), "wb");
-        std::fwrite(song.data(), 1, song.size(), f);
-        std::fclose(f);
-    }
-    extern std::string sound_data_dir;
-    sound_data_dir = dir;
+    song_file("SONG_003.PCM", 100000);
+    song_file("SONG_001.PCM", 100000);
     EXPECT_EQ(music_is_playing(), 0);
     ASSERT_TRUE(call(record(0, 16, false, 3)));  // song 3, once
     music_timer_tick();
@@ -394,6 +394,4 @@ TEST_F(SoundCalls, MusicIsPlayingUntilAOneShotIsRead) {
     music_timer_tick();
     EXPECT_EQ(music_is_playing(), 1);
     EXPECT_EQ(music_file_size, 100000u);
-    sound_data_dir = "GameData";
-    std::system((std::string("rm -rf ") + dir).c_str());
 }

@@ -2,6 +2,8 @@
 
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/headless/headless_audio.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
@@ -31,15 +33,13 @@ std::vector<int16_t> decode(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
-// Sound started on the headless output, with the music turns driven by the
-// test instead of the timer thread.
+// Sound started on the headless platform: the music timer's turns come when
+// the test advances the clock, or when it runs a turn itself.
 class SoundOutput : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SKYBRAWL_PLATFORM", "headless", 1);
+        pf = &headless_install();
         ASSERT_EQ(snd_init(), 1);
-        shim::periodic_kill(music_timer);
-        music_timer = 0;
         audio = headless_audio(sound_device.get());
         ASSERT_NE(audio, nullptr);
         dir = fs::temp_directory_path() / ("sb_sound_" + std::to_string(::getpid()) + "_" +
@@ -57,10 +57,10 @@ protected:
         return p.string();
     }
 
-    // One period: the device plays 100 ms, then the timer's turn runs.
+    // One period: the device plays 100 ms, then the timer's turn falls due.
     void period() {
         audio->render(kTurnSamples);
-        music_timer_tick();
+        pf->advance_ms(kMusicPeriodMs);
     }
 
     std::vector<uint8_t> buffer_bytes(SoundBuffer b, uint32_t size) {
@@ -71,6 +71,7 @@ protected:
         return v;
     }
 
+    HeadlessPlatform* pf = nullptr;
     HeadlessAudio* audio = nullptr;
     fs::path dir;
 };
@@ -256,7 +257,11 @@ TEST_F(SoundOutput, EffectIsCutAndPlacedAtTheBufferEnd) {
 }
 
 TEST(SoundOutputThread, TimerStreamsAndShutdownJoinsIt) {
-    setenv("SKYBRAWL_PLATFORM", "headless", 1);
+    // The SDL platform's timer runs on its own thread; SDL's dummy driver
+    // plays without a sound card.
+    unsetenv("SKYBRAWL_PLATFORM");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform_init();
     fs::path p = fs::temp_directory_path() / ("sb_sound_thread_" + std::to_string(::getpid()) + ".pcm");
     std::vector<uint8_t> song = noise_bytes(100000, 10);
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(song.data()), song.size());
@@ -278,4 +283,5 @@ TEST(SoundOutputThread, TimerStreamsAndShutdownJoinsIt) {
         EXPECT_EQ(music_file, nullptr);
     }
     fs::remove(p);
+    platform_shutdown();
 }

@@ -1,4 +1,4 @@
-#include "shell/adpcm.h"
+#include "codec/adpcm.h"
 
 #include <gtest/gtest.h>
 
