@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the optimised build, then the
-# sanitizer build.
+# Sets up, builds and runs every test: the optimised build, the sanitizer
+# build, then the fuzz regression.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 scripts/setup.sh
@@ -12,3 +12,9 @@ for preset in default asan; do
   echo "== $preset tests"
   ctest --preset $preset -j "$jobs" --timeout 600
 done
+# The fuzz targets over their regression corpus plus a bounded number of new
+# inputs each (clang, libFuzzer): seconds, not minutes.
+echo "== fuzz regression"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+ctest --preset fuzz -j "$jobs" --timeout 300

@@ -140,6 +140,7 @@ const std::string* cd_find_drive(const char* relative) {
     const auto roots = root_source ? root_source() : cd_roots_from_mounts("/proc/self/mounts");
     if (!roots) return nullptr;
     for (const std::string& root : *roots) {
+        if (root.size() > path_max) continue;
         if (!relative) {
             cd_root = root;
             break;
