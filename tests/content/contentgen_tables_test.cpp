@@ -1,0 +1,331 @@
+// The generated tables and data files, as the build made them: pixel
+// chains, palette walk, frame chunks, the packed Glob block, scale tables
+// and every numbered record the manifest names.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "codec/lz.h"
+#include "codec/p8b.h"
+#include "content/image_headers.h"
+#include "content/table_image.h"
+#include "content/table_manifest.h"
+
+namespace {
+
+std::vector<u8> read_file(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::vector<u8>(std::istreambuf_iterator<char>(f), {});
+}
+std::string data(const std::string& rel) { return std::string(SKYBRAWL_GAMEDATA) + "/" + rel; }
+
+class Generated : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        table_image_reset_for_tests();
+        table_image_install_embedded();
+        glob = read_file(data("Glob.bin"));
+        ghd = read_file(data("gHD.bin"));
+        for (u32 n = 0; n < PALETTE_COUNT; ++n) palette_addrs.insert(table_record("PaletteTable", n));
+    }
+    static inline std::vector<u8> glob, ghd;
+    static inline std::set<Addr> palette_addrs;
+
+    // Colour count of the palette a header refers to; fails for an address
+    // that is not a palette's count word.
+    static int palette_at(Addr p) {
+        EXPECT_TRUE(palette_addrs.count(p)) << std::hex << p;
+        return palette_addrs.count(p) ? mem_u16(p) : 0;
+    }
+};
+
+struct Pic {
+    u32 w, h, pixels;
+    Addr palette;  // 0 none
+};
+
+// Record n of GlobImageTable in its form, found from the record's extent.
+Pic glob_pic(u32 n) {
+    const Addr a = table_record("GlobImageTable", n);
+    const Addr next = n + 1 < table_record_count("GlobImageTable") ? table_record("GlobImageTable", n + 1)
+                                                                     : table_addr("glob_size");
+    Pic p{mem_u16(a), mem_u16(a + 2), 0, 0};
+    const u32 size = next - a;
+    const bool block = size == 8;
+    p.pixels = mem_u32(a + (block ? 4 : 8));
+    if (!block && size != 14 && (size == 18 || size == 26 || mem_u16(a) != 72)) p.palette = mem_u32(a + 14);
+    return p;
+}
+
+TEST_F(Generated, GlobChainRunsFromTheBlockStartToTwoToThe32) {
+    const u32 S = mem_u32(table_addr("glob_size"));
+    ASSERT_EQ(glob.size(), S);
+    EXPECT_EQ(table_record_count("GlobImageTable"), 3564u);
+    u64 expect = 0x100000000ull - S;
+    const Addr cycle = table_addr("PaletteCycleList"), bars = table_addr("StatusBarFrameList"),
+               nums = table_addr("NumberFrameList");
+    std::map<Addr, std::pair<u32, u32>> lists = {{bars, {52, 315}}, {nums, {162, 153}}};
+    int forms[4] = {0, 0, 0, 0};
+    for (u32 n = 0; n < 3564; ++n) {
+        const Addr a = table_record("GlobImageTable", n);
+        const Addr end = n + 1 < 3564 ? table_record("GlobImageTable", n + 1) : table_addr("glob_size");
+        const Pic p = glob_pic(n);
+        ASSERT_EQ(p.pixels, static_cast<u32>(expect)) << "record " << n;
+        ASSERT_GE(p.w, 1u);
+        ASSERT_GE(p.h, 1u);
+        expect += u64(p.w) * p.h;
+        u32 size = end - a;
+        // a raw list may follow the header
+        for (auto& [list, shape] : lists)
+            if (list > a && list < end) {
+                for (u32 k = 0; k < shape.first; ++k) {
+                    ASSERT_EQ(mem_u32(list + 4 * k), static_cast<u32>(expect));
+                    expect += shape.second;
+                }
+                size = list - a;
+            }
+        if (cycle > a && cycle < end) {
+            size = cycle - a;
+            EXPECT_EQ(table_size("PaletteCycleList"), 44u);
+            EXPECT_EQ(mem_u32(cycle), mem_u32(cycle + 40));
+            for (int k = 0; k < 11; ++k) { EXPECT_EQ(palette_at(mem_u32(cycle + 4 * k)), 57); }
+        }
+        ASSERT_TRUE(size == 8 || size == 14 || size == 18 || size == 26) << n;
+        forms[size == 8 ? 3 : size == 14 ? 1 : size == 18 ? 0 : 2]++;
+        // every header's pixels lie inside the block, below its palette's count
+        const u64 off = graphics_block_offset(p.pixels, S);
+        ASSERT_LE(off + u64(p.w) * p.h, S);
+        if (size == 18 || size == 26) {
+            const int colours = palette_at(mem_u32(a + 14));
+            for (u64 i = off; i < off + u64(p.w) * p.h; ++i) { ASSERT_LT(glob[i], colours) << "record " << n; }
+        }
+    }
+    EXPECT_EQ(expect, 0x100000000ull);
+    EXPECT_EQ(forms[0], 2431);
+    EXPECT_EQ(forms[1], 946);
+    EXPECT_EQ(forms[2], 42);
+    EXPECT_EQ(forms[3], 145);
+}
+
+TEST_F(Generated, PaletteWalkMeetsTheEndWordAfterTheLastPalette) {
+    const Addr t = table_addr("PaletteTable");
+    EXPECT_EQ(mem_u16(t), 0xFFFF);
+    Addr p = t + 2;
+    int count = 0;
+    while (!(mem_u16(p) & 0x8000)) {
+        ASSERT_EQ(p, table_record("PaletteTable", count));
+        const u16 n = mem_u16(p);
+        ASSERT_GE(n, 2);
+        ASSERT_LE(n, 256);
+        p = palette_next(p);
+        ++count;
+    }
+    EXPECT_EQ(count, PALETTE_COUNT);
+    EXPECT_EQ(p + 2, t + table_size("PaletteTable"));
+    const Addr flash = table_record("PaletteTable", 5);
+    ASSERT_EQ(mem_u16(flash), 255);
+    for (int i = 0; i < 255; ++i) { ASSERT_EQ(mem_u16(palette_colours(flash) + 2 * i), 0x7FFF); }
+    EXPECT_EQ(mem_u16(table_record("PaletteTable", 333)), 255);
+    // the palette table is writable (the start-up conversion), Glob is not
+    set_u16(t, 0xFFFF);
+}
+
+TEST_F(Generated, HeadViewsChainThroughTheirFile) {
+    const Addr t = table_addr("HeadViewTable");
+    ASSERT_EQ(table_size("HeadViewTable"), 18u * HEAD_VIEW_COUNT);
+    const u32 S = mem_u32(table_addr("head_view_file_size"));
+    ASSERT_EQ(ghd.size(), S);
+    u64 expect = 0x100000000ull - S;
+    for (int n = 0; n < HEAD_VIEW_COUNT; ++n) {
+        const auto& h = mem_cref<ImageHeader>(t + 18 * n);
+        ASSERT_EQ(u32{h.pixels}, static_cast<u32>(expect)) << n;
+        ASSERT_EQ(u16{h.control}, 0x6000);
+        ASSERT_LE(u16{h.width}, 80);
+        ASSERT_LE(u16{h.height}, 70);
+        const int colours = palette_at(h.palette);
+        ASSERT_TRUE(colours >= 53 && colours <= 64) << n;
+        const u64 off = graphics_block_offset(h.pixels, S);
+        for (u64 i = off; i < off + u64(h.width) * h.height; ++i) { ASSERT_LT(ghd[i], colours); }
+        expect += u64(h.width) * h.height;
+    }
+    EXPECT_EQ(expect, 0x100000000ull);
+    EXPECT_EQ(mem_u16(t), 1);
+    EXPECT_EQ(mem_u16(t + 2), 1);
+}
+
+TEST_F(Generated, FrameChunksMatchTheirHeaders) {
+    const auto ofs = read_file(data("PlyrFrms/PFramOFS.mrg"));
+    const auto chunks = read_file(data("PlyrFrms/PFramP8B.mrg"));
+    EXPECT_EQ(ofs.size(), 1844u * 32);
+    std::size_t off = 0;
+    std::vector<u8> pixels(22080);
+    for (u32 n = 0; n < PLAYER_FRAME_COUNT; ++n) {
+        const Addr a = table_record("PlayerFrameTable", n);
+        ASSERT_EQ(a, table_addr("PlayerFrameTable") + 36 * n);
+        ASSERT_LE(off + p8b_header_size, chunks.size());
+        const P8bHeader c = p8b_parse_header(&chunks[off]);
+        ASSERT_EQ(u32(c.width), mem_u16(a)) << n;
+        ASSERT_EQ(u32(c.height), mem_u16(a + 2)) << n;
+        ASSERT_LE(c.stride * c.height, 22080);
+        ASSERT_EQ(mem_u32(a + 8), n);
+        ASSERT_EQ(mem_u16(a + 12), 0x7000);
+        ASSERT_EQ(mem_u32(a + 14), 0u);
+        ASSERT_EQ(mem_s16(a + 34), 0);
+        auto out = lz_decode(&chunks[off + 12], c.size - 12, pixels.data(), pixels.size());
+        ASSERT_TRUE(out) << n;
+        ASSERT_EQ(*out, std::size_t(c.stride) * c.height);
+        for (std::size_t i = 0; i < *out; ++i) { ASSERT_LT(pixels[i], 128) << n; }
+        const s16 neck_x = mem_s16(a + 26), neck_y = mem_s16(a + 28);
+        EXPECT_TRUE(neck_x >= 0 && neck_x < c.width && neck_y >= -2 && neck_y < c.height) << n;
+        off += c.size;
+    }
+    EXPECT_EQ(off, chunks.size());
+}
+
+TEST_F(Generated, PackedGlobDecodesInPlaceToGlobBin) {
+    const auto slz = read_file(data("Glob.SLZ"));
+    const std::size_t S = glob.size(), n = slz.size();
+    ASSERT_LE(n, S + 16);
+    // The loader's buffer: the packed file ends 16 bytes past the block and
+    // is decoded from there to the buffer's start; any overtaking shows.
+    std::vector<u8> buf(S + 20, 0xEE);
+    std::copy(slz.begin(), slz.end(), buf.begin() + (S - n + 16));
+    auto out = lz_decode(buf.data() + (S - n + 16), n, buf.data(), S);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(*out, S);
+    EXPECT_TRUE(std::equal(glob.begin(), glob.end(), buf.begin()));
+}
+
+TEST_F(Generated, ScaleTablesFollowTheirRule) {
+    ASSERT_EQ(table_size("ScaleTableList"), 247u * 304);
+    for (u32 t = 0; t < 247; ++t) {
+        const Addr a = table_record("ScaleTableList", t);
+        ASSERT_EQ(a, table_addr("ScaleTableList") + 304 * t);
+        for (int r = 0; r < 38; ++r) {
+            const Addr row = a + 8 * r;
+            for (int axis = 0; axis < 2; ++axis)
+                ASSERT_EQ(mem_u16(row + 4 + 2 * axis), 1048576u / mem_u16(row + 2 * axis)) << t << " " << r;
+            if (r > 30) { ASSERT_EQ(mem_u32(row), mem_u32(a + 240)) << t; }
+            if (r > 0) {
+                ASSERT_GE(mem_u16(row + 4), mem_u16(row - 4));
+                ASSERT_GE(mem_u16(row + 6), mem_u16(row - 2));
+            }
+        }
+    }
+}
+
+// Every manifest row of a table that this image holds must be met.
+TEST_F(Generated, ManifestIsSatisfied) {
+    const auto rows = manifest_load(SKYBRAWL_MANIFEST);
+    std::set<std::string> pending;
+    int checked = 0;
+    for (const auto& r : rows) {
+        if (!table_known(r.table)) {
+            pending.insert(r.table);
+            continue;
+        }
+        const u32 count = table_record_count(r.table);
+        for (int n : r.records) {
+            ASSERT_LT(u32(n), count) << r.table << " record " << n << " (line " << r.line << ")";
+            const Addr a = table_record(r.table, n);
+            const std::string where = r.table + " " + std::to_string(n) + " (manifest line " + std::to_string(r.line) + ")";
+            ++checked;
+            if (r.table == "PaletteTable") {
+                if (r.colours) { EXPECT_TRUE(r.colours->contains(mem_u16(a))) << where; }
+                for (const auto& [k, v] : r.extra) {
+                    const u32 want = std::stoul(v, nullptr, 16);
+                    if (k == "all")
+                        for (int i = 0; i < mem_u16(a); ++i) { EXPECT_EQ(mem_u16(a + 2 + 2 * i), want) << where; }
+                    else if (k.rfind("colour", 0) == 0)
+                        EXPECT_EQ(mem_u16(a + 2 + 2 * std::stoi(k.substr(6))), want) << where;
+                    else if (k == "glob_records") {
+                        const auto range = r.extra.at(k);
+                        const int first = std::stoi(range), last = std::stoi(range.substr(range.find('-') + 1));
+                        EXPECT_EQ(glob_pic(first + (n - r.records.front())).palette, a) << where;
+                        (void)last;
+                    }
+                }
+                continue;
+            }
+            if (r.table == "PaletteCycleList") {
+                if (r.colours) { EXPECT_TRUE(r.colours->contains(palette_at(mem_u32(a)))) << where; }
+                continue;
+            }
+            if (r.table == "StatusBarFrameList" || r.table == "NumberFrameList") {
+                // header-less pictures: their addresses step by width x height
+                const u32 step = r.table == "StatusBarFrameList" ? 63 * 5 : 17 * 9;
+                if (r.width && r.height) { EXPECT_EQ(r.width->lo * r.height->lo, long(step)) << where; }
+                if (u32(n) + 1 < count) { EXPECT_EQ(mem_u32(a + 4) - mem_u32(a), step) << where; }
+                continue;
+            }
+            if (r.table == "ScaleTableList") {
+                for (const auto& [k, v] : r.extra) {
+                    const auto want = manifest_numbers(v);
+                    const Addr row = a + 8 * std::stoi(k.substr(3));
+                    for (int i = 0; i < 4; ++i) { EXPECT_EQ(mem_u16(row + 2 * i), want[i]) << where << " " << k; }
+                }
+                continue;
+            }
+            if (r.width) { EXPECT_TRUE(r.width->contains(mem_u16(a))) << where << " width " << mem_u16(a); }
+            if (r.height) { EXPECT_TRUE(r.height->contains(mem_u16(a + 2))) << where << " height " << mem_u16(a + 2); }
+            if (r.anchor) {
+                EXPECT_EQ(mem_s16(a + 4), r.anchor->first) << where;
+                EXPECT_EQ(mem_s16(a + 6), r.anchor->second) << where;
+            }
+            if (r.control) { EXPECT_EQ(mem_u16(a + 12), *r.control) << where; }
+            if (r.colours) { EXPECT_TRUE(r.colours->contains(palette_at(mem_u32(a + 14)))) << where; }
+            for (const auto& [k, v] : r.extra) {
+                if (k == "form" && v == "headerless") continue;  // checked by the chain test
+                if (k == "own_palette") {
+                    int users = 0;
+                    const u32 pal = mem_u32(a + 14);
+                    for (u32 m = 0; m < 3564; ++m) users += glob_pic(m).palette == pal;
+                    EXPECT_EQ(users, 1) << where;
+                } else if (k == "hand" || k == "neck") {
+                    const auto xy = manifest_numbers(v);
+                    const Addr f = a + (k == "hand" ? 18 : 26);
+                    EXPECT_EQ(mem_s16(f), xy[0]) << where << " " << k;
+                    EXPECT_EQ(mem_s16(f + 2), xy[1]) << where << " " << k;
+                } else if (k == "ball_depth" || k == "flags" || k == "head_depth" || k == "view") {
+                    const int off = k == "ball_depth" ? 22 : k == "flags" ? 24 : k == "head_depth" ? 30 : 32;
+                    EXPECT_EQ(mem_s16(a + off), static_cast<s16>(std::stol(v, nullptr, 0))) << where << " " << k;
+                } else if (k == "colours") {
+                    EXPECT_TRUE(palette_at(mem_u32(a + 14)) >= 53 && palette_at(mem_u32(a + 14)) <= 64) << where;
+                } else if (k == "form") {
+                    if (v == "ImageHeader") { EXPECT_NE(palette_at(mem_u32(a + 14)), 0) << where; }
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 3000);
+    std::string list;
+    for (const auto& p : pending) list += " " + p;
+    std::printf("manifest tables not generated yet:%s\n", list.c_str());
+}
+
+TEST(ContentGenerator, TwoRunsGiveIdenticalBytes) {
+    namespace fs = std::filesystem;
+    const fs::path tmp = fs::temp_directory_path() / ("contentgen-twice-" + std::to_string(::getpid()));
+    for (int run = 0; run < 2; ++run) {
+        const fs::path d = tmp / std::to_string(run);
+        const std::string cmd = std::string(SKYBRAWL_CONTENTGEN) + " --manifest " + SKYBRAWL_MANIFEST + " --data " +
+                                (d / "GameData").string() + " --image " + (d / "image.bin").string();
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    int files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(tmp / "0")) {
+        if (!e.is_regular_file()) continue;
+        const fs::path other = tmp / "1" / fs::relative(e.path(), tmp / "0");
+        EXPECT_EQ(read_file(e.path().string()), read_file(other.string())) << e.path();
+        ++files;
+    }
+    EXPECT_EQ(files, 9);
+    // and the build's own output is the same image
+    EXPECT_EQ(read_file((tmp / "0" / "GameData" / "Glob.bin").string()), read_file(data("Glob.bin")));
+    fs::remove_all(tmp);
+}
+
+}  // namespace

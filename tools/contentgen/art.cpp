@@ -1,0 +1,215 @@
+#include "tools/contentgen/art.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+u16 rgb15(Rgb c) {
+    auto ch = [](int v) { return static_cast<u16>(std::clamp(v, 0, 255) >> 3); };
+    return static_cast<u16>((ch(c.r) << 10) | (ch(c.g) << 5) | ch(c.b));
+}
+Rgb rgb_of15(u16 c) {
+    auto up = [](int v) { return (v << 3) | (v >> 2); };
+    return {up((c >> 10) & 31), up((c >> 5) & 31), up(c & 31)};
+}
+Rgb mix(Rgb a, Rgb b, double t) {
+    return {static_cast<int>(std::lround(a.r + (b.r - a.r) * t)), static_cast<int>(std::lround(a.g + (b.g - a.g) * t)),
+            static_cast<int>(std::lround(a.b + (b.b - a.b) * t))};
+}
+
+std::vector<u16> ramp_palette(int n, Rgb dark, Rgb light) {
+    std::vector<u16> p(n, 0);
+    for (int i = 1; i < n; ++i) p[i] = rgb15(mix(dark, light, n > 2 ? double(i - 1) / (n - 2) : 1.0));
+    return p;
+}
+
+std::vector<u16> multi_ramp_palette(int n, const std::vector<std::pair<Rgb, Rgb>>& ramps, int each) {
+    std::vector<u16> p(n, 0);
+    for (int i = 1; i < n; ++i) {
+        int k = std::min<int>((i - 1) / each, static_cast<int>(ramps.size()) - 1);
+        int span = k == static_cast<int>(ramps.size()) - 1 ? std::max(1, n - 1 - k * each) : each;
+        double t = span > 1 ? double((i - 1) - k * each) / (span - 1) : 1.0;
+        p[i] = rgb15(mix(ramps[k].first, ramps[k].second, std::min(t, 1.0)));
+    }
+    return p;
+}
+
+void Canvas::fill_rect(int x, int y, int rw, int rh, u8 v) {
+    for (int j = std::max(0, y); j < std::min(h, y + rh); ++j)
+        for (int i = std::max(0, x); i < std::min(w, x + rw); ++i) at(i, j) = v;
+}
+void Canvas::frame_rect(int x, int y, int rw, int rh, u8 v) {
+    fill_rect(x, y, rw, 1, v);
+    fill_rect(x, y + rh - 1, rw, 1, v);
+    fill_rect(x, y, 1, rh, v);
+    fill_rect(x + rw - 1, y, 1, rh, v);
+}
+void Canvas::ellipse(int x, int y, int ew, int eh, u8 v, int shade) {
+    const double cx = x + ew / 2.0, cy = y + eh / 2.0, rx = ew / 2.0, ry = eh / 2.0;
+    for (int j = y; j < y + eh; ++j)
+        for (int i = x; i < x + ew; ++i) {
+            double dx = (i + 0.5 - cx) / rx, dy = (j + 0.5 - cy) / ry;
+            double d = dx * dx + dy * dy;
+            if (d > 1.0) continue;
+            int val = v;
+            if (shade > 0) {
+                double lx = dx + 0.35, ly = dy + 0.45;  // light from the upper left
+                double t = std::min(1.0, std::sqrt(lx * lx + ly * ly) / 1.6);
+                val = v - static_cast<int>(std::lround(t * shade));
+            }
+            set(i, j, static_cast<u8>(std::max(1, val)));
+        }
+}
+void Canvas::line(int x0, int y0, int x1, int y1, u8 v, int thick) {
+    int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    for (int k = 0; k <= n; ++k) {
+        double t = n ? double(k) / n : 0;
+        int x = static_cast<int>(std::lround(x0 + (x1 - x0) * t)), y = static_cast<int>(std::lround(y0 + (y1 - y0) * t));
+        fill_rect(x - thick / 2, y - thick / 2, thick, thick, v);
+    }
+}
+void Canvas::panel(int x, int y, int rw, int rh, u8 lo, u8 hi) {
+    for (int j = 0; j < rh; ++j) {
+        u8 v = static_cast<u8>(rh > 1 ? hi - (hi - lo) * j / (rh - 1) : hi);
+        fill_rect(x, y + j, rw, 1, std::max<u8>(1, v));
+    }
+    if (rw > 4 && rh > 4) {
+        fill_rect(x, y, rw, 1, hi);
+        fill_rect(x, y, 1, rh, hi);
+        fill_rect(x, y + rh - 1, rw, 1, std::max<u8>(1, lo));
+        fill_rect(x + rw - 1, y, 1, rh, std::max<u8>(1, lo));
+    }
+}
+void Canvas::clamp(u8 maxv) {
+    for (auto& p : px)
+        if (p > maxv) p = maxv;
+}
+
+namespace {
+
+struct Fonts {
+    FT_Library lib = nullptr;
+    std::map<int, FT_Face> faces;
+    FT_Face face(bool bold, bool condensed) {
+        if (!lib && FT_Init_FreeType(&lib)) throw std::runtime_error("FreeType does not start");
+        int key = (bold ? 1 : 0) | (condensed ? 2 : 0);
+        auto it = faces.find(key);
+        if (it != faces.end()) return it->second;
+        std::string path = std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans") + (condensed ? "Condensed" : "") +
+                           (bold ? "-Bold" : "") + ".ttf";
+        FT_Face f;
+        if (FT_New_Face(lib, path.c_str(), 0, &f)) throw std::runtime_error("cannot open the font " + path);
+        faces[key] = f;
+        return f;
+    }
+};
+Fonts& fonts() {
+    static Fonts f;
+    return f;
+}
+
+FT_Face sized(const TextStyle& st) {
+    FT_Face f = fonts().face(st.bold, st.condensed);
+    FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(std::max(4, st.px)));
+    return f;
+}
+
+// Walks the string's glyphs: fn(bitmap, pen x, baseline-relative top).
+template <class Fn>
+int walk(const std::string& s, const TextStyle& st, Fn fn) {
+    FT_Face f = sized(st);
+    int pen = 0, prev = 0;
+    for (unsigned char ch : s) {
+        FT_UInt gi = FT_Get_Char_Index(f, ch);
+        if (prev && gi && FT_HAS_KERNING(f)) {
+            FT_Vector k;
+            FT_Get_Kerning(f, prev, gi, FT_KERNING_DEFAULT, &k);
+            pen += static_cast<int>(k.x >> 6);
+        }
+        if (FT_Load_Glyph(f, gi, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL)) continue;
+        FT_GlyphSlot g = f->glyph;
+        fn(g->bitmap, pen + g->bitmap_left, g->bitmap_top);
+        pen += static_cast<int>(g->advance.x >> 6);
+        prev = static_cast<int>(gi);
+    }
+    return pen;
+}
+
+}  // namespace
+
+int text_width(const std::string& s, const TextStyle& st) {
+    int lo = 1 << 20, hi = -(1 << 20);
+    walk(s, st, [&](const FT_Bitmap& b, int x, int) {
+        if (b.width == 0) return;
+        lo = std::min(lo, x);
+        hi = std::max(hi, x + static_cast<int>(b.width));
+    });
+    return hi > lo ? hi - lo : 0;
+}
+
+void draw_text(Canvas& c, const std::string& s, const TextStyle& st, int x, int y, int box_h, bool centre) {
+    FT_Face f = sized(st);
+    // Capital height from the metrics of 'H' keeps every picture's text on
+    // one baseline whatever letters it holds.
+    FT_Load_Char(f, 'H', FT_LOAD_RENDER);
+    const int cap = f->glyph->bitmap_top;
+    const int baseline = y + (box_h + cap) / 2;
+    int lo = 1 << 20;
+    walk(s, st, [&](const FT_Bitmap& b, int gx, int) {
+        if (b.width) lo = std::min(lo, gx);
+    });
+    if (lo == (1 << 20)) return;
+    int x0 = x - lo;
+    if (centre) x0 = x + (c.w - x * 2 - text_width(s, st)) / 2 - lo;
+    const int levels = std::max(1, st.levels);
+    auto paint = [&](int dx, int dy, bool outline_pass) {
+        walk(s, st, [&](const FT_Bitmap& b, int gx, int top) {
+            for (unsigned j = 0; j < b.rows; ++j)
+                for (unsigned i = 0; i < b.width; ++i) {
+                    int a = b.buffer[j * b.pitch + i];
+                    if (a < 64) continue;
+                    int px = x0 + gx + static_cast<int>(i) + dx, py = baseline - top + static_cast<int>(j) + dy;
+                    if (outline_pass) {
+                        c.set(px, py, st.outline);
+                    } else {
+                        int step = std::min(levels - 1, (a - 64) * levels / 192);
+                        c.set(px, py, static_cast<u8>(st.first + step));
+                    }
+                }
+        });
+    };
+    if (st.outline) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dx || dy) paint(dx, dy, true);
+    }
+    paint(0, 0, false);
+}
+
+int fit_text_px(const std::string& s, int box_w, int box_h, bool bold, bool condensed) {
+    int best = 4;
+    for (int px = 4; px <= 200; ++px) {
+        TextStyle st;
+        st.px = px;
+        st.bold = bold;
+        st.condensed = condensed;
+        FT_Face f = sized(st);
+        FT_Load_Char(f, 'H', FT_LOAD_RENDER);
+        int cap = f->glyph->bitmap_top;
+        if (cap > box_h || text_width(s, st) > box_w) break;
+        best = px;
+    }
+    return best;
+}
+
+void text_shutdown() {
+    auto& f = fonts();
+    for (auto& [k, face] : f.faces) FT_Done_Face(face);
+    f.faces.clear();
+    if (f.lib) FT_Done_FreeType(f.lib);
+    f.lib = nullptr;
+}

@@ -1,0 +1,93 @@
+// Contact sheets: every generated picture through its palette, packed on
+// PNG pages, so a person can look at the art. Transparent pixels show as
+// a dark checker.
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "tools/contentgen/gen.h"
+
+namespace {
+
+constexpr int kPageW = 1800, kPageH = 1000, kGap = 3;
+
+void write_png(const std::string& path, const std::vector<u8>& rgb) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) throw std::runtime_error("cannot write " + path);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        throw std::runtime_error("PNG error writing " + path);
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, kPageW, kPageH, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < kPageH; ++y) png_write_row(png, const_cast<png_bytep>(&rgb[std::size_t(y) * kPageW * 3]));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+}
+
+}  // namespace
+
+void write_contact_sheet(const Gen& g, const std::string& dir) {
+    std::vector<u8> page(std::size_t(kPageW) * kPageH * 3, 40);
+    int x = kGap, y = kGap, shelf = 0, pages = 0;
+    bool dirty = false;
+    auto flush = [&] {
+        if (!dirty) return;
+        char name[32];
+        std::snprintf(name, sizeof name, "/sheet-%03d.png", pages++);
+        write_png(dir + name, page);
+        std::fill(page.begin(), page.end(), 40);
+        dirty = false;
+    };
+    // Each kind of picture (a Glob family, heads, frames...) starts on a
+    // fresh page, in the order the kinds first appear.
+    auto kind_of = [](const std::string& name) {
+        return name.rfind("Glob", 0) == 0 ? name.substr(name.rfind(' ') + 1) : name.substr(0, name.find(' '));
+    };
+    std::vector<std::string> kinds;
+    for (const auto& p : g.sheets)
+        if (std::find(kinds.begin(), kinds.end(), kind_of(p.name)) == kinds.end()) kinds.push_back(kind_of(p.name));
+    std::vector<const SheetPicture*> order;
+    for (const auto& k : kinds)
+        for (const auto& p : g.sheets)
+            if (kind_of(p.name) == k) order.push_back(&p);
+    std::string group;
+    for (const SheetPicture* pp : order) {
+        const SheetPicture& p = *pp;
+        const std::string kind = kind_of(p.name);
+        if (kind != group) {
+            flush();
+            x = y = kGap;
+            shelf = 0;
+            group = kind;
+        }
+        const int w = std::min(p.w, kPageW - 2 * kGap), h = std::min(p.h, kPageH - 2 * kGap);
+        if (x + w + kGap > kPageW) x = kGap, y += shelf + kGap, shelf = 0;
+        if (y + h + kGap > kPageH) flush(), x = y = kGap, shelf = 0;
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i) {
+                const u8 v = p.px[std::size_t(j) * p.w + i];
+                u8* o = &page[(std::size_t(y + j) * kPageW + x + i) * 3];
+                if (v == 0) {
+                    const u8 c = ((i / 4 + j / 4) % 2) ? 60 : 75;
+                    o[0] = o[1] = o[2] = c;
+                } else {
+                    const Rgb c = rgb_of15(v < p.colours.size() ? p.colours[v] : 0x7C1F);
+                    o[0] = static_cast<u8>(c.r), o[1] = static_cast<u8>(c.g), o[2] = static_cast<u8>(c.b);
+                }
+            }
+        x += w + kGap;
+        shelf = std::max(shelf, h);
+        dirty = true;
+    }
+    flush();
+    std::printf("contentgen: %d contact-sheet pages in %s\n", pages, dir.c_str());
+}

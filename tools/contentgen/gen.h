@@ -1,0 +1,84 @@
+// The generator's shared state: the image under construction, the
+// manifest, the palette plan, the data files and the pictures for the
+// contact sheet. One family file per table family works on it.
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/table_manifest.h"
+#include "tools/contentgen/art.h"
+#include "tools/contentgen/image_builder.h"
+
+// A small deterministic generator (fixed seeds give the same art).
+struct Rng {
+    u64 s;
+    explicit Rng(u64 seed) : s(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    u32 next() {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return static_cast<u32>(s >> 16);
+    }
+    int range(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<u32>(hi - lo + 1)); }
+};
+
+struct SheetPicture {
+    std::string name;
+    int w, h;
+    std::vector<u8> px;
+    std::vector<u16> colours;
+};
+
+class Gen {
+public:
+    Gen(std::vector<ManifestRow> manifest, std::string out_dir);
+    ImageBuilder img;
+    const std::vector<ManifestRow> manifest;
+    const std::string out_dir;
+
+    // Manifest rows of one table, and the checks that apply to record n.
+    std::vector<const ManifestRow*> rows_of(const std::string& table) const;
+    struct RecordSpec {
+        std::optional<ValueRange> width, height, colours;
+        std::optional<std::pair<int, int>> anchor;
+        std::optional<unsigned> control;
+        std::map<std::string, std::string> extra;
+    };
+    RecordSpec spec_of(const std::string& table, int n) const;
+
+    // Palettes: numbers named in the manifest are reserved for their role;
+    // new palettes take the lowest free number.
+    static constexpr int PALETTES = 1502;
+    int palette_new(std::vector<u16> colours);
+    void palette_set(int n, std::vector<u16> colours);
+    bool palette_defined(int n) const { return !palettes_[n].empty(); }
+    int palette_count(int n) const { return static_cast<int>(palettes_[n].size()); }
+    const std::vector<u16>& palette(int n) const { return palettes_[n]; }
+    // The colour count the manifest asks of palette n, 0 when none.
+    int palette_wanted(int n) const;
+    // Lays out PaletteTable; palettes nobody defined get a ramp of the count
+    // the manifest asks, or 16 colours.
+    void lay_out_palettes();
+
+    void write_file(const std::string& rel, const std::vector<u8>& bytes) const;
+    void sheet(const std::string& name, int w, int h, const u8* px, const std::vector<u16>& colours);
+    std::vector<SheetPicture> sheets;
+    bool want_sheets = false;
+
+private:
+    std::vector<std::vector<u16>> palettes_;
+    std::set<int> reserved_;
+    int next_free_ = 0;
+};
+
+// The families, in the order they are laid out.
+void build_scale_tables(Gen& g);
+void build_glob_images(Gen& g);
+void build_head_views(Gen& g);
+void build_player_frames(Gen& g);
+void build_courts(Gen& g);
+void write_contact_sheet(const Gen& g, const std::string& dir);
+void build_screen_layouts(Gen& g);
+bool glob_slz_in_place(const std::vector<u8>& slz, std::size_t glob_size);

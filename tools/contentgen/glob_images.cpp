@@ -1,0 +1,625 @@
+// GlobImageTable and the Glob block: 3,564 records of fifteen families in
+// four forms, with the three raw lists, laid out in one pixel chain that
+// ends at 2^32. "Glob.bin" is the block; "Glob.SLZ" the same LZ-packed.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+#include "codec/lz.h"
+#include "tools/contentgen/gen.h"
+#include "tools/contentgen/glob_plan.h"
+#include "tools/contentgen/names.h"
+
+u16 depth_code(int colours) {
+    int code = colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 24 ? 3 : colours <= 36 ? 4 : colours <= 48 ? 5
+             : colours <= 64 ? 6 : colours <= 128 ? 7 : 0;
+    return static_cast<u16>(code << 12);
+}
+
+namespace {
+
+struct Run {
+    int first, last;
+    const char* family;
+};
+// Which family holds each record number; the numbers that game code names
+// fix where the families lie.
+const Run kRuns[] = {
+    {0, 12, "FrontEndImageTable"},      {13, 37, "PortraitImageTable"},    {38, 195, "NameBannerImageTable"},
+    {196, 206, "FrontEndImageTable"},   {207, 215, "HudImageTable"},       {216, 470, "FrontEndImageTable"},
+    {471, 551, "NamePlateImageTable"},  {552, 566, "FrontEndImageTable"},  {567, 701, "NamePlateImageTable"},
+    {702, 718, "HudImageTable"},        {719, 804, "FrontEndImageTable"},  {805, 941, "FontGlyphTable"},
+    {942, 943, "FrontEndImageTable"},   {944, 1262, "FontGlyphTable"},     {1263, 1265, "FrontEndImageTable"},
+    {1266, 1396, "FontGlyphTable"},     {1397, 1412, "FrontEndImageTable"}, {1413, 2132, "BallImageTable"},
+    {2133, 2303, "FontGlyphTable"},     {2304, 2311, "FrontEndImageTable"}, {2312, 2336, "FontGlyphTable"},
+    {2337, 2340, "HudImageTable"},      {2341, 2364, "ShadowImageTable"},  {2365, 2379, "FontGlyphTable"},
+    {2380, 2577, "ArenaImageTable"},    {2578, 2636, "EffectImageTable"},  {2637, 2656, "HudImageTable"},
+    {2657, 2687, "TeamLogoImageTable"}, {2688, 2729, "RefereeFrameTable"}, {2730, 2764, "TeamNameImageTable"},
+    {2765, 2798, "FontGlyphTable"},     {2799, 2881, "HudImageTable"},     {2882, 2882, "FrontEndImageTable"},
+    {2883, 2942, "HudImageTable"},      {2943, 2944, "FrontEndImageTable"}, {2945, 2945, "PaletteCycleList"},
+    {2946, 3090, "BackgroundBlockTable"}, {3091, 3127, "FrontEndImageTable"}, {3128, 3128, "HudImageTable"},
+    {3129, 3191, "FrontEndImageTable"}, {3192, 3192, "HudImageTable"},     {3193, 3343, "ArenaImageTable"},
+    {3344, 3563, "PortraitImageTable"},
+};
+constexpr int kStatusBarGlyph = 2336;   // a 6 x 8 glyph, then StatusBarFrameList
+constexpr int kNumberHeader = 2799;     // a 17 x 9 number picture, then NumberFrameList
+constexpr int kCycleHeader = 2945;      // the three-point pop-up, then PaletteCycleList
+constexpr int kFirstRooftopPalette = 413;  // records 3331-3342 use 413-424
+
+// Size from the manifest where it fixes one, else the default clamped into
+// the manifest's range.
+int pick(const std::optional<ValueRange>& r, int dflt) {
+    if (!r) return dflt;
+    return static_cast<int>(std::clamp<long>(dflt, r->lo, r->hi));
+}
+
+struct Families {
+    Gen& g;
+    Rng rng{20260101};
+    std::map<std::string, std::vector<int>> pools;
+
+    int pool(const std::string& fam, int k, int count, std::function<std::vector<u16>(int)> make) {
+        auto& p = pools[fam];
+        if (p.empty())
+            for (int i = 0; i < count; ++i) p.push_back(g.palette_new(make(i)));
+        return p[k % p.size()];
+    }
+    Rgb hue(int i) const {
+        static const Rgb hs[] = {{230, 60, 40}, {40, 120, 230}, {240, 190, 40}, {60, 190, 90}, {170, 70, 210},
+                                 {240, 120, 30}, {40, 200, 210}, {220, 220, 230}, {200, 40, 120}, {120, 200, 40}};
+        return hs[i % 10];
+    }
+
+    // A panel picture with an optional label in the given palette size.
+    Canvas panel_pic(int w, int h, int colours, const std::string& label) {
+        Canvas c(w, h);
+        int top = std::min(colours - 1, 255);
+        c.panel(0, 0, w, h, static_cast<u8>(std::max(1, top / 4)), static_cast<u8>(std::max(1, top * 2 / 3)));
+        if (!label.empty() && h >= 7 && w >= 8) {
+            TextStyle st;
+            st.px = fit_text_px(label, w - 4, std::max(4, h - 4), true, true);
+            st.condensed = true;
+            st.first = static_cast<u8>(top);
+            draw_text(c, label, st, 0, 0, h, true);
+        }
+        return c;
+    }
+
+    GlobRecord make(int n, const std::string& fam, int k);
+};
+
+GlobRecord Families::make(int n, const std::string& fam, int k) {
+    GlobRecord r;
+    r.family = fam;
+    r.k = k;
+    const auto spec = g.spec_of("GlobImageTable", n);
+    const auto fspec = g.spec_of(fam, k);
+    auto W = [&](int d) { return pick(spec.width ? spec.width : fspec.width, d); };
+    auto H = [&](int d) { return pick(spec.height ? spec.height : fspec.height, d); };
+    int colours = 0;
+
+    if (fam == "PortraitImageTable") {
+        // 244 palettes for 245 portraits: the last two share one.
+        int pk = std::min(k, 243);
+        r.palette = pool(fam, pk, 244, [&](int i) {
+            int n2 = 104 + (i * 37) % 153;
+            return multi_ramp_palette(n2, {{{20, 30, 60}, {90, 110, 170}}, {{90, 50, 30}, {250, 200, 160}},
+                                           {{10, 10, 10}, {120, 80, 40}}, {hue(i), {255, 255, 255}}}, 24);
+        });
+        r.palette = pools[fam][pk];
+        r.w = W(56 + k % 17);
+        r.h = H(60 + k % 13);
+        r.control = static_cast<u16>(((k % 4) * 2 + 1) << 7);
+        Canvas c(r.w, r.h);
+        c.panel(0, 0, r.w, r.h, 4, 22);                                  // backdrop
+        c.ellipse(r.w / 8, r.h * 3 / 4, r.w * 3 / 4, r.h / 2, 96, 20);    // shoulders
+        c.ellipse(r.w / 4, r.h / 6, r.w / 2, r.h * 3 / 5, 48, 20);        // face
+        c.ellipse(r.w / 4, r.h / 8, r.w / 2, r.h / 4, 70, 12);            // hair
+        c.fill_rect(r.w * 2 / 5 - 1, r.h * 2 / 5, 3, 3, 49);               // eyes
+        c.fill_rect(r.w * 3 / 5 - 1, r.h * 2 / 5, 3, 3, 49);
+        c.fill_rect(r.w * 2 / 5, r.h * 3 / 5, r.w / 5, 2, 30);             // mouth
+        r.pic = c;
+    } else if (fam == "NamePlateImageTable") {
+        r.palette = pool(fam, k, 2, [&](int i) { return ramp_palette(i ? 21 : 9, {40, 40, 40}, {255, 255, 240}); });
+        colours = g.palette_count(r.palette);
+        std::string name = player_name(k);
+        TextStyle st;
+        st.px = 9;
+        st.condensed = true;
+        st.first = static_cast<u8>(colours - 1);
+        r.w = W(std::min(85, text_width(name, st) + 2));
+        r.h = H(9);
+        r.control = k < 212 ? 0x3000 : 0x3080;
+        Canvas c(r.w, r.h);
+        draw_text(c, name, st, 1, 0, r.h);
+        r.pic = c;
+    } else if (fam == "NameBannerImageTable") {
+        r.palette = pool(fam, k, 1, [&](int) { return ramp_palette(4, {120, 20, 20}, {255, 240, 200}); });
+        std::string name = player_name(k * 7 + 3);
+        TextStyle st;
+        st.px = 20;
+        st.first = 3;
+        st.outline = 1;
+        r.w = W(std::max(105, text_width(name, st) + 8));
+        r.h = H(22);
+        r.control = 0x2000;
+        Canvas c(r.w, r.h);
+        draw_text(c, name, st, 4, 0, r.h);
+        r.pic = c;
+    } else if (fam == "BackgroundBlockTable") {
+        const BlockArt& b = background_blocks().at(k);
+        r.form = Form::Block;
+        r.w = b.w;
+        r.h = b.h;
+        Canvas c(r.w, r.h);
+        c.panel(0, 0, r.w, r.h, 6, static_cast<u8>(b.colours - 8));
+        for (int y = 3; y < r.h - 3; y += 6)  // a faint weave so tiles read as a surface
+            for (int x = 3 + (y / 6 % 2) * 3; x < r.w - 3; x += 6) c.set(x, y, static_cast<u8>(b.colours - 1));
+        r.pic = c;
+    } else if (fam == "HudImageTable") {
+        r.palette = pool(fam, k, 33, [&](int i) { return ramp_palette(8 + (i * 7) % 57, {10, 10, 30}, hue(i)); });
+        colours = g.palette_count(r.palette);
+        if (n == kNumberHeader) {
+            r.palette = g.palette_new(ramp_palette(4, {0, 0, 0}, {255, 255, 120}));
+            colours = 4;
+            r.w = 17;
+            r.h = 9;
+        } else {
+            r.w = W(20 + (k * 13) % 100);
+            r.h = H(8 + (k * 7) % 32);
+        }
+        if (n == 3192) r.form = Form::NoPalette, r.palette = -1;
+        static const char* labels[] = {"P1", "P2", "P3", "P4", "TURBO", "SCORE", "SHOT", "TIME", "FIRE", "GOOD!"};
+        r.pic = n == kNumberHeader ? Canvas(17, 9) : panel_pic(r.w, r.h, colours ? colours : 16, labels[k % 10]);
+        if (n == kNumberHeader) {
+            TextStyle st;
+            st.px = 10;
+            st.condensed = true;
+            st.first = 3;
+            draw_text(r.pic, "0", st, 0, 0, 9, true);
+        }
+    } else if (fam == "FrontEndImageTable") {
+        bool own = spec.extra.count("own_palette") != 0;
+        if (own) {
+            r.palette = g.palette_new(ramp_palette(32, {20, 10, 40}, hue(k)));
+        } else {
+            r.palette = pool(fam, k, 105 - 56, [&](int i) {
+                int cnt = i == 0 ? 2 : i == 1 ? 256 : 3 + (i * 23) % 120;
+                return ramp_palette(cnt, {15, 15, 40}, hue(i + 3));
+            });
+        }
+        colours = g.palette_count(r.palette);
+        r.w = W(40 + (k * 17) % 160);
+        r.h = H(10 + (k * 11) % 70);
+        if (n >= 3187 && n <= 3191) r.form = Form::NoPalette;
+        static const char* labels[] = {"SKYBRAWL", "PLAYER", "TEAM", "OPTIONS", "SELECT", "RECORDS", "BUY IN", "JOIN", "READY", "GO"};
+        r.pic = panel_pic(r.w, r.h, colours, r.h >= 9 ? labels[k % 10] : "");
+        if (r.form == Form::NoPalette) r.palette = -1;
+    } else if (fam == "TeamNameImageTable") {
+        static const char* words[] = {"HOME", "AWAY", "VS", "CPU", "TEAM", "ALL"};
+        r.palette = k < 2 ? pool(fam, 0, 1, [&](int) { return ramp_palette(9, {40, 40, 80}, {255, 255, 255}); }) : -1;
+        if (k >= 2) r.form = Form::NoPalette;
+        std::string t = k < 29 ? team_names()[k].nickname : words[k - 29];
+        for (auto& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        TextStyle st;
+        st.px = 10;
+        st.condensed = true;
+        st.first = 8;
+        r.w = std::clamp(text_width(t, st) + 4, 28, 79);
+        r.h = 9;
+        r.control = 0x3000;
+        r.pic = Canvas(r.w, r.h);
+        draw_text(r.pic, t, st, 0, 0, r.h, true);
+    } else if (fam == "RefereeFrameTable") {
+        r.form = Form::Extended;
+        r.palette = pool(fam, 0, 1, [&](int) {
+            return multi_ramp_palette(64, {{{10, 10, 10}, {250, 250, 250}}, {{80, 50, 30}, {240, 190, 150}}, {{20, 20, 20}, {90, 90, 90}}}, 21);
+        });
+        r.control = 0x6000;
+        r.w = 36 + (k * 7) % 19;
+        r.h = 93 + (k * 11) % 48;
+        r.ax = r.w / 2;
+        r.ay = r.h - 3;
+        bool hand = k % 21 != 0 && k % 2 == 0;  // 20 frames without a hand point
+        hand = (k % 42) >= 20 || k == 0 ? true : hand;
+        hand = k >= 20;
+        r.ext[0] = hand ? static_cast<s16>(r.w - 6) : -1;
+        r.ext[1] = hand ? static_cast<s16>(r.h / 3) : -1;
+        r.ext[2] = static_cast<s16>(k % 3 == 0 ? -3 : k % 3 == 1 ? 3 : -1);
+        Canvas c(r.w, r.h);
+        int bw = r.w / 2, tx = (r.w - bw) / 2;
+        c.ellipse(tx + bw / 4, 0, bw / 2, r.h / 7, 40, 8);                      // head
+        for (int y = r.h / 7; y < r.h / 2; ++y)                                  // striped shirt
+            c.fill_rect(tx, y, bw, 1, static_cast<u8>((y / 3) % 2 ? 18 : 4));
+        c.fill_rect(tx, r.h / 2, bw / 2 - 1, r.h / 2 - 3, 50);                   // legs
+        c.fill_rect(tx + bw / 2 + 1, r.h / 2, bw / 2 - 1, r.h / 2 - 3, 50);
+        c.line(tx, r.h / 6, hand ? r.ext[0] : tx - 4, hand ? r.ext[1] : r.h / 2, 20, 3);
+        r.pic = c;
+    } else if (fam == "FontGlyphTable") {
+        r = GlobRecord{};  // filled by the glyph plan
+        r.family = fam;
+        r.k = k;
+    } else if (fam == "PaletteCycleList") {
+        r.form = Form::NoPalette;
+        r.w = 72;
+        r.h = 47;
+        r.control = 0x6000;
+        r.list = GlobRecord::List::PaletteCycle;
+        for (int i = 0; i < 10; ++i) {
+            Rgb a = hue(i), b = hue(i + 5);
+            r.list_palettes.push_back(g.palette_new(multi_ramp_palette(57, {{a, b}, {b, {255, 255, 255}}}, 28)));
+        }
+        r.list_palettes.push_back(r.list_palettes[0]);
+        Canvas c(72, 47);
+        c.ellipse(0, 0, 72, 47, 28, 20);
+        TextStyle st;
+        st.px = 22;
+        st.first = 56;
+        st.outline = 2;
+        draw_text(c, "3 PTS", st, 0, 0, 47, true);
+        r.pic = c;
+    } else if (fam == "BallImageTable") {
+        int set = k / 240;
+        bool carries = k == 0 || k == 1 || k == 240 || k == 480;
+        int pal = pool(fam, set, 3, [&](int i) {
+            Rgb base = i == 1 ? Rgb{250, 140, 20} : i == 2 ? Rgb{40, 120, 240} : Rgb{230, 110, 40};
+            return multi_ramp_palette(i == 1 ? 39 : 63, {{{30, 10, 0}, base}, {base, {255, 240, 200}}}, 31);
+        });
+        colours = g.palette_count(pal);
+        r.form = carries ? Form::Header : Form::NoPalette;
+        r.palette = carries ? pal : -1;
+        r.w = W(14 + (k % 240) / 40);
+        r.h = H(13 + (k % 240) / 40);
+        r.control = depth_code(colours);
+        Canvas c(r.w, r.h);
+        c.ellipse(0, 0, r.w, r.h, static_cast<u8>(colours - 1), colours - 3);
+        double a = (k % 30) * 3.14159265 / 15;  // seams turn through the spin
+        int cx = r.w / 2, cy = r.h / 2;
+        c.line(cx - int(std::cos(a) * cx), cy - int(std::sin(a) * cy), cx + int(std::cos(a) * cx), cy + int(std::sin(a) * cy), 1);
+        c.line(cx - int(std::sin(a) * cx * 0.8), cy + int(std::cos(a) * cy * 0.8), cx + int(std::sin(a) * cx * 0.8), cy - int(std::cos(a) * cy * 0.8), 1);
+        r.pic = c;
+    } else if (fam == "ShadowImageTable") {
+        int pal = pool(fam, 0, 1, [&](int) { return std::vector<u16>{0, rgb15({20, 20, 30})}; });
+        r.form = k < 19 ? Form::Header : Form::NoPalette;
+        r.palette = k < 19 ? pal : -1;
+        r.w = W(59 - k * 2);
+        r.h = H(std::max(3, 9 - k / 3));
+        r.ax = r.w / 2;
+        r.ay = r.h / 2;
+        r.control = 0x1000;
+        r.pic = Canvas(r.w, r.h);
+        r.pic.ellipse(0, 0, r.w, r.h, 1);
+    } else if (fam == "ArenaImageTable") {
+        const bool rooftop_tile = n >= 3331 && n <= 3342;
+        if (rooftop_tile) {
+            r.palette = kFirstRooftopPalette + (n - 3331);
+        } else {
+            r.palette = pool(fam, k, 36, [&](int i) {
+                return multi_ramp_palette(i < 20 ? 255 : 64, {{{20, 20, 30}, {200, 200, 210}}, {{60, 30, 10}, {250, 140, 40}},
+                                                            {{10, 30, 60}, {120, 180, 250}}, {hue(i), {255, 255, 255}}}, 60);
+            });
+        }
+        if (n >= 2394 && n <= 2397) r.form = Form::NoPalette;
+        r.w = W(rooftop_tile ? 5 : 20 + (k * 19) % 120);
+        r.h = H(rooftop_tile ? 7 : 20 + (k * 13) % 90);
+        r.ax = r.w / 2;
+        r.ay = r.h - 1;
+        Canvas c(r.w, r.h);
+        const bool net = n >= 2393 && n <= 2566;
+        const bool crowd = n >= 3237 && n <= 3318;
+        if (net) {
+            for (int y = 0; y < r.h; y += 3)
+                for (int x = (y / 3) % 2; x < r.w; x += 3) c.set(x, y, 60), c.set(x + 1, y + 1, 58);
+            c.fill_rect(0, 0, r.w, 2, 120);
+        } else if (crowd) {
+            Rng cr(static_cast<u64>(n));
+            c.fill_rect(0, 0, r.w, r.h, 20);
+            for (int y = 2; y < r.h; y += 6)
+                for (int x = 1; x < r.w; x += 5) c.ellipse(x + cr.range(-1, 1), y + cr.range(-1, 1), 4, 5, static_cast<u8>(181 + cr.range(0, 60)));
+        } else if (rooftop_tile) {
+            c.fill_rect(0, 0, r.w, r.h, 120);
+        } else {
+            c.panel(0, 0, r.w, r.h, 10, 58);
+            if (n >= 2380 && n <= 2391) {  // backboard and its target square
+                c.fill_rect(r.w / 3, r.h / 3, r.w / 3, r.h / 4, 120);
+                c.frame_rect(r.w / 3, r.h / 3, r.w / 3, r.h / 4, 110);
+            }
+        }
+        if (n == 2392 || n == 2497) {  // rim fronts
+            c = Canvas(r.w, r.h);
+            c.ellipse(0, 0, r.w, r.h, 120, 10);
+            c.ellipse(3, 2, r.w - 6, r.h - 4, 0);
+        }
+        c.clamp(static_cast<u8>(g.palette_defined(r.palette) ? g.palette_count(r.palette) - 1 : 254));
+        r.pic = c;
+    } else if (fam == "EffectImageTable") {
+        r.palette = pool(fam, k, 11, [&](int i) {
+            int cnt = 15 + (i * 5) % 49;
+            return multi_ramp_palette(cnt, {{{120, 0, 0}, {255, 140, 0}}, {{255, 140, 0}, {255, 255, 200}}}, cnt / 2);
+        });
+        colours = g.palette_count(r.palette);
+        r.w = 13 + (k * 7) % 84;
+        r.h = 9 + (k * 5) % 43;
+        r.ax = r.w / 2;
+        r.ay = r.h - 1;
+        Canvas c(r.w, r.h);
+        Rng er(static_cast<u64>(k) + 77);
+        for (int i = 0; i < 6; ++i) {
+            int bw = std::max(3, r.w / 2 - er.range(0, r.w / 4)), bh = std::max(3, r.h / 2 - er.range(0, r.h / 4));
+            c.ellipse(er.range(0, r.w - bw), er.range(0, r.h - bh), bw, bh, static_cast<u8>(colours - 1), colours - 2);
+        }
+        r.pic = c;
+    } else if (fam == "TeamLogoImageTable") {
+        const bool word = k == 30;
+        r.palette = g.palette_new(word ? ramp_palette(9, {30, 30, 30}, {255, 255, 255})
+                                       : multi_ramp_palette(237 + k % 19, {{{10, 10, 30}, hue(k)}, {hue(k), {255, 255, 255}}}, 118));
+        colours = g.palette_count(r.palette);
+        r.w = W(word ? 34 : 85);
+        r.h = H(word ? 9 : (k == 1 ? 51 : 77));
+        Canvas c(r.w, r.h);
+        TextStyle st;
+        st.first = static_cast<u8>(colours - 1);
+        st.outline = 1;
+        if (word) {
+            st.px = 9;
+            st.outline = 0;
+            draw_text(c, "LOGO", st, 0, 0, r.h, true);
+        } else if (k < 2) {
+            c.frame_rect(0, 0, r.w, r.h, static_cast<u8>(colours - 1));
+            c.frame_rect(2, 2, r.w - 4, r.h - 4, static_cast<u8>(colours / 2));
+        } else {
+            const TeamName& t = team_names()[(k - 2) % 29];
+            c.ellipse(2, 2, r.w - 4, r.h - 4, static_cast<u8>(colours * 3 / 4), colours / 2);
+            st.px = fit_text_px(t.initials, r.w - 24, r.h / 2, true, false);
+            draw_text(c, t.initials, st, 0, 0, r.h, true);
+        }
+        r.pic = c;
+    } else {
+        throw std::runtime_error("no family " + fam);
+    }
+    if (r.form == Form::Header && r.palette >= 0 && r.control == 0 && fam != "PortraitImageTable")
+        r.control = depth_code(g.palette_count(r.palette));
+    if (spec.control) r.control = static_cast<u16>(*spec.control);
+    if (spec.anchor) r.ax = spec.anchor->first, r.ay = spec.anchor->second;
+    return r;
+}
+
+// The glyphs: runs of characters in one size each, in record order over
+// the FontGlyphTable records.
+struct GlyphRun {
+    int count;
+    int height;
+    std::string chars;  // cycled when the run is longer
+    bool no_palette = false;
+};
+
+void make_glyphs(Gen& g, std::vector<GlobRecord>& recs, const std::vector<int>& glyph_numbers) {
+    const std::string ascii = [] {
+        std::string s;
+        for (int c = 0x21; c < 0x7F; ++c) s += static_cast<char>(c);
+        return s;
+    }();
+    const std::string caps = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!?.,:-'/&()#%+*";
+    const std::vector<GlyphRun> runs = {
+        {26, 18, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}, {10, 18, "1234567890"}, {3, 18, "< >"}, {5, 18, ".,-'?"},
+        {1, 18, "!"}, {4, 18, "&/:+"}, {1, 10, "*"}, {3, 18, "()#"}, {1, 5, "-"},
+        {83, 8, ascii}, {104, 9, ascii},
+        {26, 11, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}, {10, 11, "0123456789"}, {1, 11, "!"}, {8, 11, ".,-'?&/:"},
+        {1, 3, "-"}, {6, 11, "()+#*%"}, {1, 11, " "}, {86, 9, ascii}, {1, 53, "10"}, {38, 11, ascii},
+        {9, 22, "123456789"}, {1, 22, "0"}, {7, 22, "-+:.!?/"}, {20, 22, ""},
+        {63, 20, caps}, {63, 9, caps}, {5, 20, "!?-.,"},
+        {95, 11, " " + ascii, true}, {76, 9, ascii, true}, {10, 9, ascii.substr(76), true},
+        {14, 8, "0123456789:-.!"}, {1, 8, "0"},
+        {15, 20, "GAME OVER WIN!"}, {34, 16, "PLAYER SELECT TEAM RECORD SCORE"},
+    };
+    std::vector<int> pals;
+    for (int i = 0; i < 55; ++i) {
+        int cnt = i == 54 ? 256 : 3 + (i * 3) % 14;
+        Rgb light = i % 3 == 0 ? Rgb{255, 255, 255} : i % 3 == 1 ? Rgb{255, 220, 60} : Rgb{120, 220, 255};
+        pals.push_back(g.palette_new(ramp_palette(cnt, {20, 20, 20}, light)));
+    }
+    std::size_t gi = 0;
+    int run_no = 0;
+    for (const GlyphRun& run : runs) {
+        for (int i = 0; i < run.count; ++i, ++gi) {
+            if (gi >= glyph_numbers.size()) throw std::runtime_error("glyph plan longer than the family");
+            const int n = glyph_numbers[gi];
+            GlobRecord& r = recs[n];
+            std::string text = run.chars.empty() ? std::to_string(i + 1)
+                                                 : std::string(1, run.chars[static_cast<std::size_t>(i) % run.chars.size()]);
+            if (run.count == 1 && run.chars.size() > 1) text = run.chars;
+            int pal = pals[static_cast<std::size_t>(run_no) % pals.size()];
+            const int colours = g.palette_count(pal);
+            r.form = run.no_palette ? Form::NoPalette : Form::Header;
+            r.palette = run.no_palette ? -1 : pal;
+            TextStyle st;
+            st.bold = run.height >= 9;
+            st.condensed = run.height < 12;
+            st.first = 1;
+            st.levels = colours - 1;
+            const auto spec = g.spec_of("GlobImageTable", n);
+            r.h = pick(spec.height, run.height);
+            st.px = std::max(5, r.h * 4 / 3);
+            if (n == kStatusBarGlyph) r.h = 8, st.px = 10;
+            int natural = text == " " ? std::max(3, r.h / 2) : text_width(text, st) + 1;
+            r.w = pick(spec.width, std::max(2, natural));
+            if (n == kStatusBarGlyph) r.w = 6;
+            if (text.size() > 1 || (spec.width && spec.width->exact()))
+                st.px = std::max(5, fit_text_px(text, r.w, r.h, st.bold, st.condensed) * 9 / 8);
+            r.pic = Canvas(r.w, r.h);
+            if (text != " ") draw_text(r.pic, text, st, (r.w - text_width(text, st)) / 2, 0, r.h);
+            r.pic.clamp(static_cast<u8>(colours - 1));
+            r.control = depth_code(colours);
+            r.ax = 0;
+            r.ay = 0;
+        }
+        ++run_no;
+    }
+    if (gi != glyph_numbers.size()) throw std::runtime_error("glyph plan shorter than the family");
+}
+
+std::vector<u8> pack_glob(const std::vector<u8>& block) {
+    std::vector<u8> out(lz_encode_bound(block.size()));
+    out.resize(lz_encode_hashed(block.data(), block.size(), out.data()));
+    if (out.empty()) throw std::runtime_error("LZ encoder failed");
+    return out;
+}
+
+}  // namespace
+
+// The in-place condition of the loader: the packed file is read to the end
+// of a buffer of glob_size + 20 bytes, ending 16 bytes past the block, and
+// decoded from there to the buffer's start. At every step the bytes
+// written must stay below 16 + (glob_size - n) + the bytes read so far.
+bool glob_slz_in_place(const std::vector<u8>& slz, std::size_t glob_size) {
+    const std::size_t n = slz.size();
+    if (n > glob_size + 16) return false;
+    const std::size_t slack = 16 + (glob_size - n);
+    std::size_t in = 1, out = 1;  // the first byte is a literal
+    if (n == 0 || out >= slack + in) return false;
+    while (in < n) {
+        const u8 flags = slz[in++];
+        for (int bit = 7; bit >= 0; --bit) {
+            if (flags & (1u << bit)) {
+                if (in + 1 >= n + 1) return false;
+                const u8 a = slz[in], b = slz[in + 1];
+                in += 2;
+                const std::size_t dist = (std::size_t(a) >> 4) * 256 + b;
+                if (dist == 0) return out == glob_size;
+                std::size_t len = (a & 15) ? 18 - (a & 15) : 18 + slz[in++];
+                // Each byte of a match is written before the next input byte
+                // is read: the whole match must fit before the next read.
+                out += len;
+                if (out >= slack + in) return false;
+            } else {
+                if (in >= n) return false;
+                ++in;
+                ++out;
+                if (out >= slack + in) return false;
+            }
+        }
+    }
+    return false;
+}
+
+void build_glob_images(Gen& g) {
+    std::vector<GlobRecord> recs(GLOB_RECORDS);
+    Families fam{g, Rng(20260101), {}};
+    std::map<std::string, int> counts;
+    std::vector<int> glyph_numbers;
+    int expect = 0;
+    for (const Run& run : kRuns) {
+        if (run.first != expect) throw std::runtime_error("family runs leave a gap");
+        for (int n = run.first; n <= run.last; ++n) {
+            int k = counts[run.family]++;
+            recs[n] = fam.make(n, run.family, k);
+            if (recs[n].family == "FontGlyphTable") glyph_numbers.push_back(n);
+        }
+        expect = run.last + 1;
+    }
+    if (expect != GLOB_RECORDS) throw std::runtime_error("family runs do not cover the table");
+    make_glyphs(g, recs, glyph_numbers);
+
+    // The two frame lists.
+    GlobRecord& bars = recs[kStatusBarGlyph];
+    bars.list = GlobRecord::List::StatusBars;
+    for (int level = 0; level < 52; ++level) {
+        Canvas c(63, 5);
+        c.frame_rect(0, 0, 63, 5, 1);
+        c.fill_rect(1, 1, level * 61 / 51, 3, static_cast<u8>(level > 12 ? 3 : 2));
+        bars.list_pics.push_back(c);
+    }
+    GlobRecord& nums = recs[kNumberHeader];
+    nums.list = GlobRecord::List::Numbers;
+    for (int i = 0; i < 162; ++i) {
+        std::string t = i < 152 ? std::to_string(i) : "0" + std::to_string(i - 152);
+        Canvas c(17, 9);
+        TextStyle st;
+        st.condensed = true;
+        st.first = 3;
+        st.px = fit_text_px(t, 17, 8, true, true) + 2;
+        draw_text(c, t, st, 0, 0, 9, true);
+        nums.list_pics.push_back(c);
+    }
+
+    // The pixel chain: S first, then every address counts back from it.
+    u64 total = 0;
+    for (const auto& r : recs) {
+        total += u64(r.w) * r.h;
+        for (const auto& p : r.list_pics) total += u64(p.w) * p.h;
+    }
+    const u32 S = static_cast<u32>(total);
+    std::vector<u8> block;
+    block.reserve(S);
+    auto place = [&](const Canvas& c, int w, int h) {
+        if (c.w != w || c.h != h) throw std::runtime_error("picture size differs from its header");
+        u32 addr = static_cast<u32>(block.size()) - S;
+        block.insert(block.end(), c.px.begin(), c.px.end());
+        return addr;
+    };
+
+    ImageBuilder& img = g.img;
+    img.align(4);
+    img.begin_table("GlobImageTable");
+    std::map<std::string, std::pair<Addr, Addr>> span;
+    for (int n = 0; n < GLOB_RECORDS; ++n) {
+        GlobRecord& r = recs[n];
+        if (r.w < 1 || r.h < 1) throw std::runtime_error("empty picture at record " + std::to_string(n));
+        if (r.palette >= 0) r.pic.clamp(static_cast<u8>(g.palette_count(r.palette) - 1));
+        const Addr at = img.here();
+        img.add_record("GlobImageTable", at);
+        if (r.list != GlobRecord::List::PaletteCycle) img.add_record(r.family, at);  // the list takes that name
+        auto& sp = span.try_emplace(r.family, at, at).first->second;
+        const u32 pixels = place(r.pic, r.w, r.h);
+        img.put_u16(static_cast<u16>(r.w));
+        img.put_u16(static_cast<u16>(r.h));
+        if (r.form == Form::Block) {
+            img.put_u32(pixels);
+        } else {
+            img.put_s16(static_cast<s16>(r.ax));
+            img.put_s16(static_cast<s16>(r.ay));
+            img.put_u32(pixels);
+            img.put_u16(r.control);
+            if (r.form != Form::NoPalette) {
+                if (r.palette < 0) throw std::runtime_error("header without palette at record " + std::to_string(n));
+                img.put_record_ref("PaletteTable", static_cast<u32>(r.palette));
+            }
+            if (r.form == Form::Extended)
+                for (s16 v : r.ext) img.put_s16(v);
+        }
+        if (r.list == GlobRecord::List::PaletteCycle) {
+            img.begin_table("PaletteCycleList");
+            for (int p : r.list_palettes) {
+                img.add_record("PaletteCycleList", img.here());
+                img.put_record_ref("PaletteTable", static_cast<u32>(p));
+            }
+            img.end_table("PaletteCycleList");
+        } else if (r.list != GlobRecord::List::None) {
+            const char* name = r.list == GlobRecord::List::StatusBars ? "StatusBarFrameList" : "NumberFrameList";
+            img.begin_table(name);
+            for (const auto& p : r.list_pics) {
+                img.add_record(name, img.here());
+                img.put_u32(place(p, p.w, p.h));
+            }
+            img.end_table(name);
+        }
+        sp.second = img.here();
+        g.sheet("Glob " + std::to_string(n) + " " + r.family, r.w, r.h, r.pic.px.data(),
+                r.palette >= 0 ? g.palette(r.palette) : ramp_palette(256, {0, 0, 0}, {255, 255, 255}));
+    }
+    img.end_table("GlobImageTable");
+    img.add_symbol("glob_size", img.here(), 4);
+    img.put_u32(S);
+    // Contiguous families are tables of their own.
+    for (const char* f : {"BallImageTable", "ShadowImageTable", "RefereeFrameTable", "EffectImageTable",
+                          "TeamLogoImageTable", "BackgroundBlockTable", "TeamNameImageTable", "NameBannerImageTable"})
+        img.add_symbol(f, span.at(f).first, span.at(f).second - span.at(f).first);
+    if (block.size() != S) throw std::runtime_error("Glob block size mismatch");
+
+    g.write_file("Glob.bin", block);
+    std::vector<u8> slz = pack_glob(block);
+    if (!glob_slz_in_place(slz, S)) throw std::runtime_error("Glob.SLZ fails the in-place condition");
+    g.write_file("Glob.SLZ", slz);
+}
