@@ -84,10 +84,10 @@ intptr_t shell_window_proc(const Message& m) {
             return 0;
         case Msg::key_down:
             keyq_push(static_cast<s32>(m.param));
-            if (m.param == VK_ESCAPE) menu_requested = 1;
+            if (static_cast<s32>(m.param) == vk::escape) menu_requested = 1;
             break;
         case Msg::sys_key_up:
-            if (m.param == VK_RETURN && (display_options & 1)) mode_change_requested = 1;
+            if (static_cast<s32>(m.param) == vk::return_ && (display_options & 1)) mode_change_requested = 1;
             break;
         case Msg::timer:
             if (!app_active && main_window) P.invalidate(main_window);
@@ -185,6 +185,8 @@ void shell_tables_install() {
     if (!table_image_installed()) table_image_install_embedded();
     coderef_verify();
     glob_size = mem_u32(table_addr("glob_size"));
+    head_view_table = table_addr("HeadViewTable");
+    head_view_table_extent = table_record_count("HeadViewTable") * sizeof(ImageHeader);
 }
 
 bool game_session_start() {

@@ -11,11 +11,13 @@
 #include "runtime/memory.h"
 #include "runtime/random.h"
 #include "shell/blitter.h"
+#include "shell/config_file.h"
 #include "shell/display.h"
 #include "shell/input.h"
 #include "shell/main_loop.h"
 #include "shell/session.h"
 #include "shell/session_state.h"
+#include "shell/sound_output.h"
 
 namespace fs = std::filesystem;
 
