@@ -122,6 +122,8 @@ public:
     // thread, until periodic_kill returns; 0 when no timer could be started.
     // Timers are started and killed from the main thread.
     virtual uint32_t time_ms() = 0;
+    // Gives the machine back for ms milliseconds (a driven clock just moves on).
+    virtual void delay_ms(uint32_t ms) = 0;
     virtual uint32_t periodic_start(uint32_t period_ms, std::function<void()> callback) = 0;
     virtual void periodic_kill(uint32_t id) = 0;
 

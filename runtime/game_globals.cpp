@@ -10,3 +10,4 @@ u32& court_shown = game_var<u32>("court_shown");
 u32& match_display = game_var<u32>("match_display");
 u32& scoreboard_proc = game_var<u32>("scoreboard_proc");
 s32& play_halted = game_var<s32>("play_halted");
+u32& display_enabled = game_var<u32>("display_enabled");

@@ -10,3 +10,4 @@ extern u32& court_shown;
 extern u32& match_display;
 extern u32& scoreboard_proc;
 extern s32& play_halted;           // non-zero: objects do not move
+extern u32& display_enabled;  // 0: frames show no game objects

@@ -3,10 +3,10 @@
 // table into the display's pixel format.
 #pragma once
 #include "codec/bitmap.h"
+#include "content/image_headers.h"
+#include "shell/data_store.h"
 #include "runtime/types.h"
 
-inline constexpr u32 PLAYER_FRAME_COUNT = 1844;
-inline constexpr u32 FRAME_SLOT_BYTES = 22080;  // one frame-slot buffer
 
 // The byte size of "SND.bin", bound from the table image with glob_size.
 extern u32 snd_size;

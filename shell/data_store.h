@@ -13,6 +13,8 @@ extern u32 glob_size;               // bytes of the block proper
 
 extern std::vector<u8> snd_data;    // "SND.bin", empty when there is none
 extern std::vector<u8> frame_chunks;  // the whole "PFramP8B.mrg"
+// A decoded player frame (stride x height) never exceeds one slot buffer.
+inline constexpr u32 FRAME_SLOT_BYTES = 22080;
 
 // One per player frame; the loader notes where the frame's chunk lies.
 struct FrameRecord {

@@ -13,6 +13,7 @@
 
 #include "codec/bitmap.h"
 #include "platform/platform.h"
+#include "shell/session_state.h"
 #include "shell/blitter.h"
 
 using DisplayMode = int32_t;
@@ -20,16 +21,13 @@ using DisplayMode = int32_t;
 // The modes a user can have, in Alt+Enter order, ended by -1.
 inline constexpr DisplayMode DisplayModeList[] = {0, 4, 6, 7, -1};
 
-// Window state this code shares with the window procedure.
-inline WindowId main_window = 0;
-inline int32_t app_active = 1;
+// main_window, app_active and mode_change_requested: shell/session_state.h.
 
 inline DisplayMode display_mode = -1;
 inline DisplayMode start_display_mode = 0;
 inline DisplayMode fallback_display_mode = 7;
 inline const DisplayMode* display_mode_list = DisplayModeList;
 inline int32_t display_mode_index = -1;
-inline int32_t mode_change_requested = 0;
 inline int32_t screen_lost_count = 0;
 inline int32_t screen_lost_limit = 30;
 // Bit 0: Alt+Enter may request a mode change; bit 1: a lost screen may.

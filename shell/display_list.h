@@ -2,6 +2,7 @@
 // object list for painting and turns every drawable object into a
 // SpriteRecord, projecting court objects into the court's perspective.
 #pragma once
+#include "shell/data_store.h"
 #include <cstddef>
 #include <vector>
 
@@ -10,7 +11,6 @@
 
 inline constexpr int SPRITE_COUNT = 450;
 inline constexpr int FRAME_SLOTS = 4;
-inline constexpr std::size_t FRAME_SLOT_BYTES = 22080;
 
 extern SpriteRecord sprite_records[SPRITE_COUNT];
 extern int sprite_count;                            // records built this frame

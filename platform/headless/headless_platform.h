@@ -36,7 +36,14 @@ public:
     Rect client_rect_on_screen(WindowId w) const override;
     void show_cursor(bool shown) override { cursor_shown = shown; }
 
-    uint32_t time_ms() override { return clock; }
+    // A slow machine: every reading of the clock moves it on by
+    // read_lag_ms (0: time moves only when advanced).
+    uint32_t time_ms() override {
+        uint32_t t = clock;
+        clock += read_lag_ms;
+        return t;
+    }
+    void delay_ms(uint32_t ms) override { advance_ms(ms); }
     uint32_t periodic_start(uint32_t period_ms, std::function<void()> callback) override;
     void periodic_kill(uint32_t id) override;
 
@@ -67,6 +74,7 @@ public:
 
     // State tests set or read.
     uint32_t clock = 0;
+    uint32_t read_lag_ms = 0;
     bool minimised = false;
     bool cursor_shown = true;
     bool shown = false;

@@ -28,6 +28,7 @@ public:
     void show_cursor(bool shown) override;
 
     uint32_t time_ms() override;
+    void delay_ms(uint32_t ms) override;
     uint32_t periodic_start(uint32_t period_ms, std::function<void()> callback) override;
     void periodic_kill(uint32_t id) override;
 

@@ -111,6 +111,7 @@ Rect SdlPlatform::client_rect_on_screen(WindowId w) const {
 void SdlPlatform::show_cursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
 uint32_t SdlPlatform::time_ms() { return static_cast<uint32_t>(SDL_GetTicks64()); }
+void SdlPlatform::delay_ms(uint32_t ms) { SDL_Delay(ms); }
 
 uint32_t SdlPlatform::periodic_start(uint32_t period_ms, std::function<void()> callback) {
     if (period_ms == 0 || !callback) return 0;

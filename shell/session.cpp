@@ -1,0 +1,261 @@
+#include "shell/session.h"
+
+#include <algorithm>
+
+#include "codec/p8b.h"
+#include "content/table_image.h"
+#include "platform/vkeys.h"
+#include "runtime/coderef.h"
+#include "runtime/fatal.h"
+#include "runtime/game_globals.h"
+#include "runtime/objects.h"
+#include "runtime/registers.h"
+#include "runtime/scheduler.h"
+#include "shell/blitter.h"
+#include "shell/clock.h"
+#include "shell/config_file.h"
+#include "shell/data_files.h"
+#include "shell/data_store.h"
+#include "shell/display.h"
+#include "shell/display_list.h"
+#include "shell/dynimg.h"
+#include "shell/input.h"
+#include "shell/main_loop.h"
+#include "shell/paths.h"
+#include "shell/records_file.h"
+#include "shell/session_state.h"
+#include "shell/sound_calls.h"
+#include "shell/sound_output.h"
+
+namespace {
+constexpr u32 INACTIVE_TIMER = 1;  // repaints the window every 2 s while inactive
+
+void destroy_main_window() {
+    if (!main_window) return;
+    WindowId w = main_window;
+    main_window = 0;
+    platform().destroy_window(w);
+}
+}  // namespace
+
+intptr_t shell_window_proc(const Message& m) {
+    Platform& P = platform();
+    switch (m.kind) {
+        case Msg::activate_app:
+            app_active = static_cast<s32>(m.param);
+            if (app_active) {
+                P.set_priority(Priority::high);
+                clock_resume();
+            } else {
+                clock_pause();
+                P.set_priority(Priority::normal);
+            }
+            return 0;
+        case Msg::paint:
+            if (P.begin_paint(m.window) && display_mode == 0 && m.window == main_window &&
+                !drawing_frame)
+                dd_present();
+            return 0;
+        case Msg::erase_background:
+            return 0;
+        case Msg::close:
+            if (m.window == main_window) {
+                P.kill_timer(main_window, INACTIVE_TIMER);
+                main_window = 0;
+            }
+            P.destroy_window(m.window);
+            return 0;
+        case Msg::destroy:
+            dd_shutdown();
+            snd_shutdown();
+            P.post_quit(0);
+            return 0;
+        case Msg::set_cursor:
+            if (display_mode != 0 && !P.window_minimised(m.window)) {
+                P.show_cursor(false);
+                return 1;
+            }
+            break;
+        case Msg::get_min_max_info:
+            if (m.minmax) {
+                m.minmax->min_track_width = 160;
+                m.minmax->min_track_height = 120;
+            }
+            return 0;
+        case Msg::key_down:
+            keyq_push(static_cast<s32>(m.param));
+            if (static_cast<s32>(m.param) == vk::escape) menu_requested = 1;
+            break;
+        case Msg::sys_key_up:
+            if (static_cast<s32>(m.param) == vk::return_ && (display_options & 1)) mode_change_requested = 1;
+            break;
+        case Msg::timer:
+            if (!app_active && main_window) P.invalidate(main_window);
+            break;
+        case Msg::quit:
+            break;
+    }
+    return P.default_proc(m);
+}
+
+void shell_pump() {
+    Platform& P = platform();
+    if (quit_received) return;
+    if (!app_active && !drawing_frame) P.wait_message();
+    Message m;
+    while (P.peek_message(m, false)) {
+        P.get_message(m);
+        if (m.kind == Msg::quit) {
+            quit_received = 1;
+            quit_exit_code = static_cast<s32>(m.param);
+            return;
+        }
+        P.dispatch(m);
+        if (!app_active && !drawing_frame) P.wait_message();
+    }
+    if (mode_change_requested && app_active && !drawing_frame) {
+        mode_change_requested = 0;
+        if (!dd_next_mode()) destroy_main_window();  // the game ends through quit
+    }
+}
+
+bool shell_create_window() {
+    Platform& P = platform();
+    main_window = P.create_window(SHELL_CAPTION, shell_window_proc);
+    if (!main_window) {
+        set_error_text("ERROR: Unable to open Window");
+        return false;
+    }
+    P.show_window(main_window);
+    P.show_cursor(false);
+    P.set_timer(main_window, INACTIVE_TIMER, 2000);
+    if (sound_enabled && !snd_init()) snd_shutdown();  // the game runs silent
+    if (!dd_set_mode(start_display_mode)) {
+        set_error_text("ERROR: Direct Draw Initialization.");
+        dd_shutdown();
+        snd_shutdown();
+        destroy_main_window();
+        return false;
+    }
+    return true;
+}
+
+void splash_show() {
+    dd_fill_game_area(display_colour(255, 255, 255));
+    Bitmap splash;
+    std::string path = path_find_data("splash.p8b");
+    if (!path.empty()) image_load_16bit(path.c_str(), splash);
+    if (splash.pixels && drawing_surface_lock_for_blit()) {
+        // Only what the image has, at most the game area.
+        SpriteRecord r;
+        r.mode = BLIT_COPY16;
+        r.clip = 1;
+        r.pixels = splash.pixels;
+        r.stride = splash.stride;
+        r.width = std::min<s32>(splash.width, GAME_AREA_WIDTH);
+        r.height = std::min<s32>(splash.height, GAME_AREA_HEIGHT);
+        blit_sprite(r);
+        drawing_surface_unlock();
+    }
+    dd_present();
+}
+
+void game_boot() {
+    proc_pool_init();
+    obj_init();
+    display_enabled = 1;  // frames show the game's objects until a screen says otherwise
+    R[28] = process_list_head();
+    R[1] = 0;
+    R[11] = code_ref("attract_loop_process");
+    proc_create();
+}
+
+void game_restart() {
+    music_stop();
+    snd_stop_all();
+    records_save();
+    dynimg_unload_all();
+    display_hold = 0;
+    game_ram_clear();
+    game_boot();
+    records_load();
+}
+
+void shell_tables_install() {
+    if (!table_image_installed()) table_image_install_embedded();
+    coderef_verify();
+    glob_size = mem_u32(table_addr("glob_size"));
+    head_view_table = table_addr("HeadViewTable");
+    head_view_table_extent = table_record_count("HeadViewTable") * sizeof(ImageHeader);
+}
+
+bool game_session_start() {
+    splash_show();
+    game_ram_clear();
+    if (!dynimg_open()) {
+        set_error_text("ERROR: Unable to initialize dynamic loading.");
+        return false;
+    }
+    snd_reset();
+    palette_block_convert(table_addr("PaletteTable"));
+    drawing_palettes_bind(table_addr("PaletteTable"));
+    sprite_pool_reset();
+    if (!data_load_all()) {
+        set_error_text("ERROR: Unable to load graphics into memory.");
+        return false;
+    }
+    clock_reset();
+    tick_set_rate(50, 5);
+    clock_start();
+    input_init();
+    cfg_load_controls();
+    game_boot();
+    records_load();
+    return true;
+}
+
+void game_session_end() {
+    records_save();
+    cfg_save();
+    data_free_all();
+    dynimg_close();
+}
+
+void game_session() {
+    if (!game_session_start()) return;
+    game_main_loop();
+    game_session_end();
+}
+
+int WinMain() {
+    Platform& P = platform_init();
+    bool window_made = false;
+    try {
+        shell_tables_install();
+        P.set_priority(Priority::high);
+        cd_find_drive("GameData");
+        cfg_load_mode();
+        window_made = shell_create_window();
+        if (window_made) {
+            drawing_frame = 1;  // no paint presents, the pump does not wait
+            shell_pump();
+            drawing_frame = 0;
+            game_session();
+        }
+    } catch (const FatalError& e) {
+        set_error_text(e.what());
+    }
+    dd_shutdown();
+    snd_shutdown();
+    destroy_main_window();
+    if (window_made) {
+        while (!quit_received) shell_pump();  // the destroyed window posts quit
+    }
+    int code = quit_exit_code;
+    if (!error_text.empty()) {
+        P.message_box(error_text, SHELL_CAPTION, MsgBoxButtons::ok);
+        code = 1;  // a failed run reports failure
+    }
+    platform_shutdown();
+    return code;
+}

@@ -1,0 +1,21 @@
+// The program around the game: entry point, window, message pump and the
+// game run from the splash to the saving of the records.
+#pragma once
+#include "platform/platform.h"
+
+inline constexpr const char* SHELL_CAPTION = "ZBL SKYBRAWL";
+
+int WinMain();
+bool shell_create_window();
+intptr_t shell_window_proc(const Message& m);
+void shell_pump();
+void game_session();
+// game_session in two halves around the main loop, for the test harness:
+// false when start-up failed (error_text says why).
+bool game_session_start();
+void game_session_end();
+void splash_show();
+void game_boot();
+void game_restart();
+// Binds the generated tables and the shell words read from them.
+void shell_tables_install();

@@ -1,0 +1,141 @@
+#include "tests/harness/harness.h"
+
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+#include "content/table_image.h"
+#include "runtime/memory.h"
+#include "runtime/random.h"
+#include "shell/blitter.h"
+#include "shell/config_file.h"
+#include "shell/display.h"
+#include "shell/input.h"
+#include "shell/main_loop.h"
+#include "shell/session.h"
+#include "shell/session_state.h"
+#include "shell/sound_output.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A private GameData whose files link to the generated ones, so records and
+// configuration written by a test stay in its own folder.
+std::string make_data_folder() {
+    char tmpl[] = "/tmp/skybrawl-harness-XXXXXX";
+    if (!mkdtemp(tmpl)) throw std::runtime_error("cannot make a harness folder");
+    fs::path root = tmpl, data = root / "GameData", generated = SKYBRAWL_GAMEDATA;
+    fs::create_directories(data);
+    for (auto& e : fs::recursive_directory_iterator(generated)) {
+        fs::path rel = fs::relative(e.path(), generated);
+        if (e.is_directory()) {
+            fs::create_directories(data / rel);
+        } else if (rel != "RECORD.bin" && rel != "config.cfg") {
+            fs::create_symlink(e.path(), data / rel);
+        }
+    }
+    fs::create_directories(data / "MUSIC");
+    return root.string();
+}
+
+void reset_shell_state() {
+    main_window = 0;
+    app_active = 1;
+    quit_received = quit_exit_code = quit_game = 0;
+    drawing_frame = menu_requested = restart_requested = mode_change_requested = 0;
+    error_text.clear();
+}
+
+}  // namespace
+
+Harness::Harness() : platform(headless_install()), folder_(make_data_folder()) {
+    if (chdir(folder_.c_str()) != 0) throw std::runtime_error("cannot enter the harness folder");
+    persistent_region_clear();
+    random_seed = 0;
+    reset_shell_state();
+    shell_tables_install();
+    cfg_load_mode();
+    if (!shell_create_window() || !game_session_start())
+        throw std::runtime_error("harness boot failed: " + error_text);
+    main_loop_reset();
+}
+
+Harness::~Harness() {
+    close();
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+}
+
+void Harness::run_ticks(int n) {
+    for (int i = 0; i < n; ++i)
+        if (!main_loop_pass()) break;
+}
+
+void Harness::hold_switches(int player, u32 switches) {
+    const ControlRecord& c = control_records[player];
+    for (int bit = 0; bit < 8; ++bit)
+        if (c.keys[bit] > 0) platform.set_key(c.keys[bit], (switches >> bit) & 1);
+}
+
+u32 Harness::var_u32(const char* name) {
+    Addr a = mem_find_named(name);
+    if (!a) throw std::runtime_error(std::string("no game variable ") + name);
+    return mem_u32(a);
+}
+
+std::vector<u16> Harness::frame() const {
+    std::vector<u16> out(GAME_AREA_WIDTH * GAME_AREA_HEIGHT);
+    SurfaceLock lock;
+    if (!drawing_surface || drawing_surface->lock(lock) != DdResult::ok) return out;
+    for (int y = 0; y < GAME_AREA_HEIGHT; ++y) {
+        const u8* row = lock.bits + static_cast<std::ptrdiff_t>(lock.pitch) * (y + game_area_y) + 2 * game_area_x;
+        std::memcpy(&out[y * GAME_AREA_WIDTH], row, 2 * GAME_AREA_WIDTH);
+    }
+    drawing_surface->unlock();
+    return out;
+}
+
+bool Harness::write_png(const std::string& path) const {
+    std::vector<u16> px = frame();
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, GAME_AREA_WIDTH, GAME_AREA_HEIGHT, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<u8> row(3 * GAME_AREA_WIDTH);
+    for (int y = 0; y < GAME_AREA_HEIGHT; ++y) {
+        for (int x = 0; x < GAME_AREA_WIDTH; ++x) {
+            u16 p = px[y * GAME_AREA_WIDTH + x];  // 5:6:5
+            row[3 * x] = static_cast<u8>((p >> 11) * 255 / 31);
+            row[3 * x + 1] = static_cast<u8>(((p >> 5) & 63) * 255 / 63);
+            row[3 * x + 2] = static_cast<u8>((p & 31) * 255 / 31);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return true;
+}
+
+void Harness::close() {
+    if (closed_) return;
+    closed_ = true;
+    game_session_end();
+    dd_shutdown();
+    snd_shutdown();
+    if (main_window) platform.destroy_window(main_window);
+    table_image_reset_for_tests();
+}

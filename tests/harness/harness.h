@@ -1,0 +1,44 @@
+// The test harness: boots the real program on the headless platform with
+// the generated GameData, runs the real main loop on a driven clock (one
+// tick per frame unless a test scripts lag), presses switches through the
+// keyboard, reads game variables by name and captures the 400x255 frame.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_platform.h"
+#include "runtime/types.h"
+
+class Harness {
+public:
+    // Boots a fresh program in a private data folder that sees the
+    // generated files; every boot starts from the same state.
+    Harness();
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    HeadlessPlatform& platform;
+    const std::string& data_folder() const { return folder_; }
+
+    // Runs n passes of the main loop (n ticks).
+    void run_ticks(int n);
+    // Holds exactly these switches (SW_* bits) of player p, through its keys.
+    void hold_switches(int player, u32 switches);
+
+    // A named game variable.
+    static u32 var_u32(const char* name);
+    static s32 var_s32(const char* name) { return static_cast<s32>(var_u32(name)); }
+
+    // The game area of the last presented frame, 400x255 display pixels.
+    std::vector<u16> frame() const;
+    // Writes it as a PNG; false on failure.
+    bool write_png(const std::string& path) const;
+
+    // Ends the run as closing the window does, saving records and config.
+    void close();
+
+private:
+    std::string folder_;
+    bool closed_ = false;
+};
