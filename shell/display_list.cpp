@@ -11,6 +11,7 @@
 #include "runtime/objects.h"
 #include "shell/court.h"
 #include "shell/data_store.h"
+#include "shell/dynimg.h"
 
 SpriteRecord sprite_records[SPRITE_COUNT];
 int sprite_count = 0;
@@ -20,14 +21,20 @@ s32 frame_slot_cache[FRAME_SLOTS] = {-1, -1, -1, -1};
 u8 frame_slot_buffers[FRAME_SLOTS][FRAME_SLOT_BYTES];
 u32& draw_counter = game_var<u32>("draw_counter");
 Addr flash_palette = 0;
-PixelBlock (*head_view_source)(u32 n) = nullptr;
+namespace {
+PixelBlock loaded_head_view(u32 n) {
+    auto px = dynimg_pixels(n);
+    return {px.data(), px.size()};
+}
+}  // namespace
+PixelBlock (*head_view_source)(u32 n) = loaded_head_view;
 
 namespace {
 
 u32& preview_body_object = game_var<u32>("preview_body_object");
 u32& preview_head_object = game_var<u32>("preview_head_object");
 
-std::vector<std::vector<u8>> kept_pixels;
+std::vector<std::unique_ptr<u8[]>> kept_pixels;
 
 // Creation flags and draw-control bits the builder reads.
 constexpr u32 CF_MODEL_PART = 1u << 6;
@@ -208,7 +215,7 @@ Addr palette_entry(Addr table, int n) {
 
 }  // namespace
 
-void sprite_pixels_keep(std::vector<u8>&& buffer) { kept_pixels.push_back(std::move(buffer)); }
+void sprite_pixels_keep(std::unique_ptr<u8[]> buffer) { kept_pixels.push_back(std::move(buffer)); }
 
 void drawing_palettes_bind(Addr palette_table) {
     flash_palette = palette_colours(palette_entry(palette_table, 5));

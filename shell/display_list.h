@@ -2,6 +2,8 @@
 // object list for painting and turns every drawable object into a
 // SpriteRecord, projecting court objects into the court's perspective.
 #pragma once
+#include <memory>
+
 #include "shell/data_store.h"
 #include <cstddef>
 #include <vector>
@@ -27,11 +29,13 @@ struct PixelBlock {
     const u8* data;
     std::size_t size;
 };
+// The pixels of loaded head view n (the head-image loader's; tests may
+// stand in for it).
 extern PixelBlock (*head_view_source)(u32 n);
 
 // A head view's pixels freed while this frame's records may still point
 // at them: held until the next dlist_build.
-void sprite_pixels_keep(std::vector<u8>&& buffer);
+void sprite_pixels_keep(std::unique_ptr<u8[]> buffer);
 
 // The colour tables drawing uses directly, from the PaletteTable.
 void drawing_palettes_bind(Addr palette_table);

@@ -8,6 +8,7 @@
 #include "content/image_headers.h"
 #include "runtime/fatal.h"
 #include "runtime/memory.h"
+#include "shell/display_list.h"
 #include "shell/files.h"
 #include "shell/paths.h"
 
@@ -98,7 +99,8 @@ void dynimg_load_set16(Addr list) {
 void dynimg_unload(u32 i) {
     if (i >= head_view_count || !loaded_images[i]) return;
     view_header(i).pixels = GRAPHICS_NOT_LOADED;
-    loaded_images[i].reset();
+    // Sprites of the frame being drawn may still read it.
+    sprite_pixels_keep(std::move(loaded_images[i]));
 }
 
 void dynimg_unload_header(Addr header) { dynimg_unload(index_of(header)); }

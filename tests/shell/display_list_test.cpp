@@ -189,17 +189,15 @@ TEST(DisplayList, ResolverDecidesWhatIsDrawn) {
 
 TEST(DisplayList, FreedHeadViewOutlivesItsFrame) {
     DrawWorld w;
-    static std::vector<u8> head;
-    head.assign(12, 5);
-    head_view_source = [](u32 n) {
-        return n == 7 && !head.empty() ? PixelBlock{head.data(), head.size()} : PixelBlock{nullptr, 0};
-    };
+    static std::unique_ptr<u8[]> head;
+    head = std::make_unique<u8[]>(12);
+    std::fill_n(head.get(), 12, 5);
+    head_view_source = [](u32 n) { return n == 7 && head ? PixelBlock{head.get(), 12} : PixelBlock{nullptr, 0}; };
     w.object(0, 0, I(3), FIXED, 7u << 16, 3, 4);
     dlist_build();
     ASSERT_EQ(sprite_count, 1);
     // The view is unloaded while the frame is still being drawn.
     sprite_pixels_keep(std::move(head));
-    head.clear();
     Canvas cv;
     blit_sprite(sprite_records[0]);
     EXPECT_EQ(cv.at(0, 0), 0x1000 + 5);

@@ -80,7 +80,8 @@ struct DrawWorld {
         camera_x = camera_y = 0;
         head_view_source = nullptr;
     }
-    ~DrawWorld() { head_view_source = nullptr; }
+    ~DrawWorld() { head_view_source = loader_source; }
+    PixelBlock (*loader_source)(u32) = head_view_source;
 
     // A Glob picture at byte offset at; its graphics address.
     u32 glob_picture(u32 at, int w, int h, u8 (*value)(int c, int r)) {
