@@ -1,6 +1,7 @@
 #include "shell/display.h"
 
 #include <bit>
+#include <cstring>
 
 namespace {
 Rect game_area() {
@@ -25,7 +26,7 @@ bool set_windowed_mode() {
     back_buffer = nullptr;
     back_buffer_count = 0;
     draw_in_back_buffer = 0;
-    drawing_surface = dd_object->create_offscreen(game_width, game_height);
+    drawing_surface = dd_create_offscreen(game_width, game_height);
     if (!drawing_surface) return false;
     dd_surface_register(&drawing_surface);
     return true;
@@ -54,7 +55,7 @@ bool set_fullscreen_mode(DisplayMode mode) {
         return true;
     }
     draw_in_back_buffer = 0;
-    drawing_surface = dd_object->create_offscreen(game_width, game_height);
+    drawing_surface = dd_create_offscreen(game_width, game_height);
     if (!drawing_surface) return false;
     dd_surface_register(&drawing_surface);
     return true;
@@ -258,4 +259,25 @@ void dd_surfaces_free() {
 void dd_surfaces_restore() {
     for (Surface** holder : surface_registry)
         if (*holder && (*holder)->is_lost() && (*holder)->restore() != DdResult::ok) return;
+}
+
+Surface* dd_create_offscreen(int32_t width, int32_t height) {
+    // System memory, source colour key 0: keyed blits leave pixels of 0 out.
+    return dd_object ? dd_object->create_offscreen(width, height) : nullptr;
+}
+
+Surface* dd_surface_from_bitmap(const Bitmap& bm) {
+    if (!bm.pixels || bm.bytes_per_pixel != 2) return nullptr;
+    Surface* s = dd_create_offscreen(bm.width, bm.height);
+    if (!s) return nullptr;
+    SurfaceLock lock;
+    if (s->lock(lock) != DdResult::ok || !lock.bits) {
+        dd_object->release(s);
+        return nullptr;
+    }
+    for (int32_t y = 0; y < bm.height; ++y)
+        std::memcpy(lock.bits + static_cast<std::ptrdiff_t>(lock.pitch) * y,
+                    bm.pixels + static_cast<std::ptrdiff_t>(bm.stride) * y, static_cast<std::size_t>(bm.width) * 2);
+    s->unlock();
+    return s;
 }

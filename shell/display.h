@@ -62,6 +62,11 @@ int32_t dd_check_lost();
 void dd_fill_game_area(uint16_t colour);
 void dd_read_pixel_format();
 void dd_clear_screen();
+// An off-screen system-memory surface with source colour key 0; null when
+// refused.
+Surface* dd_create_offscreen(int32_t width, int32_t height);
+// A surface holding a 16-bit bitmap's pixels; null on failure.
+Surface* dd_surface_from_bitmap(const Bitmap& bm);
 void dd_surface_register(Surface** holder);
 void dd_surfaces_release();
 void dd_surfaces_free();

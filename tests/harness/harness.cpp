@@ -1,6 +1,5 @@
 #include "tests/harness/harness.h"
 
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "shell/session.h"
 #include "shell/session_state.h"
 #include "shell/sound_output.h"
+#include "tools/png/png_write.h"
 
 namespace fs = std::filesystem;
 
@@ -101,33 +101,7 @@ std::vector<u16> Harness::frame() const {
 
 bool Harness::write_png(const std::string& path) const {
     std::vector<u16> px = frame();
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, GAME_AREA_WIDTH, GAME_AREA_HEIGHT, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<u8> row(3 * GAME_AREA_WIDTH);
-    for (int y = 0; y < GAME_AREA_HEIGHT; ++y) {
-        for (int x = 0; x < GAME_AREA_WIDTH; ++x) {
-            u16 p = px[y * GAME_AREA_WIDTH + x];  // 5:6:5
-            row[3 * x] = static_cast<u8>((p >> 11) * 255 / 31);
-            row[3 * x + 1] = static_cast<u8>(((p >> 5) & 63) * 255 / 63);
-            row[3 * x + 2] = static_cast<u8>((p & 31) * 255 / 31);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return true;
+    return png_write_565(path, GAME_AREA_WIDTH, GAME_AREA_HEIGHT, px.data(), GAME_AREA_WIDTH);
 }
 
 void Harness::close() {

@@ -1,13 +1,13 @@
 // One whole frame through dlist_build, frame_slots_decode, court_draw and
 // blit_sprite, written as display_list_frame.png for a look.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 
 #include "codec/lz.h"
 #include "shell/court.h"
 #include "tests/shell/drawing_fixture.h"
+#include "tools/png/png_write.h"
 
 namespace {
 
@@ -15,27 +15,10 @@ constexpr s32 I(s32 v) { return v << 16; }
 constexpr u16 rgb(int r, int g, int b) { return static_cast<u16>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3)); }
 
 void write_png(const char* name, Canvas& cv) {
-    FILE* f = std::fopen(name, "wb");
-    ASSERT_TRUE(f);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, f);
-    png_set_IHDR(png, info, GAME_AREA_WIDTH, GAME_AREA_HEIGHT, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<u8> row(GAME_AREA_WIDTH * 3);
-    for (int y = 0; y < GAME_AREA_HEIGHT; ++y) {
-        for (int x = 0; x < GAME_AREA_WIDTH; ++x) {
-            u16 p = cv.at(x, y);
-            row[3 * x] = static_cast<u8>((p >> 11) << 3);
-            row[3 * x + 1] = static_cast<u8>(((p >> 5) & 63) << 2);
-            row[3 * x + 2] = static_cast<u8>((p & 31) << 3);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
+    std::vector<u16> px(GAME_AREA_WIDTH * GAME_AREA_HEIGHT);
+    for (int y = 0; y < GAME_AREA_HEIGHT; ++y)
+        for (int x = 0; x < GAME_AREA_WIDTH; ++x) px[y * GAME_AREA_WIDTH + x] = cv.at(x, y);
+    ASSERT_TRUE(png_write_565(name, GAME_AREA_WIDTH, GAME_AREA_HEIGHT, px.data(), GAME_AREA_WIDTH));
 }
 
 TEST(DisplayListFrame, CourtAndObjects) {

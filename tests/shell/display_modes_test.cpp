@@ -179,3 +179,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "format" + std::to_string(info.index); });
 
 }  // namespace
+
+TEST(DisplaySurfaces, SurfaceFromBitmapCopiesRowsAcrossPitches) {
+    headless_install();
+    dd_object = platform().create_draw_device();
+    Bitmap bm;
+    ASSERT_TRUE(bm.bitmap_create(3, 2, 16));
+    for (int i = 0; i < 6; ++i) bm.pixels16()[i] = static_cast<u16>(0x100 + i);
+    Surface* s = dd_surface_from_bitmap(bm);
+    ASSERT_NE(s, nullptr);
+    SurfaceLock lock;
+    ASSERT_EQ(s->lock(lock), DdResult::ok);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            u16 v;
+            std::memcpy(&v, lock.bits + y * lock.pitch + 2 * x, 2);
+            EXPECT_EQ(v, bm.pixels16()[y * bm.stride / 2 + x]);
+        }
+    s->unlock();
+    dd_object->release(s);
+    Bitmap eight;
+    ASSERT_TRUE(eight.bitmap_create(3, 2, 8));
+    EXPECT_EQ(dd_surface_from_bitmap(eight), nullptr);  // 16-bit bitmaps only
+    dd_object.reset();
+}

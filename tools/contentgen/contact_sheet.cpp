@@ -1,36 +1,19 @@
 // Contact sheets: every generated picture through its palette, packed on
 // PNG pages, so a person can look at the art. Transparent pixels show as
 // a dark checker.
-#include <png.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
 #include "tools/contentgen/gen.h"
+#include "tools/png/png_write.h"
 
 namespace {
 
 constexpr int kPageW = 1800, kPageH = 1000, kGap = 3;
 
 void write_png(const std::string& path, const std::vector<u8>& rgb) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) throw std::runtime_error("cannot write " + path);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        throw std::runtime_error("PNG error writing " + path);
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, kPageW, kPageH, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < kPageH; ++y) png_write_row(png, const_cast<png_bytep>(&rgb[std::size_t(y) * kPageW * 3]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
+    if (!png_write_rgb(path, kPageW, kPageH, rgb.data())) throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace
