@@ -60,6 +60,8 @@ Arena& arena() {
 }
 
 bool mem_detail::writable_table(Addr a, std::size_t n) {
+    // The ranges are kept disjoint, so the last one starting at or before a
+    // is the only one that can hold it.
     auto& w = arena().writable;
     auto it = std::upper_bound(w.begin(), w.end(), std::make_pair(a, ~Addr{0}));
     if (it == w.begin()) return false;
@@ -85,7 +87,7 @@ Addr mem_alloc_named(const char* name, std::size_t size, std::size_t align, bool
     }
     Region& r = persistent ? A.persistent : A.ram;
     Addr a = static_cast<Addr>((r.next + align - 1) / align * align);
-    if (size > r.end - a)
+    if (a > r.end || size > r.end - a)
         fatalf("Game memory region full allocating %s (%zu bytes)", name, size);
     r.next = a + static_cast<Addr>(size);
     A.names.emplace(name, Named{a, size});
@@ -117,6 +119,7 @@ void mem_install_tables(const u8* image, std::size_t size) {
     if (size > MEM_END - TABLE_BASE) fatal("Table image too large for game memory");
     std::memcpy(mem_detail::host(TABLE_BASE), image, size);
     mem_detail::table_end = TABLE_BASE + static_cast<Addr>(size);
+    arena().writable.clear();  // ranges opened on an earlier image do not carry over
 }
 
 void mem_allow_write(Addr a, std::size_t n) {
@@ -124,6 +127,16 @@ void mem_allow_write(Addr a, std::size_t n) {
     auto& w = arena().writable;
     w.emplace_back(a, a + static_cast<Addr>(n));
     std::sort(w.begin(), w.end());
+    // Merge overlapping and touching ranges so that a write inside any opened
+    // range finds it, even where one table's range lies inside another's.
+    std::vector<std::pair<Addr, Addr>> merged;
+    for (const auto& r : w) {
+        if (!merged.empty() && r.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, r.second);
+        else
+            merged.push_back(r);
+    }
+    w = std::move(merged);
 }
 
 Addr mem_table_end() { return mem_detail::table_end; }

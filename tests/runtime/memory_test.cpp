@@ -75,6 +75,24 @@ TEST(Memory, TablesAreReadOnlyButWhereOpened) {
     set_u32(TABLE_BASE + 20, 1);
     EXPECT_THROW(set_u32(TABLE_BASE + 22, 1), FatalError);  // runs past the range
     EXPECT_EQ(mem_u32(TABLE_BASE + 16), 0xAABBCCDDu);
+
+    // A range opened inside another, or touching it, leaves the whole of
+    // both writable.
+    mem_allow_write(TABLE_BASE + 18, 2);
+    mem_allow_write(TABLE_BASE + 24, 8);
+    EXPECT_NO_THROW(set_u32(TABLE_BASE + 22, 1));
+    EXPECT_NO_THROW(set_u32(TABLE_BASE + 28, 1));
+    EXPECT_THROW(set_u32(TABLE_BASE + 30, 1), FatalError);
+
+    // A new image starts with every table read-only again.
+    mem_install_tables(image, sizeof image);
+    EXPECT_THROW(set_u32(TABLE_BASE + 16, 1), FatalError);
+}
+
+TEST(Memory, AnAlignmentPastTheRegionEndIsFatal) {
+    // Rounding up to the alignment lands beyond the end of game_ram.
+    EXPECT_THROW(game_block("test_aligned_past_end", 16, 0x01000000), FatalError);
+    EXPECT_EQ(mem_find_named("test_aligned_past_end"), 0u);
 }
 
 TEST(Memory, FixedPointHalves) {
