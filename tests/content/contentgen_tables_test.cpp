@@ -34,6 +34,12 @@ protected:
     static inline std::vector<u8> glob, ghd;
     static inline std::set<Addr> palette_addrs;
 
+public:
+    static std::size_t glob_size() { return glob.size(); }
+    static u8 glob_byte(u64 i) { return glob.at(i); }
+
+protected:
+
     // Colour count of the palette a header refers to; fails for an address
     // that is not a palette's count word.
     static int palette_at(Addr p) {
@@ -328,6 +334,7 @@ TEST(ContentGenerator, TwoRunsGiveIdenticalBytes) {
         ++files;
     }
     EXPECT_EQ(files, 9);
+    EXPECT_TRUE(fs::is_directory(tmp / "0" / "GameData" / "MUSIC"));
     // and the build's own output is the same image
     EXPECT_EQ(read_file((tmp / "0" / "GameData" / "Glob.bin").string()), read_file(data("Glob.bin")));
     fs::remove_all(tmp);
@@ -373,6 +380,70 @@ TEST_F(Generated, ScreenLayoutsPlaceBlocksOfTheBlockTable) {
     EXPECT_EQ(mem_u32(win + 16), 0u);
     EXPECT_EQ(mem_u16(table_record("BackgroundBlockTable", 1)), 200);
     EXPECT_EQ(mem_u16(table_record("BackgroundBlockTable", 1) + 2), 130);
+}
+
+}  // namespace
+
+namespace {
+
+// A layout as the builder places it: per screen pixel the 15-bit colour,
+// the item that painted it and its list (later items over earlier).
+struct Screen {
+    std::vector<int> colour = std::vector<int>(400 * 256, -1), item = std::vector<int>(400 * 256, -1),
+                     list = std::vector<int>(400 * 256, -1);
+    std::set<Addr> title_blocks;
+};
+Screen compose(const std::string& layout) {
+    Screen s;
+    int n = 0, l = 0;
+    for (Addr e = table_addr(layout); mem_u32(e); e += 8, ++l) {
+        for (Addr a = mem_u32(e); mem_u32(a); a += 14, ++n) {
+            const Addr block = mem_u32(a), pal = mem_u32(a + 4);
+            const int w = mem_u16(block), h = mem_u16(block + 2);
+            const int x0 = mem_u16(a + 8) + mem_s16(e + 4), y0 = mem_u16(a + 10) + mem_s16(e + 6);
+            const u64 off = graphics_block_offset(mem_u32(block + 4), Generated::glob_size());
+            s.title_blocks.insert(block);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    if (x0 + x >= 400 || y0 + y >= 256) continue;
+                    const u8 v = Generated::glob_byte(off + u64(y) * w + x);
+                    s.colour[(y0 + y) * 400 + x0 + x] = mem_u16(pal + 2 + 2 * v);
+                    s.item[(y0 + y) * 400 + x0 + x] = n;
+                    s.list[(y0 + y) * 400 + x0 + x] = l;
+                }
+        }
+    }
+    return s;
+}
+int colour_distance(int a, int b) {
+    int d = 0;
+    for (int k = 0; k < 3; ++k) d += std::abs(((a >> (5 * k)) & 31) - ((b >> (5 * k)) & 31));
+    return d;
+}
+
+// Every item list is one picture cut into blocks: across the joins between
+// its blocks the colours change little more than between neighbours inside.
+TEST_F(Generated, ScreenLayoutsJoinTheirBlocksIntoOnePicture) {
+    for (const char* layout : {"TitleLayout", "TipsPageLayout", "CreditsLayout", "PregameScreenLayout", "CardsLayout",
+                               "StatsPageLayout", "FinalResultsLayout", "SubstitutionLayout", "MatchupLayout"}) {
+        const Screen s = compose(layout);
+        double inside = 0, across = 0;
+        int n_in = 0, n_across = 0;
+        for (int y = 0; y < 255; ++y)
+            for (int x = 0; x < 399; ++x)
+                for (int q : {y * 400 + x + 1, (y + 1) * 400 + x}) {
+                    const int p = y * 400 + x;
+                    if (s.item[p] < 0 || s.item[q] < 0 || s.list[p] != s.list[q]) continue;
+                    const int d = colour_distance(s.colour[p], s.colour[q]);
+                    if (s.item[p] == s.item[q]) inside += d, ++n_in;
+                    else across += d, ++n_across;
+                }
+        ASSERT_GT(n_in, 0) << layout;
+        ASSERT_GT(n_across, 0) << layout;
+        EXPECT_LT(across / n_across, 2 * inside / n_in + 1.0) << layout;
+    }
+    // the title picture shows no block twice
+    EXPECT_EQ(compose("TitleLayout").title_blocks.size(), 10u);
 }
 
 }  // namespace

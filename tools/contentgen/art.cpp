@@ -206,10 +206,182 @@ int fit_text_px(const std::string& s, int box_w, int box_h, bool bold, bool cond
     return best;
 }
 
+TextMask text_mask(const std::string& s, const TextStyle& st) {
+    FT_Face f = sized(st);
+    FT_Load_Char(f, 'H', FT_LOAD_RENDER);
+    TextMask m;
+    m.cap = f->glyph->bitmap_top;
+    int lo = 1 << 20, hi = -(1 << 20), top = 0, bottom = 0;
+    walk(s, st, [&](const FT_Bitmap& b, int x, int t) {
+        if (b.width == 0) return;
+        lo = std::min(lo, x);
+        hi = std::max(hi, x + static_cast<int>(b.width));
+        top = std::max(top, t);
+        bottom = std::max(bottom, static_cast<int>(b.rows) - t);
+    });
+    if (hi <= lo) return m;
+    m.cover = Canvas(hi - lo, top + bottom);
+    m.baseline = top;
+    walk(s, st, [&](const FT_Bitmap& b, int x, int t) {
+        for (unsigned j = 0; j < b.rows; ++j)
+            for (unsigned i = 0; i < b.width; ++i) {
+                u8& o = m.cover.at(x - lo + static_cast<int>(i), top - t + static_cast<int>(j));
+                o = std::max(o, b.buffer[j * b.pitch + i]);
+            }
+    });
+    return m;
+}
+
+Canvas grow_mask(const Canvas& m, int r) {
+    Canvas out(m.w + 2 * r, m.h + 2 * r);
+    for (int y = 0; y < out.h; ++y)
+        for (int x = 0; x < out.w; ++x) {
+            int best = 0;
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx) {
+                    const int sx = x - r + dx, sy = y - r + dy;
+                    if (sx < 0 || sy < 0 || sx >= m.w || sy >= m.h || dx * dx + dy * dy > r * r + r) continue;
+                    best = std::max<int>(best, m.px[std::size_t(sy) * m.w + sx]);
+                }
+            out.at(x, y) = static_cast<u8>(best);
+        }
+    return out;
+}
+
 void text_shutdown() {
     auto& f = fonts();
     for (auto& [k, face] : f.faces) FT_Done_Face(face);
     f.faces.clear();
     if (f.lib) FT_Done_FreeType(f.lib);
     f.lib = nullptr;
+}
+
+void RgbCanvas::blend(int x, int y, Rgb c, double a) {
+    if (x < 0 || y < 0 || x >= w || y >= h || a <= 0) return;
+    Rgb& p = at(x, y);
+    p = mix(p, c, std::min(1.0, a));
+}
+
+void RgbCanvas::stamp(const Canvas& mask, int x, int y, const std::function<Rgb(int, int)>& colour, double alpha) {
+    for (int j = 0; j < mask.h; ++j)
+        for (int i = 0; i < mask.w; ++i) {
+            const int a = mask.px[std::size_t(j) * mask.w + i];
+            if (a) blend(x + i, y + j, colour(x + i, y + j), alpha * a / 255.0);
+        }
+}
+
+RgbCanvas RgbCanvas::crop(int x, int y, int cw, int ch) const {
+    RgbCanvas out(cw, ch);
+    for (int j = 0; j < ch; ++j)
+        for (int i = 0; i < cw; ++i) out.at(i, j) = at(std::clamp(x + i, 0, w - 1), std::clamp(y + j, 0, h - 1));
+    return out;
+}
+
+Rgb dithered(Rgb c, int x, int y) {
+    static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    const int d = (bayer[y & 3][x & 3] - 8) / 2;  // about half a 15-bit step either way
+    return {c.r + d, c.g + d, c.b + d};
+}
+
+namespace {
+
+struct Box {
+    std::vector<std::pair<u16, u32>> colours;  // 15-bit colour, pixel count
+    u32 pixels = 0;
+    int channel = 0, range = 0;
+    void measure() {
+        int lo[3] = {31, 31, 31}, hi[3] = {0, 0, 0};
+        pixels = 0;
+        for (auto [c, n] : colours) {
+            pixels += n;
+            for (int k = 0; k < 3; ++k) {
+                const int v = (c >> (10 - 5 * k)) & 31;
+                lo[k] = std::min(lo[k], v);
+                hi[k] = std::max(hi[k], v);
+            }
+        }
+        channel = 0;
+        range = -1;
+        for (int k = 0; k < 3; ++k)
+            if (hi[k] - lo[k] > range) range = hi[k] - lo[k], channel = k;
+    }
+};
+
+int dist2(u16 a, u16 b) {
+    int d = 0;
+    for (int k = 0; k < 3; ++k) {
+        const int v = ((a >> (10 - 5 * k)) & 31) - ((b >> (10 - 5 * k)) & 31);
+        d += v * v * (k == 1 ? 4 : k == 0 ? 3 : 2);  // the eye weighs green most
+    }
+    return d;
+}
+
+}  // namespace
+
+ColourMap::ColourMap(const std::vector<Rgb>& pixels, int n) : palette_(1, 0), cache_(32768, -1) {
+    std::vector<u32> hist(32768, 0);
+    for (const Rgb& p : pixels) ++hist[rgb15(p)];
+    std::vector<Box> boxes(1);
+    for (u32 c = 0; c < 32768; ++c)
+        if (hist[c]) boxes[0].colours.push_back({static_cast<u16>(c), hist[c]});
+    boxes[0].measure();
+    // Split the box whose colours spread furthest, weighted by its pixels,
+    // at the pixel median of its widest channel.
+    while (static_cast<int>(boxes.size()) < n) {
+        int pick = -1;
+        double best = 0;
+        for (std::size_t b = 0; b < boxes.size(); ++b) {
+            if (boxes[b].colours.size() < 2) continue;
+            const double score = double(boxes[b].range) * std::sqrt(double(boxes[b].pixels));
+            if (pick < 0 || score > best) pick = static_cast<int>(b), best = score;
+        }
+        if (pick < 0) break;
+        Box& b = boxes[pick];
+        const int shift = 10 - 5 * b.channel;
+        std::stable_sort(b.colours.begin(), b.colours.end(),
+                         [shift](auto x, auto y) { return ((x.first >> shift) & 31) < ((y.first >> shift) & 31); });
+        u32 half = 0, cut = 1;
+        for (std::size_t i = 0; i + 1 < b.colours.size(); ++i) {
+            half += b.colours[i].second;
+            cut = static_cast<u32>(i + 1);
+            if (half * 2 >= b.pixels) break;
+        }
+        Box other;
+        other.colours.assign(b.colours.begin() + cut, b.colours.end());
+        b.colours.resize(cut);
+        b.measure();
+        other.measure();
+        boxes.push_back(std::move(other));
+    }
+    for (const Box& b : boxes) {
+        double r = 0, g = 0, bl = 0;
+        for (auto [c, cnt] : b.colours) {
+            r += double((c >> 10) & 31) * cnt;
+            g += double((c >> 5) & 31) * cnt;
+            bl += double(c & 31) * cnt;
+        }
+        const double t = std::max<u32>(1, b.pixels);
+        palette_.push_back(static_cast<u16>((std::lround(r / t) << 10) | (std::lround(g / t) << 5) | std::lround(bl / t)));
+    }
+    while (static_cast<int>(palette_.size()) <= n) palette_.push_back(palette_.back());
+}
+
+u8 ColourMap::index_of(Rgb c) const {
+    const u16 k = rgb15(c);
+    if (cache_[k] < 0) {
+        int best = 1, bd = 1 << 30;
+        for (std::size_t i = 1; i < palette_.size(); ++i) {
+            const int d = dist2(k, palette_[i]);
+            if (d < bd) bd = d, best = static_cast<int>(i);
+        }
+        cache_[k] = static_cast<s16>(best);
+    }
+    return static_cast<u8>(cache_[k]);
+}
+
+Canvas ColourMap::map(const RgbCanvas& pic, bool dither) const {
+    Canvas out(pic.w, pic.h);
+    for (int y = 0; y < pic.h; ++y)
+        for (int x = 0; x < pic.w; ++x) out.at(x, y) = index_of(dither ? dithered(pic.at(x, y), x, y) : pic.at(x, y));
+    return out;
 }

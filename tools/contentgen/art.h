@@ -1,6 +1,7 @@
 // Placeholder art: 8-bit pictures drawn from shapes and text, and the
 // 15-bit colour ramps they are drawn through.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,4 +57,47 @@ int text_width(const std::string& s, const TextStyle& st);
 void draw_text(Canvas& c, const std::string& s, const TextStyle& st, int x, int y, int box_h, bool centre = false);
 // The largest pixel size at which the string fits the box.
 int fit_text_px(const std::string& s, int box_w, int box_h, bool bold, bool condensed);
+// The string's glyph coverage (0-255) in a box that fits its ink, and the
+// row of that box the capitals stand on.
+struct TextMask {
+    Canvas cover;
+    int baseline = 0, cap = 0;
+};
+TextMask text_mask(const std::string& s, const TextStyle& st);
+// The mask grown by r pixels in every direction (outlines, glows).
+Canvas grow_mask(const Canvas& m, int r);
 void text_shutdown();
+
+// A true-colour picture: whole screens are painted in it first and cut
+// into 8-bit blocks afterwards.
+struct RgbCanvas {
+    int w = 0, h = 0;
+    std::vector<Rgb> px;
+    RgbCanvas() = default;
+    RgbCanvas(int w_, int h_, Rgb fill = {0, 0, 0}) : w(w_), h(h_), px(std::size_t(w_) * h_, fill) {}
+    Rgb& at(int x, int y) { return px[std::size_t(y) * w + x]; }
+    const Rgb& at(int x, int y) const { return px[std::size_t(y) * w + x]; }
+    // Mixes c over the pixel by a (0-1); outside the picture nothing.
+    void blend(int x, int y, Rgb c, double a);
+    // A coverage mask laid with its top-left at (x, y), coloured per pixel.
+    void stamp(const Canvas& mask, int x, int y, const std::function<Rgb(int, int)>& colour, double alpha = 1.0);
+    RgbCanvas crop(int x, int y, int cw, int ch) const;
+};
+
+// Up to n colours for a set of pixels (median cut over their 15-bit
+// colours), in palette entries 1..n; entry 0 stays transparent.
+class ColourMap {
+public:
+    ColourMap(const std::vector<Rgb>& pixels, int n);
+    const std::vector<u16>& palette() const { return palette_; }
+    u8 index_of(Rgb c) const;
+    // A picture through the map; `dither` spreads a 15-bit step of
+    // ordered noise so gradients do not band.
+    Canvas map(const RgbCanvas& pic, bool dither) const;
+
+private:
+    std::vector<u16> palette_;
+    mutable std::vector<s16> cache_;
+};
+// The pixel with the ordered noise that ColourMap::map adds when dithering.
+Rgb dithered(Rgb c, int x, int y);

@@ -57,8 +57,13 @@ void write_contact_sheet(const Gen& g, const std::string& dir) {
         if (y + h + kGap > kPageH) flush(), x = y = kGap, shelf = 0;
         for (int j = 0; j < h; ++j)
             for (int i = 0; i < w; ++i) {
-                const u8 v = p.px[std::size_t(j) * p.w + i];
                 u8* o = &page[(std::size_t(y + j) * kPageW + x + i) * 3];
+                if (!p.rgb.empty()) {
+                    const Rgb c = p.rgb[std::size_t(j) * p.w + i];
+                    o[0] = static_cast<u8>(c.r), o[1] = static_cast<u8>(c.g), o[2] = static_cast<u8>(c.b);
+                    continue;
+                }
+                const u8 v = p.px[std::size_t(j) * p.w + i];
                 if (v == 0) {
                     const u8 c = ((i / 4 + j / 4) % 2) ? 60 : 75;
                     o[0] = o[1] = o[2] = c;

@@ -8,6 +8,7 @@
 
 #include "codec/p8b.h"
 #include "tools/contentgen/gen.h"
+#include "tools/contentgen/screen_art.h"
 
 namespace {
 
@@ -131,19 +132,14 @@ void build_courts(Gen& g) {
     g.sheet("bkca.p8b", indoor.w, indoor.h, indoor.px.data(), g.palette(333));
     g.sheet("bkcb.p8b", roof.w, roof.h, roof.px.data(), g.palette(413));
 
-    static Canvas splash(400, 255);
-    const auto pal = ramp_palette(256, {5, 10, 40}, {255, 220, 120});
-    for (int y = 0; y < 255; ++y) splash.fill_rect(0, y, 400, 1, static_cast<u8>(1 + y * 120 / 255));
-    splash.ellipse(150, 40, 100, 100, 200, 60);  // a ball rising behind the name
-    TextStyle st;
-    st.px = fit_text_px("SKYBRAWL", 360, 60, true, false);
-    st.first = 255;
-    st.outline = 10;
-    draw_text(splash, "SKYBRAWL", st, 0, 100, 70, true);
-    TextStyle sub;
-    sub.px = 14;
-    sub.first = 230;
-    draw_text(splash, "TWO ON TWO", sub, 0, 190, 20, true);
+    // The splash: 255 colours chosen for its picture, entry 0 unused.
+    const RgbCanvas art = splash_art();
+    std::vector<Rgb> px;
+    for (int y = 0; y < art.h; ++y)
+        for (int x = 0; x < art.w; ++x) px.push_back(dithered(art.at(x, y), x, y));
+    const ColourMap cmap(px, 255);
+    const Canvas splash = cmap.map(art, true);
+    const auto& pal = cmap.palette();
     g.write_file("splash.p8b", p8b_of(splash, pal, true));
     g.sheet("splash.p8b", 400, 255, splash.px.data(), pal);
 }

@@ -87,6 +87,9 @@ void Gen::write_file(const std::string& rel, const std::vector<u8>& bytes) const
     if (!f) throw std::runtime_error("cannot write " + p.string());
 }
 
+void Gen::sheet(const std::string& name, const RgbCanvas& pic) {
+    if (want_sheets) sheets.push_back({name, pic.w, pic.h, {}, {}, pic.px});
+}
 void Gen::sheet(const std::string& name, int w, int h, const u8* px, const std::vector<u16>& colours) {
-    if (want_sheets) sheets.push_back({name, w, h, std::vector<u8>(px, px + std::size_t(w) * h), colours});
+    if (want_sheets) sheets.push_back({name, w, h, std::vector<u8>(px, px + std::size_t(w) * h), colours, {}});
 }

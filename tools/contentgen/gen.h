@@ -29,6 +29,7 @@ struct SheetPicture {
     int w, h;
     std::vector<u8> px;
     std::vector<u16> colours;
+    std::vector<Rgb> rgb;  // a true-colour picture instead of px and colours
 };
 
 class Gen {
@@ -64,6 +65,7 @@ public:
 
     void write_file(const std::string& rel, const std::vector<u8>& bytes) const;
     void sheet(const std::string& name, int w, int h, const u8* px, const std::vector<u16>& colours);
+    void sheet(const std::string& name, const RgbCanvas& pic);
     std::vector<SheetPicture> sheets;
     bool want_sheets = false;
 

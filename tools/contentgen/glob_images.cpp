@@ -153,11 +153,7 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
         r.form = Form::Block;
         r.w = b.w;
         r.h = b.h;
-        Canvas c(r.w, r.h);
-        c.panel(0, 0, r.w, r.h, 6, static_cast<u8>(b.colours - 8));
-        for (int y = 3; y < r.h - 3; y += 6)  // a faint weave so tiles read as a surface
-            for (int x = 3 + (y / 6 % 2) * 3; x < r.w - 3; x += 6) c.set(x, y, static_cast<u8>(b.colours - 1));
-        r.pic = c;
+        r.pic = b.pic;
     } else if (fam == "HudImageTable") {
         r.palette = pool(fam, k, 33, [&](int i) { return ramp_palette(8 + (i * 7) % 57, {10, 10, 30}, hue(i)); });
         colours = g.palette_count(r.palette);
@@ -606,8 +602,11 @@ void build_glob_images(Gen& g) {
             img.end_table(name);
         }
         sp.second = img.here();
+        const bool block = r.family == "BackgroundBlockTable";
         g.sheet("Glob " + std::to_string(n) + " " + r.family, r.w, r.h, r.pic.px.data(),
-                r.palette >= 0 ? g.palette(r.palette) : ramp_palette(256, {0, 0, 0}, {255, 255, 255}));
+                r.palette >= 0 ? g.palette(r.palette)
+                : block        ? background_blocks()[r.k].colours
+                               : ramp_palette(256, {0, 0, 0}, {255, 255, 255}));
     }
     img.end_table("GlobImageTable");
     img.add_symbol("glob_size", img.here(), 4);

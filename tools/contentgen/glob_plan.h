@@ -29,12 +29,12 @@ inline constexpr int GLOB_RECORDS = 3564;
 // Depth code of the control word by colour count (bits 12-14).
 u16 depth_code(int colours);
 
-// One background block of the screen layouts, drawn for a palette of
-// `colours` colours.
+// One background block of the screen layouts: its pixels and, for the
+// contact sheet, the colours of a palette it is shown through.
 struct BlockArt {
     int w, h;
-    int colours;
-    int style;
+    Canvas pic;
+    std::vector<u16> colours;
 };
 // The 145 blocks, in BackgroundBlockTable order (sizes fixed by the layouts).
 const std::vector<BlockArt>& background_blocks();

@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
     }
     try {
         std::filesystem::create_directories(data);
+        // Songs are added later; the game asks for the CD when the folder is missing.
+        std::filesystem::create_directories(std::filesystem::path(data) / "MUSIC");
         Gen g(manifest_load(manifest), data);
         g.want_sheets = !sheet.empty();
         build_fixed_palettes(g);

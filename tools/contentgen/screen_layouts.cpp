@@ -1,6 +1,7 @@
 // The item lists and ScreenLayouts of the static front-end screens, and the
 // background blocks they are tiled from. Every list tiles its screen area
-// with panels; lists share a block wherever they need one of the same size.
+// with cells cut from one picture of that screen; cells of a list that show
+// the same pixels share a block.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -9,6 +10,7 @@
 #include "content/screen_layout_records.h"
 #include "tools/contentgen/gen.h"
 #include "tools/contentgen/glob_plan.h"
+#include "tools/contentgen/screen_art.h"
 
 namespace {
 
@@ -93,36 +95,120 @@ std::vector<Cell> tile(const ItemListPlan& p) {
 struct Plan {
     std::vector<BlockArt> blocks;
     std::vector<std::vector<Cell>> lists;
+    std::vector<std::vector<std::vector<u16>>> palettes;  // per list, its palettes' colours
 };
 
 static_assert(sizeof(ScreenLayoutItem) == 14 && sizeof(ScreenLayout) == 8, "the writer below lays these fields out");
 
+constexpr int kSpare = 10;  // SpareItemList: its blocks are its own
+
+// Block numbers by size: each size's first cell numbers its block, in list
+// order with the spare list's own blocks after them. These numbers stay
+// put; blocks that no list names keep a place of their own.
+std::vector<std::pair<int, int>> number_blocks(std::vector<std::vector<Cell>>& lists) {
+    std::vector<std::pair<int, int>> sizes;
+    std::map<std::pair<int, int>, int> by_size;
+    auto block_for = [&](int w, int h, bool unique) {
+        if (w > 212 || h > 221) throw std::runtime_error("background block too large");
+        auto key = std::make_pair(w, h);
+        if (!unique) {
+            auto it = by_size.find(key);
+            if (it != by_size.end()) return it->second;
+        }
+        int n = static_cast<int>(sizes.size());
+        sizes.push_back(key);
+        if (!unique) by_size[key] = n;
+        return n;
+    };
+    for (std::size_t l = 0; l < lists.size(); ++l)
+        if (static_cast<int>(l) != kSpare)
+            for (auto& c : lists[l]) c.block = block_for(c.w, c.h, false);
+    int left = kBlocks - static_cast<int>(sizes.size());
+    for (auto& c : lists[kSpare]) c.block = left-- > 0 ? block_for(c.w, c.h, true) : block_for(c.w, c.h, false);
+    return sizes;
+}
+
 const Plan& plan() {
     static const Plan p = [] {
         Plan out;
-        std::map<std::pair<int, int>, int> by_size;
         for (const auto& l : kLists) out.lists.push_back(tile(l));
-        auto block_for = [&](int w, int h, bool unique) {
-            if (w > 212 || h > 221) throw std::runtime_error("background block too large");
-            auto key = std::make_pair(w, h);
-            if (!unique) {
-                auto it = by_size.find(key);
-                if (it != by_size.end()) return it->second;
+        const auto sizes = number_blocks(out.lists);
+        int next_free = static_cast<int>(sizes.size());
+        std::vector<RgbCanvas> pieces(kBlocks);
+        std::vector<int> owner(kBlocks, -1);
+        std::vector<bool> dither(kBlocks, false);
+        // Each list's picture cut into its cells. Cells that show the same
+        // pixels share one block; any other cell needs a block of its own,
+        // its size's first block when that is still free.
+        for (std::size_t l = 0; l < out.lists.size(); ++l) {
+            const ItemListPlan& lp = kLists[l];
+            const ScreenArt art = screen_art(lp.name, lp.w, lp.h);
+            for (Cell& c : out.lists[l]) {
+                RgbCanvas piece = art.pic.crop(c.x - lp.x, c.y - lp.y, c.w, c.h);
+                int found = -1;
+                for (int b = 0; b < kBlocks && found < 0 && static_cast<int>(l) != kSpare; ++b)
+                    if (owner[b] == static_cast<int>(l) && pieces[b].w == c.w && pieces[b].h == c.h) {
+                        const auto& q = pieces[b].px;
+                        if (std::equal(q.begin(), q.end(), piece.px.begin(), [](Rgb a, Rgb b2) {
+                                return a.r == b2.r && a.g == b2.g && a.b == b2.b;
+                            }))
+                            found = b;
+                    }
+                if (found < 0) {
+                    found = owner[c.block] < 0 ? c.block : next_free++;
+                    if (found >= kBlocks) throw std::runtime_error("the screen pictures need more than 145 blocks");
+                    pieces[found] = std::move(piece);
+                    owner[found] = static_cast<int>(l);
+                    dither[found] = art.dither;
+                }
+                c.block = found;
             }
-            int n = static_cast<int>(out.blocks.size());
-            out.blocks.push_back({w, h, kLayoutColours, n});
-            if (!unique) by_size[key] = n;
-            return n;
-        };
-        const int spare = 10;  // SpareItemList: its blocks are its own
-        for (std::size_t l = 0; l < out.lists.size(); ++l)
-            if (static_cast<int>(l) != spare)
-                for (auto& c : out.lists[l]) c.block = block_for(c.w, c.h, false);
-        int left = kBlocks - static_cast<int>(out.blocks.size()) ;
-        for (auto& c : out.lists[spare]) c.block = left-- > 0 ? block_for(c.w, c.h, true) : block_for(c.w, c.h, false);
-        // Blocks that no list names still occupy their place.
-        while (static_cast<int>(out.blocks.size()) < kBlocks) block_for(16 + static_cast<int>(out.blocks.size()) % 64, 16, true);
-        if (out.blocks.size() != kBlocks) throw std::runtime_error("the screen layouts need more than 145 blocks");
+        }
+        out.blocks.resize(kBlocks);
+        for (int b = 0; b < kBlocks; ++b) {
+            // Blocks that no list names: a plain tile.
+            const int w = owner[b] >= 0 ? pieces[b].w : b < static_cast<int>(sizes.size()) ? sizes[b].first : 16 + b % 64;
+            const int h = owner[b] >= 0 ? pieces[b].h : b < static_cast<int>(sizes.size()) ? sizes[b].second : 16;
+            out.blocks[b] = {w, h, Canvas(w, h), ramp_palette(kLayoutColours, {10, 10, 20}, {200, 200, 220})};
+            if (owner[b] < 0) out.blocks[b].pic.panel(0, 0, w, h, 6, kLayoutColours - 8);
+        }
+        // Palettes that show a common block take one set of colours, chosen
+        // for all the blocks they show.
+        for (std::size_t l = 0; l < out.lists.size(); ++l) {
+            const auto& cells = out.lists[l];
+            const int np = kLists[l].palettes;
+            std::vector<int> group(np);
+            for (int k = 0; k < np; ++k) group[k] = k;
+            auto root = [&](int k) {
+                while (group[k] != k) k = group[k];
+                return k;
+            };
+            std::map<int, int> first_palette;  // block -> palette of its first cell
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                const int k = static_cast<int>(i % np);
+                auto [it, fresh] = first_palette.try_emplace(cells[i].block, k);
+                if (!fresh) group[root(k)] = root(it->second);
+            }
+            out.palettes.emplace_back(np);
+            for (int k = 0; k < np; ++k) {
+                if (root(k) != k) continue;
+                std::vector<int> blocks;
+                for (auto [b, pk] : first_palette)
+                    if (root(pk) == k) blocks.push_back(b);
+                std::vector<Rgb> px;
+                for (int b : blocks)
+                    for (int y = 0; y < pieces[b].h; ++y)
+                        for (int x = 0; x < pieces[b].w; ++x)
+                            px.push_back(dither[b] ? dithered(pieces[b].at(x, y), x, y) : pieces[b].at(x, y));
+                const ColourMap cmap(px, kLayoutColours - 1);
+                for (int b : blocks) {
+                    out.blocks[b].pic = cmap.map(pieces[b], dither[b]);
+                    out.blocks[b].colours = cmap.palette();
+                }
+                for (int j = 0; j < np; ++j)
+                    if (root(j) == k) out.palettes[l][j] = cmap.palette();
+            }
+        }
         return out;
     }();
     return p;
@@ -138,14 +224,10 @@ void build_screen_layouts(Gen& g) {
     for (const auto& l : kLists) items += l.items;
     if (items != SCREEN_LAYOUT_ITEMS || std::size(kLists) != SCREEN_LAYOUT_ITEM_LISTS || std::size(kLayouts) != SCREEN_LAYOUTS)
         throw std::runtime_error("screen layouts do not add up");
-    // Each list draws through its own colour schemes.
     std::vector<std::vector<int>> pals;
     for (std::size_t l = 0; l < std::size(kLists); ++l) {
         std::vector<int> v;
-        for (int k = 0; k < kLists[l].palettes; ++k) {
-            Rgb base{60 + int((l * 53 + k * 29) % 140), 50 + int((l * 31 + k * 71) % 120), 90 + int((l * 17 + k * 43) % 150)};
-            v.push_back(g.palette_new(ramp_palette(kLayoutColours, {base.r / 6, base.g / 6, base.b / 6}, base)));
-        }
+        for (const auto& colours : p.palettes[l]) v.push_back(g.palette_new(colours));
         pals.push_back(v);
     }
     g.img.align(4);
@@ -174,5 +256,25 @@ void build_screen_layouts(Gen& g) {
         }
         g.img.put_u32(0);
         g.img.end_table(lay.name);
+    }
+    // Each layout as the screen shows it, for the contact sheet.
+    if (!g.want_sheets) return;
+    for (const auto& lay : kLayouts) {
+        RgbCanvas screen(400, 256);
+        for (const auto& [list, dx, dy] : lay.lists) {
+            const std::size_t l = static_cast<std::size_t>(
+                std::find_if(std::begin(kLists), std::end(kLists), [&](const ItemListPlan& q) { return q.name == std::string(list); }) -
+                std::begin(kLists));
+            for (std::size_t i = 0; i < p.lists[l].size(); ++i) {
+                const Cell& c = p.lists[l][i];
+                const BlockArt& b = p.blocks[c.block];
+                const auto& colours = p.palettes[l][i % p.palettes[l].size()];
+                for (int y = 0; y < b.h; ++y)
+                    for (int x = 0; x < b.w; ++x)
+                        if (const u8 v = b.pic.px[std::size_t(y) * b.w + x])
+                            screen.blend(c.x + dx + x, c.y + dy + y, rgb_of15(colours[v]), 1.0);
+            }
+        }
+        g.sheet(std::string("Layout ") + lay.name, screen);
     }
 }
