@@ -33,7 +33,7 @@ namespace {
 // made: the pixel data is stride x height bytes, raw or LZ.
 struct Record {
     P8bHeader header;
-    int depth;          // 8, 16 or 24 for a valid record
+    int depth = 0;      // 8, 16 or 24 for a valid record
     bool lz;
     std::size_t pixel_bytes;  // stride x height
     std::vector<std::uint8_t> data;
@@ -60,6 +60,13 @@ bool read_record(std::FILE* f, Record& r) {
     r.header = h;
     const bool own_palette = h.bits == p8b_bits_own_palette;
     r.depth = (h.bits == p8b_bits_current_palette ? 8 : h.bits) & 0x1F;
+    // The palette is taken before the record is judged: a later 0xF8
+    // picture uses it even when this one is refused.
+    if (own_palette) {
+        RgbPalette pal;
+        if (std::fread(pal.data(), 1, pal.size(), f) != pal.size()) return false;
+        rgb_palette = pal;
+    }
     const std::size_t head = p8b_header_size + (own_palette ? p8b_palette_size : 0);
     if (h.size < head) return false;
     const int method = h.compression & 0x7F;
@@ -70,11 +77,6 @@ bool read_record(std::FILE* f, Record& r) {
     const std::size_t data_size = h.size - head;
     if (r.lz ? r.pixel_bytes > lz_max_output(data_size) : data_size < r.pixel_bytes) return false;
 
-    if (own_palette) {
-        RgbPalette pal;
-        if (std::fread(pal.data(), 1, pal.size(), f) != pal.size()) return false;
-        rgb_palette = pal;
-    }
     if (!read_exact(f, r.data, data_size)) return false;
     if (h.compression & p8b_scrambled) p8b_scramble(r.data);
     return true;
@@ -107,7 +109,9 @@ void image_read(std::FILE* f, Bitmap& bm) {
 void image_read_16bit(std::FILE* f, Bitmap& bm) {
     bm.bitmap_release();
     Record r;
-    if (!read_record(f, r)) return;
+    const bool whole = read_record(f, r);
+    if (r.depth == 8) palette_convert_opaque();
+    if (!whole) return;
     if (r.depth != 8) {
         if (!make_exact(bm, r, r.depth, r.header.stride) || !fill_bytes(r, bm)) {
             bm.bitmap_release();
@@ -117,7 +121,6 @@ void image_read_16bit(std::FILE* f, Bitmap& bm) {
         if (bm.bits_per_pixel != 16) bm.bitmap_release();
         return;
     }
-    palette_convert_opaque();
     if (!make_exact(bm, r, 16, 2 * std::int32_t{r.header.stride})) {
         bm.bitmap_release();
         return;

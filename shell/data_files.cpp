@@ -120,9 +120,11 @@ int data_load_all() {
         }
     }
 
+    // Only the chunk word of each record is used, and the walk below sets
+    // it: a short file is as good as a whole one.
     frame_records.assign(PLAYER_FRAME_COUNT, FrameRecord{});
-    if (read_exact("PlyrFrms\\PFramOFS.mrg", frame_records.data(), PLAYER_FRAME_COUNT * sizeof(FrameRecord)) !=
-        Read::ok)
+    if (read_exact("PlyrFrms\\PFramOFS.mrg", frame_records.data(), PLAYER_FRAME_COUNT * sizeof(FrameRecord)) ==
+        Read::missing)
         return fail("ERROR: Unable to read datafile - PFRAMOFS.MRG");
 
     const char* p8b_error = "ERROR: Unable to read datafile - PFRAMP8B.MRG";

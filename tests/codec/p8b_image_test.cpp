@@ -144,6 +144,46 @@ TEST_F(P8b, CompressionCodes) {
     }
 }
 
+// A refused record still leaves its palette behind, as the last palette
+// read, for the 0xF8 pictures that follow it.
+TEST_F(P8b, RefusedRecordStillSetsThePalette) {
+    const RgbPalette pal = test_palette();
+    const Bytes data = picture(12 * 4, 4);
+    struct Case {
+        const char* what;
+        Bytes file;
+    };
+    const Case cases[] = {
+        {"compression 3", record(12, 10, 4, 8, 3, with_palette(pal, data))},
+        {"stride mismatch", record(11, 10, 4, 8, 0, with_palette(pal, data))},
+        {"width 0", record(12, 0, 4, 8, 0, with_palette(pal, data))},
+        {"data short", record(12, 10, 4, 8, 0, with_palette(pal, Bytes(data.begin(), data.begin() + 20)))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool sixteen : {false, true}) {
+            rgb_palette = {};
+            converted_palette = {};
+            Bitmap bm;
+            if (sixteen)
+                read16(c.file, bm);
+            else
+                read8(c.file, bm);
+            EXPECT_EQ(bm.pixels, nullptr);
+            EXPECT_EQ(rgb_palette, pal);
+            if (sixteen) {
+                EXPECT_EQ(converted_palette[7], display_colour(pal[21], pal[22], pal[23]));
+            }
+        }
+    }
+    // The next picture without a palette of its own is drawn in it.
+    Bitmap bm;
+    read16(record(12, 10, 4, 0xF8, 0, data), bm);
+    ASSERT_NE(bm.pixels, nullptr);
+    EXPECT_EQ(bm.pixels16()[0], converted_palette[data[0]]);
+    EXPECT_EQ(converted_palette[9], display_colour(pal[27], pal[28], pal[29]));
+}
+
 TEST_F(P8b, RawAndLzGiveTheSameBitmaps) {
     const RgbPalette pal = test_palette();
     const Bytes data = picture(20 * 30, 3);

@@ -173,7 +173,8 @@ TEST_F(DataFilesTest, BadFrameFilesFail) {
     } cases[] = {
         {"no offsets file", [&] { std::filesystem::remove(data("PlyrFrms/PFramOFS.mrg")); }, ofs},
         {"short offsets file",
-         [&] { write_file(data("PlyrFrms/PFramOFS.mrg"), std::vector<u8>(PLAYER_FRAME_COUNT * 32 - 1)); }, ofs},
+         [&] { write_file(data("PlyrFrms/PFramOFS.mrg"), std::vector<u8>(PLAYER_FRAME_COUNT * 32 - 100)); }, "", true},
+        {"empty offsets file", [&] { write_file(data("PlyrFrms/PFramOFS.mrg"), {}); }, "", true},
         {"no chunks file", [&] { std::filesystem::remove(data("PlyrFrms/PFramP8B.mrg")); }, p8b},
         {"a chunk missing", [&] { write_frames([&](auto& f) { f.resize(chunk_offsets.back()); }); }, p8b},
         {"last chunk cut short", [&] { write_frames([](auto& f) { f.pop_back(); }); }, p8b},
@@ -198,9 +199,11 @@ TEST_F(DataFilesTest, BadFrameFilesFail) {
         write_frames({});
         c.make();
         error_text.clear();
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(data_load_all(), 1);
-        else
+            // Every frame still finds its chunk.
+            for (u32 k = 0; k < PLAYER_FRAME_COUNT; ++k) ASSERT_EQ(frame_records[k].chunk, chunk_offsets[k]);
+        } else
             expect_failed(c.text);
         data_free_all();
     }
