@@ -43,7 +43,14 @@ T read_at(const Reader& r, std::size_t off, const char* what) {
     return v;
 }
 
+std::vector<const char*>& used_table_names() {
+    static std::vector<const char*> names;
+    return names;
+}
+
 }  // namespace
+
+TableName::TableName(const char* name) : name_(name) { used_table_names().push_back(name); }
 
 void table_image_install(const u8* image, std::size_t size, u64 expected_stamp) {
     Bound& b = bound();
@@ -116,6 +123,9 @@ void table_image_install(const u8* image, std::size_t size, u64 expected_stamp) 
         v.resize(s.count);
         for (u32 k = 0; k < s.count; ++k) v[k] = read_at<u32>(r, addr_off + 4 * (s.first + k), "record addresses");
     }
+
+    for (const char* name : used_table_names())
+        if (!fresh.symbols.count(name)) fatal(std::string("No table named ") + name + " in the table image");
 
     mem_install_tables(copy.data(), copy.size());
     for (u32 i = 0; i < h.symbol_count; ++i) {

@@ -26,3 +26,16 @@ bool table_known(const std::string& name);
 Addr table_record(const std::string& name, u32 n);
 u32 table_record_count(const std::string& name);
 u64 table_image_stamp();
+
+// A table that code uses, named once at namespace scope where it is used.
+// Installing the image checks that every such name is in it, so a missing
+// table stops the program at start-up rather than when first reached.
+class TableName {
+public:
+    explicit TableName(const char* name);
+    Addr addr() const { return table_addr(name_); }
+    const char* name() const { return name_; }
+
+private:
+    const char* name_;
+};

@@ -6,10 +6,14 @@
 #include "runtime/scheduler.h"
 #include "runtime/screen_layout.h"
 
+namespace {
+const TableName title_layout("TitleLayout");
+}
+
 STRETCH(attract_title_wait) { return proc_sleep(0x7FFF, attract_title_wait); }
 
 STRETCH(attract_loop_process) {
-    screen_layout = table_addr("TitleLayout");
+    screen_layout = title_layout.addr();
     screen_layout_build();
     return jump(attract_title_wait);
 }

@@ -29,6 +29,10 @@
 
 namespace {
 constexpr u32 INACTIVE_TIMER = 1;  // repaints the window every 2 s while inactive
+// The tables the shell reads.
+const TableName glob_size_word("glob_size");
+const TableName head_view_table_name("HeadViewTable");
+const TableName palette_table("PaletteTable");
 
 void destroy_main_window() {
     if (!main_window) return;
@@ -184,9 +188,9 @@ void game_restart() {
 void shell_tables_install() {
     if (!table_image_installed()) table_image_install_embedded();
     coderef_verify();
-    glob_size = mem_u32(table_addr("glob_size"));
-    head_view_table = table_addr("HeadViewTable");
-    head_view_table_extent = table_record_count("HeadViewTable") * sizeof(ImageHeader);
+    glob_size = mem_u32(glob_size_word.addr());
+    head_view_table = head_view_table_name.addr();
+    head_view_table_extent = table_record_count(head_view_table_name.name()) * sizeof(ImageHeader);
 }
 
 bool game_session_start() {
@@ -197,8 +201,8 @@ bool game_session_start() {
         return false;
     }
     snd_reset();
-    palette_block_convert(table_addr("PaletteTable"));
-    drawing_palettes_bind(table_addr("PaletteTable"));
+    palette_block_convert(palette_table.addr());
+    drawing_palettes_bind(palette_table.addr());
     sprite_pool_reset();
     if (!data_load_all()) {
         set_error_text("ERROR: Unable to load graphics into memory.");

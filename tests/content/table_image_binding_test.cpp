@@ -104,3 +104,18 @@ TEST(TableImageBinding, RefusesWhatCannotBeBound) {
 }
 
 }  // namespace
+
+// Runs alone in its process: the name it declares stays declared.
+TEST(TableImageBinding, ATableTheCodeNamesMustBeInTheImage) {
+    static const TableName wanted("ReadOnlyTable");
+    EXPECT_NO_THROW(install(small_image("binding_test_var", "binding_test_routine", CodeKind::Routine)));
+    EXPECT_EQ(wanted.addr(), table_addr("ReadOnlyTable"));
+    table_image_reset_for_tests();
+    static const TableName missing("TableNobodyGenerates");
+    try {
+        install(small_image("binding_test_var", "binding_test_routine", CodeKind::Routine));
+        ADD_FAILURE() << "installed without a named table";
+    } catch (const FatalError& e) {
+        EXPECT_NE(std::string(e.what()).find("TableNobodyGenerates"), std::string::npos);
+    }
+}
