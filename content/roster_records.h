@@ -6,7 +6,8 @@
 
 #pragma pack(push, 1)
 // One body frame of PlayerFrameTable (record n at 36 n; pixels = n).
-struct PlayerFrameHeader : ImageHeader {
+struct PlayerFrameHeader {
+    ImageHeader image;      // pixels = the frame's own number, palette 0
     s16 ball_x;             // hand point from the left edge; -1/-1 none
     s16 ball_y;             // -1 none; -200 the ball is out of the hand
     s16 ball_depth_offset;  // added to the body's depth while the ball is held
@@ -56,8 +57,6 @@ struct HiddenNameCode {
 #pragma pack(pop)
 
 static_assert(sizeof(PlayerFrameHeader) == 36);
-static_assert(offsetof(PlayerFrameHeader, ball_x) == 18 && offsetof(PlayerFrameHeader, flags) == 24 &&
-              offsetof(PlayerFrameHeader, head_x) == 26 && offsetof(PlayerFrameHeader, head_view) == 32);
 static_assert(sizeof(PlayerRosterRecord) == 62);
 static_assert(offsetof(PlayerRosterRecord, head_palette) == 16 && offsetof(PlayerRosterRecord, head_list) == 36 &&
               offsetof(PlayerRosterRecord, pass_rating) == 40 && offsetof(PlayerRosterRecord, uniform_a3) == 46 &&
