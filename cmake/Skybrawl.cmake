@@ -23,6 +23,18 @@ endfunction()
 # interface library.
 function(skybrawl_library name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  _skybrawl_add_library(${name} "${srcs}" ${ARGN})
+endfunction()
+
+# skybrawl_library_tree(NAME DEPS...): the same over the folder and all its
+# subfolders (game/ and frontend/ are one library each, in subfolders for
+# reading).
+function(skybrawl_library_tree name)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  _skybrawl_add_library(${name} "${srcs}" ${ARGN})
+endfunction()
+
+function(_skybrawl_add_library name srcs)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     _skybrawl_link(${name} PUBLIC ${ARGN})
