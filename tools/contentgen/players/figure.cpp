@@ -126,6 +126,10 @@ Drawn draw_figure(const Pose& p, int facing) {
             y0 = std::min(y0, q.y - r), y1 = std::max(y1, q.y + r);
         }
     y0 = std::min(y0, neck.y - 2);
+    if (p.ball) {  // the hand point lies inside the picture
+        x0 = std::min(x0, ballp.x - 1), x1 = std::max(x1, ballp.x + 1);
+        y0 = std::min(y0, ballp.y - 1), y1 = std::max(y1, ballp.y + 1);
+    }
     const int ox = static_cast<int>(std::floor(x0)) - 1, oy = static_cast<int>(std::floor(y0)) - 1;
     const int w = static_cast<int>(std::ceil(x1)) - ox + 2, h = static_cast<int>(std::ceil(y1)) - oy + 2;
     Drawn d;

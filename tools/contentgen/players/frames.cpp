@@ -163,11 +163,12 @@ Pose get_up(double t) {
     return keyed({{0, sit}, {0.5, kneel}, {1, stand()}}, t);
 }
 Pose jump_reach(double t, double height, bool catch_it) {
+    // The hands are where a ball blocked or caught would be held.
     Pose top = overhead(height, 108);
-    if (!catch_it) top.ball.reset();
-    Pose load = guard();
-    load.hip_y = 34, load.hand[0] = {-12, 40, 10}, load.hand[1] = {12, 40, 10};
-    Pose land = catch_it ? crouch_hold() : guard();
+    Pose load = crouch_hold();
+    load.hand[0] = {-12, 40, 10}, load.hand[1] = {12, 40, 10}, load.ball = V3{0, 42, 12};
+    Pose land = crouch_hold();
+    if (!catch_it) land.hand[0].x = -16, land.hand[1].x = 16;
     return keyed({{0, load}, {0.4, top}, {0.6, top}, {1, land}}, t);
 }
 Pose tip_jump(double t) {
