@@ -69,31 +69,31 @@ TEST_F(League, RosterRecordsKeepTheirRangesAndFollowTheRatings) {
         EXPECT_EQ((r.scale_table - scale) % 304, 0u) << where;
         EXPECT_TRUE(r.speed_value >= 4296 && r.speed_value <= 4888) << where;
         EXPECT_TRUE(r.shooting_value >= 890 && r.shooting_value <= 1200) << where;
-        for (s16 v : {r.dunk_rating, r.block_rating, r.steal_rating, r.power_rating}) EXPECT_TRUE(v >= 0 && v <= 10) << where;
+        for (s16 v : {s16{r.dunk_rating}, s16{r.block_rating}, s16{r.steal_rating}, s16{r.power_rating}}) EXPECT_TRUE(v >= 0 && v <= 10) << where;
         EXPECT_TRUE(r.pass_rating >= 1 && r.pass_rating <= 10) << where;
         EXPECT_TRUE(r.skill_base >= -11 && r.skill_base <= 5) << where;
         EXPECT_EQ(colours(r.head_palette), 53) << where;
-        for (u32 p : {r.uniform_a1, r.uniform_b1}) EXPECT_EQ(colours(p), 25) << where;
-        for (u32 p : {r.uniform_a2, r.uniform_b2}) EXPECT_EQ(colours(p), 17) << where;
-        for (u32 p : {r.uniform_a3, r.uniform_b3, r.uniform_a4, r.uniform_b4}) EXPECT_EQ(colours(p), 12) << where;
+        for (u32 p : {u32{r.uniform_a1}, u32{r.uniform_b1}}) EXPECT_EQ(colours(p), 25) << where;
+        for (u32 p : {u32{r.uniform_a2}, u32{r.uniform_b2}}) EXPECT_EQ(colours(p), 17) << where;
+        for (u32 p : {u32{r.uniform_a3}, u32{r.uniform_b3}, u32{r.uniform_a4}, u32{r.uniform_b4}}) EXPECT_EQ(colours(p), 12) << where;
         // the head's views draw with the record's head palette
-        for (int v = 1; v <= 16; ++v) EXPECT_EQ(mem_u32(mem_u32(r.head_list + 4 * v) + 14), r.head_palette) << where;
+        for (int v = 1; v <= 16; ++v) EXPECT_EQ(mem_u32(mem_u32(r.head_list + 4 * v) + 14), u32{r.head_palette}) << where;
     };
     for (u32 n = 0; n < ROSTER_PLAYERS; ++n) {
         const PlayerRosterRecord& r = roster(n);
         check(r, "roster " + std::to_string(n));
         const Addr row = table_record("PlayerRatingTable", n);
-        EXPECT_EQ(r.speed_value, speed[mem_u16(row)]) << n;
-        EXPECT_EQ(r.power_rating, mem_u16(row + 2)) << n;
-        EXPECT_EQ(r.shooting_value, shooting[mem_u16(row + 4)]) << n;
-        EXPECT_EQ(r.dunk_rating, mem_u16(row + 6)) << n;
-        EXPECT_EQ(r.steal_rating, mem_u16(row + 8)) << n;
-        EXPECT_EQ(r.block_rating, mem_u16(row + 10)) << n;
-        EXPECT_EQ(r.pass_rating, mem_u16(row + 12)) << n;
+        EXPECT_EQ(u16{r.speed_value}, speed[mem_u16(row)]) << n;
+        EXPECT_EQ(int{r.power_rating}, mem_u16(row + 2)) << n;
+        EXPECT_EQ(u16{r.shooting_value}, shooting[mem_u16(row + 4)]) << n;
+        EXPECT_EQ(int{r.dunk_rating}, mem_u16(row + 6)) << n;
+        EXPECT_EQ(int{r.steal_rating}, mem_u16(row + 8)) << n;
+        EXPECT_EQ(int{r.block_rating}, mem_u16(row + 10)) << n;
+        EXPECT_EQ(int{r.pass_rating}, mem_u16(row + 12)) << n;
         EXPECT_TRUE(mem_u16(row) >= 3 && mem_u16(row + 14) >= 1 && mem_u16(row + 14) <= 10) << n;
         // the same team wears the same uniform
-        EXPECT_EQ(r.uniform_a1, roster(n - n % 5).uniform_a1) << n;
-        styles.insert({r.speed_value, r.power_rating, r.block_rating, int(r.scale_table)});
+        EXPECT_EQ(u32{r.uniform_a1}, u32{roster(n - n % 5).uniform_a1}) << n;
+        styles.insert({int{r.speed_value}, int{r.power_rating}, int{r.block_rating}, int(r.scale_table)});
     }
     EXPECT_GT(styles.size(), 100u);  // teams play differently
     for (u32 n = 0; n < HIDDEN_CHARACTERS; ++n)
@@ -103,15 +103,15 @@ TEST_F(League, RosterRecordsKeepTheirRangesAndFollowTheRatings) {
     for (u32 n = 145; n < ROSTER_RECORDS; ++n) {
         const PlayerRosterRecord& r = roster(n);
         EXPECT_EQ(u32{r.scale_table}, table_addr("ScaleTableList") + 304 * 63);
-        EXPECT_EQ(r.speed_value, 4724);
-        EXPECT_EQ(r.shooting_value, 1130);
+        EXPECT_EQ(u16{r.speed_value}, 4724);
+        EXPECT_EQ(u16{r.shooting_value}, 1130);
         EXPECT_EQ(std::vector<int>({r.dunk_rating, r.block_rating, r.steal_rating, r.skill_base, r.pass_rating, r.power_rating, r.eighth_rating}),
                   std::vector<int>({3, 4, 7, -5, 5, 2, 8}));
-        EXPECT_EQ(u32{r.head_list}, roster(142).head_list);
-        EXPECT_EQ(u32{r.head_palette}, roster(142).head_palette);
-        uniforms.insert(r.uniform_a1);
+        EXPECT_EQ(u32{r.head_list}, u32{roster(142).head_list});
+        EXPECT_EQ(u32{r.head_palette}, u32{roster(142).head_palette});
+        uniforms.insert(u32{r.uniform_a1});
     }
-    EXPECT_EQ(roster(145).uniform_a1, roster(140).uniform_a1);
+    EXPECT_EQ(u32{roster(145).uniform_a1}, u32{roster(140).uniform_a1});
     EXPECT_EQ(uniforms.size(), 11u);
     ASSERT_EQ(table_size("UniformChoiceTable"), 4u * 45);
     std::vector<u32> want = {0, 5, 10, 15, 20, 145};
