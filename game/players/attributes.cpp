@@ -14,6 +14,7 @@
 #include "content/roster_records.h"
 #include "content/table_image.h"
 #include "game/court_state.h"
+#include "game/players/attributes.h"
 #include "game/players/player_process.h"
 #include "runtime/coderef.h"
 #include "runtime/fatal.h"

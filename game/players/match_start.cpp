@@ -11,6 +11,7 @@
 #include "content/table_image.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
+#include "game/players/attributes.h"
 #include "game/moves/interpreter.h"
 #include "game/players/player_process.h"
 #include "game/players/player_tables.h"
@@ -122,10 +123,11 @@ int head_table_of(int p) {
 
 ROUTINE(set_court_player_ids) {
     for (int p = 0; p < 4; ++p) {
-        const s32 t = team_choice[p >> 1] & 31;
-        const s32 lineup = ((p >> 1) == 0 ? lineup_side1 : lineup_side2)[std::min<s32>(t, 28)];
-        court_player_ids[p] = mem_u32(lineup_table.addr() + 160 * std::min<s32>(t, 28) +
-                                      8 * std::clamp<s32>(lineup, 0, LINEUPS_PER_TEAM - 1) + 4 * (p & 1));
+        const s32 t = team_choice[p >> 1];
+        const s32 lineup = ((p >> 1) == 0 ? lineup_side1 : lineup_side2)[t < 0 || t > 28 ? 0 : t];
+        if (t < 0 || t > 28 || lineup < 0 || lineup >= LINEUPS_PER_TEAM)
+            fatalf("Side %d plays team %d lineup %d, which does not exist", (p >> 1) + 1, t, lineup);
+        court_player_ids[p] = mem_u32(lineup_table.addr() + 160 * t + 8 * lineup + 4 * (p & 1));
         const s32 hidden = hidden_char_index[p];
         if (hidden >= 0 && hidden < HIDDEN_CHARACTERS) court_player_ids[p] = mem_u32(hidden_name_plates.addr() + 4 * hidden);
     }
