@@ -128,4 +128,26 @@ TEST_F(MatchStart, AChampionsSideIsNamed) {
     EXPECT_EQ(champion_side, 2);
 }
 
+TEST_F(MatchStart, AFullProcessPoolLeavesPlayersUnstartedAndTheOthersPlay) {
+    h.run_ticks(2);
+    h.start_match({});
+    // Room for the tip-off and one player process only.
+    int free_records = 0;
+    for (Addr r = process_free_list; r; r = proc_record(r).link) ++free_records;
+    R[28] = process_list_head();
+    for (int i = 0; i < free_records - 2; ++i) {
+        R[1] = 0x7777;
+        R[11] = code_ref("attract_title_wait");
+        proc_create();
+    }
+    R[28] = 0;
+    h.run_ticks(60);
+    EXPECT_NE(player_procs[3], 0u);
+    EXPECT_EQ(player_procs[2], 0u);
+    EXPECT_EQ(player_procs[1], 0u);
+    EXPECT_EQ(player(0).teammate, 0u);
+    EXPECT_EQ(players_ready, 1);
+    EXPECT_TRUE(player(0).sequence == 1 || player(0).sequence == 2 || player(0).sequence == 57);
+}
+
 }  // namespace
