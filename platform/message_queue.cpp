@@ -20,7 +20,8 @@ void MessageQueue::destroy(WindowId w) {
 }
 
 void MessageQueue::post(const Message& m) {
-    if (m.kind == Msg::quit || exists(m.window)) posted_.push_back(m);
+    bool any_window = m.kind == Msg::quit || m.kind == Msg::command;
+    if (any_window || exists(m.window)) posted_.push_back(m);
 }
 
 void MessageQueue::post_quit(int32_t exit_code) {

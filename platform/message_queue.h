@@ -19,6 +19,8 @@ public:
     void destroy(WindowId w);
     WindowId window() const { return window_; }
 
+    // A message for a window that is gone is dropped; quit and the modal
+    // dialog's commands belong to no window.
     void post(const Message& m);
     void post_quit(int32_t exit_code);
     void invalidate(WindowId w);

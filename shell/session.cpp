@@ -97,6 +97,7 @@ intptr_t shell_window_proc(const Message& m) {
             if (!app_active && main_window) P.invalidate(main_window);
             break;
         case Msg::quit:
+        case Msg::command:
             break;
     }
     return P.default_proc(m);

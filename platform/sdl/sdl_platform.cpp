@@ -215,6 +215,7 @@ void SdlPlatform::block_for_events(std::optional<uint32_t> timeout_ms) {
 }
 
 void SdlPlatform::translate(const SDL_Event& e) {
+    if (dialog_event(e)) return;
     WindowId w = queue_.window();
     if (w == 0) return;
     switch (e.type) {
