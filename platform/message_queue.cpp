@@ -28,6 +28,10 @@ void MessageQueue::post_quit(int32_t exit_code) {
     posted_.push_back({Msg::quit, 0, static_cast<uint32_t>(exit_code)});
 }
 
+void MessageQueue::drop_commands() {
+    std::erase_if(posted_, [](const Message& m) { return m.kind == Msg::command; });
+}
+
 void MessageQueue::invalidate(WindowId w) {
     if (exists(w)) invalid_ = true;
 }

@@ -23,6 +23,8 @@ public:
     // dialog's commands belong to no window.
     void post(const Message& m);
     void post_quit(int32_t exit_code);
+    // Forgets the commands of a dialog that has gone.
+    void drop_commands();
     void invalidate(WindowId w);
     bool validate(WindowId w);
     bool set_timer(WindowId w, uint32_t id, uint32_t period_ms, uint32_t now);

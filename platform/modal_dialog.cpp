@@ -22,6 +22,7 @@ int32_t PlatformBase::dialog_box(const DialogTemplate& t, DialogProc proc) {
         }
     }
     dialog_close();
+    queue_.drop_commands();
     dialog_up_ = false;
     return *dialog_result_;
 }
