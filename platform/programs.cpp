@@ -44,11 +44,15 @@ ProgramId program_start(const std::string& path, const std::vector<std::string>&
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    int err = posix_spawn_file_actions_init(&actions);
+    if (err != 0) {
+        errno = err;
+        return 0;
+    }
+    err = posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    if (err == 0) err = posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t pid = 0;
-    int err = ::posix_spawn(&pid, file.c_str(), &actions, nullptr, argv.data(), environ);
+    if (err == 0) err = ::posix_spawn(&pid, file.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0) {
         errno = err;

@@ -89,7 +89,7 @@ public:
     // front; with none left a dialog is cancelled).
     std::vector<DialogTemplate> dialogs;
     std::vector<int32_t> dialog_answers;
-    SystemVersion version{false, 4, 0};
+    SystemVersion version{false, 4, 0};   // what system_version() answers
     HeadlessDisplayFaults faults;
     MinMaxInfo min_max;
 
