@@ -10,7 +10,7 @@
 #include "codec/lz.h"
 #include "tools/contentgen/gen.h"
 #include "tools/contentgen/glob_plan.h"
-#include "tools/contentgen/names.h"
+#include "tools/contentgen/league/league.h"
 
 u16 depth_code(int colours) {
     int code = colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 24 ? 3 : colours <= 36 ? 4 : colours <= 48 ? 5
@@ -124,7 +124,7 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
     } else if (fam == "NamePlateImageTable") {
         r.palette = pool(fam, k, 2, [&](int i) { return ramp_palette(i ? 21 : 9, {40, 40, 40}, {255, 255, 240}); });
         colours = g.palette_count(r.palette);
-        std::string name = player_name(k);
+        std::string name = k < 145 ? plate_text(league_players()[k]) : hidden_plate_text((k - 145) % 57);
         TextStyle st;
         st.px = 9;
         st.condensed = true;
@@ -137,7 +137,7 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
         r.pic = c;
     } else if (fam == "NameBannerImageTable") {
         r.palette = pool(fam, k, 1, [&](int) { return ramp_palette(4, {120, 20, 20}, {255, 240, 200}); });
-        std::string name = player_name(k * 7 + 3);
+        std::string name = spoken_name(league_players()[(k * 7 + 3) % 145]);
         TextStyle st;
         st.px = 20;
         st.first = 3;
@@ -197,7 +197,7 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
         static const char* words[] = {"HOME", "AWAY", "VS", "CPU", "TEAM", "ALL"};
         r.palette = k < 2 ? pool(fam, 0, 1, [&](int) { return ramp_palette(9, {40, 40, 80}, {255, 255, 255}); }) : -1;
         if (k >= 2) r.form = Form::NoPalette;
-        std::string t = k < 29 ? team_names()[k].nickname : words[k - 29];
+        std::string t = k < 29 ? league_teams()[k].nickname : words[k - 29];
         for (auto& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         TextStyle st;
         st.px = 10;
@@ -366,7 +366,7 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
             c.frame_rect(0, 0, r.w, r.h, static_cast<u8>(colours - 1));
             c.frame_rect(2, 2, r.w - 4, r.h - 4, static_cast<u8>(colours / 2));
         } else {
-            const TeamName& t = team_names()[(k - 2) % 29];
+            const LeagueTeam& t = league_teams()[(k - 2) % 29];
             c.ellipse(2, 2, r.w - 4, r.h - 4, static_cast<u8>(colours * 3 / 4), colours / 2);
             st.px = fit_text_px(t.initials, r.w - 24, r.h / 2, true, false);
             draw_text(c, t.initials, st, 0, 0, r.h, true);
