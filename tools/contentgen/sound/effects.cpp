@@ -384,6 +384,20 @@ const std::map<std::string, Recipe>& recipes() {
         m["organ_2"] = [] { return fanfare({784, 659}, 0.16); };
         m["charge"] = [] { return cheer(1.0, "charge!", 20, 120, 0.5); };
         m["stomp_clap"] = [] { return clap_chant(121); };
+        m["stomp"] = [] {
+            Signal s = thud(70, 0.3, 0.8, 122);
+            reverb(s, 0.35, 0.9);
+            s.resize(samples_of(0.33));
+            fade_edges(s, 0.01);
+            return s;
+        };
+        m["clap"] = [] {
+            Signal s = applause(0.25, 123);
+            reverb(s, 0.35, 0.9);
+            s.resize(samples_of(0.33));
+            fade_edges(s, 0.01);
+            return s;
+        };
         m["stomp_clap_2"] = [] { return clap_chant(124); };
         m["clap_roar"] = [] {
             Signal s = clap_chant(127);

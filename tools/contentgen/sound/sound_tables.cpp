@@ -49,7 +49,9 @@ struct Heard {
 
 class SoundContent {
 public:
-    explicit SoundContent(Gen& g) : g_(g) {}
+    // The table opens with three empty scripts; calls that play nothing
+    // use the first.
+    explicit SoundContent(Gen& g) : g_(g), scripts_(3, empty_script()) { script_index_[empty_script()] = 0; }
     void build();
 
 private:
@@ -142,26 +144,26 @@ std::vector<EffectCall> effect_calls() {
         {54, 3, 200, {"pass"}, 96}, {56, 3, 400, {"fire_pass"}}, {57, 3, 1075, {"swish_fire"}},
         {61, 4, 300, {"spin"}, 96}, {62, 4, 300, {"spin"}}, {63, 3, 1100, {"rim_reject"}, 120}, {64, 4, 200, {"hop"}},
         {65, 4, 200, {"hop"}, 96}, {66, 4, 300, {"land"}, 96}, {67, 4, 300, {"land"}},
-        {76, 1, 700, {"boo"}, 100}, {77, 3, 400, {"pass_tip"}}, {78, 3, 1100, {"block"}, 120}, {79, 1, 900, {"fanfare"}},
+        {76, 1, 700, {"boo"}, 100}, {77, 3, 400, {"pass_tip"}}, {78, 3, 1100, {"block"}, 120}, {79, 1, 900, {"tone_6", "tone_8", "fanfare"}},
         {80, 1, 600, {"cheer_1"}, 100}, {81, 1, 600, {"cheer_2"}, 100}, {82, 1, 600, {"cheer_3"}, 100},
         {83, 1, 600, {"cheer_1"}, 90}, {84, 1, 600, {"cheer_2"}, 90}, {85, 1, 600, {"cheer_3"}, 90},
         {86, 4, 400, {"shove"}, 115}, {87, 4, 400, {"fall"}, 115}, {88, 4, 400, {"shove"}, 100},
-        {89, 1, 500, {"organ_1"}, 100}, {90, 1, 500, {"organ_2"}, 100}, {91, 1, 500, {"charge"}, 105},
-        {92, 1, 500, {"stomp_clap"}, 110}, {93, 1, 500, {"stomp_clap_2"}, 110}, {94, 1, 500, {"clap_roar"}, 110},
+        {89, 1, 500, {"organ_1", "organ_1", "organ_2"}, 100}, {90, 1, 500, {"organ_2"}, 100}, {91, 1, 500, {"charge"}, 105},
+        {92, 1, 500, {"stomp", "stomp", "clap"}, 110}, {93, 1, 500, {"stomp", "clap", "clap"}, 110}, {94, 1, 500, {"stomp", "stomp", "clap_roar"}, 110},
         {95, 1, 100, {"menu_up"}, 96}, {96, 1, 100, {"menu_blocked"}, 96}, {97, 1, 100, {"menu_down"}, 96},
         {98, 1, 100, {"menu_up"}, 90}, {99, 1, 100, {"menu_down"}, 90},
-        {101, 1, 600, {"ooh"}, 100}, {102, 1, 600, {"applause"}, 100}, {103, 1, 600, {"applause"}, 90},
+        {101, 1, 600, {"ooh"}, 100}, {102, 1, 600, {"clap", "clap", "applause"}, 100}, {103, 1, 600, {"clap", "clap", "applause"}, 90},
         {104, 1, 600, {"cheer_3"}, 95}, {105, 1, 600, {"aww"}, 100}, {106, 1, 600, {"boo"}, 90},
         {107, 1, 500, {"boo_chant"}, 105}, {108, 1, 500, {"air_horn"}, 110}, {109, 1, 600, {"aww"}, 105},
-        {110, 1, 500, {"defense"}, 110}, {111, 1, 150, {"pop"}, 96},
+        {110, 1, 500, {"defense", "stomp", "clap"}, 110}, {111, 1, 150, {"pop"}, 96},
         {116, 4, 800, {"beep_final"}, 100}, {117, 4, 850, {"beep_shot"}, 100}, {118, 1, 200, {"tick"}, 100},
         {119, 1, 200, {"tick"}, 90}, {120, 4, 900, {"beep_final", "beep_final", "beep_shot"}, 105},
         {121, 4, 800, {"beep_final"}, 90}, {122, 4, 850, {"beep_shot"}, 90},
         {123, 4, 900, {"beep_final", "beep_final", "beep_shot"}, 95}, {124, 4, 2000, {"buzzer"}, 100},
         {129, 1, 150, {"icon_1"}, 90}, {130, 1, 150, {"page"}, 100}, {131, 1, 150, {"page_exit"}, 100},
-        {132, 1, 150, {"page_away"}, 100}, {133, 1, 150, {"box"}, 100}, {138, 1, 150, {"toggle"}, 90},
+        {132, 1, 150, {"page_away"}, 100}, {133, 1, 150, {"pop", "tone_8", "tone_10"}, 100}, {138, 1, 150, {"toggle"}, 90},
         {139, 1, 150, {"toggle"}, 100}, {140, 1, 150, {"page"}, 90}, {141, 1, 150, {"page_exit"}, 90},
-        {142, 1, 150, {"page_away"}, 90}, {143, 1, 150, {"box"}, 90},
+        {142, 1, 150, {"page_away"}, 90}, {143, 1, 150, {"pop", "tone_8", "tone_10"}, 90},
         {144, 3, 500, {"alley_pass"}}, {145, 4, 500, {"fire_shot"}}, {146, 4, 1500, {"whistle"}, 115},
         {147, 4, 1500, {"whistle_short"}, 115}, {148, 4, 2000, {"buzzer"}, 120},
         {161, 1, 100, {"menu_down"}, 96}, {162, 1, 100, {"list_down"}, 96}, {163, 1, 100, {"chooser_left"}, 96},
@@ -170,7 +172,7 @@ std::vector<EffectCall> effect_calls() {
         {181, 1, 200, {"tone_5", "tone_7", "tone_9"}, 100}, {183, 1, 200, {"privilege_clear"}, 100},
         {185, 1, 2128, {"coin"}, 115}, {188, 1, 120, {"menu_press"}, 100}, {189, 1, 100, {"menu_soft"}, 96},
         {212, 1, 300, {"tone_4", "tone_6", "choice_taken"}, 105},
-        {598, 3, 832, {"ball_magic"}, 110}, {599, 1, 832, {"hidden_feature"}, 110}, {600, 1, 832, {"cheer_big"}, 105},
+        {598, 3, 832, {"ball_magic"}, 110}, {599, 1, 832, {"ball_magic", "tone_8", "tone_10"}, 110}, {600, 1, 832, {"cheer_big"}, 105},
     };
     // The screens, one sound family per player or side, on the player's own
     // channel so that four people can move at once.
@@ -180,18 +182,21 @@ std::vector<EffectCall> effect_calls() {
     for (int k = 0; k < 4; ++k) {
         const std::string n = std::to_string(k + 1);
         const u32 ch = static_cast<u32>(k + 1);
-        v.push_back({close_rows[k], 1, 200, {"wipe_close_" + n}, 100});
-        v.push_back({open_rows[k], 1, 200, {"wipe_open_" + n}, 100});
-        v.push_back({land_rows[k], 1, 210, {"wipe_land_" + n}, 105});
-        v.push_back({112 + k, ch, 300, {"banner_drop_" + n}, 100});
-        v.push_back({banner_land[k], ch, 310, {"banner_land_" + n, "badge"}, 105});
+        // The wipe's rows and the banners fall one after another: they
+        // share one channel and, row by row, two sounds.
+        const std::string row = std::to_string(k % 2 + 1);
+        v.push_back({close_rows[k], 1, 200, {"wipe_close_" + row}, 100});
+        v.push_back({open_rows[k], 1, 200, {"wipe_open_" + row}, 100});
+        v.push_back({land_rows[k], 1, 210, {"wipe_land_1"}, 105});
+        v.push_back({112 + k, 1, 300, {"banner_drop_1"}, 100});
+        v.push_back({banner_land[k], 1, 310, {"banner_land_1", "badge"}, 105});
         v.push_back({125 + k, ch, 150, {"icon_" + n}, 100});
         v.push_back({134 + k, ch, 200, {"tone_" + std::to_string(3 + k), "tone_" + std::to_string(5 + k), "tone_" + std::to_string(7 + k)}, 100});
         v.push_back({149 + k, ch, 100, {"cursor_" + n}, 96});
         v.push_back({153 + k, ch, 120, {"button_" + n}, 100});
         v.push_back({175 + k, ch, 150, {"cursor_" + n, "button_" + n, "confirm_move_" + n}, 100});
         v.push_back({watchers[k], ch, 180, {"watcher_" + n, "tone_" + std::to_string(6 + k)}, 100});
-        v.push_back({code_close[k], ch, 180, {"code_close_" + n}, 100});
+        v.push_back({code_close[k], 1, 180, {"code_close_1"}, 100});
         v.push_back({confirm_move[k], ch, 120, {"confirm_move_" + n}, 96});
     }
     for (int side = 0; side < 2; ++side) {
@@ -201,20 +206,27 @@ std::vector<EffectCall> effect_calls() {
         v.push_back({158 + 2 * side, ch, 150, {"lineup_next_" + n}, 100});
         v.push_back({169 + 2 * side, ch, 120, {"wheel_" + n}, 96});
         v.push_back({213 + 2 * side, ch, 400, {"lock_in_" + n, "cheer_" + std::to_string(side + 1)}, 110});
-        v.push_back({209 + side, ch, 300, {"turn_start_" + n}, 100});
-        v.push_back({193 + 2 * side, ch, 300, {"turn_stop_" + n}, 100});
+        v.push_back({209 + side, ch, 300, {"turn_start_" + n, "wheel_" + n, "wheel_" + n}, 100});
+        v.push_back({193 + 2 * side, ch, 300, {"wheel_" + n, "wheel_" + n, "turn_stop_" + n}, 100});
     }
+    // Sneakers on the floor: turns use the first four.
+    for (int k = 0; k < 6; ++k) v.push_back({35 + k, 4, 24, {"squeak_" + std::to_string(k + 1)}, 92});
     // The attribute tones of player creation: values 0 and 1 share one.
     for (int value = 1; value <= 10; ++value) v.push_back({198 + value, 1, 150, {"tone_" + std::to_string(value)}, 100});
     return v;
 }
 
 void SoundContent::build_effect_calls() {
+    // One sound on one channel is one script, at the level of its first call.
+    std::map<std::pair<std::vector<std::string>, u32>, int> made;
     for (const EffectCall& e : effect_calls()) {
-        std::vector<SampleRange> parts;
-        for (const std::string& p : e.parts) parts.push_back(effect_range(p));
-        const int buffer = channel_buffer(e.channel);
-        set_call(e.record, control(e.channel, e.priority), script(usual_script(buffer, e.volume, parts)));
+        auto [it, fresh] = made.emplace(std::make_pair(e.parts, e.channel), -1);
+        if (fresh) {
+            std::vector<SampleRange> parts;
+            for (const std::string& p : e.parts) parts.push_back(effect_range(p));
+            it->second = script(usual_script(channel_buffer(e.channel), e.volume, parts));
+        }
+        set_call(e.record, control(e.channel, e.priority), it->second);
     }
     // The crowd: the arena bed plays an opening stretch, then two stretches
     // by turns for ever; each play starts a tick before the last one ends,
@@ -344,7 +356,7 @@ void SoundContent::build_name_tables() {
     if (players.size() != PLAYERS || hidden.size() != HIDDEN || teams.size() != 29)
         throw std::runtime_error("the league does not have 145 players, 57 hidden characters and 29 teams");
     const SampleRange to = spoken("to");
-    empty_ = script(empty_script());
+    empty_ = 0;
 
     // Three ways to call a roster player: his surname (most calls), his
     // whole name, and a pass to him.
@@ -379,11 +391,15 @@ void SoundContent::build_name_tables() {
         for (std::size_t i = 1; i < shown.size(); ++i)
             if (std::isalpha(static_cast<unsigned char>(shown[i])) && std::isalpha(static_cast<unsigned char>(shown[i - 1])))
                 shown[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(shown[i])));
+        if (unnamed.count(base)) {
+            hset[0].push_back(empty_), hset[1].push_back(empty_);
+            hname[h] = speech_script({spoken("Look who it is... " + shown + "!")});
+            continue;
+        }
         const SampleRange called = spoken(shown + "!");
-        const bool quiet = unnamed.count(base) > 0;
-        hset[0].push_back(quiet ? empty_ : speech_script({called}));
-        hset[1].push_back(quiet ? empty_ : speech_script({to, called}));
-        hname[h] = quiet ? speech_script({spoken("Look who it is... " + shown + "!")}) : speech_script({called});
+        hset[0].push_back(speech_script({called}));
+        hset[1].push_back(speech_script({to, called}));
+        hname[h] = speech_script({called});
     }
     RecordTable hidden_calls{"HiddenPlayerSpeechTable", {}};
     for (int s = 0; s < 2; ++s)
@@ -434,14 +450,14 @@ void SoundContent::fill_unused_calls() {
     static const struct { int record; u32 channel; s32 priority; } silent[7] = {
         {601, 1, 1024}, {602, 0, 9}, {603, 0, 12}, {604, 0, 17}, {605, 0, 14}, {606, 0, 10}, {607, 0, 15}};
     for (const auto& s : silent) set_call(s.record, control(s.channel, s.priority), empty_);
-    int spare = 0;
+    // Speech records nothing names say a line of the lists again.
+    std::vector<int> lines;
+    for (const auto& [text, r] : line_record_) lines.push_back(calls_[r].script);
+    std::size_t spare = 0;
     for (int n = 20; n < CALLS; ++n) {
         if (calls_[n].set) continue;
         if (n < 218 || n > 597) throw std::runtime_error("effect record " + std::to_string(n) + " has no sound");
-        // A spare announcer line.
-        static const char* extra[] = {"What a game!", "Listen to this crowd!", "Unbelievable!", "Oh yeah!",
-                                      "Here they come!", "Keep it moving!", "Big play!", "Showtime!"};
-        set_call(n, control(0, 8), speech_script({spoken(extra[spare++ % 8])}));
+        set_call(n, control(0, 8), lines[spare++ * 7 % lines.size()]);
     }
 }
 
@@ -455,9 +471,12 @@ void SoundContent::add_spare_scripts() {
         speech += s.kind == 5;
     }
     for (const auto& [shape, want] : SHAPE_COUNTS)
-        if (have[shape] > want)
-            throw std::runtime_error("the sound content has " + std::to_string(have[shape]) + " scripts of shape " + shape +
-                                     ", the table " + std::to_string(want));
+        if (have[shape] > want) {
+            std::string all;
+            for (const auto& [k, n] : have) all += " " + k + " " + std::to_string(n);
+            throw std::runtime_error("the sound content has more scripts of shape " + shape + " than the table's " +
+                                     std::to_string(want) + ":" + all + ", speech " + std::to_string(speech));
+        }
     if (speech > SPEECH_SCRIPTS) throw std::runtime_error("the speech needs more scripts than the table holds");
     // Takes are made from scripts already there, at a softer level.
     std::vector<int> sources[4];
@@ -469,9 +488,10 @@ void SoundContent::add_spare_scripts() {
         const std::string shape = "usual" + std::to_string(plays);
         std::size_t k = 0;
         while (have[shape] < SHAPE_COUNTS.at(shape)) {
-            // Speech first, until the speech buffer has its count.
-            const bool want_speech = speech < SPEECH_SCRIPTS;
             const std::vector<int>& from = sources[plays];
+            // Speech first, until the speech buffer has its count.
+            const bool want_speech = speech < SPEECH_SCRIPTS &&
+                std::any_of(from.begin(), from.end(), [&](int i) { return scripts_[i].kind == 5; });
             int pick = -1;
             for (std::size_t tries = 0; tries < from.size() && pick < 0; ++tries, ++k) {
                 const ScriptSpec& s = scripts_[from[k % from.size()]];
@@ -520,10 +540,10 @@ void SoundContent::lay_out() {
     img.end_table("MenuSoundList");
 
     // The greeting before a game: one line, then the other.
-    img.begin_table("GreetingSpeechSequence");
+    img.begin_table("pregame_speech_chain");
     img.put_u32(img.record_addr("SoundCallTable", 558)), img.put_s16(67);
     img.put_u32(img.record_addr("SoundCallTable", 559)), img.put_s16(-1);
-    img.end_table("GreetingSpeechSequence");
+    img.end_table("pregame_speech_chain");
 
     img.begin_table("SoundScriptTable");
     for (const ScriptSpec& s : scripts_) {
@@ -575,7 +595,7 @@ void SoundContent::lay_out() {
     auto routines = [&](const char* name, int n) {
         img.add_record("SpeechChoiceList", img.here());
         img.add_symbol(name, img.here(), static_cast<u32>(4 * n));
-        for (int k = 0; k < n; ++k) img.put_u32(0);
+        for (int k = 0; k < n; ++k) img.add_record(name, img.here()), img.put_u32(0);
     };
     auto sequences = [&](std::initializer_list<int> seq) {
         img.add_record("SpeechChoiceList", img.here());

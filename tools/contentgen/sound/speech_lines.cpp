@@ -122,7 +122,7 @@ const std::vector<ChoiceList>& choice_lists() {
         {"dunk on a defender", 3, {say("Right on top of him!"), say("Posterized!"), say("Right on top of him!")}},
         {"loose ball", 11, {say("Loose ball!"), say("Ball's loose!"), say("Scramble!"), say("Who wants it?"), say("Free ball!"), say("Loose ball!"), say("Ball's loose!"), record(605), nothing, nothing, nothing}},
         {"pump fake", 6, {say("Pump fake!"), say("Fakes him out!"), say("Pump fake!"), nothing, nothing, nothing}},
-        {"dunk script second", 5, {say("and slams it!"), say("throws it down!"), say("jams it home!"), say("and slams it!"), say("throws it down!")}},
+        {"dunk script second", 5, {say("and slams it!"), say("throws it down!"), say("jams it home!"), say("stuffs it in!"), say("with authority!")}},
         {"dunk script first", 10, {say("Takes off!"), say("Goes up!"), say("Look at him fly!"), say("Rises!"), say("In the air!"), say("Flying!"), say("Takes off!"), say("Goes up!"), say("Look at him fly!"), say("Goes up!")}},
         {"dunk call", 8, {say("Going up!"), say("Slam time!"), say("Here it comes!"), say("Watch out!"), say("Big man coming!"), say("Going up!"), say("Slam time!"), say("Here it comes!")}},
         {"swish", 7, {say("Swish!"), say("Nothing but net!"), say("All net!"), say("Swish!"), say("Nothing but net!"), say("Swish!"), say("Nothing but net!")}},
