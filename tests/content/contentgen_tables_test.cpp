@@ -236,7 +236,9 @@ TEST_F(Generated, ManifestIsSatisfied) {
         const u32 count = table_record_count(r.table);
         for (int n : r.records) {
             ASSERT_LT(u32(n), count) << r.table << " record " << n << " (line " << r.line << ")";
-            const Addr a = table_record(r.table, n);
+            // In lists of pointers the checks apply to what the entry points at.
+            static const std::set<std::string> pointer_lists = {"RatingBarImageList", "HeadImageListTable", "CreatedHeadPaletteTable"};
+            const Addr a = pointer_lists.count(r.table) ? mem_u32(table_record(r.table, n)) : table_record(r.table, n);
             const std::string where = r.table + " " + std::to_string(n) + " (manifest line " + std::to_string(r.line) + ")";
             ++checked;
             if (r.table == "PaletteTable") {
@@ -254,6 +256,10 @@ TEST_F(Generated, ManifestIsSatisfied) {
                         (void)last;
                     }
                 }
+                continue;
+            }
+            if (r.table == "CreatedHeadPaletteTable") {
+                if (r.colours) { EXPECT_TRUE(r.colours->contains(palette_at(a))) << where; }
                 continue;
             }
             if (r.table == "PaletteCycleList") {

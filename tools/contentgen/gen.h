@@ -53,6 +53,8 @@ public:
     // new palettes take the lowest free number.
     static constexpr int PALETTES = 1502;
     int palette_new(std::vector<u16> colours);
+    // Numbers palette_new can still hand out.
+    int palettes_free() const;
     void palette_set(int n, std::vector<u16> colours);
     bool palette_defined(int n) const { return !palettes_[n].empty(); }
     int palette_count(int n) const { return static_cast<int>(palettes_[n].size()); }

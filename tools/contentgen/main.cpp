@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tools/contentgen/gen.h"
+#include "tools/contentgen/players/roster_tables.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
         build_glob_images(g);
         build_screen_layouts(g);
         build_head_views(g);
+        build_roster_tables(g);
         build_player_frames(g);
         build_courts(g);
         build_sound(g);
