@@ -10,7 +10,6 @@
 
 namespace {
 
-TextState& T = text_state;
 const TableName character_map("CharacterMap");
 
 constexpr u32 LETTER_CODES = 31;   // CharacterMap entries, codes 0-30
@@ -18,8 +17,8 @@ constexpr u32 NAME_LETTERS = 6;
 constexpr u32 NAME_BYTES = 8;
 constexpr u32 MAX_NUMBER = 9999;   // four digits are printed
 
-Addr string_buffer() { return addr_of(T.string_buffer); }
-Addr number_buffer() { return addr_of(T.number_buffer); }
+Addr string_buffer() { return addr_of(text_state.string_buffer); }
+Addr number_buffer() { return addr_of(text_state.number_buffer); }
 
 // The end of the text in a buffer: its first 0 (the last byte when none).
 Addr text_end(Addr buffer) {
