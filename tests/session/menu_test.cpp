@@ -15,6 +15,8 @@
 #include "shell/menu.h"
 #include "shell/records_file.h"
 #include "shell/session_state.h"
+#include "shell/sound_output.h"
+#include "platform/audio/audio_mixer.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -69,7 +71,15 @@ bool Menu::write_frame(const std::vector<u16>& px, const std::string& path) {
 TEST_F(Menu, EscapeOpensItOverTheDarkenedGameAndTheTimeInItIsNotCaughtUp) {
     const std::vector<u16> game = h.frame();
     const s32 ticks = Harness::var_s32("tick_counter");
-    type({escape, escape});
+    bool opening_sound = false;
+    h.type_keys({escape, escape}, [&](std::size_t i) {
+        screens.push_back(h.frame());
+        if (i == 1) opening_sound = sound_device && sound_device->mixer().is_playing(effect_buffers[kSpareEffectBuffer]);
+    });
+    for (int i = 0; i < 20 && screens.size() < 2; ++i) h.run_ticks(1);
+    h.run_ticks(2);
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_TRUE(opening_sound);  // the menu's own sound, on the spare buffer
     save(1, "menu_main.png");
     const std::vector<u16>& menu = screens[1];
     // Away from the texts the still is the game at half brightness.
