@@ -92,4 +92,9 @@ void build_player_tables(Gen& g);  // moves/: the court players' tables and the 
 void write_contact_sheet(const Gen& g, const std::string& dir);
 void build_screen_layouts(Gen& g);
 void build_sound(Gen& g);
+// Lays out the named screen layout here, for the tables that keep it with
+// them; build_screen_layouts leaves out those laid out already.
+void put_screen_layout(Gen& g, const std::string& name);
+// The fonts and the between-games and create-player screen tables (text/).
+void build_text_tables(Gen& g);
 bool glob_slz_in_place(const std::vector<u8>& slz, std::size_t glob_size);
