@@ -83,4 +83,5 @@ void build_player_frames(Gen& g);
 void build_courts(Gen& g);
 void write_contact_sheet(const Gen& g, const std::string& dir);
 void build_screen_layouts(Gen& g);
+void build_record_tables(Gen& g);
 bool glob_slz_in_place(const std::vector<u8>& slz, std::size_t glob_size);

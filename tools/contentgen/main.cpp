@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
         build_head_views(g);
         build_player_frames(g);
         build_courts(g);
+        build_record_tables(g);
         g.lay_out_palettes();
         const auto bytes = g.img.finish(stamp);
         std::filesystem::path ip(image);
