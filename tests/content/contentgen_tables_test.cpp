@@ -30,9 +30,10 @@ protected:
         glob = read_file(data("Glob.bin"));
         ghd = read_file(data("gHD.bin"));
         for (u32 n = 0; n < PALETTE_COUNT; ++n) palette_addrs.insert(table_record("PaletteTable", n));
+        for (u32 n = 0; n < table_record_count("GlobImageTable"); ++n) glob_addrs.insert(table_record("GlobImageTable", n));
     }
     static inline std::vector<u8> glob, ghd;
-    static inline std::set<Addr> palette_addrs;
+    static inline std::set<Addr> palette_addrs, glob_addrs;
 
 public:
     static std::size_t glob_size() { return glob.size(); }
@@ -224,6 +225,21 @@ TEST_F(Generated, ScaleTablesFollowTheirRule) {
 }
 
 // Every manifest row of a table that this image holds must be met.
+// A FontTable's capitals: every one (but the tailed Q) exactly the height,
+// none wider than the width of "WxH".
+void check_capitals(Addr font, const std::string& size, const std::string& where) {
+    const int w = std::stoi(size), h = std::stoi(size.substr(size.find('x') + 1));
+    int widest = 0;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        const Addr glyph = mem_u32(font + 4u * (c - 0x20));
+        ASSERT_NE(glyph, 0u) << where << " " << c;
+        if (c != 'Q') { EXPECT_EQ(mem_u16(glyph + 2), h) << where << " " << c; }
+        widest = std::max<int>(widest, mem_u16(glyph));
+    }
+    EXPECT_LE(widest, w) << where;
+    EXPECT_GE(widest, w - 2) << where;
+}
+
 TEST_F(Generated, ManifestIsSatisfied) {
     const auto rows = manifest_load(SKYBRAWL_MANIFEST);
     std::set<std::string> pending;
@@ -236,7 +252,7 @@ TEST_F(Generated, ManifestIsSatisfied) {
         const u32 count = table_record_count(r.table);
         for (int n : r.records) {
             ASSERT_LT(u32(n), count) << r.table << " record " << n << " (line " << r.line << ")";
-            const Addr a = table_record(r.table, n);
+            Addr a = table_record(r.table, n);
             const std::string where = r.table + " " + std::to_string(n) + " (manifest line " + std::to_string(r.line) + ")";
             ++checked;
             if (r.table == "PaletteTable") {
@@ -280,6 +296,12 @@ TEST_F(Generated, ManifestIsSatisfied) {
                 }
                 continue;
             }
+            if (r.table == "FontTableList") {
+                if (r.extra.count("capitals")) check_capitals(a, r.extra.at("capitals"), where);
+                continue;
+            }
+            // A list of image pointers: the checks are of the image.
+            if (glob_addrs.count(mem_u32(a))) a = mem_u32(a);
             if (r.width) { EXPECT_TRUE(r.width->contains(mem_u16(a))) << where << " width " << mem_u16(a); }
             if (r.height) { EXPECT_TRUE(r.height->contains(mem_u16(a + 2))) << where << " height " << mem_u16(a + 2); }
             if (r.anchor) {

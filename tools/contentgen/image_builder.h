@@ -38,6 +38,9 @@ public:
     // A u32 slot holding the address of record n of a table (+ addend),
     // resolved now or at finish().
     void put_record_ref(const std::string& table, u32 n, s32 addend = 0);
+    // The same into a table that another family may not lay out in this
+    // build yet: 0 while it has no records.
+    void put_record_ref_optional(const std::string& table, u32 n);
     // A u32 slot holding a named table's address.
     void put_table_ref(const std::string& name, s32 addend = 0);
     // A u32 slot filled at start-up with a game variable's address.
@@ -45,6 +48,7 @@ public:
     // A u32 slot holding a routine's reference.
     void put_code_ref(const std::string& routine, CodeKind kind);
 
+    bool has_symbol(const std::string& name) const { return syms_.count(name) != 0; }
     Addr symbol_addr(const std::string& name) const;
     u32 symbol_size(const std::string& name) const;
     Addr record_addr(const std::string& table, u32 n) const;
@@ -55,7 +59,7 @@ public:
 
 private:
     struct Sym { Addr addr; u32 size; bool writable; bool open; };
-    struct Fixup { Addr slot; std::string table; u32 n; s32 addend; bool is_table; };
+    struct Fixup { Addr slot; std::string table; u32 n; s32 addend; bool is_table; bool optional = false; };
     struct Named { Addr slot; std::string name; s32 addend; u32 kind; };
     std::vector<u8> mem_;
     std::map<std::string, Sym> syms_;

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
         build_fixed_palettes(g);
         build_scale_tables(g);
         build_glob_images(g);
+        build_text_tables(g);
         build_screen_layouts(g);
         build_head_views(g);
         build_player_frames(g);
