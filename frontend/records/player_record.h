@@ -31,18 +31,18 @@ struct PlayerRecord {
     // which every record keeps.
     s32 height_class;
     s32 weight_class;
-    s32 speed;
-    s32 power;
-    s32 shooting;
-    s32 dunk;
-    s32 rating3;
-    s32 rating4;
-    s32 head;
+    s32 speed_rating;
+    s32 power_rating;
+    s32 shooting_rating;
+    s32 dunk_rating;
+    s32 third_rating;
+    s32 fourth_rating;
+    s32 head_number;
     s32 created;              // above 0 for a created player
     s32 nickname;
     s32 points_scored;        // sum of the own side's (limited) scores
     s32 points_allowed;       // sum of the other side's
-    s32 uniform;
+    u32 uniform;
     u32 reserved;             // 0 in new records, carried and checked
     u32 privileges;
     u32 check;
@@ -97,7 +97,7 @@ static_assert(offsetof(PlayerRecord, wins) == 4 && offsetof(PlayerRecord, losses
               offsetof(PlayerRecord, defeated_teams) == 28 && offsetof(PlayerRecord, teams_beaten) == 32 &&
               offsetof(PlayerRecord, teams_beaten_before) == 36 && offsetof(PlayerRecord, win_streak) == 40 &&
               offsetof(PlayerRecord, rank_position) == 44 && offsetof(PlayerRecord, total_points) == 48 &&
-              offsetof(PlayerRecord, height_class) == 52 && offsetof(PlayerRecord, head) == 84 &&
+              offsetof(PlayerRecord, height_class) == 52 && offsetof(PlayerRecord, head_number) == 84 &&
               offsetof(PlayerRecord, created) == 88 && offsetof(PlayerRecord, nickname) == 92 &&
               offsetof(PlayerRecord, points_scored) == 96 && offsetof(PlayerRecord, points_allowed) == 100 &&
               offsetof(PlayerRecord, uniform) == 104 && offsetof(PlayerRecord, reserved) == 108 &&
@@ -110,7 +110,7 @@ static_assert(sizeof(WorldRecordEntry) == 12 && sizeof(WorldRecordTable) == 50);
 inline constexpr u32 PLAYER_RECORD_SLOTS = 410;
 inline constexpr u32 TEAM_COUNT = 29;
 inline constexpr u32 WORLD_RECORD_COUNT = 4;
-inline constexpr u32 ALL_TEAMS_MASK = 0x1FFFFFFF;
+inline constexpr u32 ALL_TEAMS_BEATEN = 0x1FFFFFFF;
 
 // Where each part sits in the records image.
 inline constexpr u32 TEAM_RECORDS_OFFSET = PLAYER_RECORD_SLOTS * sizeof(PlayerRecord) + 2;

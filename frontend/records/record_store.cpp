@@ -102,7 +102,7 @@ bool load_slot(Addr slot, Addr dest) {
     PlayerRecord& d = rec(dest);
     copy_stored_fields(d, stage);
     d.losses = d.games - d.wins;
-    d.teams_beaten = std::popcount(d.defeated_teams & ALL_TEAMS_MASK);
+    d.teams_beaten = std::popcount(d.defeated_teams & ALL_TEAMS_BEATEN);
     if (check_word_of(d) == d.check) return true;
     clear_record(record_work);
     store_slot(record_work, slot);
@@ -201,6 +201,11 @@ RecordSummary& summary_at_place(u32 place) {
     return mem_ref<RecordSummary>(mem_u32(rank_index + 4 * (place - 1)));
 }
 
+const PlayerRecord& record_load_slot(u32 n) {
+    load_slot(slot_addr(n), record_work);
+    return rec(record_work);
+}
+
 Addr record_find_slot(Addr record) {
     const PlayerRecord& r = rec(record);
     u8 key[10];
@@ -261,7 +266,7 @@ void record_attach() {
 
 void record_pick_slot() { R[25] = pick_slot(); }
 
-void records_count_teams() { R[0] = static_cast<u32>(std::popcount(R[1] & ALL_TEAMS_MASK)); }
+void records_count_teams() { R[0] = static_cast<u32>(std::popcount(R[1] & ALL_TEAMS_BEATEN)); }
 
 ROUTINE(records_init) {
     clear_record(record_work);

@@ -33,6 +33,7 @@ void records_init();          // every slot empty, then the 8 default records
 void records_commit();
 
 // Used by the other record routines.
+const PlayerRecord& record_load_slot(u32 n);  // slot n through record_work, verified
 Addr record_find_slot(Addr record);    // the used slot with the record's name and PIN, or 0
 Addr record_attach_to(Addr record);    // record_attach for a given record; its slot or 0
 bool summary_has_data(const RecordSummary& s);  // ranks: 5 or more games and a name

@@ -93,7 +93,7 @@ TEST_F(Rankings, OverallStreakAndTeamsOrders) {
     a.win_streak = 10;
     PlayerRecord b = named("BBB", {1, 1, 1, 1}, 20, 19);
     b.win_streak = 3;
-    b.defeated_teams = ALL_TEAMS_MASK;
+    b.defeated_teams = ALL_TEAMS_BEATEN;
     PlayerRecord c = named("CCC", {1, 1, 1, 1}, 12, 12);
     put(0, a);
     put(1, b);

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "tools/contentgen/gen.h"
+#include "tools/contentgen/records/record_tables.h"
 
 namespace {
 
@@ -74,4 +74,6 @@ void build_record_tables(Gen& g) {
         g.img.put_u16(h.value);
     }
     g.img.end_table("WorldRecordDefaultTable");
+
+    build_record_page_tables(g);
 }
