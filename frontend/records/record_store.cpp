@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "content/table_image.h"
+#include "frontend/records/record_pages.h"
 #include "runtime/coderef.h"
 #include "runtime/fatal.h"
 #include "runtime/memory.h"
@@ -260,7 +261,7 @@ void record_find() {
 }
 
 void record_attach() {
-    const Addr record = mem_u32(R[28] + PROCESS_HEADER_SIZE + PROCESS_RECORD_FIELD);
+    const Addr record = mem_u32(R[28] + PROCESS_HEADER_SIZE + COLUMN_RECORD);
     R[25] = record_attach_to(record);
 }
 

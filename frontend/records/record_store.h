@@ -7,17 +7,12 @@
 #pragma once
 #include "frontend/records/player_record.h"
 
-// Data offset of the record pointer of the process that attaches a record
-// or shows one (the record field of the name-entry state; create player
-// uses the same layout).
-inline constexpr u32 PROCESS_RECORD_FIELD = 96;
-
 void record_check_word();     // r9 record; r0 := its check word
 void record_load();           // r25 slot, r9 destination (kept); a bad slot is emptied
 void record_load_to_work();   // r25 slot, into record_work
 void record_store();          // r9 record, r25 slot (0: nothing stored)
 void record_find();           // r9 record with name and PIN; r25 := used slot or 0, r26 := slot number
-void record_attach();         // the current process's record; r25 := its slot or 0
+void record_attach();         // the current process's record (its column's record field); r25 := its slot or 0
 void record_pick_slot();      // r25 := slot for a new record, 0 when none can be taken
 void records_count_teams();   // r1 mask; r0 := teams beaten (bits 0-28)
 void rank_index_build();      // all summaries and the index in slot order

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "frontend/records/rankings.h"
+#include "frontend/records/record_pages.h"
 #include "runtime/scheduler.h"
 #include "tests/frontend/records_fixture.h"
 
@@ -185,7 +186,7 @@ TEST_F(RecordStore, AttachLoadsTheRecordWithItsRankOrOpensANewOne) {
     // The attaching process holds the record's address in its data.
     const Addr proc = game_block("test_attaching_process", sizeof(ProcessRecord));
     R[28] = proc;
-    set_u32(proc + PROCESS_HEADER_SIZE + PROCESS_RECORD_FIELD, in_game_record(1));
+    set_u32(proc + PROCESS_HEADER_SIZE + COLUMN_RECORD, in_game_record(1));
     player(1) = named("KIRA", {2, 2, 2, 2});
     record_attach();
     EXPECT_EQ(R[25], slot_addr(40));

@@ -76,4 +76,5 @@ void build_record_tables(Gen& g) {
     g.img.end_table("WorldRecordDefaultTable");
 
     build_record_page_tables(g);
+    build_record_banner_tables(g);
 }
