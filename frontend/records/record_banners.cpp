@@ -28,7 +28,7 @@ const TableName column_data("FullGameBannerData");
 #pragma pack(push, 1)
 // FullGameBannerData, one per player column.
 struct BannerColumn {
-    u32 drop_sound;     // SoundCallRecord, 0 none
+    u32 drop_sound;     // SoundCallRecord
     u32 landing_sound;
     u32 flash_list;     // Palettes, ended by -1
     u32 palette;        // the column's own
@@ -68,7 +68,6 @@ u32 banner_column() {
 }
 
 void play(u32 call) {
-    if (!call) return;
     R[0] = call;
     snd_call();
 }

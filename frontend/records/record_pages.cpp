@@ -117,10 +117,8 @@ void compose_next_opponent(u32 mask) {
 }
 
 void play_page_sound() {
-    if (const Addr call = mem_u32(page_sound.addr())) {
-        R[0] = call;
-        snd_call();
-    }
+    R[0] = mem_u32(page_sound.addr());
+    snd_call();
 }
 
 // The ranks of a record that ranks; "N/A" for one that does not.

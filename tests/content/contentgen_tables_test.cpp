@@ -30,10 +30,9 @@ protected:
         glob = read_file(data("Glob.bin"));
         ghd = read_file(data("gHD.bin"));
         for (u32 n = 0; n < PALETTE_COUNT; ++n) palette_addrs.insert(table_record("PaletteTable", n));
-        for (u32 n = 0; n < table_record_count("GlobImageTable"); ++n) glob_addrs.insert(table_record("GlobImageTable", n));
     }
     static inline std::vector<u8> glob, ghd;
-    static inline std::set<Addr> palette_addrs, glob_addrs;
+    static inline std::set<Addr> palette_addrs;
 
 public:
     static std::size_t glob_size() { return glob.size(); }
@@ -252,7 +251,10 @@ TEST_F(Generated, ManifestIsSatisfied) {
         const u32 count = table_record_count(r.table);
         for (int n : r.records) {
             ASSERT_LT(u32(n), count) << r.table << " record " << n << " (line " << r.line << ")";
-            Addr a = table_record(r.table, n);
+            // In lists of pointers the checks apply to what the entry points at.
+            static const std::set<std::string> pointer_lists = {"RatingBarImageList", "HeadImageListTable", "CreatedHeadPaletteTable",
+                                                              "StatHeaderImageList", "JoinPeriodImageList", "LetterGlyphTable"};
+            const Addr a = pointer_lists.count(r.table) ? mem_u32(table_record(r.table, n)) : table_record(r.table, n);
             const std::string where = r.table + " " + std::to_string(n) + " (manifest line " + std::to_string(r.line) + ")";
             ++checked;
             if (r.table == "PaletteTable") {
@@ -272,8 +274,16 @@ TEST_F(Generated, ManifestIsSatisfied) {
                 }
                 continue;
             }
+            if (r.table == "CreatedHeadPaletteTable") {
+                if (r.colours) { EXPECT_TRUE(r.colours->contains(palette_at(a))) << where; }
+                continue;
+            }
             if (r.table == "PaletteCycleList") {
                 if (r.colours) { EXPECT_TRUE(r.colours->contains(palette_at(mem_u32(a)))) << where; }
+                continue;
+            }
+            if (r.table == "SoundCallTable") {
+                if (r.control) { EXPECT_EQ(mem_u32(a), *r.control) << where; }
                 continue;
             }
             if (r.table == "StatusBarFrameList" || r.table == "NumberFrameList") {
@@ -300,8 +310,6 @@ TEST_F(Generated, ManifestIsSatisfied) {
                 if (r.extra.count("capitals")) check_capitals(a, r.extra.at("capitals"), where);
                 continue;
             }
-            // A list of image pointers: the checks are of the image.
-            if (glob_addrs.count(mem_u32(a))) a = mem_u32(a);
             if (r.width) { EXPECT_TRUE(r.width->contains(mem_u16(a))) << where << " width " << mem_u16(a); }
             if (r.height) { EXPECT_TRUE(r.height->contains(mem_u16(a + 2))) << where << " height " << mem_u16(a + 2); }
             if (r.anchor) {
@@ -355,7 +363,7 @@ TEST(ContentGenerator, TwoRunsGiveIdenticalBytes) {
         EXPECT_EQ(read_file(e.path().string()), read_file(other.string())) << e.path();
         ++files;
     }
-    EXPECT_EQ(files, 9);
+    EXPECT_EQ(files, 23);  // and SND.bin and the 13 songs
     EXPECT_TRUE(fs::is_directory(tmp / "0" / "GameData" / "MUSIC"));
     // and the build's own output is the same image
     EXPECT_EQ(read_file((tmp / "0" / "GameData" / "Glob.bin").string()), read_file(data("Glob.bin")));

@@ -10,7 +10,8 @@
 #include "codec/lz.h"
 #include "tools/contentgen/gen.h"
 #include "tools/contentgen/glob_plan.h"
-#include "tools/contentgen/names.h"
+#include "tools/contentgen/league/league.h"
+#include "tools/contentgen/players/glob_pictures.h"
 #include "tools/contentgen/records/record_tables.h"
 #include "tools/contentgen/text/fonts.h"
 
@@ -102,44 +103,11 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
     auto H = [&](int d) { return pick(spec.height ? spec.height : fspec.height, d); };
     int colours = 0;
 
-    if (fam == "PortraitImageTable") {
-        // 244 palettes for 245 portraits: the last two share one.
-        int pk = std::min(k, 243);
-        r.palette = pool(fam, pk, 244, [&](int i) {
-            int n2 = 104 + (i * 37) % 153;
-            return multi_ramp_palette(n2, {{{20, 30, 60}, {90, 110, 170}}, {{90, 50, 30}, {250, 200, 160}},
-                                           {{10, 10, 10}, {120, 80, 40}}, {hue(i), {255, 255, 255}}}, 24);
-        });
-        r.palette = pools[fam][pk];
-        r.w = W(56 + k % 17);
-        r.h = H(60 + k % 13);
-        r.control = static_cast<u16>(((k % 4) * 2 + 1) << 7);
-        Canvas c(r.w, r.h);
-        c.panel(0, 0, r.w, r.h, 4, 22);                                  // backdrop
-        c.ellipse(r.w / 8, r.h * 3 / 4, r.w * 3 / 4, r.h / 2, 96, 20);    // shoulders
-        c.ellipse(r.w / 4, r.h / 6, r.w / 2, r.h * 3 / 5, 48, 20);        // face
-        c.ellipse(r.w / 4, r.h / 8, r.w / 2, r.h / 4, 70, 12);            // hair
-        c.fill_rect(r.w * 2 / 5 - 1, r.h * 2 / 5, 3, 3, 49);               // eyes
-        c.fill_rect(r.w * 3 / 5 - 1, r.h * 2 / 5, 3, 3, 49);
-        c.fill_rect(r.w * 2 / 5, r.h * 3 / 5, r.w / 5, 2, 30);             // mouth
-        r.pic = c;
-    } else if (fam == "NamePlateImageTable") {
-        r.palette = pool(fam, k, 2, [&](int i) { return ramp_palette(i ? 21 : 9, {40, 40, 40}, {255, 255, 240}); });
-        colours = g.palette_count(r.palette);
-        std::string name = player_name(k);
-        TextStyle st;
-        st.px = 9;
-        st.condensed = true;
-        st.first = static_cast<u8>(colours - 1);
-        r.w = W(std::min(85, text_width(name, st) + 2));
-        r.h = H(9);
-        r.control = k < 212 ? 0x3000 : 0x3080;
-        Canvas c(r.w, r.h);
-        draw_text(c, name, st, 1, 0, r.h);
-        r.pic = c;
+    if (player_glob_picture(g, n, fam, k, r)) {
+        // the players' own pictures
     } else if (fam == "NameBannerImageTable") {
         r.palette = pool(fam, k, 1, [&](int) { return ramp_palette(4, {120, 20, 20}, {255, 240, 200}); });
-        std::string name = player_name(k * 7 + 3);
+        std::string name = spoken_name(league_players()[(k * 7 + 3) % 145]);
         TextStyle st;
         st.px = 20;
         st.first = 3;
@@ -199,7 +167,7 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
         static const char* words[] = {"HOME", "AWAY", "VS", "CPU", "TEAM", "ALL"};
         r.palette = k < 2 ? pool(fam, 0, 1, [&](int) { return ramp_palette(9, {40, 40, 80}, {255, 255, 255}); }) : -1;
         if (k >= 2) r.form = Form::NoPalette;
-        std::string t = k < 29 ? team_names()[k].nickname : words[k - 29];
+        std::string t = k < 29 ? league_teams()[k].nickname : words[k - 29];
         for (auto& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         TextStyle st;
         st.px = 10;
@@ -347,31 +315,6 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
         for (int i = 0; i < 6; ++i) {
             int bw = std::max(3, r.w / 2 - er.range(0, r.w / 4)), bh = std::max(3, r.h / 2 - er.range(0, r.h / 4));
             c.ellipse(er.range(0, r.w - bw), er.range(0, r.h - bh), bw, bh, static_cast<u8>(colours - 1), colours - 2);
-        }
-        r.pic = c;
-    } else if (fam == "TeamLogoImageTable") {
-        const bool word = k == 30;
-        r.palette = g.palette_new(word ? ramp_palette(9, {30, 30, 30}, {255, 255, 255})
-                                       : multi_ramp_palette(237 + k % 19, {{{10, 10, 30}, hue(k)}, {hue(k), {255, 255, 255}}}, 118));
-        colours = g.palette_count(r.palette);
-        r.w = W(word ? 34 : 85);
-        r.h = H(word ? 9 : (k == 1 ? 51 : 77));
-        Canvas c(r.w, r.h);
-        TextStyle st;
-        st.first = static_cast<u8>(colours - 1);
-        st.outline = 1;
-        if (word) {
-            st.px = 9;
-            st.outline = 0;
-            draw_text(c, "LOGO", st, 0, 0, r.h, true);
-        } else if (k < 2) {
-            c.frame_rect(0, 0, r.w, r.h, static_cast<u8>(colours - 1));
-            c.frame_rect(2, 2, r.w - 4, r.h - 4, static_cast<u8>(colours / 2));
-        } else {
-            const TeamName& t = team_names()[(k - 2) % 29];
-            c.ellipse(2, 2, r.w - 4, r.h - 4, static_cast<u8>(colours * 3 / 4), colours / 2);
-            st.px = fit_text_px(t.initials, r.w - 24, r.h / 2, true, false);
-            draw_text(c, t.initials, st, 0, 0, r.h, true);
         }
         r.pic = c;
     } else {

@@ -69,10 +69,6 @@ void ImageBuilder::put_record_ref(const std::string& table, u32 n, s32 addend) {
     fixups_.push_back({here(), table, n, addend, false});
     put_u32(0);
 }
-void ImageBuilder::put_record_ref_optional(const std::string& table, u32 n) {
-    fixups_.push_back({here(), table, n, 0, false, true});
-    put_u32(0);
-}
 void ImageBuilder::put_table_ref(const std::string& name, s32 addend) {
     fixups_.push_back({here(), name, 0, addend, true});
     put_u32(0);
@@ -109,7 +105,6 @@ u32 ImageBuilder::record_count(const std::string& table) const {
 
 std::vector<u8> ImageBuilder::finish(u64 stamp) {
     for (const auto& f : fixups_) {
-        if (f.optional && record_count(f.table) == 0) continue;
         const Addr a = f.is_table ? symbol_addr(f.table) : record_addr(f.table, f.n);
         patch_u32(f.slot, a + static_cast<u32>(f.addend));
     }

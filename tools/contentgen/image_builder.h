@@ -38,9 +38,6 @@ public:
     // A u32 slot holding the address of record n of a table (+ addend),
     // resolved now or at finish().
     void put_record_ref(const std::string& table, u32 n, s32 addend = 0);
-    // The same into a table that another family may not lay out in this
-    // build yet: 0 while it has no records.
-    void put_record_ref_optional(const std::string& table, u32 n);
     // A u32 slot holding a named table's address.
     void put_table_ref(const std::string& name, s32 addend = 0);
     // A u32 slot filled at start-up with a game variable's address.
@@ -59,7 +56,7 @@ public:
 
 private:
     struct Sym { Addr addr; u32 size; bool writable; bool open; };
-    struct Fixup { Addr slot; std::string table; u32 n; s32 addend; bool is_table; bool optional = false; };
+    struct Fixup { Addr slot; std::string table; u32 n; s32 addend; bool is_table; };
     struct Named { Addr slot; std::string name; s32 addend; u32 kind; };
     std::vector<u8> mem_;
     std::map<std::string, Sym> syms_;

@@ -155,8 +155,8 @@ void build_record_banner_tables(Gen& g) {
     std::vector<Addr> list_slots;
     for (const ColumnLook& c : kColumns) {
         img.add_record("FullGameBannerData", img.here());
-        img.put_record_ref_optional("SoundCallTable", static_cast<u32>(c.drop_sound));
-        img.put_record_ref_optional("SoundCallTable", static_cast<u32>(c.landing_sound));
+        img.put_record_ref("SoundCallTable", static_cast<u32>(c.drop_sound));
+        img.put_record_ref("SoundCallTable", static_cast<u32>(c.landing_sound));
         list_slots.push_back(img.here());
         img.put_u32(0);
         img.put_record_ref("PaletteTable", static_cast<u32>(c.palette));

@@ -134,7 +134,7 @@ void record_page_text_tables(ImageBuilder& img) {
     // Played when a statistics page is turned.
     img.align(4);
     img.begin_table("RecordPageSound");
-    img.put_record_ref_optional("SoundCallTable", 130);
+    img.put_record_ref("SoundCallTable", 130);
     img.end_table("RecordPageSound");
 }
 

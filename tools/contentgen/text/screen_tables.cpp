@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kNoPalette = -1;
-
 struct Style {
     int font, word_space, gap, x, y, palette;
     const char* routine = nullptr;
@@ -26,8 +24,7 @@ void put_style(ImageBuilder& img, const Style& s) {
     img.put_s16(static_cast<s16>(s.gap));
     img.put_s16(static_cast<s16>(s.x));
     img.put_s16(static_cast<s16>(s.y));
-    if (s.palette == kNoPalette) img.put_u32(0);
-    else img.put_record_ref("PaletteTable", static_cast<u32>(s.palette));
+    img.put_record_ref("PaletteTable", static_cast<u32>(s.palette));
     if (s.routine) img.put_code_ref(s.routine, CodeKind::Routine);
     else img.put_u32(0);
 }
@@ -47,12 +44,11 @@ void fixed_list(ImageBuilder& img, const char* name, const std::vector<int>& v, 
     img.end_table(name);
 }
 
-void ref_list(ImageBuilder& img, const char* name, const char* table, const std::vector<int>& records, bool optional = false) {
+void ref_list(ImageBuilder& img, const char* name, const char* table, const std::vector<int>& records) {
     img.begin_table(name);
     for (int n : records) {
         img.add_record(name, img.here());
-        if (optional) img.put_record_ref_optional(table, static_cast<u32>(n));
-        else img.put_record_ref(table, static_cast<u32>(n));
+        img.put_record_ref(table, static_cast<u32>(n));
     }
     img.end_table(name);
 }
@@ -150,7 +146,7 @@ void create_player_block(Gen& g) {
     // in front; entry 0 is not read.
     fixed_list(img, "HeadStripDepthList", {80, 80, 81, 85, 81, 80}, false);
     // A rising tone for each attribute value 0-10.
-    ref_list(img, "CreatePlayerStepSoundList", "SoundCallTable", {199, 199, 200, 201, 202, 203, 204, 205, 206, 207, 208}, true);
+    ref_list(img, "CreatePlayerStepSoundList", "SoundCallTable", {199, 199, 200, 201, 202, 203, 204, 205, 206, 207, 208});
     img.begin_table("PrivilegeItemList");
     for (int k = 0; k < 7; ++k) {
         img.add_record("PrivilegeItemList", img.here());
@@ -165,7 +161,7 @@ void create_player_block(Gen& g) {
     fixed_list(img, "PrivilegeTickList", ticks);
     // By player: the answer moves (entries 0-3), an answer is taken (4-7).
     const Addr sounds = img.here();
-    ref_list(img, "CreatePlayerSoundList", "SoundCallTable", {170, 172, 173, 174, 134, 135, 136, 137}, true);
+    ref_list(img, "CreatePlayerSoundList", "SoundCallTable", {170, 172, 173, 174, 134, 135, 136, 137});
     img.add_symbol("CreateConfirmMoveSoundList", sounds, 16);
     img.add_symbol("CreateConfirmSoundList", sounds + 16, 16);
     style_table(img, "CreateHeadLabelStyle", {3, 4, 0, 155, 83, 436});

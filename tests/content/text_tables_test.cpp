@@ -163,6 +163,13 @@ TEST_F(TextTables, BlocksKeepTheirStoredOrder) {
     EXPECT_EQ(table_size("PrivilegeItemList"), 7u * 16);
     EXPECT_EQ(mem_s32(items + 6 * 16 + 4), (112 + 18 * 6) << 16);
     EXPECT_EQ(mem_s32(table_addr("PrivilegeTickList") + 24), (103 + 18 * 6) << 16);
+    // Sound calls by their SoundCallTable entries: the tones by value, the
+    // chooser's moves and answers by player.
+    const int tones[] = {199, 199, 200, 201, 202, 203, 204, 205, 206, 207, 208};
+    for (u32 v = 0; v < 11; ++v)
+        EXPECT_EQ(mem_u32(table_addr("CreatePlayerStepSoundList") + 4 * v), table_record("SoundCallTable", static_cast<u32>(tones[v])));
+    EXPECT_EQ(mem_u32(table_addr("CreateConfirmMoveSoundList") + 4), table_record("SoundCallTable", 172));
+    EXPECT_EQ(mem_u32(table_addr("CreateConfirmSoundList") + 12), table_record("SoundCallTable", 137));
     EXPECT_STREQ(reinterpret_cast<const char*>(mem_read_span(table_addr("MatchupFavoredByText"), 13)), " FAVORED BY ");
     EXPECT_STREQ(reinterpret_cast<const char*>(mem_read_span(table_addr("CreateSlashText"), 2)), "/");
 }
