@@ -1,11 +1,12 @@
 // The player-record store: loading and storing slots with their check
 // words, finding a record by name and PIN, attaching an in-game record to
 // its slot, choosing a slot for a new record, the default records, the
-// ranking summaries and the rank counts. Register-file routines; none
-// sleeps. A slot is named by its address (r25), an in-game or scratch
+// ranking summaries and the rank counts, the created players' bonus.
+// Register-file routines; none sleeps but the bonus award. A slot is named by its address (r25), an in-game or scratch
 // record by its address (r9).
 #pragma once
 #include "frontend/records/player_record.h"
+#include "runtime/scheduler.h"
 
 void record_check_word();     // r9 record; r0 := its check word
 void record_load();           // r25 slot, r9 destination (kept); a bad slot is emptied
@@ -26,6 +27,11 @@ void records_init();          // every slot empty, then the 8 default records
 // Saves the records image now (the shell's safe write), so that a crash
 // loses nothing: after every end-of-game update and every created player.
 void records_commit();
+
+// Sleeping subroutine of the end-of-game statistics page, before the
+// records are updated: a created player whose side won earns 2 total
+// points every third win, shown for a while.
+Flow records_award_bonus_points();
 
 // Used by the other record routines.
 const PlayerRecord& record_load_slot(u32 n);  // slot n through record_work, verified
