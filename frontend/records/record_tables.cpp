@@ -1,7 +1,5 @@
 #include "frontend/records/record_tables.h"
 
-#include <tuple>
-
 #include "content/table_image.h"
 #include "frontend/records/rankings.h"
 #include "frontend/records/record_objects.h"
@@ -60,18 +58,8 @@ s32& rows_flying = game_var<s32>("record_rows_flying");
 
 // The frame at the left of the tables.
 void record_tables_frame() {
-    const u32 kept13 = R[13];
-    for (auto [record, y, depth] : {std::tuple{466u, 0, 10u}, std::tuple{467u, 181, 12u}}) {
-        R[0] = static_cast<u32>(fx_make(7));
-        R[1] = static_cast<u32>(fx_make(y));
-        R[2] = table_record(glob_images.name(), record);
-        R[3] = depth;
-        R[5] = 0xA002;
-        R[7] = 0;
-        R[9] = R[11] = 0;
-        obj_create();
-    }
-    R[13] = kept13;
+    create_picture(table_record(glob_images.name(), 466), 7, 0, 10, 0);
+    create_picture(table_record(glob_images.name(), 467), 7, 181, 12, 0);
 }
 
 void record_tables_titles() {
