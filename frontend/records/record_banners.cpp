@@ -171,7 +171,8 @@ STRETCH(select_leader_next) {
         s32 best = NOT_PLAYING;
         for (u32 p = 0; p < 4; ++p) best = std::max(best, leader_value(category, p));
         for (; R[26] < 4; ++R[26]) {
-            if (leader_value(category, R[26]) != best) continue;
+            // A computer's slot never leads, even when nobody plays.
+            if (leader_value(category, R[26]) != best || best == NOT_PLAYING) continue;
             state().column = static_cast<s16>(R[26]++);
             R[15] = mem_u32(table_record(leader_banners.name(), category));
             return call(select_drop_banner, select_leader_next);

@@ -164,13 +164,17 @@ TEST_F(Banners, LeadersAmongThePeoplePlaying) {
     }
 }
 
-TEST_F(Banners, OneNamedRecordHasNoLeaders) {
-    name(0, "ANN", 10);
-    human_mask = 0xF;
-    R[28] = process_list_head();
-    proc_spawn(0, select_leader_banners_process);
-    watch(100);
-    EXPECT_TRUE(falls.empty());
+TEST_F(Banners, NoLeadersWithOneNamedRecordOrNobodyPlaying) {
+    for (u32 humans : {0xFu, 0x0u}) {
+        SCOPED_TRACE(humans);
+        name(0, "ANN", 10);
+        if (!humans) name(1, "BOB", 3);  // two named records, both the computer's
+        human_mask = humans;
+        R[28] = process_list_head();
+        proc_spawn(0, select_leader_banners_process);
+        watch(100);
+        EXPECT_TRUE(falls.empty());
+    }
 }
 
 }  // namespace
