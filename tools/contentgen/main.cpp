@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
         build_courts(g);
         build_sound(g);
         build_player_tables(g);  // after the sound tables: the move scripts name sound calls
+        build_record_tables(g);
         g.lay_out_palettes();
         const auto bytes = g.img.finish(stamp);
         std::filesystem::path ip(image);
