@@ -1,5 +1,6 @@
 #include "platform/headless/headless_platform.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/vkeys.h"
@@ -26,8 +27,8 @@ public:
         p_.screen_height = front.height();
         p_.screen.resize(static_cast<size_t>(front.width()) * front.height());
         for (int32_t y = 0; y < front.height(); ++y)
-            for (int32_t x = 0; x < front.width(); ++x)
-                p_.screen[static_cast<size_t>(y) * front.width() + x] = front.pixel(x, y);
+            std::memcpy(&p_.screen[static_cast<size_t>(y) * front.width()], front.row(y),
+                        static_cast<size_t>(front.width()) * 2);
         ++p_.presents;
     }
     DdResult present_window(const MemorySurface& src, const Rect& r) override {
