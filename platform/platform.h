@@ -102,6 +102,9 @@ public:
     virtual void set_windowed_style(WindowId w, int32_t width, int32_t height) = 0;
     // A borderless window covering the whole screen.
     virtual void set_fullscreen_style(WindowId w) = 0;
+    // The desktop's work area (the screen less its panels) less the frame a
+    // captioned window adds: the largest client area a window can show.
+    virtual Rect client_work_area(WindowId w) = 0;
     virtual Rect client_rect_on_screen(WindowId w) const = 0;
     virtual void invalidate(WindowId w) = 0;
     // Validates the window; true when part of it was invalid.
@@ -147,7 +150,10 @@ public:
 };
 
 // Chooses the backend once: SKYBRAWL_PLATFORM=headless gives the headless
-// one; unset or "sdl" the SDL one. Calling it again replaces the backend.
+// one; unset or "sdl" the SDL one; any other value throws
+// std::invalid_argument naming the accepted ones. Calling it again replaces
+// the backend. It also makes SIGTERM and SIGINT ask the window to close, as
+// the user closing it does (a second signal ends the program at once).
 Platform& platform_init();
 Platform& platform();
 PlatformKind platform_kind();

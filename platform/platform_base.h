@@ -23,6 +23,9 @@ public:
     void post_quit(int32_t exit_code) override { queue_.post_quit(exit_code); }
 
 protected:
+    // The backend's events, then a close for the window when a termination
+    // signal came.
+    void take_events();
     // Moves the events that arrived into the queue, without waiting.
     virtual void pump_events() = 0;
     // Waits until an event may have arrived or timeout_ms have passed
@@ -36,3 +39,12 @@ protected:
 
 // Installs a backend as the current one (platform_init and tests).
 Platform& platform_install(std::unique_ptr<Platform> p);
+
+// SIGTERM and SIGINT from now on post a close to the window at the next
+// look at the messages (or once there is a window), whichever backend runs.
+// Each handler is taken back after its first signal; a signal ignored when
+// the program started stays ignored.
+void platform_catch_termination();
+// Longest a backend waits for its events at once, so that a termination
+// signal is seen while the program idles.
+inline constexpr uint32_t kTerminationCheckMs = 100;

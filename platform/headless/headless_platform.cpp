@@ -1,5 +1,6 @@
 #include "platform/headless/headless_platform.h"
 
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -144,6 +145,7 @@ bool HeadlessPlatform::joystick_position(int32_t j, JoyPosition& out) {
 MsgBoxResult HeadlessPlatform::message_box(const std::string& text, const std::string& caption,
                                            MsgBoxButtons buttons) {
     message_boxes.push_back({text, caption, buttons});
+    if (message_boxes_on_stderr) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     if (!message_box_answers.empty()) {
         MsgBoxResult r = message_box_answers.front();
         message_box_answers.erase(message_box_answers.begin());

@@ -33,6 +33,7 @@ public:
     bool window_minimised(WindowId w) const override { return window_exists(w) && minimised; }
     void set_windowed_style(WindowId w, int32_t width, int32_t height) override;
     void set_fullscreen_style(WindowId w) override;
+    Rect client_work_area(WindowId) override { return work_area; }
     Rect client_rect_on_screen(WindowId w) const override;
     void show_cursor(bool shown) override { cursor_shown = shown; }
 
@@ -82,8 +83,13 @@ public:
     std::optional<std::vector<Drive>> drive_list = std::vector<Drive>{};
     std::optional<JoyCaps> joysticks_caps[kMaxJoysticks];
     JoyPosition joysticks_pos[kMaxJoysticks];
+    // Every box is recorded and, unless turned off, written to standard
+    // error as "caption: text", so a script sees why the program stopped.
     std::vector<HeadlessMessageBox> message_boxes;
+    bool message_boxes_on_stderr = true;
     std::vector<MsgBoxResult> message_box_answers;   // taken from the front
+    // The desktop's work area less a window's frame.
+    Rect work_area{0, 0, kDesktopWidth, kDesktopHeight};
     HeadlessDisplayFaults faults;
     MinMaxInfo min_max;
 
