@@ -186,32 +186,31 @@ void MemoryDevice::release(Surface* s) {
     std::erase_if(surfaces_, [s](const auto& p) { return p.get() == s; });
 }
 
-void stretch_nearest(const MemorySurface& src, const Rect& r, int32_t w, int32_t h,
-                     std::vector<uint16_t>& out) {
+void stretch_nearest(const uint8_t* src, int32_t src_pitch, int32_t src_width, int32_t src_height, int32_t w,
+                     int32_t h, std::vector<uint16_t>& out) {
     w = std::max(w, 0);
     h = std::max(h, 0);
     out.resize(static_cast<size_t>(w) * h);
-    if (w == 0 || h == 0) return;
+    if (w == 0 || h == 0 || src_width <= 0 || src_height <= 0) return;
     // Source column of every destination column, stepped without division:
-    // column x shows r.left + floor(x * r.width() / w).
+    // column x shows floor(x * src_width / w).
     std::vector<int32_t> column(static_cast<size_t>(w));
-    for (int32_t x = 0, sx = r.left, acc = 0; x < w; ++x) {
+    for (int32_t x = 0, sx = 0, acc = 0; x < w; ++x) {
         column[x] = sx;
-        for (acc += r.width(); acc >= w; acc -= w) ++sx;
+        for (acc += src_width; acc >= w; acc -= w) ++sx;
     }
-    const bool same_width = r.width() == w;
     int32_t last_sy = -1;
-    for (int32_t y = 0, sy = r.top, acc = 0; y < h; ++y) {
+    for (int32_t y = 0, sy = 0, acc = 0; y < h; ++y) {
         uint16_t* row = out.data() + static_cast<size_t>(y) * w;
+        const uint8_t* from = src + static_cast<ptrdiff_t>(sy) * src_pitch;
         if (sy == last_sy) {
             std::memcpy(row, row - w, static_cast<size_t>(w) * 2);  // a repeated source row
-        } else if (same_width) {
-            std::memcpy(row, src.row(sy) + r.left * 2, static_cast<size_t>(w) * 2);
+        } else if (src_width == w) {
+            std::memcpy(row, from, static_cast<size_t>(w) * 2);
         } else {
-            const uint8_t* from = src.row(sy);
             for (int32_t x = 0; x < w; ++x) std::memcpy(row + x, from + column[x] * 2, 2);
         }
         last_sy = sy;
-        for (acc += r.height(); acc >= h; acc -= h) ++sy;
+        for (acc += src_height; acc >= h; acc -= h) ++sy;
     }
 }

@@ -6,7 +6,6 @@
 
 #include "platform/vkeys.h"
 
-namespace {
 class HeadlessDevice : public MemoryDevice {
 public:
     explicit HeadlessDevice(HeadlessPlatform& p)
@@ -26,9 +25,10 @@ public:
     void screen_changed(MemorySurface& front) override {
         p_.screen_width = front.width();
         p_.screen_height = front.height();
-        p_.screen.resize(static_cast<size_t>(front.width()) * front.height());
+        p_.window_picture_pending_ = false;
+        p_.screen_.resize(static_cast<size_t>(front.width()) * front.height());
         for (int32_t y = 0; y < front.height(); ++y)
-            std::memcpy(&p_.screen[static_cast<size_t>(y) * front.width()], front.row(y),
+            std::memcpy(&p_.screen_[static_cast<size_t>(y) * front.width()], front.row(y),
                         static_cast<size_t>(front.width()) * 2);
         ++p_.presents;
     }
@@ -36,7 +36,13 @@ public:
         Rect c = p_.client_area();
         p_.screen_width = c.width();
         p_.screen_height = c.height();
-        stretch_nearest(src, r, c.width(), c.height(), p_.screen);
+        p_.window_picture_width_ = r.width();
+        p_.window_picture_height_ = r.height();
+        p_.window_picture_.resize(static_cast<size_t>(r.width()) * r.height());
+        for (int32_t y = 0; y < r.height(); ++y)
+            std::memcpy(&p_.window_picture_[static_cast<size_t>(y) * r.width()], src.row(r.top + y) + r.left * 2,
+                        static_cast<size_t>(r.width()) * 2);
+        p_.window_picture_pending_ = true;
         ++p_.presents;
         return DdResult::ok;
     }
@@ -44,7 +50,15 @@ public:
 private:
     HeadlessPlatform& p_;
 };
-}  // namespace
+
+const std::vector<uint16_t>& HeadlessPlatform::screen() {
+    if (window_picture_pending_) {
+        stretch_nearest(reinterpret_cast<const uint8_t*>(window_picture_.data()), window_picture_width_ * 2,
+                        window_picture_width_, window_picture_height_, screen_width, screen_height, screen_);
+        window_picture_pending_ = false;
+    }
+    return screen_;
+}
 
 WindowId HeadlessPlatform::create_window(const std::string&, WindowProc proc) {
     client_ = {0, 0, kDesktopWidth, kDesktopHeight};

@@ -93,9 +93,11 @@ public:
     HeadlessDisplayFaults faults;
     MinMaxInfo min_max;
 
-    // What the screen shows: the full-screen front buffer, or in the
-    // windowed mode the picture stretched over the client area.
-    std::vector<uint16_t> screen;
+    // What the screen shows, screen_width x screen_height, row-major: the
+    // full-screen front buffer, or in the windowed mode the picture
+    // stretched over the client area (stretched when first asked for, since
+    // most runs never look).
+    const std::vector<uint16_t>& screen();
     int32_t screen_width = 0, screen_height = 0;
     int32_t presents = 0;
     bool fullscreen_mode = false;
@@ -113,6 +115,12 @@ private:
     std::map<uint32_t, Periodic> periodic_;
     uint32_t next_periodic_ = 1;
     std::set<int32_t> keys_;
+    std::vector<uint16_t> screen_;
+    // The last picture presented to the window, until screen() stretches it.
+    std::vector<uint16_t> window_picture_;
+    int32_t window_picture_width_ = 0, window_picture_height_ = 0;
+    bool window_picture_pending_ = false;
+    friend class HeadlessDevice;
     Rect client_{0, 0, kDesktopWidth, kDesktopHeight};
     MemoryRegistry registry_;
 };

@@ -45,7 +45,7 @@ protected:
             }
         drawing_surface->unlock();
     }
-    uint16_t screen(int x, int y) const { return hp->screen[y * hp->screen_width + x]; }
+    uint16_t screen(int x, int y) const { return hp->screen()[y * hp->screen_width + x]; }
 
     HeadlessPlatform* hp = nullptr;
 };

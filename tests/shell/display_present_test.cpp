@@ -85,7 +85,7 @@ TEST_F(DisplayTest, StretchWithAndWithoutFlipChainDiffer) {
         ASSERT_EQ(dd_set_mode(7), 1);
         draw(row_id);
         ASSERT_EQ(dd_present(), 1);
-        pictures[chain] = hp->screen;
+        pictures[chain] = hp->screen();
         dd_shutdown();
     }
     EXPECT_NE(pictures[0], pictures[1]);
