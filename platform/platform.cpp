@@ -24,10 +24,8 @@ Platform& platform_init() {
     if (choice != "headless" && !choice.empty() && choice != "sdl")
         throw std::invalid_argument("SKYBRAWL_PLATFORM must be \"sdl\" or \"headless\", not \"" +
                                     std::string(choice) + "\"");
-    Platform& p = platform_install(choice == "headless" ? std::unique_ptr<Platform>(std::make_unique<HeadlessPlatform>())
-                                                        : make_sdl_platform());
-    platform_catch_termination();
-    return p;
+    return platform_install(choice == "headless" ? std::unique_ptr<Platform>(std::make_unique<HeadlessPlatform>())
+                                                 : make_sdl_platform());
 }
 
 Platform& platform() {

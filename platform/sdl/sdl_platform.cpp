@@ -14,8 +14,6 @@ SdlPlatform::SdlPlatform() : registry_(user_registry_path()) {
     // Joysticks count whichever window has the focus, as keys do.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    // Termination signals are the platform's own (a close for the window).
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_Init(SDL_INIT_EVENTS);
     // No joystick support is not an error: there are simply none.
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);
@@ -224,10 +222,15 @@ void SdlPlatform::pump_events() {
 }
 
 void SdlPlatform::block_for_events(std::optional<uint32_t> timeout_ms) {
+    // While a dialog is up, short sleeps: SDL's own wait wakes itself through
+    // a second X connection, whose wake-up can reach the dialog's window after
+    // it is destroyed; the X server's error then ends the program.
+    if (dialog_window_) return SDL_Delay(std::min<uint32_t>(timeout_ms.value_or(10), 10));
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(timeout_ms.value_or(kTerminationCheckMs), kTerminationCheckMs)));
 }
 
 void SdlPlatform::translate(const SDL_Event& e) {
+    if (dialog_event(e)) return;
     WindowId w = queue_.window();
     if (w == 0) return;
     switch (e.type) {

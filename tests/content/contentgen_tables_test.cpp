@@ -224,6 +224,21 @@ TEST_F(Generated, ScaleTablesFollowTheirRule) {
 }
 
 // Every manifest row of a table that this image holds must be met.
+// A FontTable's capitals: every one (but the tailed Q) exactly the height,
+// none wider than the width of "WxH".
+void check_capitals(Addr font, const std::string& size, const std::string& where) {
+    const int w = std::stoi(size), h = std::stoi(size.substr(size.find('x') + 1));
+    int widest = 0;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        const Addr glyph = mem_u32(font + 4u * (c - 0x20));
+        ASSERT_NE(glyph, 0u) << where << " " << c;
+        if (c != 'Q') { EXPECT_EQ(mem_u16(glyph + 2), h) << where << " " << c; }
+        widest = std::max<int>(widest, mem_u16(glyph));
+    }
+    EXPECT_LE(widest, w) << where;
+    EXPECT_GE(widest, w - 2) << where;
+}
+
 TEST_F(Generated, ManifestIsSatisfied) {
     const auto rows = manifest_load(SKYBRAWL_MANIFEST);
     std::set<std::string> pending;
@@ -236,7 +251,10 @@ TEST_F(Generated, ManifestIsSatisfied) {
         const u32 count = table_record_count(r.table);
         for (int n : r.records) {
             ASSERT_LT(u32(n), count) << r.table << " record " << n << " (line " << r.line << ")";
-            const Addr a = table_record(r.table, n);
+            // In lists of pointers the checks apply to what the entry points at.
+            static const std::set<std::string> pointer_lists = {"RatingBarImageList", "HeadImageListTable", "CreatedHeadPaletteTable",
+                                                              "StatHeaderImageList", "JoinPeriodImageList", "LetterGlyphTable"};
+            const Addr a = pointer_lists.count(r.table) ? mem_u32(table_record(r.table, n)) : table_record(r.table, n);
             const std::string where = r.table + " " + std::to_string(n) + " (manifest line " + std::to_string(r.line) + ")";
             ++checked;
             if (r.table == "PaletteTable") {
@@ -256,8 +274,16 @@ TEST_F(Generated, ManifestIsSatisfied) {
                 }
                 continue;
             }
+            if (r.table == "CreatedHeadPaletteTable") {
+                if (r.colours) { EXPECT_TRUE(r.colours->contains(palette_at(a))) << where; }
+                continue;
+            }
             if (r.table == "PaletteCycleList") {
                 if (r.colours) { EXPECT_TRUE(r.colours->contains(palette_at(mem_u32(a)))) << where; }
+                continue;
+            }
+            if (r.table == "SoundCallTable") {
+                if (r.control) { EXPECT_EQ(mem_u32(a), *r.control) << where; }
                 continue;
             }
             if (r.table == "StatusBarFrameList" || r.table == "NumberFrameList") {
@@ -278,6 +304,10 @@ TEST_F(Generated, ManifestIsSatisfied) {
                         if (mem_u16(row + 2 * i) == want[i]) { EXPECT_EQ(mem_u16(row + 4 + 2 * i), want[i + 2]) << where << " " << k; }
                     }
                 }
+                continue;
+            }
+            if (r.table == "FontTableList") {
+                if (r.extra.count("capitals")) check_capitals(a, r.extra.at("capitals"), where);
                 continue;
             }
             if (r.width) { EXPECT_TRUE(r.width->contains(mem_u16(a))) << where << " width " << mem_u16(a); }
@@ -333,7 +363,7 @@ TEST(ContentGenerator, TwoRunsGiveIdenticalBytes) {
         EXPECT_EQ(read_file(e.path().string()), read_file(other.string())) << e.path();
         ++files;
     }
-    EXPECT_EQ(files, 9);
+    EXPECT_EQ(files, 23);  // and SND.bin and the 13 songs
     EXPECT_TRUE(fs::is_directory(tmp / "0" / "GameData" / "MUSIC"));
     // and the build's own output is the same image
     EXPECT_EQ(read_file((tmp / "0" / "GameData" / "Glob.bin").string()), read_file(data("Glob.bin")));

@@ -45,6 +45,12 @@ int Gen::palette_new(std::vector<u16> colours) {
     return next_free_++;
 }
 
+int Gen::palettes_free() const {
+    int n = 0;
+    for (int k = next_free_; k < PALETTES; ++k) n += !reserved_.count(k) && palettes_[k].empty();
+    return n;
+}
+
 void Gen::palette_set(int n, std::vector<u16> colours) {
     if (!palettes_[n].empty()) throw std::runtime_error("palette " + std::to_string(n) + " defined twice");
     palettes_[n] = std::move(colours);

@@ -53,6 +53,8 @@ public:
     // new palettes take the lowest free number.
     static constexpr int PALETTES = 1502;
     int palette_new(std::vector<u16> colours);
+    // Numbers palette_new can still hand out.
+    int palettes_free() const;
     void palette_set(int n, std::vector<u16> colours);
     bool palette_defined(int n) const { return !palettes_[n].empty(); }
     int palette_count(int n) const { return static_cast<int>(palettes_[n].size()); }
@@ -68,6 +70,11 @@ public:
     void sheet(const std::string& name, const RgbCanvas& pic);
     std::vector<SheetPicture> sheets;
     bool want_sheets = false;
+    // Sound: the General MIDI soundfont the songs are rendered with, where
+    // rendered songs are kept between runs, and where to write WAV files
+    // for listening (none when empty).
+    std::string soundfont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+    std::string cache_dir, listen_dir;
 
 private:
     std::vector<std::vector<u16>> palettes_;
@@ -83,4 +90,10 @@ void build_player_frames(Gen& g);
 void build_courts(Gen& g);
 void write_contact_sheet(const Gen& g, const std::string& dir);
 void build_screen_layouts(Gen& g);
+void build_sound(Gen& g);
+// Lays out the named screen layout here, for the tables that keep it with
+// them; build_screen_layouts leaves out those laid out already.
+void put_screen_layout(Gen& g, const std::string& name);
+// The fonts and the between-games and create-player screen tables (text/).
+void build_text_tables(Gen& g);
 bool glob_slz_in_place(const std::vector<u8>& slz, std::size_t glob_size);

@@ -10,7 +10,9 @@
 #include "codec/lz.h"
 #include "tools/contentgen/gen.h"
 #include "tools/contentgen/glob_plan.h"
-#include "tools/contentgen/names.h"
+#include "tools/contentgen/league/league.h"
+#include "tools/contentgen/players/glob_pictures.h"
+#include "tools/contentgen/text/fonts.h"
 
 u16 depth_code(int colours) {
     int code = colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 24 ? 3 : colours <= 36 ? 4 : colours <= 48 ? 5
@@ -99,44 +101,11 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
     auto H = [&](int d) { return pick(spec.height ? spec.height : fspec.height, d); };
     int colours = 0;
 
-    if (fam == "PortraitImageTable") {
-        // 244 palettes for 245 portraits: the last two share one.
-        int pk = std::min(k, 243);
-        r.palette = pool(fam, pk, 244, [&](int i) {
-            int n2 = 104 + (i * 37) % 153;
-            return multi_ramp_palette(n2, {{{20, 30, 60}, {90, 110, 170}}, {{90, 50, 30}, {250, 200, 160}},
-                                           {{10, 10, 10}, {120, 80, 40}}, {hue(i), {255, 255, 255}}}, 24);
-        });
-        r.palette = pools[fam][pk];
-        r.w = W(56 + k % 17);
-        r.h = H(60 + k % 13);
-        r.control = static_cast<u16>(((k % 4) * 2 + 1) << 7);
-        Canvas c(r.w, r.h);
-        c.panel(0, 0, r.w, r.h, 4, 22);                                  // backdrop
-        c.ellipse(r.w / 8, r.h * 3 / 4, r.w * 3 / 4, r.h / 2, 96, 20);    // shoulders
-        c.ellipse(r.w / 4, r.h / 6, r.w / 2, r.h * 3 / 5, 48, 20);        // face
-        c.ellipse(r.w / 4, r.h / 8, r.w / 2, r.h / 4, 70, 12);            // hair
-        c.fill_rect(r.w * 2 / 5 - 1, r.h * 2 / 5, 3, 3, 49);               // eyes
-        c.fill_rect(r.w * 3 / 5 - 1, r.h * 2 / 5, 3, 3, 49);
-        c.fill_rect(r.w * 2 / 5, r.h * 3 / 5, r.w / 5, 2, 30);             // mouth
-        r.pic = c;
-    } else if (fam == "NamePlateImageTable") {
-        r.palette = pool(fam, k, 2, [&](int i) { return ramp_palette(i ? 21 : 9, {40, 40, 40}, {255, 255, 240}); });
-        colours = g.palette_count(r.palette);
-        std::string name = player_name(k);
-        TextStyle st;
-        st.px = 9;
-        st.condensed = true;
-        st.first = static_cast<u8>(colours - 1);
-        r.w = W(std::min(85, text_width(name, st) + 2));
-        r.h = H(9);
-        r.control = k < 212 ? 0x3000 : 0x3080;
-        Canvas c(r.w, r.h);
-        draw_text(c, name, st, 1, 0, r.h);
-        r.pic = c;
+    if (player_glob_picture(g, n, fam, k, r)) {
+        // the players' own pictures
     } else if (fam == "NameBannerImageTable") {
         r.palette = pool(fam, k, 1, [&](int) { return ramp_palette(4, {120, 20, 20}, {255, 240, 200}); });
-        std::string name = player_name(k * 7 + 3);
+        std::string name = spoken_name(league_players()[(k * 7 + 3) % 145]);
         TextStyle st;
         st.px = 20;
         st.first = 3;
@@ -196,7 +165,7 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
         static const char* words[] = {"HOME", "AWAY", "VS", "CPU", "TEAM", "ALL"};
         r.palette = k < 2 ? pool(fam, 0, 1, [&](int) { return ramp_palette(9, {40, 40, 80}, {255, 255, 255}); }) : -1;
         if (k >= 2) r.form = Form::NoPalette;
-        std::string t = k < 29 ? team_names()[k].nickname : words[k - 29];
+        std::string t = k < 29 ? league_teams()[k].nickname : words[k - 29];
         for (auto& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         TextStyle st;
         st.px = 10;
@@ -346,31 +315,6 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
             c.ellipse(er.range(0, r.w - bw), er.range(0, r.h - bh), bw, bh, static_cast<u8>(colours - 1), colours - 2);
         }
         r.pic = c;
-    } else if (fam == "TeamLogoImageTable") {
-        const bool word = k == 30;
-        r.palette = g.palette_new(word ? ramp_palette(9, {30, 30, 30}, {255, 255, 255})
-                                       : multi_ramp_palette(237 + k % 19, {{{10, 10, 30}, hue(k)}, {hue(k), {255, 255, 255}}}, 118));
-        colours = g.palette_count(r.palette);
-        r.w = W(word ? 34 : 85);
-        r.h = H(word ? 9 : (k == 1 ? 51 : 77));
-        Canvas c(r.w, r.h);
-        TextStyle st;
-        st.first = static_cast<u8>(colours - 1);
-        st.outline = 1;
-        if (word) {
-            st.px = 9;
-            st.outline = 0;
-            draw_text(c, "LOGO", st, 0, 0, r.h, true);
-        } else if (k < 2) {
-            c.frame_rect(0, 0, r.w, r.h, static_cast<u8>(colours - 1));
-            c.frame_rect(2, 2, r.w - 4, r.h - 4, static_cast<u8>(colours / 2));
-        } else {
-            const TeamName& t = team_names()[(k - 2) % 29];
-            c.ellipse(2, 2, r.w - 4, r.h - 4, static_cast<u8>(colours * 3 / 4), colours / 2);
-            st.px = fit_text_px(t.initials, r.w - 24, r.h / 2, true, false);
-            draw_text(c, t.initials, st, 0, 0, r.h, true);
-        }
-        r.pic = c;
     } else {
         throw std::runtime_error("no family " + fam);
     }
@@ -379,80 +323,6 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
     if (spec.control) r.control = static_cast<u16>(*spec.control);
     if (spec.anchor) r.ax = spec.anchor->first, r.ay = spec.anchor->second;
     return r;
-}
-
-// The glyphs: runs of characters in one size each, in record order over
-// the FontGlyphTable records.
-struct GlyphRun {
-    int count;
-    int height;
-    std::string chars;  // cycled when the run is longer
-    bool no_palette = false;
-};
-
-void make_glyphs(Gen& g, std::vector<GlobRecord>& recs, const std::vector<int>& glyph_numbers) {
-    const std::string ascii = [] {
-        std::string s;
-        for (int c = 0x21; c < 0x7F; ++c) s += static_cast<char>(c);
-        return s;
-    }();
-    const std::string caps = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!?.,:-'/&()#%+*";
-    const std::vector<GlyphRun> runs = {
-        {26, 18, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}, {10, 18, "1234567890"}, {3, 18, "< >"}, {5, 18, ".,-'?"},
-        {1, 18, "!"}, {4, 18, "&/:+"}, {1, 10, "*"}, {3, 18, "()#"}, {1, 5, "-"},
-        {83, 8, ascii}, {104, 9, ascii},
-        {26, 11, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}, {10, 11, "0123456789"}, {1, 11, "!"}, {8, 11, ".,-'?&/:"},
-        {1, 3, "-"}, {6, 11, "()+#*%"}, {1, 11, " "}, {86, 9, ascii}, {1, 53, "10"}, {38, 11, ascii},
-        {9, 22, "123456789"}, {1, 22, "0"}, {7, 22, "-+:.!?/"}, {20, 22, ""},
-        {63, 20, caps}, {63, 9, caps}, {5, 20, "!?-.,"},
-        {95, 11, " " + ascii, true}, {76, 9, ascii, true}, {10, 9, ascii.substr(76), true},
-        {14, 8, "0123456789:-.!"}, {1, 8, "0"},
-        {15, 20, "GAME OVER WIN!"}, {34, 16, "PLAYER SELECT TEAM RECORD SCORE"},
-    };
-    std::vector<int> pals;
-    for (int i = 0; i < 55; ++i) {
-        int cnt = i == 54 ? 256 : 3 + (i * 3) % 14;
-        Rgb light = i % 3 == 0 ? Rgb{255, 255, 255} : i % 3 == 1 ? Rgb{255, 220, 60} : Rgb{120, 220, 255};
-        pals.push_back(g.palette_new(ramp_palette(cnt, {20, 20, 20}, light)));
-    }
-    std::size_t gi = 0;
-    int run_no = 0;
-    for (const GlyphRun& run : runs) {
-        for (int i = 0; i < run.count; ++i, ++gi) {
-            if (gi >= glyph_numbers.size()) throw std::runtime_error("glyph plan longer than the family");
-            const int n = glyph_numbers[gi];
-            GlobRecord& r = recs[n];
-            std::string text = run.chars.empty() ? std::to_string(i + 1)
-                                                 : std::string(1, run.chars[static_cast<std::size_t>(i) % run.chars.size()]);
-            if (run.count == 1 && run.chars.size() > 1) text = run.chars;
-            int pal = pals[static_cast<std::size_t>(run_no) % pals.size()];
-            const int colours = g.palette_count(pal);
-            r.form = run.no_palette ? Form::NoPalette : Form::Header;
-            r.palette = run.no_palette ? -1 : pal;
-            TextStyle st;
-            st.bold = run.height >= 9;
-            st.condensed = run.height < 12;
-            st.first = 1;
-            st.levels = colours - 1;
-            const auto spec = g.spec_of("GlobImageTable", n);
-            r.h = pick(spec.height, run.height);
-            st.px = std::max(5, r.h * 4 / 3);
-            if (n == kStatusBarGlyph) r.h = 8, st.px = 10;
-            int natural = text == " " ? std::max(3, r.h / 2) : text_width(text, st) + 1;
-            r.w = pick(spec.width, std::max(2, natural));
-            if (n == kStatusBarGlyph) r.w = 6;
-            if (text.size() > 1 || (spec.width && spec.width->exact()))
-                st.px = std::max(5, fit_text_px(text, r.w, r.h, st.bold, st.condensed) * 9 / 8);
-            r.pic = Canvas(r.w, r.h);
-            if (text != " ") draw_text(r.pic, text, st, (r.w - text_width(text, st)) / 2, 0, r.h);
-            r.pic.clamp(static_cast<u8>(colours - 1));
-            r.control = depth_code(colours);
-            r.ax = 0;
-            r.ay = 0;
-        }
-        ++run_no;
-    }
-    if (gi != glyph_numbers.size()) throw std::runtime_error("glyph plan shorter than the family");
 }
 
 std::vector<u8> pack_glob(const std::vector<u8>& block) {
@@ -515,7 +385,7 @@ void build_glob_images(Gen& g) {
         expect = run.last + 1;
     }
     if (expect != GLOB_RECORDS) throw std::runtime_error("family runs do not cover the table");
-    make_glyphs(g, recs, glyph_numbers);
+    build_font_glyphs(g, recs, glyph_numbers);
 
     // The two frame lists.
     GlobRecord& bars = recs[kStatusBarGlyph];

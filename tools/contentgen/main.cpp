@@ -1,6 +1,7 @@
 // The content generator: writes the "GameData" folder and the table image
 // in one deterministic run.
 //   contentgen --manifest FILE --data DIR --image FILE [--stamp N] [--contact-sheet DIR]
+//              [--soundfont FILE] [--cache DIR] [--listen DIR]
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "tools/contentgen/gen.h"
+#include "tools/contentgen/players/roster_tables.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ void build_fixed_palettes(Gen& g) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string manifest, data, image, sheet;
+    std::string manifest, data, image, sheet, soundfont, cache, listen;
     u64 stamp = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i], v = argv[i + 1];
@@ -33,6 +35,9 @@ int main(int argc, char** argv) {
         else if (a == "--image") image = v;
         else if (a == "--stamp") stamp = std::stoull(v, nullptr, 0);
         else if (a == "--contact-sheet") sheet = v;
+        else if (a == "--soundfont") soundfont = v;
+        else if (a == "--cache") cache = v;
+        else if (a == "--listen") listen = v;
         else {
             std::fprintf(stderr, "contentgen: unknown option %s\n", a.c_str());
             return 2;
@@ -44,17 +49,21 @@ int main(int argc, char** argv) {
     }
     try {
         std::filesystem::create_directories(data);
-        // Songs are added later; the game asks for the CD when the folder is missing.
-        std::filesystem::create_directories(std::filesystem::path(data) / "MUSIC");
         Gen g(manifest_load(manifest), data);
         g.want_sheets = !sheet.empty();
+        if (!soundfont.empty()) g.soundfont = soundfont;
+        g.cache_dir = cache;
+        g.listen_dir = listen;
         build_fixed_palettes(g);
         build_scale_tables(g);
         build_glob_images(g);
+        build_text_tables(g);
         build_screen_layouts(g);
         build_head_views(g);
+        build_roster_tables(g);
         build_player_frames(g);
         build_courts(g);
+        build_sound(g);
         g.lay_out_palettes();
         const auto bytes = g.img.finish(stamp);
         std::filesystem::path ip(image);

@@ -1,0 +1,117 @@
+#include "tools/contentgen/players/colours.h"
+
+#include <array>
+
+#include "tools/contentgen/gen.h"
+#include "tools/contentgen/league/league.h"
+
+namespace {
+
+void ramp(std::vector<u16>& p, int first, int n, Rgb dark, Rgb light) {
+    for (int i = 0; i < n; ++i) p[first + i] = rgb15(mix(dark, light, n > 1 ? double(i) / (n - 1) : 1.0));
+}
+Rgb scale(Rgb c, double k) { return {std::min(255, int(c.r * k)), std::min(255, int(c.g * k)), std::min(255, int(c.b * k))}; }
+std::vector<u16> shaded(int count, Rgb base) {
+    std::vector<u16> p(count, 0);
+    ramp(p, 1, count - 1, scale(base, 0.35), mix(base, {255, 255, 255}, 0.35));
+    return p;
+}
+
+}  // namespace
+
+Rgb skin_tone(int skin) {
+    static const Rgb tones[6] = {{245, 210, 180}, {225, 180, 140}, {195, 140, 95}, {160, 105, 70}, {120, 78, 50}, {85, 55, 38}};
+    return tones[std::clamp(skin, 0, 5)];
+}
+
+std::vector<u16> head_palette_colours(const Face& f) {
+    std::vector<u16> p(53, 0);
+    const Rgb s = skin_tone(f.skin);
+    ramp(p, HEAD_SKIN, HEAD_SKIN_N, scale(s, 0.35), mix(s, {255, 245, 235}, 0.3));
+    ramp(p, HEAD_HAIR, HEAD_HAIR_N, scale(f.hair_colour, 0.3), mix(f.hair_colour, {255, 255, 255}, 0.25));
+    p[HEAD_EYE_WHITE] = rgb15({235, 235, 230});
+    p[HEAD_IRIS] = rgb15(f.seed % 4 == 0 && f.skin < 2 ? Rgb{60, 110, 160} : Rgb{70, 45, 25});
+    p[HEAD_PUPIL] = rgb15({10, 8, 8});
+    p[HEAD_BROW] = rgb15(scale(f.hair_colour, 0.7));
+    ramp(p, HEAD_MOUTH, HEAD_MOUTH_N, scale(s, 0.3), mix(scale(s, 0.6), {170, 60, 60}, 0.4));
+    p[HEAD_TEETH] = rgb15({245, 245, 240});
+    ramp(p, HEAD_ACCENT, HEAD_ACCENT_N, scale(f.accent, 0.35), mix(f.accent, {255, 255, 255}, 0.3));
+    return p;
+}
+
+Uniform uniform_colours(Rgb jersey, Rgb shorts, Rgb trim, Rgb trim2) {
+    return {shaded(25, jersey), shaded(17, shorts), shaded(12, trim), shaded(12, trim2)};
+}
+
+const std::vector<UniformPair>& uniforms() {
+    static const std::vector<UniformPair> u = [] {
+        std::vector<UniformPair> out;
+        const Rgb white{238, 238, 232};
+        for (const LeagueTeam& t : league_teams())
+            out.push_back({uniform_colours(t.primary, t.primary, t.secondary, t.secondary),
+                           uniform_colours(white, white, t.primary, t.primary)});
+        // Ten more for created players: colours no team wears.
+        static const Rgb extra[10][2] = {{{255, 120, 180}, {40, 40, 40}}, {{120, 60, 20}, {250, 140, 0}},
+                                         {{0, 140, 110}, {250, 250, 250}}, {{60, 0, 90}, {0, 220, 120}},
+                                         {{250, 80, 0}, {0, 60, 140}},     {{150, 150, 20}, {60, 20, 80}},
+                                         {{0, 0, 0}, {250, 60, 160}},      {{120, 200, 255}, {250, 250, 0}},
+                                         {{200, 0, 90}, {30, 30, 30}},     {{90, 90, 200}, {255, 170, 70}}};
+        for (const auto& e : extra)
+            out.push_back({uniform_colours(e[0], e[0], e[1], e[1]), uniform_colours(white, white, e[0], e[0])});
+        return out;
+    }();
+    return u;
+}
+
+Face special_variant(const Face& f, int v) {
+    static const Rgb hair[8] = {{0, 0, 0}, {230, 40, 40}, {40, 110, 240}, {250, 210, 40}, {40, 200, 80}, {200, 60, 220}, {250, 250, 250}, {250, 130, 20}};
+    Face g = f;
+    if (v > 0) g.hair_colour = hair[v], g.accent = hair[(v + 3) % 8];
+    return g;
+}
+
+const PlayerPalettes& player_palettes(Gen& g) {
+    static PlayerPalettes p;
+    static bool made = false;
+    if (made) return p;
+    made = true;
+    const Cast& c = cast();
+    for (int n = 0; n < CAST_HEAD_LISTS; ++n) {
+        if (n == c.special_list) {
+            for (int v = 0; v < 8; ++v) g.palette_set(SPECIAL_HEAD_VARIANTS[v], head_palette_colours(special_variant(c.list_face[n], v)));
+            p.head.push_back(SPECIAL_HEAD_VARIANTS[0]);
+        } else {
+            p.head.push_back(g.palette_new(head_palette_colours(c.list_face[n])));
+        }
+    }
+    // Away sets share one white jersey and one white shorts palette; each
+    // set's trims are its two colours' ramps, shared between A and B.
+    const int white_jersey = g.palette_new(uniforms()[0].b.jersey), white_shorts = g.palette_new(uniforms()[0].b.shorts);
+    for (const UniformPair& u : uniforms()) {
+        std::array<int, 8> a{};
+        a[0] = g.palette_new(u.a.jersey), a[1] = white_jersey;
+        a[2] = g.palette_new(u.a.shorts), a[3] = white_shorts;
+        a[4] = a[6] = g.palette_new(u.a.trim);   // second colour
+        a[5] = a[7] = g.palette_new(u.b.trim);   // first colour
+        p.uniform.push_back(a);
+    }
+    return p;
+}
+
+std::vector<u16> body_block(Gen& g, int list, int u, bool away) {
+    const PlayerPalettes& pp = player_palettes(g);
+    std::vector<u16> b = g.palette(pp.head[list]);
+    b.resize(53);
+    const auto& set = pp.uniform[u];
+    auto add = [&](int pal) {
+        const auto& c = g.palette(pal);
+        b.insert(b.end(), c.begin() + 1, c.end());
+    };
+    add(set[away ? 3 : 2]);  // shorts (part 2)
+    add(set[away ? 1 : 0]);  // jersey (part 1)
+    const auto& grey = g.palette(4);
+    b.insert(b.end(), grey.begin(), grey.end());
+    add(set[away ? 5 : 4]);
+    add(set[away ? 7 : 6]);
+    return b;
+}

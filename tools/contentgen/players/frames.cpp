@@ -1,0 +1,440 @@
+// PlayerFrameTable and the two frame files: the 1,844 body frames drawn
+// from the jointed figure, set by set in the table's numbering. Each set
+// is a run of frames per stored facing whose poses are interpolated from
+// a few key poses; the anchor, hand and neck points come from the same
+// joints the picture is drawn from.
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "codec/p8b.h"
+#include "content/image_headers.h"
+#include "content/roster_records.h"
+#include "tools/contentgen/gen.h"
+#include "tools/contentgen/players/colours.h"
+#include "tools/contentgen/players/figure.h"
+#include "tools/contentgen/players/frames.h"
+
+namespace {
+
+constexpr int kSlotBytes = 22080;
+
+// Key poses.
+Pose stand() { return {}; }
+Pose guard() {
+    Pose p;
+    p.hip_y = 40, p.pitch = 0.25;
+    p.hand[0] = {-21, 50, 10}, p.hand[1] = {21, 50, 10};
+    p.foot[0] = {-10, 3, -1}, p.foot[1] = {10, 3, 1};
+    return p;
+}
+Pose hold(double h = 60) {
+    Pose p;
+    p.hip_y = 45, p.pitch = 0.08;
+    p.hand[0] = {-7, h, 13}, p.hand[1] = {7, h, 13};
+    p.ball = V3{0, h + 1, 15};
+    return p;
+}
+Pose crouch_hold() {
+    Pose p = hold(52);
+    p.hip_y = 35, p.pitch = 0.35;
+    p.foot[0] = {-8, 3, 2}, p.foot[1] = {8, 3, -1};
+    return p;
+}
+Pose dribble(double t) {
+    Pose p = guard();
+    p.hip_y = 41, p.pitch = 0.3;
+    const double c = std::cos(2 * M_PI * t);
+    p.hand[1] = {13, 36 + 6 * c, 15};
+    p.hand[0] = {-15, 52, 12};
+    p.ball = V3{14, 28 + 6 * c, 17};
+    return p;
+}
+Pose run(double t, bool with_ball) {
+    Pose p;
+    const double a = 2 * M_PI * t;
+    p.hip_y = 44 + 2 * std::fabs(std::sin(a));
+    p.pitch = 0.22;
+    for (int i = 0; i < 2; ++i) {
+        const double ph = a + i * M_PI, s = i ? 1 : -1;
+        p.foot[i] = {s * 5, 3 + 9 * std::max(0.0, std::cos(ph)), 15 * std::sin(ph)};
+        p.hand[i] = {s * 13, 48, -13 * std::sin(ph) + 4};
+    }
+    if (with_ball) {
+        const double c = std::cos(2 * a);
+        p.hand[1] = {13, 35 + 5 * c, 20};
+        p.ball = V3{14, 27 + 6 * c, 23};
+    }
+    return p;
+}
+Pose overhead(double lift, double reach = 100) {
+    Pose p;
+    p.lift = lift, p.hip_y = 46;
+    p.hand[0] = {-5, reach, 6}, p.hand[1] = {5, reach, 6};
+    p.ball = V3{0, reach + 7, 7};
+    p.foot[0] = {-5, 1, -2}, p.foot[1] = {5, 4, 3};
+    return p;
+}
+
+// Runs of key poses: t in [0, 1] picks the segment.
+Pose keyed(const std::vector<std::pair<double, Pose>>& keys, double t) {
+    for (std::size_t i = 1; i < keys.size(); ++i)
+        if (t <= keys[i].first) {
+            const double u = (t - keys[i - 1].first) / std::max(1e-9, keys[i].first - keys[i - 1].first);
+            return lerp(keys[i - 1].second, keys[i].second, 0.5 - 0.5 * std::cos(M_PI * std::clamp(u, 0.0, 1.0)));
+        }
+    return keys.back().second;
+}
+
+Pose jump_shot(double t) {
+    Pose release = overhead(28, 102);
+    release.hand[1] = {4, 104, 16}, release.hand[0] = {-4, 96, 8};
+    release.ball = V3{3, 112, 18};
+    Pose fall = overhead(6, 70);
+    fall.ball.reset();
+    fall.hand[1] = {10, 80, 22};
+    return keyed({{0, crouch_hold()}, {0.25, overhead(12, 88)}, {0.5, overhead(30, 100)}, {0.65, release},
+                  {0.85, fall}, {1, guard()}}, t);
+}
+Pose layup(double t) {
+    Pose take = hold(62);
+    take.lift = 14, take.foot[0] = {-4, 30, 10}, take.foot[1] = {4, 2, -6};
+    Pose up = take;
+    up.lift = 36, up.hand[1] = {7, 110, 16}, up.hand[0] = {-10, 70, 10}, up.ball = V3{8, 116, 18};
+    Pose down = up;
+    down.lift = 12, down.ball.reset(), down.hand[1] = {10, 90, 18}, down.foot[0] = {-5, 6, 4};
+    return keyed({{0, run(0.25, true)}, {0.3, take}, {0.6, up}, {0.85, down}, {1, guard()}}, t);
+}
+Pose dunk(double t, int style) {
+    Pose load = crouch_hold();
+    load.hip_y = 32;
+    Pose leap = overhead(34, 98);
+    Pose peak = overhead(62, 112);
+    peak.hand[0].z = peak.hand[1].z = 14;
+    peak.foot[0] = {-6, 18, -10}, peak.foot[1] = {6, 24, -6};  // knees tucked
+    if (style == 1) peak.hand[0] = {-16, 70, 0}, peak.hand[1] = {6, 116, 14}, peak.ball = V3{6, 123, 16};
+    if (style == 2) leap.hand[1] = {14, 60, -16}, leap.ball = V3{16, 56, -18}, leap.hand[0] = {-10, 90, 8};  // windmill
+    if (style == 3) peak.twist = 0.6, leap.twist = 0.4;
+    Pose slam = peak;
+    slam.lift = 58, slam.hand[0] = {-5, 96, 24}, slam.hand[1] = {5, 96, 24}, slam.ball = V3{0, 90, 28};
+    Pose hang = slam;
+    hang.lift = 50, hang.ball.reset(), hang.hand[0] = {-6, 106, 16}, hang.hand[1] = {6, 106, 16};
+    hang.foot[0] = {-6, 10, 8}, hang.foot[1] = {6, 14, 10};
+    return keyed({{0, load}, {0.22, leap}, {0.5, peak}, {0.66, slam}, {0.85, hang}, {1, crouch_hold()}}, t);
+}
+Pose pass(double t, double lift, bool overhead_pass) {
+    Pose start = overhead_pass ? overhead(lift, 96) : hold(60);
+    start.lift = lift;
+    Pose out = start;
+    out.pitch = 0.2;
+    out.hand[0] = {-4, overhead_pass ? 90.0 : 62.0, 30}, out.hand[1] = {4, overhead_pass ? 90.0 : 62.0, 30};
+    out.ball = V3{0, overhead_pass ? 92.0 : 63.0, 35};
+    out.foot[0] = {-6, 3, -6}, out.foot[1] = {6, 3, 12};
+    Pose after = out;
+    after.ball.reset();
+    after.lift = 0;
+    return keyed({{0, start}, {0.45, out}, {0.6, after}, {1, stand()}}, t);
+}
+Pose shove(double t, double reach) {
+    Pose lunge = guard();
+    lunge.pitch = 0.5;
+    lunge.hand[0] = {-8, 64, reach}, lunge.hand[1] = {8, 64, reach};
+    lunge.foot[0] = {-6, 3, -10}, lunge.foot[1] = {7, 3, 16};
+    return keyed({{0, guard()}, {0.4, lunge}, {0.6, lunge}, {1, guard()}}, t);
+}
+Pose fall(double t) {
+    Pose hit = stand();
+    hit.pitch = -0.35, hit.hand[0] = {-20, 80, 4}, hit.hand[1] = {20, 84, 0};
+    Pose air = hit;
+    air.lie = 0.7, air.lift = 10, air.foot[0] = {-6, 14, 12}, air.foot[1] = {6, 8, 16};
+    Pose down = air;
+    down.lie = 1.5, down.lift = 2, down.hand[0] = {-24, 70, -6}, down.hand[1] = {24, 70, -6}, down.foot[0] = {-8, 3, 2}, down.foot[1] = {8, 6, 4};
+    return keyed({{0, hit}, {0.25, air}, {0.5, down}, {1, down}}, t);
+}
+Pose get_up(double t) {
+    Pose sit;
+    sit.hip_y = 9, sit.pitch = -0.45;
+    sit.foot[0] = {-7, 3, 34}, sit.foot[1] = {7, 4, 30};
+    sit.hand[0] = {-15, 6, -14}, sit.hand[1] = {15, 6, -14};
+    Pose kneel;
+    kneel.hip_y = 26, kneel.pitch = 0.4;
+    kneel.foot[0] = {-6, 3, 14}, kneel.foot[1] = {6, 3, -16};
+    kneel.hand[0] = {-12, 30, 16}, kneel.hand[1] = {12, 30, 16};
+    return keyed({{0, sit}, {0.5, kneel}, {1, stand()}}, t);
+}
+Pose jump_reach(double t, double height, bool catch_it) {
+    // The hands are where a ball blocked or caught would be held.
+    Pose top = overhead(height, 108);
+    Pose load = crouch_hold();
+    load.hand[0] = {-12, 40, 10}, load.hand[1] = {12, 40, 10}, load.ball = V3{0, 42, 12};
+    Pose land = crouch_hold();
+    if (!catch_it) land.hand[0].x = -16, land.hand[1].x = 16;
+    return keyed({{0, load}, {0.4, top}, {0.6, top}, {1, land}}, t);
+}
+Pose tip_jump(double t) {
+    Pose top = overhead(42, 100);
+    top.hand[1] = {4, 122, 6}, top.hand[0] = {-14, 70, 0};
+    top.ball.reset();
+    Pose load = guard();
+    load.hip_y = 33, load.hand[1] = {10, 36, 8};
+    return keyed({{0, load}, {0.45, top}, {0.7, top}, {1, guard()}}, t);
+}
+Pose stance(double t) {
+    Pose p = guard();
+    p.hip_y = 36 + 2 * std::sin(2 * M_PI * t);
+    p.hand[0] = {-10, 40, 12}, p.hand[1] = {10, 40, 12};  // hands on the knees
+    return p;
+}
+Pose catch_ball(double t) {
+    Pose reach = hold(64);
+    reach.hand[0].z = reach.hand[1].z = 24, reach.ball = V3{0, 65, 27};
+    return keyed({{0, reach}, {0.5, hold(60)}, {1, hold(58)}}, t);
+}
+Pose protect(double t) {
+    Pose p = hold(50);
+    p.hip_y = 38, p.pitch = 0.45;
+    const double s = std::sin(2 * M_PI * t);
+    p.twist = 0.5 * s;
+    p.hand[1] = {12, 48, 4}, p.hand[0] = {-24, 62, 8 + 6 * s};
+    p.ball = V3{13, 46, 6};
+    return p;
+}
+Pose idle(double t, bool guarded) {
+    Pose p = guarded ? guard() : stand();
+    p.hip_y += 1.2 * std::sin(2 * M_PI * t);
+    p.hand[0].y += 1.5 * std::sin(2 * M_PI * t), p.hand[1].y += 1.5 * std::sin(2 * M_PI * t);
+    return p;
+}
+Pose hold_idle(double t) {
+    Pose p = hold(58 + 2 * std::sin(2 * M_PI * t));
+    return p;
+}
+
+}  // namespace
+
+Pose frame_pose(FrameKind k, double t, int style) {
+    switch (k) {
+        case FrameKind::Idle: return idle(t, false);
+        case FrameKind::Guard: return idle(t, true);
+        case FrameKind::Hold: return hold_idle(t);
+        case FrameKind::Dribble: return dribble(t);
+        case FrameKind::Run: return run(t, false);
+        case FrameKind::DribbleRun: return run(t, true);
+        case FrameKind::JumpShot: return jump_shot(t);
+        case FrameKind::Layup: return layup(t);
+        case FrameKind::Dunk: return dunk(t, style);
+        case FrameKind::Pass: return pass(t, 0, false);
+        case FrameKind::AirPass: return pass(t, 22, false);
+        case FrameKind::LobPass: return pass(t, 0, true);
+        case FrameKind::Shove: return shove(t, 30);
+        case FrameKind::Push: return shove(t, 24);
+        case FrameKind::Fall: return fall(t);
+        case FrameKind::GetUp: return get_up(t);
+        case FrameKind::Block: return jump_reach(t, 30, false);
+        case FrameKind::Rebound: return jump_reach(t, 36, true);
+        case FrameKind::TipJump: return tip_jump(t);
+        case FrameKind::Stance: return stance(t);
+        case FrameKind::Catch: return catch_ball(t);
+        case FrameKind::Protect: return protect(t);
+        case FrameKind::Spin: {
+            Pose p = run(t, true);
+            p.turn = -2 * M_PI * t;
+            return p;
+        }
+    }
+    return stand();
+}
+
+namespace {
+
+struct Run {
+    int first, count, dir;
+    FrameKind kind;
+    int style = 0;
+};
+
+// The table's sets, as runs of one facing each, in frame order.
+std::vector<Run> frame_runs() {
+    std::vector<Run> r;
+    auto dirs = [&](int first, std::vector<int> counts, FrameKind k, int style = 0) {
+        for (int d = 0; d < 5; ++d) {
+            r.push_back({first, counts[d], d, k, style});
+            first += counts[d];
+        }
+    };
+    auto five = [&](int first, int n, FrameKind k) { dirs(first, {n, n, n, n, n}, k); };
+    auto one = [&](int first, int count, int dir, FrameKind k, int style = 0) { r.push_back({first, count, dir, k, style}); };
+    dirs(0, {8, 10, 9, 8, 9}, FrameKind::GetUp);
+    dirs(44, {23, 21, 24, 22, 22}, FrameKind::Fall);
+    one(156, 15, 2, FrameKind::AirPass), one(171, 20, 3, FrameKind::AirPass), one(191, 20, 1, FrameKind::AirPass);
+    five(211, 4, FrameKind::LobPass);
+    one(231, 10, 0, FrameKind::JumpShot), one(241, 9, 0, FrameKind::Layup), one(250, 9, 1, FrameKind::JumpShot);
+    one(259, 9, 2, FrameKind::JumpShot), one(268, 8, 3, FrameKind::JumpShot), one(276, 9, 1, FrameKind::Layup);
+    one(285, 9, 2, FrameKind::Layup), one(294, 9, 4, FrameKind::JumpShot), one(303, 10, 2, FrameKind::JumpShot);
+    one(313, 10, 3, FrameKind::Layup), one(323, 10, 4, FrameKind::Layup);
+    // Dunks: runs for the approach facings 1, 2 and 3, four styles.
+    auto dunks = [&](int first, int last, int len, int seed) {
+        int d = 0;
+        for (int f = first; f <= last; f += len, ++d) {
+            const int n = std::min(len, last - f + 1);
+            one(f, n, 1 + (d + seed) % 3, FrameKind::Dunk, (d + seed) % 4);
+        }
+    };
+    dunks(333, 521, 14, 0);
+    one(522, 21, 1, FrameKind::JumpShot), one(543, 21, 2, FrameKind::JumpShot), one(564, 20, 3, FrameKind::JumpShot);
+    one(584, 10, 2, FrameKind::Layup), one(594, 10, 0, FrameKind::Layup), one(604, 10, 1, FrameKind::Layup);
+    one(614, 10, 2, FrameKind::JumpShot), one(624, 5, 3, FrameKind::Layup), one(629, 4, 4, FrameKind::Layup);
+    one(633, 7, 4, FrameKind::Idle);
+    one(640, 8, 2, FrameKind::JumpShot), one(648, 8, 2, FrameKind::Layup);
+    dunks(656, 958, 16, 1);
+    one(959, 1, 2, FrameKind::Hold);
+    for (int d = 0; d < 5; ++d) one(960 + d, 1, d, FrameKind::AirPass);
+    five(965, 10, FrameKind::JumpShot);
+    one(1015, 9, 0, FrameKind::JumpShot), one(1024, 11, 4, FrameKind::JumpShot);
+    one(1035, 1, 4, FrameKind::Hold), one(1036, 1, 4, FrameKind::Hold);
+    for (int i = 0; i < 8; ++i) one(1037 + i, 1, i < 5 ? 4 - i : i - 4, FrameKind::Dribble);
+    five(1045, 4, FrameKind::Idle);
+    five(1065, 11, FrameKind::Run);
+    one(1120, 11, 2, FrameKind::Run), one(1131, 11, 3, FrameKind::Run);
+    one(1142, 11, 2, FrameKind::DribbleRun), one(1153, 11, 3, FrameKind::DribbleRun);
+    five(1164, 11, FrameKind::DribbleRun);
+    dirs(1219, {6, 5, 9, 9, 9}, FrameKind::Run);
+    five(1257, 6, FrameKind::Pass);
+    five(1287, 11, FrameKind::Pass);
+    five(1342, 11, FrameKind::Shove);
+    five(1397, 12, FrameKind::Push);
+    one(1457, 24, 3, FrameKind::Block);
+    five(1481, 4, FrameKind::Block);
+    one(1501, 11, 0, FrameKind::Rebound), one(1512, 11, 2, FrameKind::Rebound), one(1523, 11, 3, FrameKind::Rebound);
+    one(1534, 7, 1, FrameKind::Protect), one(1541, 6, 3, FrameKind::Protect);
+    one(1547, 5, 3, FrameKind::Stance), one(1552, 7, 3, FrameKind::TipJump);
+    one(1559, 5, 1, FrameKind::Stance), one(1564, 7, 1, FrameKind::TipJump);
+    for (int i = 0; i < 4; ++i) one(1571 + 7 * i, 7, i % 2 ? 3 : 1, FrameKind::Stance);
+    five(1599, 5, FrameKind::Catch);
+    one(1624, 20, 2, FrameKind::Spin);
+    five(1644, 10, FrameKind::Dribble);
+    five(1694, 12, FrameKind::Dribble);
+    five(1754, 4, FrameKind::Idle);
+    five(1774, 4, FrameKind::Hold);
+    five(1794, 6, FrameKind::Guard);
+    five(1824, 4, FrameKind::Hold);
+    int expect = 0;
+    for (const Run& x : r) {
+        if (x.first != expect) throw std::runtime_error("frame runs leave a gap at " + std::to_string(expect));
+        expect += x.count;
+    }
+    if (expect != PLAYER_FRAME_COUNT) throw std::runtime_error("frame runs do not cover the table");
+    return r;
+}
+
+constexpr int kNoHead[] = {62, 63, 64, 65, 66, 413, 414, 419, 420};
+
+int parse_int(const std::string& s) { return std::stoi(s, nullptr, 0); }
+
+}  // namespace
+
+std::vector<FrameArt> make_frames(const Gen& g) {
+    std::vector<FrameArt> out(PLAYER_FRAME_COUNT);
+    for (const Run& run : frame_runs())
+        for (int i = 0; i < run.count; ++i) {
+            const int n = run.first + i;
+            const double t = run.count > 1 ? double(i) / (run.count - (run.kind == FrameKind::Run || run.kind == FrameKind::DribbleRun ||
+                                                                          run.kind == FrameKind::Dribble || run.kind == FrameKind::Spin
+                                                                      ? 0 : 1))
+                                           : 0.0;
+            const Pose pose = frame_pose(run.kind, t, run.style);
+            Drawn d = draw_figure(pose, run.dir);
+            FrameArt& f = out[n];
+            f.kind = run.kind;
+            f.dir = run.dir;
+            f.pic = d.pic;
+            f.ax = d.ax, f.ay = d.ay, f.neck_x = d.neck_x, f.neck_y = d.neck_y;
+            f.hand_x = d.ball_x, f.hand_y = d.ball_y;
+            // The dribbling moves bounce the ball out of the hand.
+            if ((n >= 1142 && n <= 1218) || (n >= 1644 && n <= 1753)) f.hand_y = -200;
+            static const int hold_depth[5] = {-16, -10, -2, 10, 16}, depth[5] = {-3, -3, -1, 3, 3};
+            f.ball_depth = run.kind == FrameKind::Hold ? hold_depth[run.dir] : depth[run.dir];
+            f.head_depth = run.dir <= 2 ? -1 : 1;
+            const bool airborne = pose.lift > 8;
+            const int head_pose = run.kind == FrameKind::Fall || run.kind == FrameKind::GetUp ? 2
+                                  : airborne || run.kind == FrameKind::Block || run.kind == FrameKind::Rebound ? 1 : 0;
+            f.view = run.dir + 1 + 5 * head_pose;
+            if (run.kind == FrameKind::TipJump && airborne && run.dir >= 3) f.view = 16;
+            f.flags = 0;
+            if (run.kind == FrameKind::Dunk || run.kind == FrameKind::Layup) f.flags |= FRAME_ENLARGED;
+            if (n < 28 || (run.kind == FrameKind::Dunk && run.style == 3 && pose.lift > 20)) f.flags |= FRAME_HEAD_MIRROR;
+            for (int z : kNoHead)
+                if (z == n) f.view = 0;
+            // Frames whose numbers are fixed: the figure keeps its ground
+            // point on the given anchor in a picture of the given size.
+            const auto spec = g.spec_of("PlayerFrameTable", n);
+            if (spec.width && spec.height && spec.anchor) {
+                Canvas fixed(static_cast<int>(spec.width->lo), static_cast<int>(spec.height->lo));
+                const int dx = spec.anchor->first - f.ax, dy = spec.anchor->second - f.ay;
+                for (int y = 0; y < f.pic.h; ++y)
+                    for (int x = 0; x < f.pic.w; ++x)
+                        if (u8 v = f.pic.at(x, y)) fixed.set(x + dx, y + dy, v);
+                f.pic = fixed;
+                f.ax += dx, f.ay += dy, f.neck_x += dx, f.neck_y += dy;
+                if (f.hand_x >= 0) f.hand_x += dx, f.hand_y += dy;
+            }
+            auto pair = [&](const char* key, int& x, int& y) {
+                if (!spec.extra.count(key)) return;
+                auto v = manifest_numbers(spec.extra.at(key));
+                x = static_cast<int>(v.at(0)), y = static_cast<int>(v.at(1));
+            };
+            pair("hand", f.hand_x, f.hand_y);
+            pair("neck", f.neck_x, f.neck_y);
+            if (spec.extra.count("ball_depth")) f.ball_depth = parse_int(spec.extra.at("ball_depth"));
+            if (spec.extra.count("flags")) f.flags = static_cast<u16>(parse_int(spec.extra.at("flags")));
+            if (spec.extra.count("head_depth")) f.head_depth = parse_int(spec.extra.at("head_depth"));
+            if (spec.extra.count("view")) f.view = parse_int(spec.extra.at("view"));
+            f.neck_x = std::clamp(f.neck_x, 0, f.pic.w - 1);
+            f.neck_y = std::clamp(f.neck_y, -2, f.pic.h - 1);
+            if (((f.pic.w + 3) & ~3) * f.pic.h > kSlotBytes) throw std::runtime_error("frame " + std::to_string(n) + " exceeds a slot buffer");
+        }
+    return out;
+}
+
+void build_player_frames(Gen& g) {
+    const auto frames = make_frames(g);
+    std::vector<u8> chunks, records(PLAYER_FRAME_COUNT * 32, 0);
+    g.img.align(4);
+    g.img.begin_table("PlayerFrameTable");
+    for (int n = 0; n < PLAYER_FRAME_COUNT; ++n) {
+        const FrameArt& f = frames[n];
+        g.img.add_record("PlayerFrameTable", g.img.here());
+        g.img.put_u16(static_cast<u16>(f.pic.w));
+        g.img.put_u16(static_cast<u16>(f.pic.h));
+        g.img.put_s16(static_cast<s16>(f.ax));
+        g.img.put_s16(static_cast<s16>(f.ay));
+        g.img.put_u32(static_cast<u32>(n));
+        g.img.put_u16(0x7000);
+        g.img.put_u32(0);
+        g.img.put_s16(static_cast<s16>(f.hand_x));
+        g.img.put_s16(static_cast<s16>(f.hand_y));
+        g.img.put_s16(static_cast<s16>(f.ball_depth));
+        g.img.put_u16(f.flags);
+        g.img.put_s16(static_cast<s16>(f.neck_x));
+        g.img.put_s16(static_cast<s16>(f.neck_y));
+        g.img.put_s16(static_cast<s16>(f.head_depth));
+        g.img.put_s16(static_cast<s16>(f.view));
+        g.img.put_s16(0);
+        const int stride = (f.pic.w + 3) & ~3;
+        std::vector<u8> rows(std::size_t(stride) * f.pic.h, 0);
+        for (int y = 0; y < f.pic.h; ++y) std::copy_n(&f.pic.px[std::size_t(y) * f.pic.w], f.pic.w, &rows[std::size_t(y) * stride]);
+        P8bPicture pic;
+        pic.width = f.pic.w;
+        pic.height = f.pic.h;
+        pic.stride = stride;
+        pic.bits = p8b_bits_current_palette;
+        pic.data = rows;
+        pic.packing = P8bPacking::lz_hashed;
+        auto chunk = p8b_build(pic);
+        chunks.insert(chunks.end(), chunk.begin(), chunk.end());
+    }
+    g.img.end_table("PlayerFrameTable");
+    g.write_file("PlyrFrms/PFramOFS.mrg", records);
+    g.write_file("PlyrFrms/PFramP8B.mrg", chunks);
+    if (g.want_sheets) frame_contact_sheets(g, frames);
+}

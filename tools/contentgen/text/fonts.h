@@ -1,0 +1,16 @@
+// The fonts: the glyph pictures of FontGlyphTable, the eleven FontTables of
+// FontTableList, LetterGlyphTable, CharacterMap and the text palettes.
+#pragma once
+#include <vector>
+
+#include "tools/contentgen/gen.h"
+#include "tools/contentgen/glob_plan.h"
+
+// Fills the FontGlyphTable records of recs (glyph_numbers, in record
+// order) and defines the text palettes.
+void build_font_glyphs(Gen& g, std::vector<GlobRecord>& recs, const std::vector<int>& glyph_numbers);
+// Lays out FontTableList, LetterGlyphTable and CharacterMap, and adds the
+// fonts' specimen pages to the contact sheet.
+void build_font_tables(Gen& g);
+
+inline constexpr int FONT_COUNT = 11;
