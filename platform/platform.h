@@ -182,10 +182,9 @@ public:
 Platform& platform_init();
 // From now on SIGTERM and SIGINT post a close to the window at the next look
 // at the messages (or once there is a window), as the user closing it does,
-// in place of any handler the backend set up.
-// Each handler is taken back after its first signal, so a second one ends
-// the program at once; a signal ignored when the program started stays
-// ignored.
+// in place of any handler the backend set up. Each handler is taken back
+// after its first signal, so a second one ends the program at once; a
+// signal ignored when the program started stays ignored.
 void platform_catch_termination();
 Platform& platform();
 PlatformKind platform_kind();
