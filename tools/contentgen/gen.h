@@ -96,4 +96,5 @@ void build_sound(Gen& g);
 void put_screen_layout(Gen& g, const std::string& name);
 // The fonts and the between-games and create-player screen tables (text/).
 void build_text_tables(Gen& g);
+void build_record_tables(Gen& g);
 bool glob_slz_in_place(const std::vector<u8>& slz, std::size_t glob_size);
