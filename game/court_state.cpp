@@ -101,3 +101,9 @@ u32& alt_ball = game_var<u32>("alt_ball");
 
 // --- Clocks ----------------------------------------------------------------------
 u32& game_clock = game_var<u32>("game_clock");
+u32& game_clock_stopped = game_var<u32>("game_clock_stopped");
+s32& game_clock_speed = game_var<s32>("game_clock_speed");
+u32& shot_clock_digits = game_var<u32>("shot_clock_digits");
+u32& shot_clock_proc = game_var<u32>("shot_clock_proc");
+s32 (&line_score)[14] = game_var<s32[14]>("line_score");
+u32& period_panel_object = game_var<u32>("period_panel_object");

@@ -127,6 +127,13 @@ inline constexpr s32 HOOP_DEPTH = 1144;
 // 0x03000000); as a u32 it compares in time order.
 extern u32& game_clock;
 inline constexpr u32 CLOCK_0_02_0 = 0x200, CLOCK_0_04_0 = 0x400, CLOCK_0_09_0 = 0x900, CLOCK_0_50_0 = 0x50000;
+inline constexpr u32 CLOCK_PERIOD_START = 0x03000000;  // 3:00.0
+extern u32& game_clock_stopped;    // non-zero: the game clock does not run (alias clock_stopped)
+extern s32& game_clock_speed;      // 1-5: ClockSpeedTable and TeamFireStepTable index
+extern u32& shot_clock_digits;     // units in the low 16 bits, tens in the high 16 (alias shot_clock_time)
+extern u32& shot_clock_proc;       // ProcessRecord of the shot clock (ID 0x84), 0 none
+extern s32 (&line_score)[14];      // points of period q: side 1 at 2q, side 2 at 2q + 1
+extern u32& period_panel_object;   // the 71x33 period plate at the top centre (alias period_plate)
 
 // --- StatusBarRecord fields the player code touches -------------------------------
 inline constexpr u32 STATUS_TURBO_LEVEL = 8;   // s32, 0-51

@@ -83,6 +83,26 @@ STRETCH(fire_takeoff_process) { not_built("fire_takeoff_process", "one-shot effe
 // Least: ends at once; a long dunk leap flashes no cameras.
 STRETCH(crowd_flash_process) { return proc_kill_self(); }
 
+// --- Status panels and markers ----------------------------------------------------
+// Least: nothing; the bars keep their level and no marker shows.
+ROUTINE(reset_status_level) {}
+ROUTINE(show_overhead_marker_sb) {}
+ROUTINE(start_marker_processes) {}
+
+// --- Banners and the crowd -------------------------------------------------------
+// Least: end at once; no banner, no cheer.
+STRETCH(banner_shot_clock_violation) { return proc_kill_self(); }
+STRETCH(banner_overtime_delayed) { return proc_kill_self(); }
+STRETCH(call_sounds_process) { return proc_kill_self(); }
+STRETCH(flash_banners) { return proc_kill_self(); }
+STRETCH(crowd_cheer_process) { return proc_kill_self(); }
+
+// --- Computer players and the made basket ----------------------------------------
+// Least: nothing; skills and catch-up stay as they are.
+ROUTINE(drone_adjust_skill) {}
+ROUTINE(drone_reset) {}
+ROUTINE(catchup_update) {}
+
 // --- Statistics ------------------------------------------------------------------
 // Least: counts nothing; a dunk or a knock-down must not stop the match.
 ROUTINE(game_stats_inc) {}
@@ -94,7 +114,35 @@ ROUTINE(hook_speech_dunk_call) {}
 ROUTINE(hook_dunk_sound_call) {}
 ROUTINE(speech_pump_fake) {}
 ROUTINE(speech_dunk_on_defender) {}
+ROUTINE(speech_game_intro) {}
+ROUTINE(speech_period_leader) {}
+ROUTINE(speech_score_comment_start) {}
+STRETCH(speech_shot_clock_violation_process) { return proc_kill_self(); }
 
 // --- Front end ---------------------------------------------------------------------
+// The screens between periods and after the game. Least: the game stops
+// there with play halted and parked_screen naming the screen; clearing the
+// word lets the flow go on as if the screen had been passed.
+u32& parked_screen = game_var<u32>("parked_screen");
+STRETCH(parked_screen_wait) { return parked_screen ? proc_sleep(1, parked_screen_wait) : proc_return(); }
+#define PARKED_SCREEN(name)                     \
+    STRETCH(name) {                             \
+        parked_screen = code_ref(#name);        \
+        return jump(parked_screen_wait);        \
+    }
+PARKED_SCREEN(period_break_tips)
+PARKED_SCREEN(stats_page_open)
+PARKED_SCREEN(stats_page_open_after_scoreboard)
+PARKED_SCREEN(record_cards_page)
+PARKED_SCREEN(champion_screen)
+PARKED_SCREEN(game_over_screen)
+PARKED_SCREEN(final_results)
+// The attract sequence after a game: parked for good.
+STRETCH(attract_reenter) {
+    parked_screen = code_ref("attract_reenter");
+    return proc_sleep(0x7FFF, attract_reenter);
+}
+// Least: ends at once; no winner banner.
+STRETCH(winner_banner_process) { return proc_kill_self(); }
 // Least: r0 unchanged, the palette of every head but the special one.
 ROUTINE(court_head_variant_palette) {}

@@ -7,6 +7,7 @@
 #include "frontend/records/rankings.h"
 #include "frontend/records/record_store.h"
 #include "frontend/records/team_world_records.h"
+#include "runtime/coderef.h"
 #include "runtime/game_globals.h"
 #include "runtime/memory.h"
 #include "runtime/registers.h"
@@ -42,7 +43,7 @@ void age_every_record() {
 
 }  // namespace
 
-void records_end_of_game() {
+ROUTINE(records_end_of_game) {
     // The game flow keeps r9, r25 and r26 across the three updates.
     const u32 kept9 = R[9], kept25 = R[25], kept26 = R[26];
     const s32 score[2] = {team_scores[0], team_scores[1]};

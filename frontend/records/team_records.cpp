@@ -90,7 +90,7 @@ void team_record_load_ranks() {
     R[9] = team_work;
 }
 
-void team_records_end_of_game() {
+ROUTINE(team_records_end_of_game) {
     const s32 s1 = team_scores[0], s2 = team_scores[1];
     record_side(team_choice[0], (took_part_mask & 0x3) != 0, s1, s2);
     record_side(team_choice[1], (took_part_mask & 0xC) != 0, s2, s1);

@@ -81,7 +81,7 @@ void world_records_count_held() {
     R[29] = static_cast<u32>(held_by(mem_cref<PlayerRecord>(R[2])));
 }
 
-void world_records_update() {
+ROUTINE(world_records_update) {
     load_world();
     for (u32 p = 0; p < 4; ++p) {
         const PlayerRecord& r = mem_cref<PlayerRecord>(in_game_record(p));

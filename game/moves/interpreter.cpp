@@ -25,6 +25,24 @@ constexpr int MAX_ENTRIES_PER_STEP = 512;
 
 Addr scale_table_n(int n) { return scale_table_list.addr() + n * sizeof(ScaleTable); }
 
+// The head view that a body frame names, on the head object.
+void show_head_view(const PlayerProcess& pp, const ObjectRecord& o, Addr frame) {
+    const PlayerFrameHeader& f = mem_cref<PlayerFrameHeader>(frame);
+    if (!pp.head_object) return;
+    if (f.head_view < 0 || f.head_view > 16) fatalf("Player frame 0x%08X names head view %d", frame, f.head_view);
+    ObjectRecord& head = obj_record(pp.head_object);
+    const Addr list = mem_cref<PlayerRosterRecord>(pp.attributes).head_list;
+    const Addr view = mem_u32(list + 4 * f.head_view);
+    const auto& vh = mem_cref<ImageHeaderNoPalette>(view);
+    head.image = view;
+    head.size = vh.width | u32(vh.height) << 16;
+    head.pixels = vh.pixels;
+    head.depth_adjust = -f.head_depth_offset;
+    u32 flip = o.draw_control & DrawControl::FLIP_X;
+    if (f.flags & FRAME_HEAD_MIRROR) flip ^= DrawControl::FLIP_X;
+    head.draw_control = (head.draw_control & ~DrawControl::FLIP_X) | flip;
+}
+
 // Shows the frame entry at pos: the countdown, the ball point, the image
 // with the feet kept in place, and the head view.
 void show_frame(PlayerProcess& pp, Addr pos) {
@@ -49,22 +67,15 @@ void show_frame(PlayerProcess& pp, Addr pos) {
         o.y = fx_make(-pp.anchor_y);
         if (ticks >= HOLD_TICKS) R[25] = HOLD_ON_FLOOR;
     }
-    if (!pp.head_object) return;
-    if (f.head_view < 0 || f.head_view > 16) fatalf("Player frame 0x%08X names head view %d", frame, f.head_view);
-    ObjectRecord& head = obj_record(pp.head_object);
-    const Addr list = mem_cref<PlayerRosterRecord>(pp.attributes).head_list;
-    const Addr view = mem_u32(list + 4 * f.head_view);
-    const auto& vh = mem_cref<ImageHeaderNoPalette>(view);
-    head.image = view;
-    head.size = vh.width | u32(vh.height) << 16;
-    head.pixels = vh.pixels;
-    head.depth_adjust = -f.head_depth_offset;
-    u32 flip = o.draw_control & DrawControl::FLIP_X;
-    if (f.flags & FRAME_HEAD_MIRROR) flip ^= DrawControl::FLIP_X;
-    head.draw_control = (head.draw_control & ~DrawControl::FLIP_X) | flip;
+    show_head_view(pp, o, frame);
 }
 
 }  // namespace
+
+void player_head_from_frame(Addr player_rec, Addr body) {
+    const ObjectRecord& o = obj_record(body);
+    show_head_view(player_data(player_rec), o, o.image);
+}
 
 Addr sequence_header(s32 seq) {
     if (seq < 1 || seq >= SEQUENCE_COUNT) fatalf("Move sequence %d does not exist", seq);

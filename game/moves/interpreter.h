@@ -15,6 +15,10 @@ void anim_start_sequence();
 void anim_step();
 void player_set_frame();
 
+// Gives player_rec's head object the head view that his body's current
+// frame names, as the frame step does.
+void player_head_from_frame(Addr player_rec, Addr body);
+
 // Starts sequence seq toward facing on the current player (r28) and
 // returns the new script's start, the r12 a command hands back when it
 // continues in the new sequence at once.

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "codec/lz.h"
+#include "tools/contentgen/clock/clock_art.h"
 #include "tools/contentgen/gen.h"
 #include "tools/contentgen/glob_plan.h"
 #include "tools/contentgen/league/league.h"
@@ -392,6 +393,7 @@ void build_glob_images(Gen& g) {
     if (expect != GLOB_RECORDS) throw std::runtime_error("family runs do not cover the table");
     build_font_glyphs(g, recs, glyph_numbers);
     draw_record_art(g, recs);
+    draw_clock_art(g, recs);
 
     // The two frame lists.
     GlobRecord& bars = recs[kStatusBarGlyph];

@@ -331,6 +331,8 @@ void font_specimens(Gen& g) {
 
 }  // namespace
 
+int font_glyph_record(int font, char c) { return font_glyph.at({font, static_cast<unsigned char>(c)}); }
+
 void build_font_tables(Gen& g) {
     ImageBuilder& img = g.img;
     img.align(4);

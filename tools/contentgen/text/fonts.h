@@ -15,6 +15,9 @@ void build_font_tables(Gen& g);
 
 inline constexpr int FONT_COUNT = 11;
 
+// The GlobImageTable record of font f's glyph for c (after build_font_glyphs).
+int font_glyph_record(int font, char c);
+
 // A TextStyle in its 20-byte slot (TextStyleEntry): font n's glyph table,
 // spacing, origin, PaletteTable entry (-1 none) and line-start routine.
 void put_text_style(ImageBuilder& img, int font, int word_space, int gap, int x, int y, int palette,

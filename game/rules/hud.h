@@ -1,0 +1,48 @@
+// Small pieces the clocks, the scoreboard, the restarts and the period flow
+// share: screen-fixed head-up objects, process and object classes by ID,
+// routines and processes of other parts reached by name, and the check a
+// stored process pointer must pass before anything is written through it.
+#pragma once
+#include <initializer_list>
+
+#include "runtime/coderef.h"
+#include "runtime/scheduler.h"
+
+namespace hud {
+
+inline constexpr u32 FLAGS = 0xA802;  // screen-fixed, drawn through the palette
+
+// Entry n of a table of u32 words (image or record pointers).
+Addr entry(const char* table, u32 n);
+
+// A screen-fixed object whose image anchor lands on (x, y); palette 0 takes
+// the header's. r13 and the other registers a caller keeps are left alone.
+Addr create(Addr image, s32 x, s32 y, s32 depth, u32 id, Addr palette = 0);
+// obj_set_image with the object's own control bits.
+void set_image(Addr obj, Addr image);
+// The integer x of the object's anchor point moved to x.
+void move_to_x(Addr obj, s32 x);
+bool in_list(Addr obj);
+void delete_class(u32 id);
+void kill_class(u32 id);
+bool process_of_class(u32 id);
+
+// A process or routine of another part, by its name (r13, r15, r25, r26
+// inherited as they stand).
+Addr spawn(u32 id, const char* entry);
+void call(const char* routine);
+
+// True when rec is a process in the process list.
+bool listed(Addr rec);
+// True when rec is still a listed process with this ID that rests at one
+// of the given resume points (any when none are given): a pointer kept in a
+// game word may outlive its process, and its record may have been reused.
+bool process_still(Addr rec, u32 id, std::initializer_list<CodeRef> resumes = {});
+// Its sleep count, written only while process_still holds.
+bool set_sleep(Addr rec, u32 ticks, u32 id, std::initializer_list<CodeRef> resumes = {});
+
+// The four status panels' StatusBarRecords, in player order, through a
+// routine that takes one in r25 or r26.
+void for_each_panel(const char* routine, int reg);
+
+}  // namespace hud

@@ -1,0 +1,234 @@
+#include "tools/contentgen/clock/clock_art.h"
+
+#include <algorithm>
+#include <string>
+
+#include "tools/contentgen/league/league.h"
+#include "tools/contentgen/text/glyph_art.h"
+
+namespace {
+
+using namespace clock_records;
+
+// The head-up palette: 1 outline, 2-15 the panel from dark to light,
+// 16-27 the lettering from its edge to full, 28-31 the accents (red,
+// blue, gold, orange).
+constexpr int kColours = 32;
+constexpr u8 OUTLINE = 1, PANEL_DARK = 3, PANEL = 6, PANEL_LIGHT = 12, INK = 16, INK_LEVELS = 12;
+constexpr u8 RED = 28, BLUE = 29, GOLD = 30, ORANGE = 31;
+
+std::vector<u16> hud_palette(Rgb panel, Rgb ink) {
+    std::vector<u16> p(kColours, 0);
+    p[OUTLINE] = rgb15({8, 8, 12});
+    for (int v = 2; v <= 15; ++v) p[v] = rgb15(mix(mix(panel, {0, 0, 0}, 0.8), mix(panel, {255, 255, 255}, 0.35), (v - 2) / 13.0));
+    for (int v = 0; v < INK_LEVELS; ++v) p[INK + v] = rgb15(mix(mix(ink, {0, 0, 0}, 0.6), ink, v / double(INK_LEVELS - 1)));
+    p[RED] = rgb15({220, 50, 40});
+    p[BLUE] = rgb15({50, 110, 230});
+    p[GOLD] = rgb15({250, 200, 50});
+    p[ORANGE] = rgb15({245, 120, 30});
+    return p;
+}
+
+TextStyle lettering(int px, u8 outline = OUTLINE) {
+    TextStyle st;
+    st.px = px;
+    st.bold = true;
+    st.condensed = true;
+    st.first = INK;
+    st.levels = INK_LEVELS;
+    st.outline = outline;
+    return st;
+}
+
+// Text as large as fits the box, centred in it.
+void text_in(Canvas& c, const std::string& t, int x, int y, int w, int h, u8 outline = OUTLINE) {
+    Canvas box(w, h);
+    draw_text(box, t, lettering(fit_text_px(t, w, h, true, true), outline), 0, 0, h, true);
+    for (int yy = 0; yy < h; ++yy)
+        for (int xx = 0; xx < w; ++xx)
+            if (box.at(xx, yy)) c.set(x + xx, y + yy, box.at(xx, yy));
+}
+
+void place(GlobRecord& r, int palette, Canvas pic, int ax = 0, int ay = 0) {
+    r.form = Form::Header;
+    r.palette = palette;
+    r.w = pic.w;
+    r.h = pic.h;
+    r.ax = ax;
+    r.ay = ay;
+    r.control = depth_code(kColours);
+    r.pic = std::move(pic);
+}
+
+const char* kPeriodShort[8] = {"1ST", "2ND", "3RD", "4TH", "OT", "2OT", "3OT", "4OT"};
+const char* kPeriodLong[7] = {"1ST QUARTER", "2ND QUARTER", "3RD QUARTER", "4TH QUARTER", "OVERTIME", "2ND OVERTIME", "3RD OVERTIME"};
+
+// The period plate under the clock panel: the side-1 score box, the period
+// between the scores, the side-2 score box, the clock window below.
+Canvas period_plate(const char* period) {
+    Canvas c(71, 33);
+    c.panel(0, 0, 71, 33, PANEL_DARK, PANEL_LIGHT);
+    c.frame_rect(0, 0, 71, 33, OUTLINE);
+    c.fill_rect(4, 10, 19, 11, OUTLINE);
+    c.fill_rect(4, 10, 19, 1, RED);
+    c.fill_rect(48, 10, 19, 11, OUTLINE);
+    c.fill_rect(48, 10, 19, 1, BLUE);
+    c.fill_rect(20, 22, 31, 10, OUTLINE);
+    text_in(c, period, 24, 11, 23, 9, 0);
+    return c;
+}
+
+// A banner strip of the scoreboard bar.
+Canvas banner(const std::string& t, int w) {
+    Canvas c(w, 12);
+    c.panel(0, 0, w, 12, PANEL, PANEL_LIGHT);
+    c.frame_rect(0, 0, w, 12, OUTLINE);
+    text_in(c, t, 3, 1, w - 6, 10, 0);
+    return c;
+}
+
+// A large-clock window with the separator between its digit places.
+Canvas clock_window(int sep_x, bool colon) {
+    Canvas c(53, 14);
+    c.fill_rect(0, 0, 53, 14, OUTLINE);
+    c.frame_rect(0, 0, 53, 14, PANEL_LIGHT);
+    if (colon) {
+        c.fill_rect(sep_x, 4, 2, 2, GOLD);
+        c.fill_rect(sep_x, 9, 2, 2, GOLD);
+    } else {
+        c.fill_rect(sep_x, 10, 2, 2, GOLD);
+    }
+    return c;
+}
+
+}  // namespace
+
+void draw_clock_art(Gen& g, std::vector<GlobRecord>& recs) {
+    const int hud = g.palette_new(hud_palette({60, 70, 95}, {255, 240, 190}));
+    const int digits = g.palette_new(ramp_palette(4, {0, 0, 0}, {255, 255, 120}));  // as the 17x9 numbers
+
+    // The clock panel: the period plates and the cap over them.
+    for (int p = 0; p < 8; ++p) place(recs[p == 0 ? PERIOD_PLATE_FIRST : PERIOD_PLATES + p - 1], hud, period_plate(kPeriodShort[p]));
+    {
+        Canvas c(47, 9);
+        c.panel(0, 0, 47, 9, PANEL, PANEL_LIGHT);
+        c.frame_rect(0, 0, 47, 9, OUTLINE);
+        text_in(c, "SKYBRAWL", 2, 1, 43, 7, 0);
+        place(recs[HUD_CENTRE_PIECE], hud, c, -12, 0);
+    }
+    // The minute digit with its colon, and the tenths with their point.
+    for (int i = 0; i < 14; ++i) {
+        GlobRecord& r = recs[CLOCK_DIGITS + i];
+        Canvas c(12, 9);
+        TextStyle st;
+        st.condensed = true;
+        st.first = 3;
+        const std::string d = std::to_string(i < 4 ? i : i - 4);
+        st.px = fit_text_px(d, 9, 8, true, true) + 2;
+        if (i < 4) {
+            draw_text(c, d, st, 0, 0, 9);
+            c.fill_rect(10, 2, 2, 2, 3);
+            c.fill_rect(10, 6, 2, 2, 3);
+        } else {
+            c.fill_rect(0, 7, 2, 2, 3);
+            Canvas t(9, 9);
+            draw_text(t, d, st, 0, 0, 9);
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < 9; ++x)
+                    if (t.at(x, y)) c.set(x + 3, y, t.at(x, y));
+        }
+        r.form = Form::Header;
+        r.palette = digits;
+        r.w = 12;
+        r.h = 9;
+        r.ax = r.ay = 0;
+        r.control = depth_code(4);
+        r.pic = c;
+    }
+
+    // The scoreboard: its digits in the score palette's text form, the
+    // team names on their colours, the end piece, the bar, the banners.
+    g.palette_set(SCORE_FLASH_PALETTE, text_palette({255, 255, 255}));
+    const GlyphLook score_look{21, 17, true, true, 0, true, 0};
+    for (int d = 0; d < 10; ++d) {
+        GlobRecord& r = recs[SCORE_DIGITS + d];
+        const GlyphPic gp = glyph_picture(score_look, std::to_string(d), 17, 21);
+        r.form = Form::Header;
+        r.palette = SCORE_PALETTE;
+        r.w = gp.pic.w;
+        r.h = gp.pic.h;
+        r.ax = r.ay = 0;
+        r.control = depth_code(GLYPH_LEVELS);
+        r.pic = gp.pic;
+    }
+    const auto& teams = league_teams();
+    for (int t = 0; t <= LEAGUE_TEAMS; ++t) {
+        const bool team = t < LEAGUE_TEAMS;
+        const Rgb primary = team ? teams[t].primary : Rgb{90, 90, 100};
+        const Rgb secondary = team ? teams[t].secondary : Rgb{230, 230, 230};
+        const int pal = g.palette_new(hud_palette(primary, mix(secondary, {255, 255, 255}, 0.5)));
+        std::string name = team ? teams[t].nickname : "GUESTS";
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+        Canvas c(150, 22);
+        c.panel(0, 0, 150, 22, PANEL, PANEL_LIGHT);
+        c.frame_rect(0, 0, 150, 22, OUTLINE);
+        text_in(c, name, 5, 2, 140, 18);
+        place(recs[TEAM_NAMES + t], pal, c);
+    }
+    {
+        Canvas c(35, 102);
+        c.panel(0, 0, 35, 102, PANEL_DARK, PANEL);
+        c.frame_rect(0, 0, 35, 102, OUTLINE);
+        c.fill_rect(4, 5, 27, 21, OUTLINE);
+        c.fill_rect(4, 29, 27, 21, OUTLINE);
+        c.fill_rect(5, 6, 25, 19, RED);
+        c.fill_rect(5, 30, 25, 19, BLUE);
+        text_in(c, "1", 6, 7, 23, 17);
+        text_in(c, "2", 6, 31, 23, 17);
+        place(recs[SCOREBOARD_END], hud, c, -31, 50);
+    }
+    {
+        Canvas c(393, 12);
+        c.panel(0, 0, 393, 12, PANEL_DARK, PANEL);
+        c.fill_rect(0, 0, 393, 1, GOLD);
+        c.frame_rect(0, 0, 393, 12, OUTLINE);
+        place(recs[SCOREBOARD_BAR], hud, c);
+    }
+    for (int p = 0; p < 7; ++p) place(recs[PERIOD_BANNERS + p], hud, banner(kPeriodLong[p], 120), -13, 0);
+    const char* ends[4] = {"END OF 1ST QUARTER", "HALFTIME", "END OF 3RD QUARTER", "FINAL SCORE"};
+    for (int i = 0; i < 4; ++i) place(recs[PERIOD_END_BANNERS + i], hud, banner(ends[i], 133), -4, 0);
+    place(recs[PERIOD_TIED_BANNER], hud, banner("TIED - OVERTIME", 133), -4, 0);
+
+    // The large clock's windows: M:SS, then SS.T for the last minute.
+    place(recs[BIG_CLOCK_LABEL], hud, clock_window(18, true), -270, 1);
+    place(recs[BIG_CLOCK_LAST_MINUTE_LABEL], hud, clock_window(28, false), -270, 1);
+
+    // Over a status panel: the two-point pop-up and the ball holder's frame.
+    {
+        Canvas c(72, 37);
+        text_in(c, "2 PTS", 4, 4, 64, 29);
+        place(recs[TWO_POINT_POPUP], hud, c);
+    }
+    {
+        Canvas c(72, 37);
+        c.frame_rect(0, 0, 72, 37, OUTLINE);
+        c.frame_rect(1, 1, 70, 35, ORANGE);
+        c.frame_rect(2, 2, 68, 33, ORANGE);
+        c.frame_rect(3, 3, 66, 31, OUTLINE);
+        c.ellipse(62, 28, 8, 8, ORANGE);
+        c.line(62, 32, 69, 32, OUTLINE);
+        place(recs[HOLDER_MARKER], hud, c);
+    }
+
+    // The shot clock: its label, the window its digits stand in.
+    {
+        Canvas c(52, 59);
+        c.panel(0, 0, 52, 59, PANEL_DARK, PANEL_LIGHT);
+        c.frame_rect(0, 0, 52, 59, OUTLINE);
+        text_in(c, "SHOT", 4, 3, 44, 14);
+        c.fill_rect(3, 19, 46, 26, OUTLINE);
+        c.frame_rect(3, 19, 46, 26, RED);
+        text_in(c, "CLOCK", 4, 46, 44, 11);
+        place(recs[SHOT_CLOCK_FRAME], hud, c, 0, 28);
+    }
+}
