@@ -3,7 +3,9 @@
 // read of it.
 #pragma once
 #include "game/rules/clock.h"
+#include "game/players/placement.h"
 #include "shell/game_tick.h"
+#include "shell/input.h"
 #include "tests/game/court_fixture.h"
 
 struct RulesMatch : CourtMatch {
