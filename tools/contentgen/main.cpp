@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
         build_player_frames(g);
         build_courts(g);
         build_sound(g);
+        std::printf("contentgen: %d palettes free\n", g.palettes_free());
         g.lay_out_palettes();
         const auto bytes = g.img.finish(stamp);
         std::filesystem::path ip(image);

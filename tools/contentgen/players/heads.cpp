@@ -16,8 +16,7 @@
 namespace {
 
 constexpr int kHeadPalettes = 442;
-constexpr int kSpecialView = 811;
-constexpr int kPalettesKeptForOthers = 8;  // the families laid out after the heads  // view 5 of the colour-selectable head
+constexpr int kSpecialView = 811;  // view 5 of the colour-selectable head
 
 struct View {
     int w, h, pal;
@@ -102,10 +101,7 @@ void build_head_views(Gen& g) {
     std::set<int> used(pal.head.begin(), pal.head.end());
     std::vector<std::pair<int, Face>> pool;
     for (int v = 1; v < 8; ++v) pool.push_back({SPECIAL_HEAD_VARIANTS[v], special_variant(c.list_face[c.special_list], v)});
-    // The palette table is shared with every other family: loose heads take
-    // what is left of it, up to the head palettes' count.
-    const int spare = std::max(0, g.palettes_free() - kPalettesKeptForOthers);
-    for (int k = 0; static_cast<int>(used.size() + pool.size()) < kHeadPalettes && k < spare; ++k) {
+    for (int k = 0; static_cast<int>(used.size() + pool.size()) < kHeadPalettes; ++k) {
         Face f = c.list_face[(k * 7) % CAST_HEAD_LISTS];
         f.skin = (f.skin + 1 + k) % 6;
         f.seed += 101 * k;
