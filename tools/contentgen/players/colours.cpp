@@ -52,7 +52,7 @@ const std::vector<UniformPair>& uniforms() {
         // it. No two sets share a palette.
         auto pair = [&](Rgb first, Rgb second) {
             return UniformPair{uniform_colours(first, scale(first, 0.9), second, mix(second, white, 0.45)),
-                               uniform_colours(mix(white, first, 0.1), mix(white, first, 0.2), first, mix(first, white, 0.45))};
+                               uniform_colours(mix(white, first, 0.1), mix(white, first, 0.2), first, mix(first, white, 0.65))};
         };
         for (const LeagueTeam& t : league_teams()) out.push_back(pair(t.primary, t.secondary));
         // Ten more for created players: colours no team wears.
