@@ -7,7 +7,8 @@
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 
-TextState& text_state = game_var<TextState>("text_state");
+// Word-aligned, so its words are read where they lie (the struct is packed).
+TextState& text_state = mem_ref<TextState>(game_block("text_state", sizeof(TextState), 4));
 
 namespace {
 

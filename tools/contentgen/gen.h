@@ -88,6 +88,7 @@ void build_glob_images(Gen& g);
 void build_head_views(Gen& g);
 void build_player_frames(Gen& g);
 void build_courts(Gen& g);
+void build_player_tables(Gen& g);  // moves/: the court players' tables and the move library
 void write_contact_sheet(const Gen& g, const std::string& dir);
 void build_screen_layouts(Gen& g);
 void build_sound(Gen& g);
@@ -96,4 +97,5 @@ void build_sound(Gen& g);
 void put_screen_layout(Gen& g, const std::string& name);
 // The fonts and the between-games and create-player screen tables (text/).
 void build_text_tables(Gen& g);
+void build_record_tables(Gen& g);
 bool glob_slz_in_place(const std::vector<u8>& slz, std::size_t glob_size);

@@ -12,6 +12,7 @@
 #include "tools/contentgen/glob_plan.h"
 #include "tools/contentgen/league/league.h"
 #include "tools/contentgen/players/glob_pictures.h"
+#include "tools/contentgen/records/record_tables.h"
 #include "tools/contentgen/text/fonts.h"
 
 u16 depth_code(int colours) {
@@ -64,11 +65,11 @@ const std::vector<int> kFrontEndPalettes = numbers({{455, 455}, {471, 472}, {474
                                                     {496, 509}, {512, 515}, {537, 537}, {1321, 1321}, {1356, 1356}, {1359, 1359}});
 const std::vector<int> kEffectPalettes = {271};
 // Front-end records that game code draws in a numbered palette: the
-// picture carries it too (full-game banners 732-735, the banner cycles,
-// box and panel frames, the title strip, the stat-column headers).
+// picture carries it too (the box and panel frames, the title strip, the
+// banner cycles, the stat-column headers).
 const std::map<int, int> kFrontEndRecordPalettes = {
-    {242, 455}, {365, 494}, {417, 515}, {719, 527}, {720, 527}, {804, 532}, {732, 528}, {733, 530},
-    {734, 529}, {735, 531}, {3174, 397}, {3175, 398}, {3176, 399}, {3177, 400},
+    {242, 455}, {365, 494}, {417, 515}, {719, 527}, {720, 527}, {804, 532},
+    {3174, 397}, {3175, 398}, {3176, 399}, {3177, 400},
 };
 constexpr int kHudCount = 33, kArenaCount = 36, kEffectCount = 11;
 
@@ -296,8 +297,12 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
         int pal = pool(fam, 0, 1, [&](int) { return std::vector<u16>{0, rgb15({20, 20, 30})}; });
         r.form = k < 19 ? Form::Header : Form::NoPalette;
         r.palette = k < 19 ? pal : -1;
-        r.w = W(59 - k * 2);
-        r.h = H(std::max(3, 9 - k / 3));
+        // The players' shadows by size (ShadowList picks them), then the ball's.
+        static const int sizes[24][2] = {{59, 9}, {55, 7}, {51, 7}, {49, 7}, {47, 7}, {45, 7}, {43, 6}, {43, 5},
+                                         {39, 5}, {37, 5}, {35, 5}, {31, 5}, {29, 5}, {27, 5}, {25, 5}, {23, 5},
+                                         {21, 5}, {19, 5}, {14, 4}, {17, 5}, {16, 5}, {15, 5}, {13, 3}, {11, 3}};
+        r.w = W(sizes[k % 24][0]);
+        r.h = H(sizes[k % 24][1]);
         r.ax = r.w / 2;
         r.ay = r.h / 2;
         r.control = 0x1000;
@@ -437,6 +442,7 @@ void build_glob_images(Gen& g) {
     }
     if (expect != GLOB_RECORDS) throw std::runtime_error("family runs do not cover the table");
     build_font_glyphs(g, recs, glyph_numbers);
+    draw_record_art(g, recs);
 
     // The two frame lists.
     GlobRecord& bars = recs[kStatusBarGlyph];

@@ -14,3 +14,8 @@ void build_font_glyphs(Gen& g, std::vector<GlobRecord>& recs, const std::vector<
 void build_font_tables(Gen& g);
 
 inline constexpr int FONT_COUNT = 11;
+
+// A TextStyle in its 20-byte slot (TextStyleEntry): font n's glyph table,
+// spacing, origin, PaletteTable entry (-1 none) and line-start routine.
+void put_text_style(ImageBuilder& img, int font, int word_space, int gap, int x, int y, int palette,
+                    const char* routine = nullptr);

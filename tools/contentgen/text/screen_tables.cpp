@@ -180,3 +180,8 @@ void build_text_tables(Gen& g) {
     between_games_block(g);
     create_player_block(g);
 }
+
+void put_text_style(ImageBuilder& img, int font, int word_space, int gap, int x, int y, int palette,
+                    const char* routine) {
+    put_style(img, {font, word_space, gap, x, y, palette, routine});
+}
