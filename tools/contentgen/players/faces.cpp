@@ -24,9 +24,10 @@ u8 ramp_index(int first, int n, double light) {
 // face's right, y down, z out of the face) is covered by hair.
 bool hair_on_skull(const Face& f, const V3& p) {
     switch (f.hair) {
-        case 0: return p.y < -0.5 + 0.12 * p.z || (p.z < -0.3 && p.y < 0.15);  // shaved close
-        case 1: return p.y < -0.42 + 0.14 * p.z || (p.z < -0.15 && p.y < 0.3) || (std::fabs(p.x) > 0.8 && p.y < 0.05 && p.z < 0.45);
-        case 2: return p.y < -0.4 + 0.1 * p.z || (p.z < -0.1 && p.y < 0.25) || (std::fabs(p.x) > 0.82 && p.y < 0.0 && p.z < 0.5);
+        // behind the temples the hair comes down to the ears, at the back to the nape
+        case 0: return p.y < -0.5 + 0.12 * p.z || (p.z < 0.2 && p.y < 0.05 - 0.15 * p.z);  // shaved close
+        case 1: return p.y < -0.42 + 0.14 * p.z || (p.z < 0.3 && p.y < 0.1 - 0.2 * p.z);
+        case 2: return p.y < -0.4 + 0.1 * p.z || (p.z < 0.3 && p.y < 0.05 - 0.2 * p.z);
         case 3: return p.y < -0.3 + 0.12 * p.z || (p.z < 0.2 && p.y < 0.45);
         case 4: return p.y < -0.36 + 0.1 * p.z || (p.z < 0.0 && p.y < 0.7);
         case 5: return p.y < -0.45 + 0.2 * p.z - 0.1 * p.x || (p.z < 0.35 && p.y < 0.9);
@@ -152,7 +153,7 @@ void draw_face(Canvas& c, const Face& f, double cx, double cy, double rx, double
             }
     };
     // Small heads get their features drawn larger, so they still show.
-    const double big = std::clamp(11.0 / rx, 1.0, 1.5);
+    const double big = std::clamp(16.0 / rx, 1.0, 1.6);
     const double eye_y = 0.0;
     for (int side : {-1, 1}) {
         mark({side * 1.0, 0.08, -0.05}, 0.13, 0.17, ramp_index(HEAD_SKIN, HEAD_SKIN_N, 0.4), -0.65, true);  // ears, where the hair leaves them
