@@ -150,9 +150,8 @@ Pose air_pass(double t) {
     fall.foot[0] = {-6, 4, 4}, fall.foot[1] = {6, 8, -2};
     return keyed({{0, gather}, {0.25, rise}, {0.45, cock}, {0.6, fire}, {0.8, fall}, {1, guard()}}, t);
 }
-Pose pass(double t, double lift, bool overhead_pass) {
-    Pose start = overhead_pass ? overhead(lift, 96) : hold(60);
-    start.lift = lift;
+Pose pass(double t, bool overhead_pass) {
+    Pose start = overhead_pass ? overhead(0, 96) : hold(60);
     Pose out = start;
     out.pitch = 0.2;
     out.hand[0] = {-4, overhead_pass ? 90.0 : 62.0, 30}, out.hand[1] = {4, overhead_pass ? 90.0 : 62.0, 30};
@@ -160,7 +159,6 @@ Pose pass(double t, double lift, bool overhead_pass) {
     out.foot[0] = {-6, 3, -6}, out.foot[1] = {6, 3, 12};
     Pose after = out;
     after.ball.reset();
-    after.lift = 0;
     return keyed({{0, start}, {0.45, out}, {0.6, after}, {1, stand()}}, t);
 }
 Pose shove(double t, double reach) {
@@ -181,8 +179,8 @@ Pose fall(double t) {
 }
 // Getting up, over n frames: from sitting on the floor through a kneel to
 // the fourth frame, where he has sprung up tall on his toes and leans back
-// off balance with an arm out, then settles into his stance. The first
-// frames of the recoil read as being knocked back too.
+// off balance with an arm out, then settles into his stance. The recoil
+// from the fourth frame on reads as being knocked back too.
 Pose get_up(double t, int n) {
     Pose sit;
     sit.hip_y = 9, sit.pitch = -0.45;
@@ -263,9 +261,9 @@ Pose frame_pose(FrameKind k, double t, int style, int count) {
         case FrameKind::JumpShot: return jump_shot(t);
         case FrameKind::Layup: return layup(t);
         case FrameKind::Dunk: return dunk(t, style);
-        case FrameKind::Pass: return pass(t, 0, false);
+        case FrameKind::Pass: return pass(t, false);
         case FrameKind::AirPass: return count == 1 ? air_pass(0.6) : air_pass(t);  // a single frame shows the throw
-        case FrameKind::LobPass: return pass(t, 0, true);
+        case FrameKind::LobPass: return pass(t, true);
         case FrameKind::Shove: return shove(t, 30);
         case FrameKind::Push: return shove(t, 24);
         case FrameKind::Fall: return fall(t);
