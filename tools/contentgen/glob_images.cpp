@@ -48,7 +48,6 @@ const Run kRuns[] = {
 };
 constexpr int kStatusBarGlyph = 2336;   // a 6 x 8 glyph, then StatusBarFrameList
 constexpr int kNumberHeader = 2799;     // a 17 x 9 number picture, then NumberFrameList
-constexpr int kCycleHeader = 2945;      // the three-point pop-up, then PaletteCycleList
 constexpr int kFirstRooftopPalette = 413;  // records 3331-3342 use 413-424
 constexpr int kCourtPalette = 333;         // the floor decals are drawn with the court's colours
 
