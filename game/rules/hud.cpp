@@ -106,12 +106,6 @@ bool process_still(Addr rec, u32 id, std::initializer_list<CodeRef> resumes) {
     return false;
 }
 
-bool set_sleep(Addr rec, u32 ticks, u32 id, std::initializer_list<CodeRef> resumes) {
-    if (!process_still(rec, id, resumes)) return false;
-    proc_record(rec).sleep = ticks;
-    return true;
-}
-
 void for_each_panel(const char* routine, int reg) {
     const u32 kept = R[reg];
     for (u32 p = 0; p < 4; ++p) {

@@ -38,8 +38,6 @@ bool listed(Addr rec);
 // of the given resume points (any when none are given): a pointer kept in a
 // game word may outlive its process, and its record may have been reused.
 bool process_still(Addr rec, u32 id, std::initializer_list<CodeRef> resumes = {});
-// Its sleep count, written only while process_still holds.
-bool set_sleep(Addr rec, u32 ticks, u32 id, std::initializer_list<CodeRef> resumes = {});
 
 // The four status panels' StatusBarRecords, in player order, through a
 // routine that takes one in r25 or r26.

@@ -56,6 +56,11 @@ void Gen::palette_set(int n, std::vector<u16> colours) {
     palettes_[n] = std::move(colours);
 }
 
+void Gen::palette_replace(int n, std::vector<u16> colours) {
+    if (palettes_.at(n).empty()) throw std::runtime_error("palette " + std::to_string(n) + " replaced before it was defined");
+    palettes_[n] = std::move(colours);
+}
+
 int Gen::palette_wanted(int n) const {
     for (const auto& r : manifest) {
         if (r.table != "PaletteTable" || !r.colours) continue;

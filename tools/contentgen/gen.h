@@ -56,6 +56,9 @@ public:
     // Numbers palette_new can still hand out.
     int palettes_free() const;
     void palette_set(int n, std::vector<u16> colours);
+    // New colours for a palette defined already (a family's pool palette
+    // taken over by real art).
+    void palette_replace(int n, std::vector<u16> colours);
     bool palette_defined(int n) const { return !palettes_[n].empty(); }
     int palette_count(int n) const { return static_cast<int>(palettes_[n].size()); }
     const std::vector<u16>& palette(int n) const { return palettes_[n]; }

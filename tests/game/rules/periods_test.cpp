@@ -97,6 +97,11 @@ TEST_F(Periods, ATiedGameGoesToOvertimeAndTheLastPairTakesLaterOvertimes) {
     EXPECT_EQ(parked(), code_ref("period_break_tips"));
     EXPECT_EQ(line_score[6], 10);
     EXPECT_EQ(line_score[7], 4);
+    // The overtime's scoreboard lost on the way (a page ended it and left
+    // its word): the overtime still starts.
+    ASSERT_NE(scoreboard_proc, 0u);
+    R[0] = scoreboard_proc;
+    proc_kill();
     unpark();
     h.run_ticks(10);
     EXPECT_EQ(game_clock, CLOCK_PERIOD_START);

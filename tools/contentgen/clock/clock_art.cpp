@@ -104,8 +104,12 @@ Canvas clock_window(int sep_x, bool colon) {
 }  // namespace
 
 void draw_clock_art(Gen& g, std::vector<GlobRecord>& recs) {
-    const int hud = g.palette_new(hud_palette({60, 70, 95}, {255, 240, 190}));
-    const int digits = g.palette_new(ramp_palette(4, {0, 0, 0}, {255, 255, 120}));  // as the 17x9 numbers
+    // The head-up family keeps to its 33 palettes: two of its pool take the
+    // panel colours and the team colours, the clock digits share the 17x9
+    // numbers' palette.
+    const int hud = recs[PERIOD_PLATES].palette, teams_pal = recs[PERIOD_PLATES + 1].palette;
+    const int digits = recs[NUMBER_HEADER].palette;
+    g.palette_replace(hud, hud_palette({60, 70, 95}, {255, 240, 190}));
 
     // The clock panel: the period plates and the cap over them.
     for (int p = 0; p < 8; ++p) place(recs[p == 0 ? PERIOD_PLATE_FIRST : PERIOD_PLATES + p - 1], hud, period_plate(kPeriodShort[p]));
@@ -154,7 +158,7 @@ void draw_clock_art(Gen& g, std::vector<GlobRecord>& recs) {
         GlobRecord& r = recs[SCORE_DIGITS + d];
         const GlyphPic gp = glyph_picture(score_look, std::to_string(d), 17, 21);
         r.form = Form::Header;
-        r.palette = SCORE_PALETTE;
+        r.palette = hud;  // drawn through the score palette, which the game gives it
         r.w = gp.pic.w;
         r.h = gp.pic.h;
         r.ax = r.ay = 0;
@@ -162,29 +166,31 @@ void draw_clock_art(Gen& g, std::vector<GlobRecord>& recs) {
         r.pic = gp.pic;
     }
     const auto& teams = league_teams();
+    std::vector<u16> team_colours = hud_palette({60, 70, 95}, {255, 255, 255});
+    for (int t = 0; t < LEAGUE_TEAMS; ++t) team_colours.push_back(rgb15(mix(teams[t].primary, {0, 0, 0}, 0.15)));
+    team_colours.push_back(rgb15({90, 90, 100}));
+    g.palette_replace(teams_pal, team_colours);
     for (int t = 0; t <= LEAGUE_TEAMS; ++t) {
-        const bool team = t < LEAGUE_TEAMS;
-        const Rgb primary = team ? teams[t].primary : Rgb{90, 90, 100};
-        const Rgb secondary = team ? teams[t].secondary : Rgb{230, 230, 230};
-        const int pal = g.palette_new(hud_palette(primary, mix(secondary, {255, 255, 255}, 0.5)));
-        std::string name = team ? teams[t].nickname : "GUESTS";
+        std::string name = t < LEAGUE_TEAMS ? teams[t].nickname : "GUESTS";
         std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
         Canvas c(150, 22);
-        c.panel(0, 0, 150, 22, PANEL, PANEL_LIGHT);
+        c.fill_rect(0, 0, 150, 22, static_cast<u8>(kColours + t));
+        c.fill_rect(0, 0, 150, 1, PANEL_LIGHT);
         c.frame_rect(0, 0, 150, 22, OUTLINE);
         text_in(c, name, 5, 2, 140, 18);
-        place(recs[TEAM_NAMES + t], pal, c);
+        place(recs[TEAM_NAMES + t], teams_pal, c);
+        recs[TEAM_NAMES + t].control = depth_code(static_cast<int>(team_colours.size()));
     }
     {
         Canvas c(35, 102);
         c.panel(0, 0, 35, 102, PANEL_DARK, PANEL);
         c.frame_rect(0, 0, 35, 102, OUTLINE);
-        c.fill_rect(4, 5, 27, 21, OUTLINE);
-        c.fill_rect(4, 29, 27, 21, OUTLINE);
-        c.fill_rect(5, 6, 25, 19, RED);
-        c.fill_rect(5, 30, 25, 19, BLUE);
-        text_in(c, "1", 6, 7, 23, 17);
-        text_in(c, "2", 6, 31, 23, 17);
+        c.fill_rect(4, 0, 27, 22, OUTLINE);
+        c.fill_rect(4, 24, 27, 22, OUTLINE);
+        c.fill_rect(5, 1, 25, 20, RED);
+        c.fill_rect(5, 25, 25, 20, BLUE);
+        text_in(c, "1", 6, 2, 23, 18);
+        text_in(c, "2", 6, 26, 23, 18);
         place(recs[SCOREBOARD_END], hud, c, -31, 50);
     }
     {
