@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "codec/lz.h"
+#include "tools/contentgen/fx/fx_art.h"
 #include "tools/contentgen/gen.h"
 #include "tools/contentgen/glob_plan.h"
 #include "tools/contentgen/league/league.h"
@@ -392,16 +393,12 @@ void build_glob_images(Gen& g) {
     if (expect != GLOB_RECORDS) throw std::runtime_error("family runs do not cover the table");
     build_font_glyphs(g, recs, glyph_numbers);
     draw_record_art(g, recs);
+    draw_fx_art(g, recs);
 
     // The two frame lists.
     GlobRecord& bars = recs[kStatusBarGlyph];
     bars.list = GlobRecord::List::StatusBars;
-    for (int level = 0; level < 52; ++level) {
-        Canvas c(63, 5);
-        c.frame_rect(0, 0, 63, 5, 1);
-        c.fill_rect(1, 1, level * 61 / 51, 3, static_cast<u8>(level > 12 ? 3 : 2));
-        bars.list_pics.push_back(c);
-    }
+    bars.list_pics = status_bar_level_pictures();
     GlobRecord& nums = recs[kNumberHeader];
     nums.list = GlobRecord::List::Numbers;
     for (int i = 0; i < 162; ++i) {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tools/contentgen/fx/fx_art.h"
 #include "tools/contentgen/gen.h"
 #include "tools/contentgen/players/roster_tables.h"
 
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
         build_sound(g);
         build_player_tables(g);  // after the sound tables: the move scripts name sound calls
         build_record_tables(g);
+        build_fx_tables(g);
         g.lay_out_palettes();
         const auto bytes = g.img.finish(stamp);
         std::filesystem::path ip(image);
