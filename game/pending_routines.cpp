@@ -78,14 +78,13 @@ ROUTINE(pass_alley_oop_release) { not_built("pass_alley_oop_release", "passing")
 ROUTINE(catch_jump_unlock) { not_built("catch_jump_unlock", "the jump at the ball"); }
 ROUTINE(ball_knock_loose) { not_built("ball_knock_loose", "ball-player contact"); }
 ROUTINE(geom_direction_vector) { not_built("geom_direction_vector", "rim and made basket"); }
-ROUTINE(ball_flash_start) { not_built("ball_flash_start", "ball effects"); }
-STRETCH(fire_takeoff_process) { not_built("fire_takeoff_process", "one-shot effects"); }
-// Least: ends at once; a long dunk leap flashes no cameras.
-STRETCH(crowd_flash_process) { return proc_kill_self(); }
 
-// --- Statistics ------------------------------------------------------------------
-// Least: counts nothing; a dunk or a knock-down must not stop the match.
-ROUTINE(game_stats_inc) {}
+// --- Clock, scoreboard and message panels ----------------------------------------
+// Least: no period music after a team fire; no HUD centre piece when the
+// status bars refresh; no hint panels.
+ROUTINE(announce_period) {}
+ROUTINE(create_hud_centre_piece) {}
+ROUTINE(show_player_message) {}
 
 // --- Announcer ---------------------------------------------------------------------
 // Least: silent. The dunk scripts call these on every dunk.
@@ -94,6 +93,7 @@ ROUTINE(hook_speech_dunk_call) {}
 ROUTINE(hook_dunk_sound_call) {}
 ROUTINE(speech_pump_fake) {}
 ROUTINE(speech_dunk_on_defender) {}
+ROUTINE(speech_miss) {}  // the ball watcher's late miss
 
 // --- Front end ---------------------------------------------------------------------
 // Least: r0 unchanged, the palette of every head but the special one.

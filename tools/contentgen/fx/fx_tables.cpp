@@ -168,6 +168,8 @@ void build_fx_tables(Gen& g) {
     std::vector<int> fire_frames;
     for (int i = 0; i < 20; ++i) fire_frames.push_back(FIRE_FLAME_FIRST + i);
     glob_refs(img, "FlameImageList", fire_frames, true);
+    // The fire's count shows NumberFrameList pictures through this header.
+    img.add_symbol("FireNumberHeader", img.record_addr("GlobImageTable", NUMBER_HEADER), 18);
     words(img, "TeamFireStepTable", {0, 22, 20, 17, 15, 12});
     img.begin_table("TeamFireTextStyle");
     put_text_style(img, 6, 13, 0, 200, 70, fx_palettes::FIRE_BANNER);
