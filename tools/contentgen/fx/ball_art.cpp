@@ -167,43 +167,69 @@ std::vector<int> ball_list_frames(int set, int l) {
     return f;
 }
 
-void draw_ball_art(Gen& g, std::vector<GlobRecord>& recs) {
-    using namespace fx_records;
-    const int normal = g.palette_new(ball_palette({55, 18, 4}, {255, 138, 52}, {48, 15, 3}, {240, 124, 44}, {12, 6, 3}, {60, 34, 20}));
-    const int fire = g.palette_new(fire_palette());
-    const int alternate = g.palette_new(ball_palette({8, 18, 80}, {90, 165, 255}, {80, 8, 12}, {255, 95, 85}, {150, 150, 165}, {255, 255, 255}));
-    const int palettes[3] = {normal, fire, alternate};
-    std::vector<Canvas> strip;
-    for (int set = 0; set < 3; ++set)
-        for (int l = 0; l < BALL_LISTS; ++l) {
-            const std::vector<int> frames = ball_list_frames(set, l);
-            for (int i = 0; i < BALL_LIST_FRAMES; ++i) {
-                const int k = frames[static_cast<std::size_t>(i)];
-                GlobRecord& r = recs.at(static_cast<std::size_t>(BALL_FIRST + k));
-                const Size sz = set == 1 ? (i % 2 ? kFireB[l] : kFireA[l]) : kNormal[l];
-                const double turn = 2 * kPi * i / BALL_LIST_FRAMES;
-                r.w = sz.w;
-                r.h = sz.h;
-                // the anchor on the ball's lowest row: it lies on the floor at y 0
-                r.ax = sz.w / 2;
-                r.ay = sz.h - 1;
-                r.pic = set == 1 ? fire_picture(sz.w, sz.h, turn, i) : ball_picture(sz.w, sz.h, turn);
-                const bool carries = k == 0 || k == 1 || k == 240 || k == 480;
-                r.form = carries ? Form::Header : Form::NoPalette;
-                r.palette = carries ? palettes[set] : -1;
-                r.control = depth_code(g.palette_count(palettes[set]));
-                if (l == 7 && i < 10) strip.push_back(r.pic);
+namespace {
+// Where each frame stands: its set, list and place in the list; and the
+// three palettes, made with the first frame.
+struct BallPlan {
+    int palettes[3];
+    int set[720], list[720], place[720];
+};
+const BallPlan& ball_plan(Gen& g) {
+    static BallPlan plan = [&] {
+        BallPlan p{};
+        p.palettes[0] = g.palette_new(ball_palette({55, 18, 4}, {255, 138, 52}, {48, 15, 3}, {240, 124, 44}, {12, 6, 3}, {60, 34, 20}));
+        p.palettes[1] = g.palette_new(fire_palette());
+        p.palettes[2] = g.palette_new(ball_palette({8, 18, 80}, {90, 165, 255}, {80, 8, 12}, {255, 95, 85}, {150, 150, 165}, {255, 255, 255}));
+        for (int set = 0; set < 3; ++set)
+            for (int l = 0; l < BALL_LISTS; ++l) {
+                const std::vector<int> frames = ball_list_frames(set, l);
+                for (int i = 0; i < BALL_LIST_FRAMES; ++i) {
+                    const int k = frames[static_cast<std::size_t>(i)];
+                    p.set[k] = set, p.list[k] = l, p.place[k] = i;
+                }
             }
-        }
+        return p;
+    }();
+    return plan;
+}
+}  // namespace
+
+GlobRecord ball_record(Gen& g, int k) {
+    const BallPlan& plan = ball_plan(g);
+    const int set = plan.set[k], l = plan.list[k], i = plan.place[k];
+    GlobRecord r;
+    r.family = "BallImageTable";
+    r.k = k;
+    const Size sz = set == 1 ? (i % 2 ? kFireB[l] : kFireA[l]) : kNormal[l];
+    const double turn = 2 * kPi * i / BALL_LIST_FRAMES;
+    r.w = sz.w;
+    r.h = sz.h;
+    // the anchor on the ball's lowest row: it lies on the floor at y 0
+    r.ax = sz.w / 2;
+    r.ay = sz.h - 1;
+    r.pic = set == 1 ? fire_picture(sz.w, sz.h, turn, i) : ball_picture(sz.w, sz.h, turn);
+    // The first frame of each set carries its palette (and frame 1, which
+    // starts the normal set's step-10 list); the rest are shown on a ball
+    // that has it.
+    const bool carries = k == 0 || k == 1 || k == 240 || k == 480;
+    r.form = carries ? Form::Header : Form::NoPalette;
+    r.palette = carries ? plan.palettes[set] : -1;
+    r.control = depth_code(g.palette_count(plan.palettes[set]));
+    return r;
+}
+
+void draw_ball_art(Gen& g, std::vector<GlobRecord>& recs) {
     if (!g.want_sheets) return;
+    using namespace fx_records;
+    const BallPlan& plan = ball_plan(g);
+    static const char* names[3] = {"Fx ball spin, normal", "Fx ball spin, fire", "Fx ball spin, alternate"};
     for (int set = 0; set < 3; ++set) {
+        // the nearest list, a third of a turn
         std::vector<const Canvas*> pics;
-        for (int i = 0; i < 10; ++i) pics.push_back(&strip[static_cast<std::size_t>(set * 10 + i)]);
-        static const char* names[3] = {"Fx ball spin, normal", "Fx ball spin, fire", "Fx ball spin, alternate"};
-        fx_sheet(g, names[set], pics, g.palette(palettes[set]), 4);
+        for (int k : ball_list_frames(set, BALL_LISTS - 1))
+            if (pics.size() < 10) pics.push_back(&recs.at(static_cast<std::size_t>(BALL_FIRST + k)).pic);
+        fx_sheet(g, names[set], pics, g.palette(plan.palettes[set]), 4);
+        // A single player's fire shows the fire frames in the normal palette.
+        if (set == 1) fx_sheet(g, "Fx ball spin, fire in the normal palette", pics, g.palette(plan.palettes[0]), 4);
     }
-    // The fire frames under a single player's fire take the normal palette.
-    std::vector<const Canvas*> pics;
-    for (int i = 0; i < 10; ++i) pics.push_back(&strip[static_cast<std::size_t>(10 + i)]);
-    fx_sheet(g, "Fx ball spin, fire in the normal palette", pics, g.palette(normal), 4);
 }

@@ -135,8 +135,6 @@ Canvas flash_picture(int w, int h, int n) {
     return c;
 }
 
-std::vector<int> effect_palettes(59, -1);
-
 void put(GlobRecord& r, const Canvas& pic, int palette, int ax, int ay, const Gen& g) {
     r.w = pic.w;
     r.h = pic.h;
@@ -148,58 +146,76 @@ void put(GlobRecord& r, const Canvas& pic, int palette, int ax, int ay, const Ge
     r.control = depth_code(g.palette_count(palette));
 }
 
+// The effects' eleven palettes: take-off fire, dust, two spark sets and
+// the trail's seven flame palettes (the three it starts in, then the ones
+// its lists change to as a flame burns out).
+struct EffectPalettes {
+    int takeoff, dust, spark, spark_b, p44, p45, p46, p47, p49, p50, p51;
+};
+const EffectPalettes& effect_palettes(Gen& g) {
+    static const EffectPalettes p = [&] {
+        const std::vector<Rgb> fire_stops = {{110, 0, 0}, {230, 40, 0}, {255, 130, 0}, {255, 215, 50}, {255, 255, 225}};
+        EffectPalettes e;
+        e.takeoff = g.palette_new(heat_palette(40, fire_stops));
+        e.dust = g.palette_new(heat_palette(20, {{80, 70, 62}, {150, 138, 122}, {225, 215, 200}}));
+        e.spark = g.palette_new(heat_palette(24, {{200, 60, 0}, {255, 170, 20}, {255, 240, 120}, {255, 255, 255}}));
+        e.spark_b = g.palette_new(heat_palette(24, {{40, 80, 200}, {140, 190, 255}, {255, 255, 255}}));
+        e.p44 = g.palette_new(heat_palette(32, {{120, 0, 0}, {235, 50, 0}, {255, 150, 20}, {255, 230, 120}}));
+        e.p45 = g.palette_new(heat_palette(32, {{140, 20, 0}, {250, 100, 0}, {255, 190, 40}, {255, 245, 170}}));
+        e.p46 = g.palette_new(heat_palette(32, {{160, 40, 0}, {255, 140, 10}, {255, 220, 70}, {255, 255, 210}}));
+        e.p47 = g.palette_new(heat_palette(32, {{220, 90, 0}, {255, 200, 40}, {255, 250, 170}, {255, 255, 255}}));
+        e.p49 = g.palette_new(heat_palette(32, {{130, 25, 0}, {230, 90, 0}, {255, 160, 30}}));
+        e.p50 = g.palette_new(heat_palette(32, {{100, 10, 0}, {200, 45, 0}, {245, 110, 10}}));
+        e.p51 = g.palette_new(heat_palette(32, {{50, 10, 5}, {130, 25, 5}, {200, 60, 10}}));
+        return e;
+    }();
+    return p;
+}
+
+std::vector<int> effect_palette_of(59, -1);
+
 }  // namespace
 
-int effect_palette(int k) { return effect_palettes.at(static_cast<std::size_t>(k)); }
+int effect_palette(int k) { return effect_palette_of.at(static_cast<std::size_t>(k)); }
+
+GlobRecord effect_record(Gen& g, int k) {
+    const EffectPalettes& e = effect_palettes(g);
+    GlobRecord r;
+    r.family = "EffectImageTable";
+    r.k = k;
+    if (k <= 12) {
+        const int w = 30 + 5 * k, h = 18 + (5 * k) / 2;
+        // centred 14 pixels left of its anchor: the burst stands under the
+        // player, whose court x the creation adds 14 to
+        put(r, takeoff_picture(w, h, k / 12.0, 39, k), e.takeoff, w / 2 + 14, h - 1, g);
+    } else if (k <= 22) {
+        const int i = k - 13, w = 13 + 2 * i, h = 9 + (8 * i) / 5;
+        put(r, puff_picture(w, h, i / 9.0, 19, k), e.dust, w / 2 + 8, h - 1, g);
+    } else if (k <= 32) {
+        const int i = k - 23;
+        put(r, spark_picture(15 - i / 4, 15 - i / 3, i / 9.0, 4, 23, i), e.spark, 7, 9, g);
+    } else if (k <= 43) {
+        const int i = k - 33;
+        put(r, spark_picture(15 - i / 4, 15 - i / 3, i / 10.0, 8, 23, i + 5), e.spark_b, 7, 9, g);
+    } else if (k <= 46) {
+        // the trail's young flames, in the palettes they start in
+        const int i = k - 44, palettes[3] = {e.p44, e.p45, e.p46};
+        put(r, flame_picture(20 + 2 * i, 24 + 2 * i, 0.85, (i - 1) * 0.5, 31, k), palettes[i], 10 + i, 17 + i, g);
+    } else if (k <= 53) {
+        const int i = k - 47, w = 26 + 2 * i, h = 30 + 3 * i;
+        const int palettes[7] = {e.p47, e.p46, e.p49, e.p50, e.p51, e.p51, e.p50};
+        put(r, flame_picture(w, h, 1.0 - 0.05 * i, std::sin(i * 1.3) * 0.6, 31, k), palettes[i], w / 2, static_cast<int>(h * 0.72), g);
+    } else {
+        // dying wisps
+        const int i = k - 54, w = 30 - 4 * i, h = 36 - 5 * i;
+        put(r, flame_picture(w, h, 0.7 - 0.1 * i, std::cos(i * 1.1) * 0.5, 31, k), e.p51, w / 2, static_cast<int>(h * 0.72), g);
+    }
+    effect_palette_of[static_cast<std::size_t>(k)] = r.palette;
+    return r;
+}
 
 void draw_effect_art(Gen& g, std::vector<GlobRecord>& recs) {
     using namespace fx_records;
-    auto rec = [&](int k) -> GlobRecord& { return recs.at(static_cast<std::size_t>(EFFECT_FIRST + k)); };
-    const std::vector<Rgb> fire_stops = {{110, 0, 0}, {230, 40, 0}, {255, 130, 0}, {255, 215, 50}, {255, 255, 225}};
-    const int takeoff = g.palette_new(heat_palette(40, fire_stops));
-    const int dust = g.palette_new(heat_palette(20, {{80, 70, 62}, {150, 138, 122}, {225, 215, 200}}));
-    const int spark = g.palette_new(heat_palette(24, {{200, 60, 0}, {255, 170, 20}, {255, 240, 120}, {255, 255, 255}}));
-    const int spark_b = g.palette_new(heat_palette(24, {{40, 80, 200}, {140, 190, 255}, {255, 255, 255}}));
-    // The trail's seven flame palettes: the three it starts in, then the
-    // ones its lists change to as a flame burns out.
-    const int p44 = g.palette_new(heat_palette(32, {{120, 0, 0}, {235, 50, 0}, {255, 150, 20}, {255, 230, 120}}));
-    const int p45 = g.palette_new(heat_palette(32, {{140, 20, 0}, {250, 100, 0}, {255, 190, 40}, {255, 245, 170}}));
-    const int p46 = g.palette_new(heat_palette(32, {{160, 40, 0}, {255, 140, 10}, {255, 220, 70}, {255, 255, 210}}));
-    const int p47 = g.palette_new(heat_palette(32, {{220, 90, 0}, {255, 200, 40}, {255, 250, 170}, {255, 255, 255}}));
-    const int p49 = g.palette_new(heat_palette(32, {{130, 25, 0}, {230, 90, 0}, {255, 160, 30}}));
-    const int p50 = g.palette_new(heat_palette(32, {{100, 10, 0}, {200, 45, 0}, {245, 110, 10}}));
-    const int p51 = g.palette_new(heat_palette(32, {{50, 10, 5}, {130, 25, 5}, {200, 60, 10}}));
-
-    for (int i = 0; i <= 12; ++i) {
-        const double t = i / 12.0;
-        const int w = 30 + 5 * i, h = 18 + (5 * i) / 2;
-        // centred 14 pixels left of its anchor: the burst stands under the
-        // player, whose court x the creation adds 14 to
-        put(rec(i), takeoff_picture(w, h, t, 39, i), takeoff, w / 2 + 14, h - 1, g);
-    }
-    for (int i = 0; i <= 9; ++i) {
-        const int w = 13 + 2 * i, h = 9 + (8 * i) / 5;
-        put(rec(13 + i), puff_picture(w, h, i / 9.0, 19, 13 + i), dust, w / 2 + 8, h - 1, g);
-    }
-    for (int i = 0; i <= 9; ++i)
-        put(rec(23 + i), spark_picture(15 - i / 4, 15 - i / 3, i / 9.0, 4, 23, i), spark, 7, 9, g);
-    for (int i = 0; i <= 10; ++i)
-        put(rec(33 + i), spark_picture(15 - i / 4, 15 - i / 3, i / 10.0, 8, 23, i + 5), spark_b, 7, 9, g);
-    // The trail: 44-46 young flames, 47-53 grown ones, 54-58 dying wisps.
-    const int start_palettes[3] = {p44, p45, p46};
-    for (int i = 0; i < 3; ++i) put(rec(44 + i), flame_picture(20 + 2 * i, 24 + 2 * i, 0.85, (i - 1) * 0.5, 31, 44 + i), start_palettes[i], 10 + i, 17 + i, g);
-    const int mid_palettes[7] = {p47, p46, p49, p50, p51, p51, p50};
-    for (int i = 0; i < 7; ++i) {
-        const int w = 26 + 2 * i, h = 30 + 3 * i;
-        put(rec(47 + i), flame_picture(w, h, 1.0 - 0.05 * i, std::sin(i * 1.3) * 0.6, 31, 47 + i), mid_palettes[i], w / 2,
-            static_cast<int>(h * 0.72), g);
-    }
-    for (int i = 0; i < 5; ++i) {
-        const int w = 30 - 4 * i, h = 36 - 5 * i;
-        put(rec(54 + i), flame_picture(w, h, 0.7 - 0.1 * i, std::cos(i * 1.1) * 0.5, 31, 54 + i), p51, w / 2,
-            static_cast<int>(h * 0.72), g);
-    }
-
     const int flash = g.palette_new(heat_palette(16, {{200, 205, 230}, {245, 245, 255}, {255, 255, 255}}));
     static const int sizes[7][4] = {{3, 3, 1, 1},     {9, 9, 4, 4},     {20, 19, 10, 9}, {35, 37, 17, 18},
                                     {22, 23, 11, 11}, {50, 44, 24, 22}, {61, 51, 30, 25}};
@@ -208,19 +224,18 @@ void draw_effect_art(Gen& g, std::vector<GlobRecord>& recs) {
         put(r, flash_picture(sizes[i][0], sizes[i][1], 15), flash, sizes[i][2], sizes[i][3], g);
     }
 
-    for (int k = 0; k < 59; ++k) effect_palettes[static_cast<std::size_t>(k)] = rec(k).palette;
-
     if (!g.want_sheets) return;
+    const EffectPalettes& e = effect_palettes(g);
     auto strip = [&](const char* name, int first, int last, int palette, int scale) {
         std::vector<const Canvas*> pics;
-        for (int k = first; k <= last; ++k) pics.push_back(&rec(k).pic);
+        for (int k = first; k <= last; ++k) pics.push_back(&recs.at(static_cast<std::size_t>(EFFECT_FIRST + k)).pic);
         fx_sheet(g, name, pics, g.palette(palette), scale);
     };
-    strip("Fx fire take-off", 0, 12, takeoff, 2);
-    strip("Fx take-off puffs", 13, 22, dust, 4);
-    strip("Fx sparks A", 23, 32, spark, 4);
-    strip("Fx sparks B, drawn in A's palette", 33, 43, spark, 4);
-    strip("Fx trail flames", 44, 58, p46, 3);
+    strip("Fx fire take-off", 0, 12, e.takeoff, 2);
+    strip("Fx take-off puffs", 13, 22, e.dust, 4);
+    strip("Fx sparks A", 23, 32, e.spark, 4);
+    strip("Fx sparks B, drawn in A's palette", 33, 43, e.spark, 4);
+    strip("Fx trail flames", 44, 58, e.p46, 3);
     std::vector<const Canvas*> pics;
     for (int i = 0; i < 7; ++i) pics.push_back(&recs.at(static_cast<std::size_t>(CAMERA_FLASH_FIRST + i)).pic);
     fx_sheet(g, "Fx camera flashes", pics, g.palette(flash), 3);

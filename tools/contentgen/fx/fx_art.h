@@ -37,8 +37,12 @@ int ball_shadow_of_step(int s);
 // The BallImageTable frames of spin list l of set (0 normal, 1 fire, 2 alternate), in list order.
 std::vector<int> ball_list_frames(int set, int l);
 
-// Replaces the pictures of these families in recs (after the families
-// made their defaults), and adds enlarged strips to the contact sheet.
+// Records k of BallImageTable and EffectImageTable, with their palettes.
+GlobRecord ball_record(Gen& g, int k);
+GlobRecord effect_record(Gen& g, int k);
+// Draws the overlay pictures into recs (after the families made their
+// defaults; the camera flashes among them) and adds enlarged strips of
+// every picture here to the contact sheet.
 void draw_ball_art(Gen& g, std::vector<GlobRecord>& recs);
 void draw_effect_art(Gen& g, std::vector<GlobRecord>& recs);
 void draw_hud_art(Gen& g, std::vector<GlobRecord>& recs);
