@@ -167,7 +167,8 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
         r.pic = b.pic;
     } else if (fam == "HudImageTable") {
         // the 17 x 9 number picture's palette is one of the family's
-        r.palette = pool(fam, k, kHudCount - 1, [&](int i) { return ramp_palette(8 + (i * 7) % 57, {10, 10, 30}, hue(i)); },
+        // the fx overlays' palettes count with the family's
+        r.palette = pool(fam, k, kHudCount - 1 - FX_HUD_PALETTES, [&](int i) { return ramp_palette(8 + (i * 7) % 57, {10, 10, 30}, hue(i)); },
                          kHudPalettes);
         colours = g.palette_count(r.palette);
         if (n == kNumberHeader) {

@@ -216,12 +216,15 @@ GlobRecord effect_record(Gen& g, int k) {
 
 void draw_effect_art(Gen& g, std::vector<GlobRecord>& recs) {
     using namespace fx_records;
-    const int flash = g.palette_new(heat_palette(16, {{200, 205, 230}, {245, 245, 255}, {255, 255, 255}}));
+    const int flash = overlay_palette_number(g);
     static const int sizes[7][4] = {{3, 3, 1, 1},     {9, 9, 4, 4},     {20, 19, 10, 9}, {35, 37, 17, 18},
                                     {22, 23, 11, 11}, {50, 44, 24, 22}, {61, 51, 30, 25}};
     for (int i = 0; i < 7; ++i) {
         GlobRecord& r = recs.at(static_cast<std::size_t>(CAMERA_FLASH_FIRST + i));
-        put(r, flash_picture(sizes[i][0], sizes[i][1], 15), flash, sizes[i][2], sizes[i][3], g);
+        Canvas pic = flash_picture(sizes[i][0], sizes[i][1], OVERLAY_FLASH_N);
+        for (u8& v : pic.px)
+            if (v) v = static_cast<u8>(v + OVERLAY_FLASH - 1);
+        put(r, pic, flash, sizes[i][2], sizes[i][3], g);
     }
 
     if (!g.want_sheets) return;

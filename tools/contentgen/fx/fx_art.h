@@ -30,6 +30,16 @@ inline constexpr int PANEL_LABEL = 666;
 inline constexpr int BANNER = 392, BANNER_FLASH = 395, FIRE_BANNER = 571, FIRE_BANNER_FLASH = 576;
 }  // namespace fx_palettes
 
+// New palettes the overlays here bring into HudImageTable (markers and
+// meter, meter bar, team-fire flame, panel labels); the family's other
+// pictures leave room for them.
+inline constexpr int FX_HUD_PALETTES = 4;
+
+// The palette of the markers, arrows, tag, tip-off meter and camera
+// flashes; the flashes are drawn in its entries 56-63.
+int overlay_palette_number(Gen& g);
+inline constexpr int OVERLAY_FLASH = 56, OVERLAY_FLASH_N = 8;
+
 // Ball spin lists: the list of each depth step and its shadow image.
 inline constexpr int BALL_STEPS = 18, BALL_LISTS = 8, BALL_LIST_FRAMES = 30;
 int ball_list_of_step(int s);

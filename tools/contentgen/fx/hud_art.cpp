@@ -14,10 +14,13 @@ namespace {
 // The players' colours, player 0 first (the turbo highlights match them).
 const Rgb kPlayerColour[4] = {{255, 215, 40}, {60, 140, 255}, {60, 225, 90}, {255, 65, 45}};
 
-// Marker palette: outline, whites, four player ramps, greys.
+// The overlays' palette: the markers' outline, whites, four player ramps
+// and greys (1-31), the tip-off meter's (32-54), the camera flashes' (56-63).
 constexpr int OUTLINE = 1, WHITE = 2, LIGHT = 3, PLAYER_RAMP = 4, RAMP_N = 6, GREY = 28, GREY_N = 4;
-std::vector<u16> marker_palette() {
-    std::vector<u16> p(GREY + GREY_N, 0);
+constexpr int M_OUTLINE = 32, M_STEEL = 33, M_STEEL_N = 8, M_ACCENT = 41, M_ACCENT_N = 6, M_GLASS = 47, M_WHITE = 51;
+constexpr int FLASH = OVERLAY_FLASH, FLASH_N = OVERLAY_FLASH_N;
+std::vector<u16> overlay_palette() {
+    std::vector<u16> p(64, 0);
     p[OUTLINE] = rgb15({10, 10, 18});
     p[WHITE] = rgb15({255, 255, 255});
     p[LIGHT] = rgb15({200, 205, 215});
@@ -26,6 +29,12 @@ std::vector<u16> marker_palette() {
             p[static_cast<std::size_t>(PLAYER_RAMP + RAMP_N * q + i)] =
                 rgb15(mix(mix(kPlayerColour[q], {0, 0, 0}, 0.55), mix(kPlayerColour[q], {255, 255, 255}, 0.25), i / double(RAMP_N - 1)));
     for (int i = 0; i < GREY_N; ++i) p[static_cast<std::size_t>(GREY + i)] = rgb15(mix({45, 48, 60}, {150, 155, 170}, i / double(GREY_N - 1)));
+    p[M_OUTLINE] = rgb15({8, 10, 20});
+    for (int i = 0; i < M_STEEL_N; ++i) p[static_cast<std::size_t>(M_STEEL + i)] = rgb15(mix({40, 48, 70}, {200, 210, 230}, i / 7.0));
+    for (int i = 0; i < M_ACCENT_N; ++i) p[static_cast<std::size_t>(M_ACCENT + i)] = rgb15(mix({150, 50, 0}, {255, 200, 60}, i / 5.0));
+    for (int i = 0; i < 4; ++i) p[static_cast<std::size_t>(M_GLASS + i)] = rgb15(mix({10, 14, 30}, {40, 50, 80}, i / 3.0));
+    for (int i = 0; i < 4; ++i) p[static_cast<std::size_t>(M_WHITE + i)] = rgb15(mix({220, 225, 240}, {255, 255, 255}, i / 3.0));
+    for (int i = 0; i < FLASH_N; ++i) p[static_cast<std::size_t>(FLASH + i)] = rgb15(mix({200, 205, 230}, {255, 255, 255}, i / 7.0));
     return p;
 }
 
@@ -113,9 +122,10 @@ Canvas label_picture(int w, int h, const std::string& top, const std::string& bo
     return c;
 }
 
-// The turbo bar: frame, empty well, and the fill of its level (warning
-// colour when little is left).
-constexpr u8 BAR_FRAME = 1, BAR_WELL = 2, BAR_DARK = 3, BAR_MID = 4, BAR_LIGHT = 5, BAR_LOW = 6;
+// The turbo bar: frame, empty well, and the fill of its level (dim when
+// little is left), in the steps of a 13-colour ramp of the player's colour
+// (his turbo-highlight palette).
+constexpr u8 BAR_FRAME = 1, BAR_WELL = 2, BAR_DARK = 8, BAR_MID = 10, BAR_LIGHT = 12, BAR_LOW = 5;
 Canvas bar_picture(int level) {
     Canvas c(63, 5, BAR_WELL);
     c.frame_rect(0, 0, 63, 5, BAR_FRAME);
@@ -126,28 +136,8 @@ Canvas bar_picture(int level) {
     c.fill_rect(1, 3, fill, 1, low ? BAR_LOW : BAR_DARK);
     return c;
 }
-std::vector<u16> bar_palette(Rgb colour) {
-    return {0,
-            rgb15({8, 8, 14}),
-            rgb15({40, 40, 52}),
-            rgb15(mix(colour, {0, 0, 0}, 0.45)),
-            rgb15(colour),
-            rgb15(mix(colour, {255, 255, 255}, 0.45)),
-            rgb15({255, 50, 30})};
-}
-
 // The tip-off meter: a tube with a window for the bar at x 30-37, y 9-88,
 // ticks beside it, the bulb below, "TIP" down a plate on the outer side.
-constexpr int M_OUTLINE = 1, M_STEEL = 2, M_STEEL_N = 8, M_ACCENT = 10, M_ACCENT_N = 6, M_GLASS = 16;
-std::vector<u16> meter_palette() {
-    std::vector<u16> p(24, 0);
-    p[M_OUTLINE] = rgb15({8, 10, 20});
-    for (int i = 0; i < M_STEEL_N; ++i) p[static_cast<std::size_t>(M_STEEL + i)] = rgb15(mix({40, 48, 70}, {200, 210, 230}, i / 7.0));
-    for (int i = 0; i < M_ACCENT_N; ++i) p[static_cast<std::size_t>(M_ACCENT + i)] = rgb15(mix({150, 50, 0}, {255, 200, 60}, i / 5.0));
-    for (int i = 0; i < 4; ++i) p[static_cast<std::size_t>(M_GLASS + i)] = rgb15(mix({10, 14, 30}, {40, 50, 80}, i / 3.0));
-    for (int i = 0; i < 4; ++i) p[static_cast<std::size_t>(20 + i)] = rgb15(mix({220, 225, 240}, {255, 255, 255}, i / 3.0));
-    return p;
-}
 // The meter's frame; `right` is the mirror-drawn twin of the right side.
 Canvas meter_frame_picture(bool right) {
     Canvas c(50, 97);
@@ -237,6 +227,11 @@ void put(GlobRecord& r, const Canvas& pic, int palette, int ax, int ay, const Ge
 
 }  // namespace
 
+int overlay_palette_number(Gen& g) {
+    static const int n = g.palette_new(overlay_palette());
+    return n;
+}
+
 std::vector<Canvas> status_bar_level_pictures() {
     std::vector<Canvas> v;
     for (int level = 0; level < 52; ++level) v.push_back(bar_picture(level));
@@ -246,7 +241,7 @@ std::vector<Canvas> status_bar_level_pictures() {
 void draw_hud_art(Gen& g, std::vector<GlobRecord>& recs) {
     using namespace fx_records;
     auto rec = [&](int n) -> GlobRecord& { return recs.at(static_cast<std::size_t>(n)); };
-    const int markers = g.palette_new(marker_palette());
+    const int markers = overlay_palette_number(g);
     for (int q = 0; q < 4; ++q) {
         put(rec(ARROW_FIRST + q), arrow_picture(q, false), markers, 0, 0, g);
         put(rec(ARROW_FIRST + 4 + q), arrow_picture(q, true), markers, 0, 0, g);
@@ -261,17 +256,13 @@ void draw_hud_art(Gen& g, std::vector<GlobRecord>& recs) {
     put(rec(LABEL_NAME_VIEW), label_picture(65, 9, "COMPUTER", ""), PANEL_LABEL, 32, 0, g);
     for (int n : {LABEL_40, LABEL_35, LABEL_37, LABEL_NAME_VIEW}) rec(n).control = 0x3000;
 
-    // The bar headers in record order serve players 0, 2, 1, 3.
-    const int bar_player[4] = {0, 2, 1, 3};
-    std::vector<int> bar_palettes;
-    for (int i = 0; i < 4; ++i) {
-        bar_palettes.push_back(g.palette_new(bar_palette(kPlayerColour[bar_player[i]])));
-        put(rec(TURBO_BAR_FIRST + i), bar_picture(51), bar_palettes.back(), 0, 0, g);
-    }
+    // The bar headers in record order serve players 0, 2, 1, 3, each in his
+    // turbo-highlight palette.
+    const int bar_palettes[4] = {2, 3, 1, 0};
+    for (int i = 0; i < 4; ++i) put(rec(TURBO_BAR_FIRST + i), bar_picture(51), bar_palettes[i], 0, 0, g);
 
-    const int meter = g.palette_new(meter_palette());
-    put(rec(METER_FRAME_LEFT), meter_frame_picture(false), meter, 34, 90, g);
-    put(rec(METER_FRAME_RIGHT), meter_frame_picture(true), meter, 16, 90, g);
+    put(rec(METER_FRAME_LEFT), meter_frame_picture(false), markers, 34, 90, g);
+    put(rec(METER_FRAME_RIGHT), meter_frame_picture(true), markers, 16, 90, g);
     const int meter_bar = g.palette_new({0, rgb15({120, 40, 0}), rgb15({255, 210, 50})});
     put(rec(METER_BAR), meter_bar_picture(), meter_bar, 4, 1, g);
 
@@ -292,10 +283,10 @@ void draw_hud_art(Gen& g, std::vector<GlobRecord>& recs) {
     static std::vector<Canvas> levels = status_bar_level_pictures();
     for (int i = 0; i < 4; ++i) {
         pics = {&levels[51], &levels[30], &levels[12], &levels[0]};
-        fx_sheet(g, "Fx turbo bar " + std::to_string(i), pics, g.palette(bar_palettes[static_cast<std::size_t>(i)]), 3);
+        fx_sheet(g, "Fx turbo bar " + std::to_string(i), pics, g.palette(bar_palettes[i]), 3);
     }
     pics = {&rec(METER_FRAME_LEFT).pic, &rec(METER_FRAME_RIGHT).pic};
-    fx_sheet(g, "Fx tip-off meter", pics, g.palette(meter), 3);
+    fx_sheet(g, "Fx tip-off meter", pics, g.palette(markers), 3);
     pics = {&rec(METER_BAR).pic};
     fx_sheet(g, "Fx tip-off meter bar", pics, g.palette(meter_bar), 3);
     pics.clear();
