@@ -185,9 +185,11 @@ Canvas meter_bar_picture() {
 }
 
 // The team-fire flame: tongues that lick upward, one step of the flicker
-// per frame.
+// per frame. The count stands behind it (a depth further back) and shows
+// through a window in its lower body, rimmed in the flame's darkest red.
 Canvas fire_icon_picture(int i, int w, int h) {
     Canvas c(w, h);
+    const auto window = [](int x, int y) { return x >= 8 && x < 25 && y >= 17 && y < 26; };
     const double t = i * 2 * 3.14159265358979 / 20;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -200,8 +202,9 @@ Canvas fire_icon_picture(int i, int w, int h) {
             const double width = std::pow(std::max(0.0, 1.0 - up), 0.55) * (0.92 + 0.08 * std::sin(t * 2 + up * 9));
             if (std::abs(dx) > width) continue;
             double heat = (1.0 - std::abs(dx) / std::max(0.05, width)) * 0.55 + 0.45 * std::max(0.0, tongues) + 0.35 * (1 - up);
-            if (heat < 0.25) continue;
-            c.set(x, y, static_cast<u8>(1 + std::clamp(static_cast<int>((heat - 0.25) / 0.95 * 30), 0, 30)));
+            if (heat < 0.25 || window(x, y)) continue;
+            const bool rim = window(x - 1, y) || window(x + 1, y) || window(x, y - 1) || window(x, y + 1);
+            c.set(x, y, static_cast<u8>(rim ? 1 : 1 + std::clamp(static_cast<int>((heat - 0.25) / 0.95 * 30), 0, 30)));
         }
     return c;
 }
