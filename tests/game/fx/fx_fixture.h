@@ -8,6 +8,7 @@
 #include "game/fx/fx_objects.h"
 #include "game/rules/status_bars.h"
 #include "shell/input.h"
+#include "tools/png/png_write.h"
 #include "tests/game/court_fixture.h"
 
 struct FxMatch : CourtMatch {
@@ -58,6 +59,15 @@ struct FxMatch : CourtMatch {
             call("reset_status_level");
             R = saved;
         }
+    }
+    // A part of the frame enlarged, to look at small pictures.
+    void png_zoom(const std::string& name, int x0, int y0, int w, int h, int scale) {
+        const std::vector<u16> f = this->h.frame();
+        std::vector<u16> out(static_cast<std::size_t>(w * scale) * h * scale);
+        for (int y = 0; y < h * scale; ++y)
+            for (int x = 0; x < w * scale; ++x)
+                out[static_cast<std::size_t>(y) * w * scale + x] = f[static_cast<std::size_t>(y0 + y / scale) * 400 + x0 + x / scale];
+        EXPECT_TRUE(png_write_565(std::string(SKYBRAWL_FRAME_DIR "/") + name + ".png", w * scale, h * scale, out.data(), w * scale));
     }
     static void hide(Addr o) { obj_record(o).draw_control &= ~DrawControl::MODE_MASK; }
     static bool shown(Addr o) { return (obj_record(o).draw_control & DrawControl::MODE_MASK) != 0; }

@@ -103,13 +103,13 @@ Canvas fire_picture(int w, int h, double turn, int frame) {
                 c.set(x, y, static_cast<u8>(s == Skin::Seam ? ramp(HOT_SEAM, HOT_SEAM_N, l) : ramp(GLOW, GLOW_N, l)));
                 continue;
             }
-            // Flames: heat falls off away from the ball, less steeply upward,
-            // broken into tongues that move with the frame.
+            // Flames: tongues that reach furthest straight up and lick
+            // about from frame to frame; between them the flame is short.
             const double dist = std::sqrt(d) - 1.0;
-            const double up = std::max(0.0, -dy);
-            const double tongue = 0.5 + 0.5 * std::sin(dx * 5.0 + frame * 1.7 + up * 2.0);
-            const double noise = hash01(x, y, frame);
-            const double heat = 1.0 - dist * (2.6 - 1.6 * up) - 0.45 * (1 - tongue) - 0.25 * noise;
+            const double up = std::max(0.0, -dy / std::sqrt(d));
+            const double tongue = 0.5 + 0.5 * std::sin(dx * 4.5 + frame * 1.7);
+            const double reach = 0.16 + 0.42 * up * (0.35 + 0.65 * tongue);
+            const double heat = 1.0 - dist / reach - 0.2 * hash01(x, y, frame);
             if (heat <= 0.12) continue;
             c.set(x, y, static_cast<u8>(ramp(HEAT, HEAT_N, std::min(1.0, heat))));
         }
