@@ -102,6 +102,10 @@ TEST_F(Panels, AComputerPlayersPanelAlternatesItsLabelAndHisName) {
     start(m);
     build_panels();
     const StatusBarRecord& cpu = status_bar(2);
+    // In play the build's label gives way to the one the cycle shows.
+    call("refresh_status_bars");
+    EXPECT_EQ(obj_record(cpu.label_object).image, list_entry("StatusPanelImageList", 1));
+    EXPECT_EQ(obj_record(status_bar(0).bar_object).image, list_entry("TurboBarImageList", 0));
     panel_cycle_view = 0;
     panel_cycle_timer = 1;
     h.run_ticks(1);
