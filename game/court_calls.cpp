@@ -2,15 +2,12 @@
 
 #include "content/table_image.h"
 #include "game/court_state.h"
+#include "game/rules/status_bars.h"
 #include "runtime/coderef.h"
 #include "runtime/objects.h"
 #include "runtime/random.h"
 #include "runtime/registers.h"
 #include "shell/sound_calls.h"
-
-namespace {
-const TableName status_bar_frames("StatusBarFrameList");
-}
 
 bool chance_permille(u32 c) { return c > rand_range(1000); }
 u32 random_upto(u32 n) { return rand_range(n + 1); }
@@ -41,13 +38,5 @@ s32& turbo_level(int p) {
 
 void set_turbo_level(int p, s32 level) {
     turbo_level(p) = level;
-    const Addr bar = mem_u32(status_panels + (p & 3) * STATUS_BAR_RECORD_SIZE + STATUS_BAR_OBJECT);
-    if (!bar || level < 0 || level > TURBO_FULL) return;
-    const Addr header = mem_u32(status_bar_frames.addr() + 4 * level);
-    const u32 r0 = R[0], r1 = R[1], r13 = R[13];
-    R[13] = bar;
-    R[0] = header;
-    R[1] = obj_record(bar).draw_control & 0x3F;
-    obj_set_image();
-    R[0] = r0, R[1] = r1, R[13] = r13;
+    show_turbo_level(status_bar(p));
 }

@@ -78,23 +78,9 @@ ROUTINE(pass_alley_oop_release) { not_built("pass_alley_oop_release", "passing")
 ROUTINE(catch_jump_unlock) { not_built("catch_jump_unlock", "the jump at the ball"); }
 ROUTINE(ball_knock_loose) { not_built("ball_knock_loose", "ball-player contact"); }
 ROUTINE(geom_direction_vector) { not_built("geom_direction_vector", "rim and made basket"); }
-ROUTINE(ball_flash_start) { not_built("ball_flash_start", "ball effects"); }
-STRETCH(fire_takeoff_process) { not_built("fire_takeoff_process", "one-shot effects"); }
-// Least: ends at once; a long dunk leap flashes no cameras.
-STRETCH(crowd_flash_process) { return proc_kill_self(); }
-
-// --- Status panels and markers ----------------------------------------------------
-// Least: nothing; the bars keep their level and no marker shows.
-ROUTINE(reset_status_level) {}
-ROUTINE(show_overhead_marker_sb) {}
-ROUTINE(start_marker_processes) {}
 
 // --- Banners and the crowd -------------------------------------------------------
 // Least: end at once; no banner, no cheer.
-STRETCH(banner_shot_clock_violation) { return proc_kill_self(); }
-STRETCH(banner_overtime_delayed) { return proc_kill_self(); }
-STRETCH(call_sounds_process) { return proc_kill_self(); }
-STRETCH(flash_banners) { return proc_kill_self(); }
 STRETCH(crowd_cheer_process) { return proc_kill_self(); }
 
 // --- Computer players and the made basket ----------------------------------------
@@ -103,9 +89,10 @@ ROUTINE(drone_adjust_skill) {}
 ROUTINE(drone_reset) {}
 ROUTINE(catchup_update) {}
 
-// --- Statistics ------------------------------------------------------------------
-// Least: counts nothing; a dunk or a knock-down must not stop the match.
-ROUTINE(game_stats_inc) {}
+
+// --- Clock, scoreboard and message panels ----------------------------------------
+// Least: no hint panels.
+ROUTINE(show_player_message) {}
 
 // --- Announcer ---------------------------------------------------------------------
 // Least: silent. The dunk scripts call these on every dunk.
@@ -118,6 +105,7 @@ ROUTINE(speech_game_intro) {}
 ROUTINE(speech_period_leader) {}
 ROUTINE(speech_score_comment_start) {}
 STRETCH(speech_shot_clock_violation_process) { return proc_kill_self(); }
+ROUTINE(speech_miss) {}  // the ball watcher's late miss
 
 // --- Front end ---------------------------------------------------------------------
 // The screens between periods and after the game. Least: the game stops

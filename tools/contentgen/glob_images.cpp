@@ -9,6 +9,7 @@
 
 #include "codec/lz.h"
 #include "tools/contentgen/clock/clock_art.h"
+#include "tools/contentgen/fx/fx_art.h"
 #include "tools/contentgen/gen.h"
 #include "tools/contentgen/glob_plan.h"
 #include "tools/contentgen/league/league.h"
@@ -63,7 +64,6 @@ std::vector<int> numbers(std::initializer_list<std::pair<int, int>> runs) {
 const std::vector<int> kHudPalettes = numbers({{0, 4}, {47, 60}, {495, 495}, {602, 602}});
 const std::vector<int> kFrontEndPalettes = numbers({{455, 455}, {471, 472}, {474, 477}, {484, 485}, {487, 487}, {494, 494},
                                                     {496, 509}, {512, 515}, {537, 537}, {1321, 1321}, {1356, 1356}, {1359, 1359}});
-const std::vector<int> kEffectPalettes = {271};
 // Front-end records that game code draws in a numbered palette: the
 // picture carries it too (the box and panel frames, the title strip, the
 // banner cycles, the stat-column headers).
@@ -71,7 +71,7 @@ const std::map<int, int> kFrontEndRecordPalettes = {
     {242, 455}, {365, 494}, {417, 515}, {719, 527}, {720, 527}, {804, 532},
     {3174, 397}, {3175, 398}, {3176, 399}, {3177, 400},
 };
-constexpr int kHudCount = 33, kArenaCount = 36, kEffectCount = 11;
+constexpr int kHudCount = 33, kArenaCount = 36;
 
 // Size from the manifest where it fixes one, else the default clamped into
 // the manifest's range.
@@ -168,7 +168,8 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
         r.pic = b.pic;
     } else if (fam == "HudImageTable") {
         // the 17 x 9 number picture's palette is one of the family's
-        r.palette = pool(fam, k, kHudCount - 1, [&](int i) { return ramp_palette(8 + (i * 7) % 57, {10, 10, 30}, hue(i)); },
+        // the fx overlays' palettes count with the family's
+        r.palette = pool(fam, k, kHudCount - 1 - FX_HUD_PALETTES, [&](int i) { return ramp_palette(8 + (i * 7) % 57, {10, 10, 30}, hue(i)); },
                          kHudPalettes);
         colours = g.palette_count(r.palette);
         if (n == kNumberHeader) {
@@ -274,25 +275,7 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
         draw_text(c, "3 PTS", st, 0, 0, 47, true);
         r.pic = c;
     } else if (fam == "BallImageTable") {
-        int set = k / 240;
-        bool carries = k == 0 || k == 1 || k == 240 || k == 480;
-        int pal = pool(fam, set, 3, [&](int i) {
-            Rgb base = i == 1 ? Rgb{250, 140, 20} : i == 2 ? Rgb{40, 120, 240} : Rgb{230, 110, 40};
-            return multi_ramp_palette(i == 1 ? 39 : 63, {{{30, 10, 0}, base}, {base, {255, 240, 200}}}, 31);
-        });
-        colours = g.palette_count(pal);
-        r.form = carries ? Form::Header : Form::NoPalette;
-        r.palette = carries ? pal : -1;
-        r.w = W(14 + (k % 240) / 40);
-        r.h = H(13 + (k % 240) / 40);
-        r.control = depth_code(colours);
-        Canvas c(r.w, r.h);
-        c.ellipse(0, 0, r.w, r.h, static_cast<u8>(colours - 1), colours - 3);
-        double a = (k % 30) * 3.14159265 / 15;  // seams turn through the spin
-        int cx = r.w / 2, cy = r.h / 2;
-        c.line(cx - int(std::cos(a) * cx), cy - int(std::sin(a) * cy), cx + int(std::cos(a) * cx), cy + int(std::sin(a) * cy), 1);
-        c.line(cx - int(std::sin(a) * cx * 0.8), cy + int(std::cos(a) * cy * 0.8), cx + int(std::sin(a) * cx * 0.8), cy - int(std::cos(a) * cy * 0.8), 1);
-        r.pic = c;
+        r = ball_record(g, k);
     } else if (fam == "ShadowImageTable") {
         int pal = pool(fam, 0, 1, [&](int) { return std::vector<u16>{0, rgb15({20, 20, 30})}; });
         r.form = k < 19 ? Form::Header : Form::NoPalette;
@@ -355,22 +338,7 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
         c.clamp(static_cast<u8>(g.palette_defined(r.palette) ? g.palette_count(r.palette) - 1 : 254));
         r.pic = c;
     } else if (fam == "EffectImageTable") {
-        r.palette = pool(fam, k, kEffectCount, [&](int i) {
-            int cnt = 15 + (i * 5) % 49;
-            return multi_ramp_palette(cnt, {{{120, 0, 0}, {255, 140, 0}}, {{255, 140, 0}, {255, 255, 200}}}, cnt / 2);
-        }, kEffectPalettes);
-        colours = g.palette_count(r.palette);
-        r.w = 13 + (k * 7) % 84;
-        r.h = 9 + (k * 5) % 43;
-        r.ax = r.w / 2;
-        r.ay = r.h - 1;
-        Canvas c(r.w, r.h);
-        Rng er(static_cast<u64>(k) + 77);
-        for (int i = 0; i < 6; ++i) {
-            int bw = std::max(3, r.w / 2 - er.range(0, r.w / 4)), bh = std::max(3, r.h / 2 - er.range(0, r.h / 4));
-            c.ellipse(er.range(0, r.w - bw), er.range(0, r.h - bh), bw, bh, static_cast<u8>(colours - 1), colours - 2);
-        }
-        r.pic = c;
+        r = effect_record(g, k);
     } else {
         throw std::runtime_error("no family " + fam);
     }
@@ -444,16 +412,12 @@ void build_glob_images(Gen& g) {
     build_font_glyphs(g, recs, glyph_numbers);
     draw_record_art(g, recs);
     draw_clock_art(g, recs);
+    draw_fx_art(g, recs);
 
     // The two frame lists.
     GlobRecord& bars = recs[kStatusBarGlyph];
     bars.list = GlobRecord::List::StatusBars;
-    for (int level = 0; level < 52; ++level) {
-        Canvas c(63, 5);
-        c.frame_rect(0, 0, 63, 5, 1);
-        c.fill_rect(1, 1, level * 61 / 51, 3, static_cast<u8>(level > 12 ? 3 : 2));
-        bars.list_pics.push_back(c);
-    }
+    bars.list_pics = status_bar_level_pictures();
     GlobRecord& nums = recs[kNumberHeader];
     nums.list = GlobRecord::List::Numbers;
     for (int i = 0; i < 162; ++i) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tools/contentgen/clock/clock_art.h"
+#include "tools/contentgen/fx/fx_art.h"
 #include "tools/contentgen/gen.h"
 #include "tools/contentgen/players/roster_tables.h"
 
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
         build_player_tables(g);  // after the sound tables: the move scripts name sound calls
         build_record_tables(g);
         build_clock_tables(g);
+        build_fx_tables(g);
         std::printf("contentgen: %d palettes free\n", g.palettes_free());
         g.lay_out_palettes();
         const auto bytes = g.img.finish(stamp);

@@ -1,0 +1,46 @@
+// What the effects, markers, panels and banners share: creating an object
+// or a process from a plain description with the registers they pass in
+// kept, and telling whether a stored object or process is still the one
+// that was stored.
+#pragma once
+#include <initializer_list>
+
+#include "runtime/scheduler.h"
+
+struct ObjectSpec {
+    s32 x = 0, y = 0;   // 16.16, where the image's anchor lands
+    Addr image = 0;     // ImageHeader
+    s32 depth = 0;
+    u32 flags = 0;      // CreationFlags
+    u32 id = 0;
+    Addr palette = 0;   // a Palette's count word; 0 takes the header's
+    s32 vx = 0, vy = 0;
+};
+
+// Creates the object and returns it; 0 with nothing created when the pool
+// is empty (an effect then shows nothing). Registers are kept.
+Addr create_object(const ObjectSpec& spec);
+
+// Starts a process at entry with ID id and the given r13, r15, r25, r26;
+// 0 when the pool is full. Registers are kept.
+Addr spawn_process(u32 id, StretchFn entry, u32 r13, u32 r15 = 0, u32 r25 = 0, u32 r26 = 0);
+
+// Whether obj is in the object list with that ID (a deleted or reused
+// object is not).
+bool object_alive(Addr obj, u32 id);
+// Whether rec is a listed process with that ID, resuming at one of the
+// given stretches (none given: any).
+bool process_alive(Addr rec, u32 id, std::initializer_list<StretchFn> at = {});
+
+// obj_set_image on obj with its own draw bits 0-5; registers kept.
+void set_object_image(Addr obj, Addr header);
+// obj_delete of obj when it is listed; registers kept.
+void delete_object(Addr obj);
+// obj_delete_class / proc_kill_class of an ID; registers kept.
+void delete_objects_of(u32 id);
+void kill_processes_of(u32 id);
+
+// mask AND the next seed shifted right by 8, as rand_mask draws it.
+u32 random_mask(u32 mask);
+// Bit 0 of the random word after rand_step.
+bool random_coin();
