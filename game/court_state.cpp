@@ -103,6 +103,7 @@ u32& alt_ball = game_var<u32>("alt_ball");
 u32& game_clock = game_var<u32>("game_clock");
 u32& game_clock_stopped = game_var<u32>("game_clock_stopped");
 s32& game_clock_speed = game_var<s32>("game_clock_speed");
+s32& panel_hold_timer = game_var<s32>("panel_hold_timer");
 u32& shot_clock_digits = game_var<u32>("shot_clock_digits");
 u32& shot_clock_proc = game_var<u32>("shot_clock_proc");
 s32 (&line_score)[14] = game_var<s32[14]>("line_score");

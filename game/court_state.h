@@ -130,6 +130,7 @@ inline constexpr u32 CLOCK_0_02_0 = 0x200, CLOCK_0_04_0 = 0x400, CLOCK_0_09_0 = 
 inline constexpr u32 CLOCK_PERIOD_START = 0x03000000;  // 3:00.0
 extern u32& game_clock_stopped;    // non-zero: the game clock does not run (alias clock_stopped)
 extern s32& game_clock_speed;      // 1-5: ClockSpeedTable and TeamFireStepTable index
+extern s32& panel_hold_timer;      // ticks the status panels keep their view
 extern u32& shot_clock_digits;     // units in the low 16 bits, tens in the high 16 (alias shot_clock_time)
 extern u32& shot_clock_proc;       // ProcessRecord of the shot clock (ID 0x84), 0 none
 extern s32 (&line_score)[14];      // points of period q: side 1 at 2q, side 2 at 2q + 1

@@ -19,7 +19,6 @@
 
 namespace {
 
-s32& panel_hold_timer = game_var<s32>("panel_hold_timer");
 u32& full_game_mask = game_var<u32>("full_game_mask");
 s32 (&paid_quarters)[4] = game_var<s32[4]>("paid_quarters");
 s32 (&last_game_teams)[2] = game_var<s32[2]>("last_game_teams");

@@ -12,7 +12,6 @@
 #include "runtime/registers.h"
 #include "shell/input.h"
 
-s32& panel_hold_timer = game_var<s32>("panel_hold_timer");
 s32& panel_cycle_timer = game_var<s32>("panel_cycle_timer");
 s32& panel_cycle_view = game_var<s32>("panel_cycle_view");
 u32 (&panel_name_objects)[4] = game_var<u32[4]>("panel_name_objects");

@@ -21,8 +21,6 @@ const TableName numbers("NumberFrameList");           // 162 pixel references
 const TableName steps_table("TeamFireStepTable");     // 3-tick steps per count by clock speed
 const TableName palettes("PaletteTable");
 
-s32& game_clock_speed = game_var<s32>("game_clock_speed");      // 1-5
-s32& game_clock_stopped = game_var<s32>("game_clock_stopped");  // non-zero: the clock does not run
 
 constexpr u32 FIRE_ID = 0x2095, FIRE_FLAGS = 0xA802;
 constexpr u32 FLAME_PALETTE = 271;

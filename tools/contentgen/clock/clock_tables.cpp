@@ -80,7 +80,6 @@ void build_clock_tables(Gen& g) {
     auto glob = [&](int n) { return img.record_addr("GlobImageTable", static_cast<u32>(n)); };
 
     u32_table(img, "ClockSpeedTable", {0, 14515, 17625, 20736, 23846, 26956});
-    u32_table(img, "TeamFireStepTable", {0, 22, 20, 17, 15, 12});
     img.align(4);
     img.begin_table("PeriodMusicList");
     for (int n : {3, 8, 4, 9, 2}) {
