@@ -20,11 +20,16 @@ void MessageQueue::destroy(WindowId w) {
 }
 
 void MessageQueue::post(const Message& m) {
-    if (m.kind == Msg::quit || exists(m.window)) posted_.push_back(m);
+    bool any_window = m.kind == Msg::quit || m.kind == Msg::command;
+    if (any_window || exists(m.window)) posted_.push_back(m);
 }
 
 void MessageQueue::post_quit(int32_t exit_code) {
     posted_.push_back({Msg::quit, 0, static_cast<uint32_t>(exit_code)});
+}
+
+void MessageQueue::drop_commands() {
+    std::erase_if(posted_, [](const Message& m) { return m.kind == Msg::command; });
 }
 
 void MessageQueue::invalidate(WindowId w) {

@@ -19,8 +19,12 @@ public:
     void destroy(WindowId w);
     WindowId window() const { return window_; }
 
+    // A message for a window that is gone is dropped; quit and the modal
+    // dialog's commands belong to no window.
     void post(const Message& m);
     void post_quit(int32_t exit_code);
+    // Forgets the commands of a dialog that has gone.
+    void drop_commands();
     void invalidate(WindowId w);
     bool validate(WindowId w);
     bool set_timer(WindowId w, uint32_t id, uint32_t period_ms, uint32_t now);

@@ -17,6 +17,10 @@
 //   primary surface is the screen, with an optional flip chain.
 // - Drives: mounted file systems; a CD-ROM is an iso9660 or udf mount.
 // - Registry: named string values kept in the user's configuration folder.
+// - Dialogs (dialog.h): modal, over a window's messages; a window made with
+//   create_message_window never shows and only takes messages and timers.
+// - Other programs (programs.h): started without a shell, their exit codes
+//   asked or waited for.
 // - Audio output lives beside this interface (platform/audio/) and is opened
 //   for the backend that platform_kind() names.
 #pragma once
@@ -28,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialog.h"
 #include "platform/drives.h"
 #include "platform/registry.h"
 #include "platform/surface.h"
@@ -46,6 +51,7 @@ enum class Msg : uint8_t {
     sys_key_up,         // param: virtual key released while Alt is held
     timer,              // param: timer id given to set_timer
     quit,               // param: exit code given to post_quit
+    command,            // param: control id; window 0, from the modal dialog
 };
 
 struct MinMaxInfo {
@@ -81,6 +87,13 @@ struct JoyPosition {
 
 inline constexpr int kMaxJoysticks = 16;
 
+// The system's version as the launcher asks it; Linux is not of the NT
+// family.
+struct SystemVersion {
+    bool nt_family = false;
+    uint32_t major = 0, minor = 0;
+};
+
 enum class PlatformKind : uint8_t { sdl, headless };
 
 class Platform {
@@ -108,6 +121,10 @@ public:
     virtual bool begin_paint(WindowId w) = 0;
     virtual void show_cursor(bool shown) = 0;
     virtual bool set_timer(WindowId w, uint32_t id, uint32_t period_ms) = 0;
+    // A window that never appears on screen; it takes messages and timers
+    // like the other, and needs no display. One window at a time, of
+    // either kind.
+    virtual WindowId create_message_window(WindowProc proc) = 0;
     virtual void kill_timer(WindowId w, uint32_t id) = 0;
 
     // Messages.
@@ -117,6 +134,14 @@ public:
     virtual intptr_t dispatch(const Message& m) = 0;
     virtual intptr_t default_proc(const Message& m) = 0;
     virtual void post_quit(int32_t exit_code) = 0;
+
+    // Shows the dialog until the procedure calls end_dialog, dispatching the
+    // window's messages meanwhile; returns end_dialog's result. A quit ends
+    // it with -1 and is posted again. When the dialog cannot be shown (no
+    // display) the SDL backend writes its text on standard error and the
+    // result is the cancel id at once.
+    virtual int32_t dialog_box(const DialogTemplate& t, DialogProc proc) = 0;
+    virtual void end_dialog(int32_t result) = 0;
 
     // Time. A periodic timer's callback runs every period_ms, on its own
     // thread, until periodic_kill returns; 0 when no timer could be started.
@@ -140,6 +165,7 @@ public:
     // The mounted drives in mount order; nullopt when they cannot be listed.
     virtual std::optional<std::vector<Drive>> drives() = 0;
     virtual Registry& registry() = 0;
+    virtual SystemVersion system_version() = 0;
 
     // Display. Null when no draw device can be made.
     virtual std::unique_ptr<DrawDevice> create_draw_device() = 0;

@@ -14,6 +14,7 @@ public:
     bool begin_paint(WindowId w) override { return queue_.validate(w); }
     bool set_timer(WindowId w, uint32_t id, uint32_t period_ms) override;
     void kill_timer(WindowId w, uint32_t id) override { queue_.kill_timer(w, id); }
+    WindowId create_message_window(WindowProc proc) override { return queue_.open(std::move(proc)); }
 
     bool peek_message(Message& out, bool remove) override;
     void get_message(Message& out) override;
@@ -21,6 +22,8 @@ public:
     intptr_t dispatch(const Message& m) override { return queue_.dispatch(m); }
     intptr_t default_proc(const Message& m) override;
     void post_quit(int32_t exit_code) override { queue_.post_quit(exit_code); }
+    int32_t dialog_box(const DialogTemplate& t, DialogProc proc) override;
+    void end_dialog(int32_t result) override;
 
 protected:
     // Moves the events that arrived into the queue, without waiting.
@@ -30,8 +33,17 @@ protected:
     virtual void block_for_events(std::optional<uint32_t> timeout_ms) = 0;
     // The backend's part of destroying a window, after destroy was sent.
     virtual void window_gone(WindowId w) = 0;
+    // The backend's part of a modal dialog: putting it up (false when it
+    // cannot be shown) and taking it down. Its input arrives as posted
+    // commands.
+    virtual bool dialog_open(const DialogTemplate& t) = 0;
+    virtual void dialog_close() = 0;
 
     MessageQueue queue_;
+
+private:
+    bool dialog_up_ = false;
+    std::optional<int32_t> dialog_result_;
 };
 
 // Installs a backend as the current one (platform_init and tests).

@@ -50,6 +50,12 @@ std::vector<std::string> split_fields(const std::string& line) {
     return fields;
 }
 
+// Values sort by key first, so a key's values start at its empty name.
+bool has_key(const Values& values, const std::string& key) {
+    auto it = values.lower_bound({key, ""});
+    return it != values.end() && it->first.first == key;
+}
+
 Values read_values(const std::string& path) {
     Values values;
     std::ifstream in(path, std::ios::binary);
@@ -89,6 +95,10 @@ bool FileRegistry::set(const std::string& key, const std::string& name, const st
     }
     return std::rename(tmp.c_str(), path_.c_str()) == 0;
 }
+
+bool MemoryRegistry::key_exists(const std::string& key) { return has_key(values_, key); }
+
+bool FileRegistry::key_exists(const std::string& key) { return has_key(read_values(path_), key); }
 
 std::string user_registry_path() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");

@@ -11,6 +11,8 @@ public:
     virtual ~Registry() = default;
     virtual std::optional<std::string> get(const std::string& key, const std::string& name) = 0;
     virtual bool set(const std::string& key, const std::string& name, const std::string& value) = 0;
+    // A key exists while it holds a value.
+    virtual bool key_exists(const std::string& key) = 0;
 };
 
 // Values kept only in memory (the headless backend's).
@@ -18,6 +20,7 @@ class MemoryRegistry : public Registry {
 public:
     std::optional<std::string> get(const std::string& key, const std::string& name) override;
     bool set(const std::string& key, const std::string& name, const std::string& value) override;
+    bool key_exists(const std::string& key) override;
 
 private:
     std::map<std::pair<std::string, std::string>, std::string> values_;
@@ -29,6 +32,7 @@ public:
     explicit FileRegistry(std::string path);
     std::optional<std::string> get(const std::string& key, const std::string& name) override;
     bool set(const std::string& key, const std::string& name, const std::string& value) override;
+    bool key_exists(const std::string& key) override;
 
 private:
     std::string path_;

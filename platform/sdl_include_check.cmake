@@ -1,5 +1,6 @@
 # Fails when a source outside platform/sdl, platform/audio/sdl and bench
 # includes an SDL header.
+cmake_policy(SET CMP0009 NEW)   # the build folders hold symlinks; never follow them
 file(GLOB_RECURSE sources RELATIVE ${ROOT}
      ${ROOT}/*.h ${ROOT}/*.hpp ${ROOT}/*.c ${ROOT}/*.cc ${ROOT}/*.cpp)
 set(offenders "")

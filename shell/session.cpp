@@ -31,6 +31,7 @@ namespace {
 constexpr u32 INACTIVE_TIMER = 1;  // repaints the window every 2 s while inactive
 // The tables the shell reads.
 const TableName glob_size_word("glob_size");
+const TableName snd_size_word("snd_size");
 const TableName head_view_table_name("HeadViewTable");
 const TableName palette_table("PaletteTable");
 
@@ -97,6 +98,7 @@ intptr_t shell_window_proc(const Message& m) {
             if (!app_active && main_window) P.invalidate(main_window);
             break;
         case Msg::quit:
+        case Msg::command:
             break;
     }
     return P.default_proc(m);
@@ -189,6 +191,7 @@ void shell_tables_install() {
     if (!table_image_installed()) table_image_install_embedded();
     coderef_verify();
     glob_size = mem_u32(glob_size_word.addr());
+    snd_size = mem_u32(snd_size_word.addr());
     head_view_table = head_view_table_name.addr();
     head_view_table_extent = table_record_count(head_view_table_name.name()) * sizeof(ImageHeader);
 }

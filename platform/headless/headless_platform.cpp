@@ -151,6 +151,17 @@ MsgBoxResult HeadlessPlatform::message_box(const std::string& text, const std::s
     return buttons == MsgBoxButtons::ok ? MsgBoxResult::ok : MsgBoxResult::cancel;
 }
 
+bool HeadlessPlatform::dialog_open(const DialogTemplate& t) {
+    dialogs.push_back(t);
+    int32_t answer = t.cancel_id;
+    if (!dialog_answers.empty()) {
+        answer = dialog_answers.front();
+        dialog_answers.erase(dialog_answers.begin());
+    }
+    queue_.post({Msg::command, 0, static_cast<uint32_t>(answer)});
+    return true;
+}
+
 std::unique_ptr<DrawDevice> HeadlessPlatform::create_draw_device() {
     if (faults.device_fails) return nullptr;
     return std::make_unique<HeadlessDevice>(*this);

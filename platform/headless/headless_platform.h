@@ -57,6 +57,7 @@ public:
     void set_priority(Priority p) override { priority = p; }
     std::optional<std::vector<Drive>> drives() override { return drive_list; }
     Registry& registry() override { return registry_; }
+    SystemVersion system_version() override { return version; }
 
     std::unique_ptr<DrawDevice> create_draw_device() override;
     int32_t desktop_bits_per_pixel() override { return faults.desktop_bits; }
@@ -84,6 +85,11 @@ public:
     JoyPosition joysticks_pos[kMaxJoysticks];
     std::vector<HeadlessMessageBox> message_boxes;
     std::vector<MsgBoxResult> message_box_answers;   // taken from the front
+    // Every dialog shown, and the buttons pressed in them (taken from the
+    // front; with none left a dialog is cancelled).
+    std::vector<DialogTemplate> dialogs;
+    std::vector<int32_t> dialog_answers;
+    SystemVersion version{false, 4, 0};   // what system_version() answers
     HeadlessDisplayFaults faults;
     MinMaxInfo min_max;
 
@@ -98,6 +104,8 @@ protected:
     void pump_events() override {}
     void block_for_events(std::optional<uint32_t> timeout_ms) override;
     void window_gone(WindowId) override {}
+    bool dialog_open(const DialogTemplate& t) override;
+    void dialog_close() override {}
 
 private:
     struct Periodic {

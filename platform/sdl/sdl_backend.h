@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "platform/dialog_view.h"
 #include "platform/periodic_timer.h"
 #include "platform/platform_base.h"
 #include "platform/registry.h"
@@ -42,6 +43,7 @@ public:
     void set_priority(Priority) override {}
     std::optional<std::vector<Drive>> drives() override;
     Registry& registry() override { return registry_; }
+    SystemVersion system_version() override;
 
     std::unique_ptr<DrawDevice> create_draw_device() override;
     int32_t desktop_bits_per_pixel() override { return 16; }
@@ -58,9 +60,14 @@ protected:
     void pump_events() override;
     void block_for_events(std::optional<uint32_t> timeout_ms) override;
     void window_gone(WindowId w) override;
+    bool dialog_open(const DialogTemplate& t) override;
+    void dialog_close() override;
 
 private:
     void translate(const SDL_Event& e);
+    // Takes the modal dialog's own events; false for any other.
+    bool dialog_event(const SDL_Event& e);
+    void dialog_show();
     void sync_joysticks();
 
     bool video_ = false;
@@ -74,4 +81,6 @@ private:
     std::map<uint32_t, std::unique_ptr<PeriodicTimer>> periodic_;
     uint32_t next_periodic_ = 1;
     FileRegistry registry_;
+    SDL_Window* dialog_window_ = nullptr;
+    std::unique_ptr<DialogView> dialog_view_;
 };

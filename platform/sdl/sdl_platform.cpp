@@ -210,11 +210,16 @@ void SdlPlatform::pump_events() {
 }
 
 void SdlPlatform::block_for_events(std::optional<uint32_t> timeout_ms) {
+    // While a dialog is up, short sleeps: SDL's own wait wakes itself through
+    // a second X connection, whose wake-up can reach the dialog's window after
+    // it is destroyed; the X server's error then ends the program.
+    if (dialog_window_) return SDL_Delay(std::min<uint32_t>(timeout_ms.value_or(10), 10));
     if (timeout_ms) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(*timeout_ms, 1u << 30)));
     else SDL_WaitEvent(nullptr);
 }
 
 void SdlPlatform::translate(const SDL_Event& e) {
+    if (dialog_event(e)) return;
     WindowId w = queue_.window();
     if (w == 0) return;
     switch (e.type) {

@@ -266,6 +266,10 @@ TEST_F(Generated, ManifestIsSatisfied) {
                 if (r.colours) { EXPECT_TRUE(r.colours->contains(palette_at(mem_u32(a)))) << where; }
                 continue;
             }
+            if (r.table == "SoundCallTable") {
+                if (r.control) { EXPECT_EQ(mem_u32(a), *r.control) << where; }
+                continue;
+            }
             if (r.table == "StatusBarFrameList" || r.table == "NumberFrameList") {
                 // header-less pictures: their addresses step by width x height
                 const u32 step = r.table == "StatusBarFrameList" ? 63 * 5 : 17 * 9;
@@ -339,7 +343,7 @@ TEST(ContentGenerator, TwoRunsGiveIdenticalBytes) {
         EXPECT_EQ(read_file(e.path().string()), read_file(other.string())) << e.path();
         ++files;
     }
-    EXPECT_EQ(files, 9);
+    EXPECT_EQ(files, 23);  // and SND.bin and the 13 songs
     EXPECT_TRUE(fs::is_directory(tmp / "0" / "GameData" / "MUSIC"));
     // and the build's own output is the same image
     EXPECT_EQ(read_file((tmp / "0" / "GameData" / "Glob.bin").string()), read_file(data("Glob.bin")));

@@ -70,6 +70,11 @@ public:
     void sheet(const std::string& name, const RgbCanvas& pic);
     std::vector<SheetPicture> sheets;
     bool want_sheets = false;
+    // Sound: the General MIDI soundfont the songs are rendered with, where
+    // rendered songs are kept between runs, and where to write WAV files
+    // for listening (none when empty).
+    std::string soundfont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+    std::string cache_dir, listen_dir;
 
 private:
     std::vector<std::vector<u16>> palettes_;
@@ -86,4 +91,5 @@ void build_courts(Gen& g);
 void build_player_tables(Gen& g);  // moves/: the court players' tables and the move library
 void write_contact_sheet(const Gen& g, const std::string& dir);
 void build_screen_layouts(Gen& g);
+void build_sound(Gen& g);
 bool glob_slz_in_place(const std::vector<u8>& slz, std::size_t glob_size);

@@ -1,6 +1,7 @@
 // The content generator: writes the "GameData" folder and the table image
 // in one deterministic run.
 //   contentgen --manifest FILE --data DIR --image FILE [--stamp N] [--contact-sheet DIR]
+//              [--soundfont FILE] [--cache DIR] [--listen DIR]
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +26,7 @@ void build_fixed_palettes(Gen& g) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string manifest, data, image, sheet;
+    std::string manifest, data, image, sheet, soundfont, cache, listen;
     u64 stamp = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i], v = argv[i + 1];
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
         else if (a == "--image") image = v;
         else if (a == "--stamp") stamp = std::stoull(v, nullptr, 0);
         else if (a == "--contact-sheet") sheet = v;
+        else if (a == "--soundfont") soundfont = v;
+        else if (a == "--cache") cache = v;
+        else if (a == "--listen") listen = v;
         else {
             std::fprintf(stderr, "contentgen: unknown option %s\n", a.c_str());
             return 2;
@@ -45,10 +49,11 @@ int main(int argc, char** argv) {
     }
     try {
         std::filesystem::create_directories(data);
-        // Songs are added later; the game asks for the CD when the folder is missing.
-        std::filesystem::create_directories(std::filesystem::path(data) / "MUSIC");
         Gen g(manifest_load(manifest), data);
         g.want_sheets = !sheet.empty();
+        if (!soundfont.empty()) g.soundfont = soundfont;
+        g.cache_dir = cache;
+        g.listen_dir = listen;
         build_fixed_palettes(g);
         build_scale_tables(g);
         build_glob_images(g);
@@ -58,6 +63,7 @@ int main(int argc, char** argv) {
         build_player_frames(g);
         build_courts(g);
         build_player_tables(g);
+        build_sound(g);
         g.lay_out_palettes();
         const auto bytes = g.img.finish(stamp);
         std::filesystem::path ip(image);

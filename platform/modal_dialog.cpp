@@ -1,0 +1,32 @@
+// The modal dialog loop both backends share: the dialog's commands go to
+// its procedure, every other message is dispatched as usual.
+#include "platform/platform_base.h"
+
+int32_t PlatformBase::dialog_box(const DialogTemplate& t, DialogProc proc) {
+    if (dialog_up_) return -1;   // one modal dialog at a time
+    if (!dialog_open(t)) return t.cancel_id;
+    dialog_up_ = true;
+    dialog_result_.reset();
+    while (!dialog_result_) {
+        Message m;
+        if (!peek_message(m, true)) {
+            proc({DlgMsg::enter_idle});
+            if (!dialog_result_) wait_message();
+        } else if (m.kind == Msg::quit) {
+            post_quit(static_cast<int32_t>(m.param));
+            dialog_result_ = -1;
+        } else if (m.kind == Msg::command && m.window == 0) {
+            proc({DlgMsg::command, static_cast<int32_t>(m.param)});
+        } else {
+            dispatch(m);
+        }
+    }
+    dialog_close();
+    queue_.drop_commands();
+    dialog_up_ = false;
+    return *dialog_result_;
+}
+
+void PlatformBase::end_dialog(int32_t result) {
+    if (dialog_up_) dialog_result_ = result;
+}

@@ -1,0 +1,226 @@
+// The launcher and the installer as the programs they are: without a
+// display, after a real install, and on a private X server driven by
+// xdotool.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "launcher/launcher.h"
+#include "platform/dialog_view.h"
+#include "platform/programs.h"
+#include "platform/vkeys.h"
+#include "tests/xvfb/xvfb.h"
+#include "tools/png/png_write.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string read(const fs::path& p) {
+    std::stringstream s;
+    s << std::ifstream(p).rdbuf();
+    return s.str();
+}
+
+// The file's text once it has a whole line, within five seconds.
+std::string line_of(const fs::path& p) {
+    std::string text;
+    for (int i = 0; i < 500 && (text = read(p)).find('\n') == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return text;
+}
+
+// The program's exit code once it has ended, within ten seconds; killed
+// and nullopt when it does not.
+std::optional<uint32_t> ended(ProgramId id) {
+    for (int i = 0; i < 1000; ++i) {
+        auto code = program_exit_code(id);
+        if (code != kStillActive) return code;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(id, SIGKILL);
+    program_wait(id);
+    return std::nullopt;
+}
+
+class LauncherProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "sb_launcher_program_XXXXXX").string();
+        dir = fs::canonical(::mkdtemp(tmpl.data()));
+        // SDL's video start-up leaves the session bus library's buffer
+        // behind; that is not a leak of ours.
+        std::ofstream(dir / "lsan.supp") << "leak:libdbus-1.so\n";
+        ::setenv("LSAN_OPTIONS", ("suppressions=" + (dir / "lsan.supp").string()).c_str(), 1);
+        ::unsetenv("SKYBRAWL_PLATFORM");
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+        ::setenv("XDG_CONFIG_HOME", (dir / "config").string().c_str(), 1);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs a program to its end with standard error in a file; its exit code.
+    std::optional<uint32_t> run(const std::string& program, const std::vector<std::string>& args,
+                                std::string& err) {
+        fs::path script = dir / "run.sh", out = dir / "stderr";
+        std::ofstream(script) << "#!/bin/sh\nexec \"$@\" 2> " << out << "\n";
+        fs::permissions(script, fs::perms::owner_all);
+        std::vector<std::string> all{program};
+        all.insert(all.end(), args.begin(), args.end());
+        ProgramId id = program_start(script.string(), all, dir.string());
+        if (id == 0) return std::nullopt;
+        auto code = ended(id);
+        err = read(out);
+        return code;
+    }
+
+    fs::path dir;
+};
+
+// Without a display the dialog is told on standard error and the launcher
+// ends as by its EXIT button.
+TEST_F(LauncherProgram, WithoutADisplayTheDialogGoesToStandardError) {
+    std::string err;
+    EXPECT_EQ(run(LAUNCHER_PROGRAM, {}, err), 0u);
+    EXPECT_NE(err.find("Welcome to Quenmark's ZBL Skybrawl for Win95: there is no display"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("Click \"EXIT\" to exit this program."), std::string::npos) << err;
+    EXPECT_NE(err.find("[Install DirectX3]  [Install Skybrawl]  [Run Skybrawl]  [EXIT]"), std::string::npos)
+        << err;
+}
+
+// The installer puts the game, its data and a starter under ~/.local and
+// writes the key; from then on "/UPDATE" ends the launcher at once.
+TEST_F(LauncherProgram, InstallerInstallsAndTheLauncherSeesTheKey) {
+    ::setenv("HOME", dir.c_str(), 1);
+    std::string err;
+    ASSERT_EQ(run(INSTALLER_PROGRAM, {}, err), 0u) << err;
+    fs::path game = dir / ".local/lib/skybrawl";
+    EXPECT_EQ(::access((game / "skybrawl").c_str(), X_OK), 0);
+    EXPECT_EQ(::access((dir / ".local/bin/skybrawl").c_str(), X_OK), 0);
+    EXPECT_TRUE(fs::exists(game / "GameData/Glob.bin"));
+    EXPECT_TRUE(fs::exists(game / "GameData/PlyrFrms/PFramOFS.mrg"));
+    EXPECT_FALSE(fs::exists(game / "GameData/RECORD.bin"));
+    EXPECT_FALSE(fs::exists(game / "GameData/config.cfg"));
+    EXPECT_NE(err.find("Skybrawl is installed."), std::string::npos) << err;
+    FileRegistry registry((dir / "config/skybrawl/registry").string());
+    EXPECT_EQ(registry.get(launcher_registry_key, "InstallDir"), game.string());
+
+    EXPECT_EQ(run(LAUNCHER_PROGRAM, {"/UPDATE"}, err), 0u);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(run(LAUNCHER_PROGRAM, {"/update"}, err), 0u);
+    EXPECT_NE(err.find("there is no display"), std::string::npos) << err;
+}
+
+// On a real X server: the dialog is on screen as the dialog view paints it,
+// centred; the keyboard and the mouse drive it; Run starts the game; a
+// terminate signal ends it cleanly.
+class LauncherOnX : public LauncherProgram {
+protected:
+    void SetUp() override {
+        LauncherProgram::SetUp();
+        auto xvfb = find_program("Xvfb");
+        auto xwd = find_program("xwd");
+        auto xdotool = find_program("xdotool");
+        if (!xvfb || !xwd || !xdotool) GTEST_SKIP() << "Xvfb, xwd or xdotool is not installed";
+        xwd_ = *xwd;
+        xdotool_ = *xdotool;
+        ASSERT_TRUE(server_.start(*xvfb)) << "Xvfb did not start";
+        ::setenv("DISPLAY", server_.display().c_str(), 1);
+        fs::copy_file(LAUNCHER_PROGRAM, dir / "skybrawl-install");
+        view_ = DialogView::create(launcher_dialog_101);
+        ASSERT_NE(view_, nullptr);
+    }
+
+    void fake(const fs::path& relative, const std::string& then = "") {
+        fs::path f = dir / relative;
+        fs::create_directories(f.parent_path());
+        std::ofstream(f) << "#!/bin/sh\npwd -P > " << dir / (f.filename().string() + ".log") << "\n" << then;
+        fs::permissions(f, fs::perms::owner_all);
+    }
+    void xdo(const std::vector<std::string>& args) {
+        ProgramId id = program_start(xdotool_, args, dir.string());
+        ASSERT_NE(id, 0);
+        EXPECT_EQ(ended(id), 0u);
+    }
+    Rect placed() const {
+        int left = (640 - view_->width()) / 2, top = (480 - view_->height()) / 2;
+        return {left, top, left + view_->width(), top + view_->height()};
+    }
+    // Pixels of the screen's dialog that differ from the view's picture,
+    // once the screen shows it (within five seconds); -1 without a shot.
+    int shown(const char* png = nullptr) {
+        int bad = -1;
+        Rect r = placed();
+        for (int tries = 0; tries < 100; ++tries) {
+            auto shot = xwd_root(xwd_, server_.display());
+            if (!shot) return -1;
+            bad = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    bad += shot->at(x, y) != view_->picture()[static_cast<size_t>(y - r.top) * r.width() + x - r.left];
+            if (bad == 0 || tries == 99) {
+                if (png) {
+                    std::vector<uint8_t> rgb;
+                    for (uint32_t v : shot->rgb) rgb.insert(rgb.end(), {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+                    png_write_rgb(png, shot->width, shot->height, rgb.data());
+                }
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return bad;
+    }
+    ProgramId start_launcher() { return program_start((dir / "skybrawl-install").string(), {}, dir.string()); }
+
+    Xvfb server_;
+    std::string xwd_, xdotool_;
+    std::unique_ptr<DialogView> view_;
+};
+
+TEST_F(LauncherOnX, KeysMoveTheFocusAndRunStartsTheGame) {
+    fake("skybrawl");
+    ProgramId id = start_launcher();
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(shown("launcher_dialog.png"), 0);
+    xdo({"key", "Tab"});
+    view_->key_down(vk::tab, false);
+    EXPECT_EQ(shown("launcher_dialog_tab.png"), 0);
+    xdo({"key", "r"});
+    EXPECT_EQ(ended(id), 0u);
+    EXPECT_EQ(line_of(dir / "skybrawl.log"), dir.string() + "\n");
+}
+
+TEST_F(LauncherOnX, AClickRunsTheSetupAndTheDialogReturnsAfterItUntilTerminated) {
+    fake("directx/redist/directx/dxsetup",
+         "while [ ! -e " + (dir / "go").string() + " ]; do sleep 0.02; done\n");
+    ProgramId id = start_launcher();
+    ASSERT_NE(id, 0);
+    ASSERT_EQ(shown(), 0);
+    Rect button = view_->control_rect(0), r = placed();
+    xdo({"mousemove", std::to_string(r.left + button.left + 20), std::to_string(r.top + button.top + 10),
+         "click", "1"});
+    EXPECT_EQ(line_of(dir / "dxsetup.log"), (dir / "directx/redist/directx").string() + "\n");
+    // While the set-up runs the dialog is gone and the launcher waits.
+    auto shot = xwd_root(xwd_, server_.display());
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->at(r.left + 2, r.top + 2), 0u);
+    EXPECT_EQ(program_exit_code(id), kStillActive);
+    std::ofstream(dir / "go").put('x');
+    view_->mouse_down(button.left + 20, button.top + 10);
+    view_->mouse_up(button.left + 20, button.top + 10);
+    EXPECT_EQ(shown("launcher_dialog_again.png"), 0);
+    ::kill(id, SIGTERM);
+    EXPECT_EQ(ended(id), 0u);
+}
+
+}  // namespace

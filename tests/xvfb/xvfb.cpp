@@ -1,0 +1,101 @@
+#include "tests/xvfb/xvfb.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+std::optional<std::string> find_program(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        std::string p = dir + "/" + name;
+        if (::access(p.c_str(), X_OK) == 0) return p;
+    }
+    return std::nullopt;
+}
+
+bool Xvfb::start(const std::string& program) {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);   // never outlive the test
+        ::close(fds[0]);
+        std::string fd = std::to_string(fds[1]);
+        int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 2);
+        ::execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
+                "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline && ::poll(&p, 1, 100) >= 0) {
+        if (!(p.revents & (POLLIN | POLLHUP))) continue;
+        char c;
+        if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
+        number += c;
+    }
+    ::close(fds[0]);
+    if (number.empty()) return false;
+    display_ = ":" + number;
+    return true;
+}
+
+Xvfb::~Xvfb() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+std::optional<Screenshot> xwd_root(const std::string& xwd, const std::string& display) {
+    std::string cmd = xwd + " -root -silent -display " + display;
+    FILE* f = ::popen(cmd.c_str(), "r");
+    if (!f) return std::nullopt;
+    std::vector<uint8_t> data;
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
+    ::pclose(f);
+    if (data.size() < 100) return std::nullopt;
+    auto field = [&](int i) {   // the header's big-endian 32-bit fields
+        const uint8_t* p = data.data() + 4 * i;
+        return static_cast<uint32_t>(p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3]);
+    };
+    uint32_t header_size = field(0), width = field(4), height = field(5), byte_order = field(7);
+    uint32_t bits_per_pixel = field(11), bytes_per_line = field(12);
+    uint32_t red_mask = field(14), green_mask = field(15), blue_mask = field(16), ncolours = field(19);
+    // Packed 24-bit pixels or 32-bit ones, rows bytes_per_line apart.
+    if (bits_per_pixel != 24 && bits_per_pixel != 32) return std::nullopt;
+    const uint32_t pixel_bytes = bits_per_pixel / 8;
+    size_t start = header_size + 12 * ncolours;
+    if (data.size() < start + static_cast<size_t>(bytes_per_line) * height) return std::nullopt;
+    auto channel = [](uint32_t v, uint32_t mask) {
+        return (v & mask) >> std::countr_zero(mask) & 0xFF;
+    };
+    Screenshot s;
+    s.width = static_cast<int>(width);
+    s.height = static_cast<int>(height);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint8_t* p = data.data() + start + y * bytes_per_line + x * pixel_bytes;
+            uint32_t v = 0;
+            for (uint32_t b = 0; b < pixel_bytes; ++b)
+                v |= static_cast<uint32_t>(p[b]) << (8 * (byte_order == 0 ? b : pixel_bytes - 1 - b));
+            s.rgb.push_back(channel(v, red_mask) << 16 | channel(v, green_mask) << 8 | channel(v, blue_mask));
+        }
+    return s;
+}

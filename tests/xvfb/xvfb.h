@@ -1,0 +1,35 @@
+// A private X server for tests of real windows, and screenshots of it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The program's path on $PATH, if there is one.
+std::optional<std::string> find_program(const std::string& name);
+
+// An Xvfb of 640 x 480 at 24 bits on a display number it picks itself,
+// ended with the object (or with the test, if that dies first).
+class Xvfb {
+public:
+    bool start(const std::string& program);
+    ~Xvfb();
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// The root window as 0xRRGGBB values.
+struct Screenshot {
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgb;
+    uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
+};
+
+// The root window through xwd's dump.
+std::optional<Screenshot> xwd_root(const std::string& xwd, const std::string& display);
