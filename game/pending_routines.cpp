@@ -11,6 +11,7 @@
 #include "runtime/coderef.h"
 #include "runtime/fatal.h"
 #include "runtime/game_globals.h"
+#include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "shell/input.h"
 
@@ -21,15 +22,36 @@ namespace {
 }  // namespace
 
 // --- Player tick -------------------------------------------------------------
-// Least: only the frame step and the placement of ball, head and shadow
-// run, so the players stand and play whatever move they were given.
+// Least: floor friction, the frame step, the flight with its landing and
+// the placement of ball, head and shadow; no control, no turning, no
+// choice of move. The players stand and play whatever move they were
+// given, and come down from a jump.
 STRETCH(player_loop) {
     if (!play_halted) {
         PlayerProcess& pp = current_player();
+        ObjectRecord& body = obj_record(R[13]);
+        if (!pp.airborne) {
+            body.x_velocity -= body.x_velocity >> 2;
+            body.z_velocity -= body.z_velocity >> 2;
+        }
         R[9] = control_words[pp.player_number & 3];
         R[11] = static_cast<u32>(pp.facing);
         anim_step();
-        if (current_player().possession > 0) ball_follow_hand();
+        if (pp.airborne) {
+            pp.airborne += 1;
+            if (pp.rim_hang > 0) {
+                pp.rim_hang -= 1;
+            } else {
+                body.y_velocity += 0x2600;
+                if (body.y_velocity >= 0 && fx_int(body.y) + pp.anchor_y >= 0) {
+                    body.y = fx_make(-pp.anchor_y);
+                    body.y_velocity = 0;
+                    pp.airborne = 0;
+                    R[25] = 1;
+                }
+            }
+        }
+        if (pp.possession > 0) ball_follow_hand();
     }
     attach_player_head();
     player_place_shadow();

@@ -263,7 +263,7 @@ ROUTINE(hook_leap_to_block) {
     R[12] += 4;
     pp.airborne = 1;
     const s32 hoop_x = pp.defend_hoop_x + (pp.defend_hoop_x < COURT_CENTRE_X ? 6 : -6);
-    s32 tx, tdepth, ty = -200;
+    s32 tx = hoop_x, tdepth = HOOP_DEPTH, ty = -200;
     if (ball_holder >= 0) {
         const Addr holder = player_procs[ball_holder & 3];
         const Addr mate = player_procs[(ball_holder ^ 1) & 3];
@@ -284,9 +284,11 @@ ROUTINE(hook_leap_to_block) {
             while (std::max(std::abs(dx), std::abs(dz)) > 22) dx /= 2, dz /= 2;
             tx = b.x + dx, tdepth = b.depth + dz;
         }
-    } else {
+    } else if (ball_object) {
         const Flight f = ball_in(30);
         tx = f.x, tdepth = f.depth, ty = f.y;
+    } else {
+        return hook_leap_up();  // no ball in the match
     }
     aim_at(pp, hand_frame, tx, tdepth, 850, pp.sequence == 20 ? 62 : 30, 30);
     if (powerup_straight_jump & (1u << pp.player_number)) o.x_velocity = o.z_velocity = 0;
@@ -299,7 +301,7 @@ ROUTINE(hook_leap_to_block) {
 
 ROUTINE(hook_leap_to_loose_ball) {
     PlayerProcess& pp = current_player();
-    if (ball_holder >= 0) {
+    if (ball_holder >= 0 || !ball_object) {
         R[12] += 4;
         return hook_choose_idle_move();
     }

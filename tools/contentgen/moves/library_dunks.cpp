@@ -8,29 +8,33 @@ using namespace moves;
 
 namespace {
 
-// The dunk frames: runs of one dunk pose set in one direction each,
-// cut from 333-521, 656-835 and 855-958; several dunks of a direction
-// share a run.
+// The dunk frames: runs of one dunk each, for the approach directions 1-3,
+// cut from 333-521 (14 frames a run) and 656-958 (16 a run); several dunks
+// of a direction share a run. Runs that take in never-shown frames
+// (836-854) are left out.
 std::vector<FrameRun> dunk_runs() {
     std::vector<FrameRun> runs;
-    const int dirs_a[13] = {0, 1, 2, 0, 1, 3, 0, 1, 2, 0, 1, 3, 1};
-    for (int i = 0; i < 13; ++i) runs.push_back({333 + 14 * i, i == 12 ? 21 : 14, dirs_a[i]});
-    const int dirs_b[10] = {2, 2, 0, 1, 2, 0, 1, 2, 3, 4};
-    for (int i = 0; i < 10; ++i) runs.push_back({656 + 18 * i, 18, dirs_b[i]});
-    const int dirs_c[4] = {0, 1, 2, 1};
-    for (int i = 0; i < 4; ++i) runs.push_back({855 + 26 * i, 26, dirs_c[i]});
+    auto cut = [&](int first, int last, int len, int seed) {
+        for (int i = 0, f = first; f <= last; f += len, ++i) {
+            const FrameRun r{f, std::min(len, last - f + 1), 1 + (i + seed) % 3};
+            if (r.first + r.count <= 836 || r.first > 854) runs.push_back(r);
+        }
+    };
+    cut(333, 521, 14, 0);
+    cut(656, 958, 16, 1);
     return runs;
 }
 
-// The layup and jump-shot frames by direction (231-332).
-const FrameRun kLayupRuns[] = {{241, 9, 0}, {276, 18, 1}, {313, 20, 2}};
-const FrameRun kJumpRuns[] = {{250, 9, 0}, {259, 9, 1}, {268, 8, 2}, {294, 9, 3}, {303, 10, 4}};
+// The layup and jump-shot frames, one run per direction.
+const FrameRun kLayupRuns[5] = {{241, 9, 0}, {276, 9, 1}, {285, 9, 2}, {313, 10, 3}, {323, 10, 4}};
+const FrameRun kJumpRuns[5] = {{231, 10, 0}, {250, 9, 1}, {259, 9, 2}, {268, 8, 3}, {294, 9, 4}};
 
 class RunPicker {
 public:
     RunPicker() : runs_(dunk_runs()) {}
-    // The next run drawn in direction dir, in turn.
+    // The next run drawn in direction dir (the nearest of 1-3), in turn.
     const FrameRun& next(int dir) {
+        dir = std::clamp(dir, 1, 3);
         for (std::size_t k = 0; k < runs_.size(); ++k) {
             const FrameRun& r = runs_[(cursor_[dir] + k) % runs_.size()];
             if (r.dir == dir) {
@@ -88,16 +92,20 @@ void dunk_script(Script& s, const std::string& name, const DunkGroup& g, const F
     const int release_frame = r.at(r.count - 3);
     s.label(name + ".f1").f(r.at(0), 3).cmd("hook_dunk_leap", {frame(release_frame), s16v(g.leap)});
     dunk_call(s, g);
+    // The hand passes the rim on the way down a little before the leap's
+    // end: the release comes then, so that he hangs in the air, not on the floor.
+    const int flight_ticks = g.leap * 9 / 10;
     const int n = g.flight ? g.flight : std::clamp(g.leap / 7, 8, 14);
     const int span = std::max(1, r.count - 4);
-    const int hold = std::max(g.leap - 3 * (n - 1), 3);
+    const int tick = std::clamp(flight_ticks / n, 1, 3);
+    const int hold = std::max(flight_ticks - tick * (n - 1), tick);
     // Several shifts: all but the last spread over the flight.
     const int m = static_cast<int>(g.before.size());
     for (int i = 0; i < n; ++i) {
         for (int k = 0; k + 1 < m; ++k)
             if (i == (k + 1) * n / m) shift(s, g.before[k]);
         const bool is_hold = i == n / 2;
-        s.label(name + ".f" + std::to_string(i + 2)).f(r.at(1 + i * span / n), is_hold ? hold : 3, g.draw);
+        s.label(name + ".f" + std::to_string(i + 2)).f(r.at(1 + i * span / n), is_hold ? hold : tick, g.draw);
     }
     if (m) shift(s, g.before.back());
     s.cmd("hook_dunk_release", {s16v(g.hang)});
@@ -263,7 +271,7 @@ void layup_script(Script& s, const LayupGroup& g, const FrameRun& r) {
     // Frames 2 .. release_after fly to the rim, one of them held; the frame
     // after the release is the drop, which lasts until the landing.
     const int flight = g.release_after - 1;
-    const int hold = std::max(g.leap - 3 * (flight - 1), 3);
+    const int hold = std::max(g.leap * 9 / 10 - 3 * (flight - 1), 3);
     for (int k = 2; k <= g.frames; ++k) {
         int ticks = 3;
         if (k == 2 + flight / 2) ticks = hold;
@@ -285,7 +293,7 @@ void layups(Library& lib) {
         Sequence& q = lib.sequence({seq}, 0xB006, "hook_choose_idle_move");
         for (const LayupGroup& g : groups) {
             const int dir = art_direction(g.octs.front());
-            layup_script(q.octants(g.octs), g, kLayupRuns[std::min(dir, 2)]);
+            layup_script(q.octants(g.octs), g, kLayupRuns[dir]);
         }
     };
     LayupGroup g123 = L({0, 1, 2, 6, 7}, 60, 18, 24, 32);
@@ -336,7 +344,7 @@ void alley_oop_layups(Library& lib) {
     const int leap[5] = {64, 76, 76, 76, 65}, facing[5] = {0, 16, 16, 48, 48}, hold[5] = {38, 40, 43, 41, 39};
     for (int i = 0; i < 5; ++i) {
         Script& s = lib.sequence({147 + i}, 0xB006, "hook_choose_idle_move").octants({0, 1, 2, 3, 4});
-        const FrameRun& r = kLayupRuns[i % 3];
+        const FrameRun& r = kLayupRuns[i];
         s.f(r.at(0), 3).cmd("hook_dunk_leap", {frame(r.at(6)), s16v(leap[i])});
         play(s, i % 2 == 0 ? 312 : 396);
         s.f(r.at(1), 3).f(r.at(2), 3).f(r.at(3), hold[i]);

@@ -10,7 +10,7 @@ using namespace moves;
 
 namespace {
 
-const FrameRun kJumpRuns[] = {{250, 9, 0}, {259, 9, 1}, {268, 8, 2}, {294, 9, 3}, {303, 10, 4}};
+const FrameRun kJumpRuns[5] = {{231, 10, 0}, {250, 9, 1}, {259, 9, 2}, {268, 8, 3}, {294, 9, 4}};
 
 void standing_and_running(Library& lib) {
     each_direction(lib.sequence({3}, 0x0010), [](Script& s, int d) { back_and_forth(s, 1045 + 4 * d, 4, 5); });
@@ -71,7 +71,8 @@ void jump_shots(Library& lib) {
         const std::string name = "FadePiece" + std::to_string(d) + std::to_string(k);
         Script& p = lib.piece(name);
         // Directions 1-3 have runs of their own (522-583); 0 and 4 reuse the shot's.
-        const int b = d >= 1 && d <= 3 ? 522 + 20 * (d - 1) + (d == 3 ? 1 : 0) + 10 * k : 967 + 10 * d;
+        const int runs[3] = {522, 543, 564};
+        const int b = d >= 1 && d <= 3 ? runs[d - 1] + 10 * k : 965 + 10 * d;
         const int n = 7 + (d + k) % 4;
         p.cmd("anim_keep_velocity").f(b, 3).f(b + 1, 3).cmd("hook_leap_or_pump_fake").cmd("anim_restore_kept_velocity");
         for (int i = 2; i < n; ++i) {
@@ -194,16 +195,16 @@ void passes(Library& lib) {
     });
     // 41-43: the body follows the octant the pass started in.
     struct Flashy {
-        int seq, first, lead, pieces;
+        int seq, first, count, lead, pieces;
         const char *branch, *table;
     };
-    for (const Flashy& p : {Flashy{41, 156, 3, 4, "anim_branch_pass_octant_a", "PassPieceTableA"},
-                            Flashy{42, 171, 3, 4, "anim_branch_pass_octant_b", "PassPieceTableB"},
-                            Flashy{43, 191, 2, 5, "anim_branch_pass_octant_c", "PassPieceTableC"}}) {
+    for (const Flashy& p : {Flashy{41, 156, 15, 3, 4, "anim_branch_pass_octant_a", "PassPieceTableA"},
+                            Flashy{42, 171, 20, 3, 4, "anim_branch_pass_octant_b", "PassPieceTableB"},
+                            Flashy{43, 191, 20, 2, 5, "anim_branch_pass_octant_c", "PassPieceTableC"}}) {
         Script& s = lib.sequence({p.seq}, 0x2400, "hook_choose_idle_move").octants({0, 1, 2, 3, 4});
         s.run(p.first, p.first + p.lead - 1, 3).cmd(p.branch);
         std::vector<std::string> names;
-        const int per = (20 - p.lead) / p.pieces;
+        const int per = (p.count - p.lead) / p.pieces;
         for (int k = 0; k < p.pieces; ++k) {
             const std::string name = "PassPiece" + std::to_string(p.seq) + "_" + std::to_string(k);
             Script& piece = lib.piece(name);

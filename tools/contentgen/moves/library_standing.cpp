@@ -102,10 +102,14 @@ void close_shots(Library& lib) {
     near.cmd("anim_restore_kept_velocity").f(616, 3).f(617, 3).f(618, 29).cmd("shot_release");
     near.f(619, 50).run(620, 623, 3);
     set_facing(near, 64);
-    Script& o3 = q.octants({3, 4, 5});
-    o3.f(624, 3).f(625, 3).cmd("hook_leap_or_pump_fake").run(626, 628, 3).cmd("shot_release");
-    o3.f(629, 50).run(630, 632, 3).f(624, 3);
+    Script& o3 = q.octants({3, 5});
+    o3.f(624, 3).f(625, 3).cmd("hook_leap_or_pump_fake").f(626, 3).f(627, 3).f(628, 3).cmd("shot_release");
+    o3.f(624, 50).run(625, 628, 3);
     set_facing(o3, 48);
+    Script& o4 = q.octants({4});
+    o4.f(629, 3).f(630, 3).cmd("hook_leap_or_pump_fake").f(631, 3).f(632, 3).f(631, 3).cmd("shot_release");
+    o4.f(630, 50).f(629, 3).f(630, 3).f(631, 3).f(632, 3);
+    set_facing(o4, 48);
 }
 
 }  // namespace

@@ -190,21 +190,15 @@ void Library::sound_table(const std::string& name, std::vector<int> records) {
     sound_tables_.emplace_back(name, std::move(records));
 }
 
-void Library::lay_out(Gen& g) const {
-    ImageBuilder& img = g.img;
-    const auto& sigs = command_signatures();
-    const bool sounds = img.record_count("SoundCallTable") > 0;
-    const int frames = static_cast<int>(img.record_count("PlayerFrameTable"));
-
-    // Every sequence number exactly once; the mirrored octants.
-    const Sequence* by_number[SEQUENCES] = {};
+void Library::resolve() {
+    std::fill(std::begin(by_number_), std::end(by_number_), nullptr);
     for (const auto& sp : sequences_) {
         Sequence& s = *sp;
         const std::string who = "sequence " + std::to_string(s.numbers.front());
         for (int n : s.numbers) {
             if (n < 1 || n >= SEQUENCES) fail(who + ": no move number " + std::to_string(n));
-            if (by_number[n]) fail("move " + std::to_string(n) + " defined twice");
-            by_number[n] = &s;
+            if (by_number_[n]) fail("move " + std::to_string(n) + " defined twice");
+            by_number_[n] = &s;
         }
         if (!s.routine.empty() && !is_sequence_routine(s.routine)) fail(who + ": no sequence routine " + s.routine);
         for (int o = 5; o < 8; ++o) {
@@ -221,7 +215,16 @@ void Library::lay_out(Gen& g) const {
         }
     }
     for (int n = 1; n < SEQUENCES; ++n)
-        if (!by_number[n]) fail("move " + std::to_string(n) + " is missing");
+        if (!by_number_[n]) fail("move " + std::to_string(n) + " is missing");
+}
+
+void Library::lay_out(Gen& g) {
+    resolve();
+    ImageBuilder& img = g.img;
+    const auto& sigs = command_signatures();
+    const bool sounds = img.record_count("SoundCallTable") > 0;
+    const int frames = static_cast<int>(img.record_count("PlayerFrameTable"));
+    const Sequence* const* by_number = by_number_;
 
     // Pass 1: addresses of every script and label.
     std::vector<const Script*> all;

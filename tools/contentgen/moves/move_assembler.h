@@ -94,14 +94,19 @@ public:
     void script_table(const std::string& name, std::vector<std::string> labels);
     void sound_table(const std::string& name, std::vector<int> records);
 
-    // Checks everything and writes the tables into the image.
-    void lay_out(Gen& g) const;
+    // Fills the mirrored octants and checks the sequences: each move once,
+    // known routines, 5-7 repeating 3, 2, 1 unless the move has its own,
+    // one layout where the move asks for it. Throws on the first fault.
+    void resolve();
+    // Resolves, checks the entries against the image and lays them out.
+    void lay_out(Gen& g);
 
 private:
     std::vector<std::unique_ptr<Sequence>> sequences_;
     std::vector<std::unique_ptr<Script>> pieces_;
     std::vector<std::pair<std::string, std::vector<std::string>>> script_tables_;
     std::vector<std::pair<std::string, std::vector<int>>> sound_tables_;
+    const Sequence* by_number_[153] = {};
 };
 
 // The argument forms of every command routine the scripts may name.
