@@ -87,14 +87,6 @@ STRETCH(crowd_flash_process) { return proc_kill_self(); }
 // Least: counts nothing; a dunk or a knock-down must not stop the match.
 ROUTINE(game_stats_inc) {}
 
-// --- Announcer ---------------------------------------------------------------------
-// Least: silent. The dunk scripts call these on every dunk.
-ROUTINE(hook_set_dunk_comment) { R[12] += 2; }  // skips its s16 argument
-ROUTINE(hook_speech_dunk_call) {}
-ROUTINE(hook_dunk_sound_call) {}
-ROUTINE(speech_pump_fake) {}
-ROUTINE(speech_dunk_on_defender) {}
-
 // --- Front end ---------------------------------------------------------------------
 // Least: r0 unchanged, the palette of every head but the special one.
 ROUTINE(court_head_variant_palette) {}

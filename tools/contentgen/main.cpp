@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
         build_roster_tables(g);
         build_player_frames(g);
         build_courts(g);
+        build_splash(g);
+        build_arena_tables(g);
         build_sound(g);
         build_player_tables(g);  // after the sound tables: the move scripts name sound calls
         g.lay_out_palettes();
