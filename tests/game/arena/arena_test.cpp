@@ -262,4 +262,18 @@ TEST_F(Arena, BannersTakeTheTeamsColours) {
     EXPECT_EQ(mem_u16(overlay + 2 + 2 * (n - 1)), mem_u16(team + 2 + 2 * 15));
 }
 
+// A player holding the sign as the match begins brings out the blimp.
+TEST_F(Arena, TheSignCombinationShowsTheBlimp) {
+    h.run_ticks(2);
+    Harness::Match m;
+    m.arena = m.rooftop = true;
+    h.start_match(m);
+    control_words[2] = 0x0074;  // Left, Shoot, Pass and Turbo held
+    h.run_ticks(1);
+    EXPECT_EQ(obj_record(rooftop_scenery_objects[4]).draw_control & DrawControl::MODE_MASK, 2u);
+    look_at(8000, -150);
+    h.run_ticks(3);
+    png("arena_rooftop_blimp");
+}
+
 }  // namespace

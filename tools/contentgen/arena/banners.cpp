@@ -53,39 +53,54 @@ int sh(int first, int n, double t) { return first + std::clamp(static_cast<int>(
 
 Sprite team_banner() {
     Sprite p(250, 73, 0, 72);
-    // The team's colours, with a band of its second colour across.
-    for (int y = 0; y < 73; ++y) p.rect(0, y, 250, 1, ix(sh(TEAM, 8, 0.25 + 0.6 * (1 - y / 72.0))));
-    for (int k = -80; k < 250; k += 26) p.poly({{double(k), 73}, {k + 12.0, 73}, {k + 58.0, 0}, {k + 46.0, 0}}, ix(sh(TEAM2, 7, 0.55)));
-    // The player, soaring to the right with the ball over his head.
-    const double cx = 150, cy = 38;
-    auto limb = [&](double x0, double y0, double x1, double y1, double w, int first, int n, double t) {
-        p.line(x0, y0, x1, y1, ix(sh(first, n, t)), w);
+    // The team's colour, lighter towards the top, and a sash of its second colour.
+    for (int y = 0; y < 73; ++y) p.rect(0, y, 250, 1, ix(sh(TEAM, 8, 0.2 + 0.7 * (1 - y / 72.0))));
+    p.poly({{0, 52}, {250, 30}, {250, 40}, {0, 62}}, ix(sh(TEAM2, 7, 0.5)));
+    p.poly({{0, 62}, {250, 40}, {250, 42}, {0, 64}}, ix(sh(TEAM2, 7, 0.9)));
+    // The player soaring to the right, the ball high in his hand; each
+    // part over a dark outline so he reads against the colours.
+    struct Seg {
+        double x0, y0, x1, y1, w;
+        int first, n;
+        double t;
     };
-    limb(cx - 6, cy + 10, cx - 24, cy + 20, 7, SHORTS, 15, 0.5);   // thighs
-    limb(cx + 4, cy + 10, cx + 14, cy + 24, 7, SHORTS, 15, 0.75);
-    limb(cx - 24, cy + 20, cx - 40, cy + 14, 5, SKIN, 12, 0.45);   // shins
-    limb(cx + 14, cy + 24, cx + 6, cy + 32, 5, SKIN, 12, 0.7);
-    p.ellipse(cx - 43, cy + 13, 5, 3, ix(sh(GREY, 13, 0.9)));      // shoes
-    p.ellipse(cx + 5, cy + 34, 5, 3, ix(sh(GREY, 13, 0.9)));
-    p.poly({{cx - 10, cy - 12}, {cx + 10, cy - 14}, {cx + 9, cy + 12}, {cx - 9, cy + 12}}, ix(sh(JERSEY, 23, 0.55)));  // jersey
-    p.poly({{cx - 3, cy - 12}, {cx + 10, cy - 14}, {cx + 9, cy + 12}, {cx + 2, cy + 12}}, ix(sh(JERSEY, 23, 0.85)));
-    p.rect(cx - 9, cy - 13, 19, 2, ix(sh(TRIM, 10, 0.7)));
-    p.text("23", 11, cx, cy, ix(sh(TRIM, 10, 0.9)));
-    limb(cx - 9, cy - 10, cx - 2, cy - 30, 5, SKIN, 12, 0.5);      // arms up to the ball
-    limb(cx + 9, cy - 11, cx + 8, cy - 31, 5, SKIN, 12, 0.8);
-    p.ellipse(cx + 1, cy - 20, 6, 6.5, ix(sh(SKIN, 12, 0.65)));    // head
-    p.ellipse(cx + 3, cy - 22, 3, 3, ix(sh(SKIN, 12, 0.9)));
-    p.ellipse(cx + 3, cy - 38, 9, 9, ix(sh(BALL, 8, 0.6)));        // the ball
-    p.ellipse(cx + 5, cy - 40, 4, 4, ix(sh(BALL, 8, 0.95)));
-    p.line(cx - 5, cy - 38, cx + 11, cy - 38, ix(BALL), 1);
-    p.line(cx + 3, cy - 47, cx + 3, cy - 29, ix(BALL), 1);
-    // Speed lines behind him, and the frame.
-    for (int k = 0; k < 5; ++k) p.line(cx - 70, cy - 20 + k * 9, cx - 30, cy - 24 + k * 9, ix(sh(WHITE, 8, 0.9)), 1);
+    const Seg limbs[] = {
+        {175, 47, 162, 55, 7, SHORTS, 15, 0.45},  // back thigh
+        {162, 55, 149, 50, 5, SKIN, 12, 0.4},     // back shin
+        {183, 47, 193, 57, 7, SHORTS, 15, 0.8},   // front thigh
+        {193, 57, 187, 67, 5, SKIN, 12, 0.75},    // front shin
+        {173, 24, 163, 30, 4, SKIN, 12, 0.45},    // back upper arm
+        {163, 30, 156, 25, 4, SKIN, 12, 0.4},     // back forearm
+        {186, 23, 193, 13, 4, SKIN, 12, 0.8},     // front upper arm
+        {193, 13, 196, 5, 4, SKIN, 12, 0.85},     // front forearm
+    };
+    for (const Seg& l : limbs) p.line(l.x0, l.y0, l.x1, l.y1, ix(FRAME + 1), l.w + 2);
+    p.ellipse(178, 14, 6.5, 7, ix(FRAME + 1));
+    p.poly({{169, 19}, {189, 19}, {187, 51}, {170, 51}}, ix(FRAME + 1));
+    p.ellipse(201, 6, 8, 8, ix(FRAME + 1));
+    for (const Seg& l : limbs) p.line(l.x0, l.y0, l.x1, l.y1, ix(sh(l.first, l.n, l.t)), l.w);
+    p.ellipse(147, 50, 4, 2.5, ix(sh(GREY, 13, 0.95)));  // shoes
+    p.ellipse(187, 68, 4, 2.5, ix(sh(GREY, 13, 0.95)));
+    p.poly({{170, 20}, {188, 20}, {186, 41}, {172, 41}}, ix(sh(JERSEY, 23, 0.55)));  // jersey
+    p.poly({{179, 20}, {188, 20}, {186, 41}, {180, 41}}, ix(sh(JERSEY, 23, 0.85)));
+    p.rect(174, 20, 10, 2, ix(sh(TRIM, 10, 0.7)));
+    p.text("23", 9, 179, 30, ix(sh(TRIM, 10, 0.95)));
+    p.rect(171, 41, 15, 9, ix(sh(SHORTS, 15, 0.6)));  // shorts
+    p.rect(178, 41, 8, 9, ix(sh(SHORTS, 15, 0.85)));
+    p.ellipse(178, 14, 5, 5.5, ix(sh(SKIN, 12, 0.6)));  // head
+    p.ellipse(180, 12, 2.5, 2.5, ix(sh(SKIN, 12, 0.9)));
+    p.ellipse(201, 6, 6.5, 6.5, ix(sh(BALL, 8, 0.55)));  // the ball
+    p.ellipse(203, 4, 3, 3, ix(sh(BALL, 8, 0.95)));
+    p.line(195, 6, 207, 6, ix(BALL), 1);
+    p.line(201, 0, 201, 12, ix(BALL), 1);
+    // Speed lines behind him.
+    for (int k = 0; k < 4; ++k) p.line(112, 18 + k * 10, 142, 16 + k * 10, ix(sh(WHITE, 8, 0.8)), 1);
+    p.text("SKYBRAWL", 22, 64, 30, ix(FRAME + 1));
+    p.text("SKYBRAWL", 22, 63, 29, ix(sh(WHITE, 8, 1)));
     for (int k = 0; k < 3; ++k) {
         p.rect(k, 0, 1, 73, ix(FRAME + 2 + k)), p.rect(249 - k, 0, 1, 73, ix(FRAME + 2 + k));
         p.rect(0, k, 250, 1, ix(FRAME + 2 + k)), p.rect(0, 72 - k, 250, 1, ix(FRAME + 2 + k));
     }
-    p.text("SKYBRAWL", 16, 48, 60, ix(sh(WHITE, 8, 1)));
     return p;
 }
 

@@ -196,8 +196,9 @@ Sprite rim_picture(const NetPose& pose, int w, int h, int left, int top) {
     Hoop p(w, h, left, top);
     if (pose.rooftop && pose.swing == Swing::Rest) {
         // The street hoop's brace under the rim, down to its board.
-        const Pt a = p.uh(103, 126), b = p.uh(101, 115);
+        const Pt a = p.uh(100, 127), b = p.uh(107, 127), c = p.uh(102, 116);
         p.s.line(a.x, a.y, b.x, b.y, darker(RUST, 0.8), 2);
+        p.s.line(a.x, a.y + 1, c.x, c.y, darker(RUST, 0.6), 1);
     }
     draw_rim(p, pose.rooftop, rim_shape(pose));
     return p.s;

@@ -89,44 +89,46 @@ Sprite crowd_section(int w, int h, double s, int seed, int frame, int frames) {
     return p;
 }
 
-// The upper deck and the roof above the crowd, 130 rows; `end` adds the
-// portal and stairs of the arena's corners.
+// The upper deck and the roof above the crowd, 130 rows: the roof and its
+// lamps, the upper seats, the deck's lit fascia, and the dark rows behind
+// the crowd that show through the aisles; `end` adds the corner's portal.
 Sprite upper_deck(int w, int seed, bool end) {
-    Sprite p(w, 130, w / 2, 129);
-    p.gradient(0, 0, w, 40, {4, 4, 10}, {16, 16, 28});
-    // Roof trusses and lamps.
-    for (int x = (seed * 37) % 30; x < w; x += 30) p.line(x, 0, x + 15, 34, {40, 40, 56});
-    p.rect(0, 34, w, 2, {46, 46, 60});
+    Sprite p(w, 130, w / 2, 99);
+    p.gradient(0, 0, w, 30, {0, 0, 2}, {14, 14, 26});
+    for (int x = (seed * 37) % 30; x < w; x += 30) p.line(x, 0, x + 12, 26, {34, 34, 50});
+    p.rect(0, 26, w, 2, {46, 46, 60});
     for (int x = 12 + (seed * 11) % 40; x < w; x += 48) {
-        p.ellipse(x, 20, 4, 3, {160, 160, 150});
-        p.ellipse(x, 20, 2, 1.5, {255, 255, 235});
+        p.ellipse(x, 14, 4, 3, {160, 160, 150});
+        p.ellipse(x, 14, 2, 1.5, {255, 255, 235});
     }
     // Upper seating: rows of small, dim spectators.
-    for (int row = 0; row < 8; ++row) {
-        const double y = 40 + row * 8;
-        p.gradient(0, y, w, 8, darker(SEAT, 0.55 + row * 0.04), darker(SEAT, 0.7 + row * 0.04));
-        for (int i = 0; i < w / 5; ++i) {
-            const u32 who = mixup(static_cast<u32>(seed * 31 + row), static_cast<u32>(i));
-            if (who % 5 == 0) continue;
-            const double x = i * 5 + 2 + (who >> 9 & 1);
-            const double dim = 0.45 + row * 0.05;
-            p.rect(x - 1.5, y + 3, 3, 4, darker(shirt(who >> 3), dim));
-            p.ellipse(x, y + 2, 1.4, 1.5, darker(skin(who >> 5), dim));
+    auto seat_rows = [&](int first, int rows, double dim0, double people) {
+        for (int row = 0; row < rows; ++row) {
+            const double y = first + row * 8, dim = dim0 + row * 0.04;
+            p.gradient(0, y, w, 8, darker(SEAT, dim), darker(SEAT, dim + 0.15));
+            for (int i = 0; i < w / 5; ++i) {
+                const u32 who = mixup(static_cast<u32>(seed * 31 + first + row), static_cast<u32>(i));
+                if (who % 100 >= people * 100) continue;
+                const double x = i * 5 + 2 + (who >> 9 & 1);
+                p.rect(x - 1.5, y + 3, 3, 4, darker(shirt(who >> 3), dim));
+                p.ellipse(x, y + 2, 1.4, 1.5, darker(skin(who >> 5), dim));
+            }
         }
-    }
+    };
+    seat_rows(28, 8, 0.5, 0.8);
     if (end) {
         // A portal to the concourse, with its sign.
-        p.rect(w * 0.35, 58, 40, 46, {8, 8, 12});
-        p.rect(w * 0.35 - 3, 55, 46, 3, CONCRETE);
-        p.rect(w * 0.35 + 11, 48, 18, 6, {20, 160, 70});
-        p.text("EXIT", 7, w * 0.35 + 20, 51, {230, 255, 230}, true);
-        for (int k = 0; k < 8; ++k) p.rect(w * 0.35 - 14 - k * 3, 60 + k * 6, 12, 3, darker(CONCRETE, 0.6));
+        p.rect(w * 0.35, 46, 40, 46, {8, 8, 12});
+        p.rect(w * 0.35 - 3, 43, 46, 3, CONCRETE);
+        p.rect(w * 0.35 + 11, 36, 18, 6, {20, 160, 70});
+        p.text("EXIT", 7, w * 0.35 + 20, 39, {230, 255, 230}, true);
+        for (int k = 0; k < 8; ++k) p.rect(w * 0.35 - 14 - k * 3, 48 + k * 5, 12, 3, darker(CONCRETE, 0.6));
     }
-    // The upper deck's fascia, a strip of lights along it.
-    p.rect(0, 104, w, 10, {24, 26, 40});
-    p.rect(0, 104, w, 1, {80, 84, 110});
-    for (int x = 2; x < w; x += 6) p.rect(x, 108, 3, 2, {255, 170, 40});
-    p.gradient(0, 114, w, 16, darker(SEAT, 0.6), darker(SEAT, 0.8));
+    // The deck's fascia, a strip of lights along it.
+    p.rect(0, 92, w, 10, {24, 26, 40});
+    p.rect(0, 92, w, 1, {80, 84, 110});
+    for (int x = 2; x < w; x += 6) p.rect(x, 96, 3, 2, {255, 170, 40});
+    seat_rows(102, 4, 0.55, 0.35);
     return p;
 }
 
