@@ -4,19 +4,15 @@
 // tick's countdowns) is the same storage.
 
 // --- The match: teams, lineups and the four court players -------------------
-s32 (&team_choice)[2] = game_var<s32[2]>("team_choice");
 s32 (&lineup_side1)[29] = game_var<s32[29]>("lineup_side1");
 s32 (&lineup_side2)[29] = game_var<s32[29]>("lineup_side2");
 s32 (&hidden_char_index)[4] = game_var<s32[4]>("hidden_char_index");
 u32 (&court_player_ids)[4] = game_var<u32[4]>("court_player_ids");
-s32& game_phase = game_var<s32>("game_phase");
 s32& period = game_var<s32>("period");
 s32& players_ready = game_var<s32>("players_ready");
 s32& champion_side = game_var<s32>("champion_side");
 u32& cpu_teammate_boost = game_var<u32>("cpu_teammate_boost");
-s32 (&team_scores)[2] = game_var<s32[2]>("team_scores");
 const Addr player_records = game_block("player_records", 4 * sizeof(PlayerRecord));
-PlayerRecord& player_record(int p) { return mem_ref<PlayerRecord>(player_records + p * sizeof(PlayerRecord)); }
 const Addr created_attribute_blocks = game_block("created_attribute_blocks", 4 * 62);
 const Addr player_palette_blocks = game_block("player_palette_blocks", 4 * PLAYER_PALETTE_BLOCK_SIZE);
 const Addr status_panels = game_block("status_panels", 4 * STATUS_BAR_RECORD_SIZE);

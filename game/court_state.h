@@ -2,30 +2,25 @@
 // match set-up, the ball state block, the shot bookkeeping, the countdowns
 // the game tick runs down, the option words. Each is bound by name in
 // court_state.cpp; add shared words there, next to their group.
-// (player_procs, player_objects and control_words are the runtime's,
-// human_mask the input's, rooftop_court the data files', tick_counter and
-// play_tick_counter the tick's.)
+// (player_procs, player_objects, control_words, game_phase, team_choice and
+// team_scores are the runtime's, human_mask the input's, rooftop_court the
+// data files', tick_counter and play_tick_counter the tick's.)
 #pragma once
 #include "game/player_record.h"
+#include "runtime/game_globals.h"
 #include "runtime/memory.h"
 
 // --- The match: teams, lineups and the four court players -------------------
-extern s32 (&team_choice)[2];          // team of side 1, side 2
 extern s32 (&lineup_side1)[29];        // lineup 0-19 chosen for each team by side 1
 extern s32 (&lineup_side2)[29];
 extern s32 (&hidden_char_index)[4];    // hidden character of each slot, -1 none
 extern u32 (&court_player_ids)[4];     // name-plate image naming each court player
-extern s32& game_phase;                // 1 attract, 2 pre-game, 3 match in play, ...
 extern s32& period;                    // 0-3 quarters, 4 and later overtimes
 extern s32& players_ready;             // 1 once the player loops run
 extern s32& champion_side;             // 1 or 2: a side whose player beat every team
 extern u32& cpu_teammate_boost;        // bit p: player p's computer play is stronger
-extern s32 (&team_scores)[2];
 
-// The in-game PlayerRecord copies, one per court player, and the blocks
-// built from them.
-extern const Addr player_records;            // 4 x PlayerRecord
-PlayerRecord& player_record(int p);
+// The blocks built for the court players (their records: player_record.h).
 extern const Addr created_attribute_blocks;  // 4 x 62-byte PlayerRosterRecord
 extern const Addr player_palette_blocks;     // 4 x 0x200: u16 count 128, then the colours
 inline constexpr u32 PLAYER_PALETTE_BLOCK_SIZE = 0x200;

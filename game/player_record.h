@@ -5,7 +5,7 @@
 #pragma once
 #include <cstddef>
 
-#include "runtime/types.h"
+#include "runtime/memory.h"
 
 #pragma pack(push, 1)
 struct PlayerRecord {
@@ -57,3 +57,7 @@ inline constexpr u32 PRIVILEGE_BIG_HEAD = 1u << 2;
 inline constexpr u32 PRIVILEGE_MATE_BIG_HEAD = 1u << 4;  // big head for his computer team-mate
 inline constexpr u32 PRIVILEGE_LOOSE_BALL_REACH = 1u << 5;
 inline constexpr u32 PRIVILEGE_STRONG_MATE = 1u << 6;    // stronger computer team-mate
+
+// The four in-game copies, player 0 first (player_record_ptrs points at them).
+extern const Addr player_records;
+inline PlayerRecord& player_record(int p) { return mem_ref<PlayerRecord>(player_records + (p & 3) * sizeof(PlayerRecord)); }

@@ -74,10 +74,8 @@ bool resolve(u32 ref, u32 size, Addr palette, unsigned accept, Source& out) {
         return false;
     case GraphicsKind::BlockOffset: {
         if (!(accept & GLOB)) return false;
-        u64 at = graphics_block_offset(ref, glob_size);
-        if (glob_size > glob_data.size() || at >= glob_size || bytes > glob_size - at) return false;
-        out.pixels = glob_data.data() + at;
-        return true;
+        out.pixels = glob_pixels(ref, bytes);
+        return out.pixels != nullptr;
     }
     case GraphicsKind::HeadView: {
         u32 n = graphics_head_view(ref);

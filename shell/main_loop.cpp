@@ -9,6 +9,7 @@
 #include "shell/display_list.h"
 #include "shell/game_tick.h"
 #include "shell/input.h"
+#include "shell/menu.h"
 #include "shell/session.h"
 #include "shell/session_state.h"
 #include "shell/sound_calls.h"
@@ -120,13 +121,11 @@ bool main_loop_pass() {
     if (menu_requested && !drawing_frame) {
         menu_requested = 0;
         court_first_row_shift = court_first_row_shift_saved;
-        // The in-game menu registers itself once it exists; until then Esc
-        // is only noted.
-        call_hook("menu_run");
+        menu_run();
         if (restart_requested) {
             restart_requested = 0;
             game_restart();
-            call_hook("menu_play_restart_sound");
+            menu_play_sound(MENU_QUIT);
         }
     }
     return !quit_received;

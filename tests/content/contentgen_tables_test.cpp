@@ -224,6 +224,21 @@ TEST_F(Generated, ScaleTablesFollowTheirRule) {
 }
 
 // Every manifest row of a table that this image holds must be met.
+// A FontTable's capitals: every one (but the tailed Q) exactly the height,
+// none wider than the width of "WxH".
+void check_capitals(Addr font, const std::string& size, const std::string& where) {
+    const int w = std::stoi(size), h = std::stoi(size.substr(size.find('x') + 1));
+    int widest = 0;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        const Addr glyph = mem_u32(font + 4u * (c - 0x20));
+        ASSERT_NE(glyph, 0u) << where << " " << c;
+        if (c != 'Q') { EXPECT_EQ(mem_u16(glyph + 2), h) << where << " " << c; }
+        widest = std::max<int>(widest, mem_u16(glyph));
+    }
+    EXPECT_LE(widest, w) << where;
+    EXPECT_GE(widest, w - 2) << where;
+}
+
 TEST_F(Generated, ManifestIsSatisfied) {
     const auto rows = manifest_load(SKYBRAWL_MANIFEST);
     std::set<std::string> pending;
@@ -237,7 +252,8 @@ TEST_F(Generated, ManifestIsSatisfied) {
         for (int n : r.records) {
             ASSERT_LT(u32(n), count) << r.table << " record " << n << " (line " << r.line << ")";
             // In lists of pointers the checks apply to what the entry points at.
-            static const std::set<std::string> pointer_lists = {"RatingBarImageList", "HeadImageListTable", "CreatedHeadPaletteTable"};
+            static const std::set<std::string> pointer_lists = {"RatingBarImageList", "HeadImageListTable", "CreatedHeadPaletteTable",
+                                                              "StatHeaderImageList", "JoinPeriodImageList", "LetterGlyphTable"};
             const Addr a = pointer_lists.count(r.table) ? mem_u32(table_record(r.table, n)) : table_record(r.table, n);
             const std::string where = r.table + " " + std::to_string(n) + " (manifest line " + std::to_string(r.line) + ")";
             ++checked;
@@ -288,6 +304,10 @@ TEST_F(Generated, ManifestIsSatisfied) {
                         if (mem_u16(row + 2 * i) == want[i]) { EXPECT_EQ(mem_u16(row + 4 + 2 * i), want[i + 2]) << where << " " << k; }
                     }
                 }
+                continue;
+            }
+            if (r.table == "FontTableList") {
+                if (r.extra.count("capitals")) check_capitals(a, r.extra.at("capitals"), where);
                 continue;
             }
             if (r.width) { EXPECT_TRUE(r.width->contains(mem_u16(a))) << where << " width " << mem_u16(a); }

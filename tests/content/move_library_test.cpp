@@ -74,12 +74,12 @@ TEST_F(MoveLibrary, SharedHeadersMirroredOctantsAndEmptyMoves) {
         ASSERT_NE(header_addr(n), 0u);
         const MoveSequence& h = header(n);
         if (n != 25 && n != 26 && n != 58) {
-            for (int o = 5; o < 8; ++o) EXPECT_EQ(h.scripts[o], h.scripts[8 - o]) << "octant " << o;
+            for (int o = 5; o < 8; ++o) EXPECT_EQ(u32{h.scripts[o]}, u32{h.scripts[8 - o]}) << "octant " << o;
         }
         const bool empty = n == 91 || (n >= 94 && n <= 97) || n == 129;
         for (int o = 0; o < 8 && empty; ++o) EXPECT_EQ(mem_s16(h.scripts[o]), 0);
     }
-    for (int o = 5; o < 8; ++o) EXPECT_NE(header(58).scripts[o], header(58).scripts[8 - o]);
+    for (int o = 5; o < 8; ++o) EXPECT_NE(u32{header(58).scripts[o]}, u32{header(58).scripts[8 - o]});
 }
 
 TEST_F(MoveLibrary, FlagsAndRoutinesOfEveryMove) {
@@ -102,7 +102,7 @@ TEST_F(MoveLibrary, FlagsAndRoutinesOfEveryMove) {
         if (n >= 9 && n <= 12) routine = "hook_idle_or_restart";
         if (n == 44) routine = "hook_choose_idle_unless_pass";
         if (n == 58) routine = "anim_start_run_sequence";
-        EXPECT_EQ(h.routine, routine ? code_ref(routine) : 0u);
+        EXPECT_EQ(u32{h.routine}, routine ? code_ref(routine) : 0u);
     }
 }
 

@@ -10,7 +10,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "frontend/records.h"
+#include "content/table_image.h"
+#include "frontend/records/player_record.h"
 #include "runtime/memory.h"
 #include "shell/records_file.h"
 #include "tests/shell/temp_data_folder.h"
@@ -31,6 +32,10 @@ std::vector<u8> block_bytes() {
 }
 
 struct RecordsFileTest : TempDataFolder {
+    static void SetUpTestSuite() {
+        table_image_reset_for_tests();
+        table_image_install_embedded();
+    }
     fs::path records() const { return data("RECORD.bin"); }
     void SetUp() override {
         TempDataFolder::SetUp();
@@ -47,18 +52,23 @@ TEST_F(RecordsFileTest, MissingFileIsCreatedWithDefaultsOwnerOnly) {
     EXPECT_EQ(read_file(records()), block_bytes());
     EXPECT_TRUE(pf->message_boxes.empty());
 
-    // Every part valid: empty player slots, fresh team records, world table.
+    // Every part valid: the default records, then empty player slots,
+    // fresh team records, the world table.
     for (u32 s = 0; s < PLAYER_RECORD_SLOTS; ++s) {
-        Addr r = record_block + s * PLAYER_RECORD_SIZE;
-        EXPECT_EQ(mem_u32(r + PLAYER_RECORD_CHECK), 1u);
-        EXPECT_EQ(mem_s32(r), 0);
+        Addr r = slot_addr(s);
+        if (s < 8) {
+            EXPECT_GT(mem_s32(r), 0);
+        } else {
+            EXPECT_EQ(mem_u32(r + offsetof(PlayerRecord, check)), 1u);
+            EXPECT_EQ(mem_s32(r), 0);
+        }
     }
     for (u32 t = 0; t < TEAM_COUNT; ++t) {
-        Addr r = record_block + TEAM_RECORDS_OFFSET + t * TEAM_RECORD_SIZE;
+        Addr r = team_record_addr(t);
         EXPECT_EQ(mem_u16(r + 6), 1 ^ mem_u16(r) ^ mem_u16(r + 2) ^ mem_u16(r + 4));
         EXPECT_EQ(mem_s32(record_block + TEAM_PLAY_COUNTS_OFFSET + 4 * t), 0);
     }
-    EXPECT_EQ(mem_u16(record_block + WORLD_RECORDS_CHECK), 1u);
+    EXPECT_EQ(mem_u16(world_records_addr() + offsetof(WorldRecordTable, check)), 1u);
     EXPECT_EQ(other_files({"RECORD.bin"}), std::vector<std::string>{});
 }
 
@@ -105,7 +115,7 @@ TEST_F(RecordsFileTest, BadFileIsLeftUntouchedThenSetAsideBeforeTheNextSave) {
             EXPECT_TRUE(std::all_of(block.begin() + n, block.end(), [](u8 b) { return b == 0; }));
         } else {
             EXPECT_TRUE(fs::is_directory(records()));
-            EXPECT_EQ(mem_u16(record_block + WORLD_RECORDS_CHECK), 1u);  // defaults installed
+            EXPECT_EQ(mem_u16(world_records_addr() + offsetof(WorldRecordTable, check)), 1u);  // defaults installed
         }
 
         EXPECT_TRUE(records_save());

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 #include "content/image_headers.h"
@@ -23,6 +24,7 @@
 #include "shell/display.h"
 #include "shell/input.h"
 #include "shell/main_loop.h"
+#include "shell/menu.h"
 #include "shell/session.h"
 #include "shell/session_state.h"
 #include "shell/sound_output.h"
@@ -82,6 +84,47 @@ Harness::~Harness() {
 void Harness::run_ticks(int n) {
     for (int i = 0; i < n; ++i)
         if (!main_loop_pass()) break;
+}
+
+void Harness::type_keys(std::vector<s32> keys, std::function<void(std::size_t)> seen) {
+    struct Script {
+        std::vector<s32> keys;
+        std::function<void(std::size_t)> seen;
+        std::size_t next = 0;
+        bool pending = false;
+        s32 posted_at = 0;  // key_ring_next when the key was posted
+        int idle = 0;
+    };
+    auto script = std::make_shared<Script>(Script{std::move(keys), std::move(seen)});
+    if (typing_timer_) platform.periodic_kill(typing_timer_);
+    typing_timer_ = platform.periodic_start(20, [this, script] {
+        Script& sc = *script;
+        if (sc.pending) {
+            const bool taken = key_ring_next != sc.posted_at && key_ring_count == 0;
+            if (!taken) {
+                if (++sc.idle > 500) platform.post_quit(0);  // 10 s and still not taken
+                return;
+            }
+            sc.pending = false;
+        }
+        if (sc.next == sc.keys.size()) {
+            if (!menu_is_open()) {
+                platform.periodic_kill(typing_timer_);
+                typing_timer_ = 0;
+            } else if (++sc.idle > 500) {
+                platform.post_quit(0);  // the script ended with the menu open
+            }
+            return;
+        }
+        if (sc.next == 0 && key_ring_count != 0) return;
+        if (sc.seen) sc.seen(sc.next);
+        sc.posted_at = key_ring_next;
+        sc.pending = true;
+        sc.idle = 0;
+        const s32 k = sc.keys[sc.next++];
+        platform.key_event(k, true);
+        platform.key_event(k, false);
+    });
 }
 
 void Harness::hold_switches(int player, u32 switches) {
@@ -167,6 +210,7 @@ void Harness::start_match(const Match& m) {
 void Harness::close() {
     if (closed_) return;
     closed_ = true;
+    if (typing_timer_) platform.periodic_kill(typing_timer_);
     game_session_end();
     dd_shutdown();
     snd_shutdown();

@@ -3,6 +3,7 @@
 // tick per frame unless a test scripts lag), presses switches through the
 // keyboard, reads game variables by name and captures the 400x255 frame.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,13 @@ public:
     void run_ticks(int n);
     // Holds exactly these switches (SW_* bits) of player p, through its keys.
     void hold_switches(int player, u32 switches);
+
+    // Types keys one at a time, each once the game has taken the one before
+    // (the in-game menu takes one key a screen and empties the ring); the
+    // first waits for an empty ring. Before each key seen(i) may look at the
+    // screen. A script the game stops taking ends the run with a quit
+    // message rather than hang it.
+    void type_keys(std::vector<s32> keys, std::function<void(std::size_t)> seen = {});
 
     // A named game variable.
     static u32 var_u32(const char* name);
@@ -59,4 +67,5 @@ public:
 private:
     std::string folder_;
     bool closed_ = false;
+    u32 typing_timer_ = 0;
 };

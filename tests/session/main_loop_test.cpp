@@ -90,6 +90,8 @@ TEST_F(MainLoop, EscDuringAFrameIsServedAfterThePresent) {
     h.platform.post(Msg::key_down, vk::escape);
     h.run_ticks(1);
     EXPECT_EQ(menu_requested, 1);  // held while the frame is drawn
+    h.platform.read_lag_ms = 0;
+    h.type_keys({vk::escape});      // the menu opens and this closes it
     h.run_ticks(2);
     EXPECT_FALSE(drawing_frame);
     EXPECT_EQ(menu_requested, 0);

@@ -96,4 +96,10 @@ void build_screen_layouts(Gen& g);
 void build_sound(Gen& g);
 // An 8-bit picture with its palette as a .p8b file.
 std::vector<u8> p8b_picture(const Canvas& c, const std::vector<u16>& palette, bool scramble);
+// Lays out the named screen layout here, for the tables that keep it with
+// them; build_screen_layouts leaves out those laid out already.
+void put_screen_layout(Gen& g, const std::string& name);
+// The fonts and the between-games and create-player screen tables (text/).
+void build_text_tables(Gen& g);
+void build_record_tables(Gen& g);
 bool glob_slz_in_place(const std::vector<u8>& slz, std::size_t glob_size);

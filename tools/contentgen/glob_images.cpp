@@ -13,6 +13,8 @@
 #include "tools/contentgen/glob_plan.h"
 #include "tools/contentgen/league/league.h"
 #include "tools/contentgen/players/glob_pictures.h"
+#include "tools/contentgen/records/record_tables.h"
+#include "tools/contentgen/text/fonts.h"
 
 u16 depth_code(int colours) {
     int code = colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 24 ? 3 : colours <= 36 ? 4 : colours <= 48 ? 5
@@ -47,7 +49,6 @@ const Run kRuns[] = {
 };
 constexpr int kStatusBarGlyph = 2336;   // a 6 x 8 glyph, then StatusBarFrameList
 constexpr int kNumberHeader = 2799;     // a 17 x 9 number picture, then NumberFrameList
-constexpr int kCycleHeader = 2945;      // the three-point pop-up, then PaletteCycleList
 
 // Size from the manifest where it fixes one, else the default clamped into
 // the manifest's range.
@@ -293,80 +294,6 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
     return r;
 }
 
-// The glyphs: runs of characters in one size each, in record order over
-// the FontGlyphTable records.
-struct GlyphRun {
-    int count;
-    int height;
-    std::string chars;  // cycled when the run is longer
-    bool no_palette = false;
-};
-
-void make_glyphs(Gen& g, std::vector<GlobRecord>& recs, const std::vector<int>& glyph_numbers) {
-    const std::string ascii = [] {
-        std::string s;
-        for (int c = 0x21; c < 0x7F; ++c) s += static_cast<char>(c);
-        return s;
-    }();
-    const std::string caps = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!?.,:-'/&()#%+*";
-    const std::vector<GlyphRun> runs = {
-        {26, 18, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}, {10, 18, "1234567890"}, {3, 18, "< >"}, {5, 18, ".,-'?"},
-        {1, 18, "!"}, {4, 18, "&/:+"}, {1, 10, "*"}, {3, 18, "()#"}, {1, 5, "-"},
-        {83, 8, ascii}, {104, 9, ascii},
-        {26, 11, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}, {10, 11, "0123456789"}, {1, 11, "!"}, {8, 11, ".,-'?&/:"},
-        {1, 3, "-"}, {6, 11, "()+#*%"}, {1, 11, " "}, {86, 9, ascii}, {1, 53, "10"}, {38, 11, ascii},
-        {9, 22, "123456789"}, {1, 22, "0"}, {7, 22, "-+:.!?/"}, {20, 22, ""},
-        {63, 20, caps}, {63, 9, caps}, {5, 20, "!?-.,"},
-        {95, 11, " " + ascii, true}, {76, 9, ascii, true}, {10, 9, ascii.substr(76), true},
-        {14, 8, "0123456789:-.!"}, {1, 8, "0"},
-        {15, 20, "GAME OVER WIN!"}, {34, 16, "PLAYER SELECT TEAM RECORD SCORE"},
-    };
-    std::vector<int> pals;
-    for (int i = 0; i < 55; ++i) {
-        int cnt = i == 54 ? 256 : 3 + (i * 3) % 14;
-        Rgb light = i % 3 == 0 ? Rgb{255, 255, 255} : i % 3 == 1 ? Rgb{255, 220, 60} : Rgb{120, 220, 255};
-        pals.push_back(g.palette_new(ramp_palette(cnt, {20, 20, 20}, light)));
-    }
-    std::size_t gi = 0;
-    int run_no = 0;
-    for (const GlyphRun& run : runs) {
-        for (int i = 0; i < run.count; ++i, ++gi) {
-            if (gi >= glyph_numbers.size()) throw std::runtime_error("glyph plan longer than the family");
-            const int n = glyph_numbers[gi];
-            GlobRecord& r = recs[n];
-            std::string text = run.chars.empty() ? std::to_string(i + 1)
-                                                 : std::string(1, run.chars[static_cast<std::size_t>(i) % run.chars.size()]);
-            if (run.count == 1 && run.chars.size() > 1) text = run.chars;
-            int pal = pals[static_cast<std::size_t>(run_no) % pals.size()];
-            const int colours = g.palette_count(pal);
-            r.form = run.no_palette ? Form::NoPalette : Form::Header;
-            r.palette = run.no_palette ? -1 : pal;
-            TextStyle st;
-            st.bold = run.height >= 9;
-            st.condensed = run.height < 12;
-            st.first = 1;
-            st.levels = colours - 1;
-            const auto spec = g.spec_of("GlobImageTable", n);
-            r.h = pick(spec.height, run.height);
-            st.px = std::max(5, r.h * 4 / 3);
-            if (n == kStatusBarGlyph) r.h = 8, st.px = 10;
-            int natural = text == " " ? std::max(3, r.h / 2) : text_width(text, st) + 1;
-            r.w = pick(spec.width, std::max(2, natural));
-            if (n == kStatusBarGlyph) r.w = 6;
-            if (text.size() > 1 || (spec.width && spec.width->exact()))
-                st.px = std::max(5, fit_text_px(text, r.w, r.h, st.bold, st.condensed) * 9 / 8);
-            r.pic = Canvas(r.w, r.h);
-            if (text != " ") draw_text(r.pic, text, st, (r.w - text_width(text, st)) / 2, 0, r.h);
-            r.pic.clamp(static_cast<u8>(colours - 1));
-            r.control = depth_code(colours);
-            r.ax = 0;
-            r.ay = 0;
-        }
-        ++run_no;
-    }
-    if (gi != glyph_numbers.size()) throw std::runtime_error("glyph plan shorter than the family");
-}
-
 std::vector<u8> pack_glob(const std::vector<u8>& block) {
     std::vector<u8> out(lz_encode_bound(block.size()));
     out.resize(lz_encode_hashed(block.data(), block.size(), out.data()));
@@ -427,7 +354,8 @@ void build_glob_images(Gen& g) {
         expect = run.last + 1;
     }
     if (expect != GLOB_RECORDS) throw std::runtime_error("family runs do not cover the table");
-    make_glyphs(g, recs, glyph_numbers);
+    build_font_glyphs(g, recs, glyph_numbers);
+    draw_record_art(g, recs);
 
     // The two frame lists.
     GlobRecord& bars = recs[kStatusBarGlyph];

@@ -45,6 +45,7 @@ public:
     // A u32 slot holding a routine's reference.
     void put_code_ref(const std::string& routine, CodeKind kind);
 
+    bool has_symbol(const std::string& name) const { return syms_.count(name) != 0; }
     Addr symbol_addr(const std::string& name) const;
     u32 symbol_size(const std::string& name) const;
     Addr record_addr(const std::string& table, u32 n) const;

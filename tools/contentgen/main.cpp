@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
         build_fixed_palettes(g);
         build_scale_tables(g);
         build_glob_images(g);
+        build_text_tables(g);
         build_screen_layouts(g);
         build_head_views(g);
         build_roster_tables(g);
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
         build_arena_tables(g);
         build_sound(g);
         build_player_tables(g);  // after the sound tables: the move scripts name sound calls
+        build_record_tables(g);
         g.lay_out_palettes();
         const auto bytes = g.img.finish(stamp);
         std::filesystem::path ip(image);

@@ -218,6 +218,19 @@ const Plan& plan() {
 
 const std::vector<BlockArt>& background_blocks() { return plan().blocks; }
 
+void put_screen_layout(Gen& g, const std::string& name) {
+    const auto lay = std::find_if(std::begin(kLayouts), std::end(kLayouts), [&](const Layout& l) { return l.name == name; });
+    if (lay == std::end(kLayouts)) throw std::runtime_error("no screen layout " + name);
+    g.img.begin_table(name);
+    for (const auto& [list, dx, dy] : lay->lists) {
+        g.img.put_table_ref(list);
+        g.img.put_s16(static_cast<s16>(dx));
+        g.img.put_s16(static_cast<s16>(dy));
+    }
+    g.img.put_u32(0);
+    g.img.end_table(name);
+}
+
 void build_screen_layouts(Gen& g) {
     const Plan& p = plan();
     int items = 0;
@@ -247,23 +260,15 @@ void build_screen_layouts(Gen& g) {
         g.img.end_table(kLists[l].name);
     }
     g.img.end_table("ScreenItemLists");
-    for (const auto& lay : kLayouts) {
-        g.img.begin_table(lay.name);
-        for (const auto& [list, dx, dy] : lay.lists) {
-            g.img.put_table_ref(list);
-            g.img.put_s16(static_cast<s16>(dx));
-            g.img.put_s16(static_cast<s16>(dy));
-        }
-        g.img.put_u32(0);
-        g.img.end_table(lay.name);
-    }
+    for (const auto& lay : kLayouts)
+        if (!g.img.has_symbol(lay.name)) put_screen_layout(g, lay.name);
     // Each layout as the screen shows it, for the contact sheet.
     if (!g.want_sheets) return;
     for (const auto& lay : kLayouts) {
         RgbCanvas screen(400, 256);
         for (const auto& [list, dx, dy] : lay.lists) {
             const std::size_t l = static_cast<std::size_t>(
-                std::find_if(std::begin(kLists), std::end(kLists), [&](const ItemListPlan& q) { return q.name == std::string(list); }) -
+                std::find_if(std::begin(kLists), std::end(kLists), [name = std::string(list)](const ItemListPlan& q) { return q.name == name; }) -
                 std::begin(kLists));
             for (std::size_t i = 0; i < p.lists[l].size(); ++i) {
                 const Cell& c = p.lists[l][i];

@@ -88,21 +88,21 @@ TEST_F(MatchStart, ACreatedPlayerPlaysWithTheBlockBuiltFromHisRecord) {
     const Addr block = created_attribute_blocks + 62 * 2;
     ASSERT_EQ(player(2).attributes, block);
     const auto& b = mem_cref<PlayerRosterRecord>(block);
-    EXPECT_EQ(b.speed_value, 4806);
-    EXPECT_EQ(b.shooting_value, 1201);
-    EXPECT_EQ(b.dunk_rating, 7);
-    EXPECT_EQ(b.block_rating, 5);
-    EXPECT_EQ(b.steal_rating, 2);
-    EXPECT_EQ(b.skill_base, 3);
-    EXPECT_EQ(b.pass_rating, 6);
-    EXPECT_EQ(b.power_rating, 8);
+    EXPECT_EQ(+b.speed_value, 4806);
+    EXPECT_EQ(+b.shooting_value, 1201);
+    EXPECT_EQ(+b.dunk_rating, 7);
+    EXPECT_EQ(+b.block_rating, 5);
+    EXPECT_EQ(+b.steal_rating, 2);
+    EXPECT_EQ(+b.skill_base, 3);
+    EXPECT_EQ(+b.pass_rating, 6);
+    EXPECT_EQ(+b.power_rating, 8);
     const Addr row = mem_u32(table_addr("HeightWeightScaleTable") + 4 * 4);
-    EXPECT_EQ(b.scale_table, mem_u32(row + 4 * 3));
-    EXPECT_EQ(b.head_list, mem_u32(table_addr("CreatedHeadTable") + 4 * 10));
+    EXPECT_EQ(+b.scale_table, mem_u32(row + 4 * 3));
+    EXPECT_EQ(+b.head_list, mem_u32(table_addr("CreatedHeadTable") + 4 * 10));
     // Uniform 5: his own team's colours (team 1 plays on side 2).
     const auto& team = mem_cref<PlayerRosterRecord>(mem_u32(table_addr("RosterTable") + 4 * 1));
-    EXPECT_EQ(b.uniform_a1, team.uniform_a1);
-    EXPECT_EQ(b.uniform_b4, team.uniform_b4);
+    EXPECT_EQ(+b.uniform_a1, +team.uniform_a1);
+    EXPECT_EQ(+b.uniform_b4, +team.uniform_b4);
 }
 
 TEST_F(MatchStart, AComputerSideFacingANewcomerPlaysWeaker) {

@@ -327,7 +327,7 @@ void air_pass(Library& lib) {
     Sequence& q = lib.sequence({137}, 0xB006, "hook_choose_idle_move");
     each_direction(q, [&](Script& s, int d) {
         const FrameRun& r = kJumpRuns[d];
-        if (d == 2) s.cmd("anim_random_goto", {script("AirPassNoDampPiece")});
+        if (d == 2) s.cmd("anim_random_goto_2", {script("AirPassNoDampPiece")});
         s.cmd("anim_damp_velocity");
         for (int i = 2; i <= (d == 2 ? 6 : 5); ++i) s.f(r.at(i), 3);
         s.cmd("pass_alley_oop_release").f(r.at(7), 500).f(r.at(8), 3).f(r.at(0), 3);

@@ -1,0 +1,21 @@
+// The fonts: the glyph pictures of FontGlyphTable, the eleven FontTables of
+// FontTableList, LetterGlyphTable, CharacterMap and the text palettes.
+#pragma once
+#include <vector>
+
+#include "tools/contentgen/gen.h"
+#include "tools/contentgen/glob_plan.h"
+
+// Fills the FontGlyphTable records of recs (glyph_numbers, in record
+// order) and defines the text palettes.
+void build_font_glyphs(Gen& g, std::vector<GlobRecord>& recs, const std::vector<int>& glyph_numbers);
+// Lays out FontTableList, LetterGlyphTable and CharacterMap, and adds the
+// fonts' specimen pages to the contact sheet.
+void build_font_tables(Gen& g);
+
+inline constexpr int FONT_COUNT = 11;
+
+// A TextStyle in its 20-byte slot (TextStyleEntry): font n's glyph table,
+// spacing, origin, PaletteTable entry (-1 none) and line-start routine.
+void put_text_style(ImageBuilder& img, int font, int word_space, int gap, int x, int y, int palette,
+                    const char* routine = nullptr);

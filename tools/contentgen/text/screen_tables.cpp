@@ -1,0 +1,187 @@
+// The between-games and create-player screen tables: two blocks of text
+// styles, layouts, position and image lists, sound-call lists and strings,
+// each item in its stored order. Roster and team tables of their own
+// families sit between these items in the game's layout; the markers below
+// say where.
+#include <string>
+#include <vector>
+
+#include "tools/contentgen/gen.h"
+#include "tools/contentgen/text/fonts.h"
+
+namespace {
+
+struct Style {
+    int font, word_space, gap, x, y, palette;
+    const char* routine = nullptr;
+};
+
+// A TextStyle in its 20-byte slot: the font's glyph table (FontTable - 0x80),
+// spacing, origin, palette and line-start routine.
+void put_style(ImageBuilder& img, const Style& s) {
+    img.put_record_ref("FontTableList", static_cast<u32>(s.font), -0x80);
+    img.put_s16(static_cast<s16>(s.word_space));
+    img.put_s16(static_cast<s16>(s.gap));
+    img.put_s16(static_cast<s16>(s.x));
+    img.put_s16(static_cast<s16>(s.y));
+    img.put_record_ref("PaletteTable", static_cast<u32>(s.palette));
+    if (s.routine) img.put_code_ref(s.routine, CodeKind::Routine);
+    else img.put_u32(0);
+}
+void style_table(ImageBuilder& img, const char* name, const Style& s) {
+    img.begin_table(name);
+    put_style(img, s);
+    img.end_table(name);
+}
+
+// Whole pixels in 16.16, or plain pixels.
+void fixed_list(ImageBuilder& img, const char* name, const std::vector<int>& v, bool fixed = true) {
+    img.begin_table(name);
+    for (int x : v) {
+        img.add_record(name, img.here());
+        img.put_u32(static_cast<u32>(fixed ? x << 16 : x));
+    }
+    img.end_table(name);
+}
+
+void ref_list(ImageBuilder& img, const char* name, const char* table, const std::vector<int>& records) {
+    img.begin_table(name);
+    for (int n : records) {
+        img.add_record(name, img.here());
+        img.put_record_ref(table, static_cast<u32>(n));
+    }
+    img.end_table(name);
+}
+
+void text(ImageBuilder& img, const char* name, const char* s) {
+    img.begin_table(name);
+    img.put_bytes(s, std::char_traits<char>::length(s) + 1);
+    img.end_table(name);
+}
+// Strings back to back, each ended by its 0, each a record of the list.
+void strings(ImageBuilder& img, const char* name, const std::vector<std::pair<const char*, const char*>>& texts) {
+    img.begin_table(name);
+    for (const auto& [inner, s] : texts) {
+        img.add_record(name, img.here());
+        text(img, inner, s);
+    }
+    img.end_table(name);
+}
+
+void between_games_block(Gen& g) {
+    ImageBuilder& img = g.img;
+    // The champion screen's last closing-text line {x, palette, kerned
+    // string}: an empty line.
+    img.begin_table("ChampionClosingLine");
+    img.put_s16(45);
+    img.put_record_ref("PaletteTable", 391);
+    img.put_u8(0);
+    img.end_table("ChampionClosingLine");
+    img.align(4);
+    put_screen_layout(g, "ChampionLayout");
+    put_screen_layout(g, "FinalResultsLayout");
+    style_table(img, "FinalResultsTitleStyle", {6, 10, 0, 200, 7, 578});
+    style_table(img, "BoxScoreTotalsStyle", {4, 8, 0, 364, 205, 436});
+    style_table(img, "ChampionTextStyle", {0, 14, 0, 200, 60, 391, "kern_next_char"});
+    // The digits 1-10, read as entry n of a list that starts one dword
+    // earlier, on the style's routine word: entry 0 is never an image.
+    const Addr routine_word = img.here() - 4;
+    img.add_record("CountdownDigitList", routine_word);
+    for (int d = 1; d <= 10; ++d) {
+        img.add_record("CountdownDigitList", img.here());
+        img.put_record_ref("GlobImageTable", static_cast<u32>(1177 + d));
+    }
+    img.add_symbol("CountdownDigitList", routine_word, img.here() - routine_word);
+    // (LetterLineupList, TeamOrderList, RatingBarImageList)
+    fixed_list(img, "JoinSlotXList", {55, 150, 249, 344});
+    fixed_list(img, "SidePromptXList", {101, 295});
+    ref_list(img, "StatHeaderImageList", "GlobImageTable", {3174, 3175, 3176, 3177});
+    img.begin_table("StatHeaderPositionList");
+    const Addr sets = img.here() + 8;
+    for (int s = 0; s < 2; ++s) {
+        img.add_record("StatHeaderPositionList", img.here());
+        img.put_u32(sets + 32u * s);
+    }
+    const int points[2][4][2] = {{{13, 103}, {179, 103}, {208, 103}, {374, 103}},
+                                 {{12, 168}, {178, 168}, {208, 168}, {374, 168}}};
+    for (const auto& set : points)
+        for (const auto& p : set) {
+            img.put_u32(static_cast<u32>(p[0] << 16));
+            img.put_u32(static_cast<u32>(p[1] << 16));
+        }
+    img.end_table("StatHeaderPositionList");
+    // (HiddenNamePlateList, HiddenPortraitList, TeamLogoList, TeamWheelTable, PlayerRatingTable)
+    put_screen_layout(g, "MatchupLayout");
+    put_screen_layout(g, "BuyInLayout");
+    // (TeamNameTable)
+    img.begin_table("MatchupStyleList");
+    const std::pair<const char*, Style> matchup[] = {
+        {"MatchupFavouredStyle", {10, 5, 0, 200, 195, 666}}, {"MatchupTitleStyle", {6, 13, 0, 200, 7, 578}},
+        {"MatchupCity1Style", {4, 8, 0, 80, 44, 436}},       {"MatchupNickname1Style", {6, 8, 0, 80, 59, 576}},
+        {"MatchupCity2Style", {4, 8, 0, 310, 44, 436}},      {"MatchupNickname2Style", {6, 8, 0, 310, 59, 576}},
+    };
+    for (const auto& [name, s] : matchup) {
+        img.add_record("MatchupStyleList", img.here());
+        style_table(img, name, s);
+    }
+    img.end_table("MatchupStyleList");
+    style_table(img, "JoinNameStyle", {10, 5, 0, 200, 208, 543});
+    // By min(period, 4): four 66x33 pictures, then one of 75x22.
+    ref_list(img, "JoinPeriodImageList", "GlobImageTable", {1398, 1400, 1401, 1402, 2944});
+    fixed_list(img, "JoinImageXList", {55, 151, 249, 344});
+    fixed_list(img, "JoinNameXList", {56, 149, 250, 342}, false);
+    strings(img, "BetweenGamesStringList",
+            {{"GameOverPlayers12Text", "PLAYERS 1 - 2"}, {"GameOverPlayers34Text", "PLAYERS 3 - 4"},
+             {"MatchupBasedOnText", "BASED ON STATS:"}, {"MatchupFavoredByText", " FAVORED BY "},
+             {"MatchupTitleText", "TONIGHT'S MATCHUP"}});
+    // (team strings, HiddenNameCodeTable)
+    text(img, "FinalResultsTitleText", "FINAL RESULTS");
+    img.align(4);
+}
+
+void create_player_block(Gen& g) {
+    ImageBuilder& img = g.img;
+    img.align(4);
+    // Entries 1-5: the chooser's heads from right to left, the middle one
+    // in front; entry 0 is not read.
+    fixed_list(img, "HeadStripDepthList", {80, 80, 81, 85, 81, 80}, false);
+    // A rising tone for each attribute value 0-10.
+    ref_list(img, "CreatePlayerStepSoundList", "SoundCallTable", {199, 199, 200, 201, 202, 203, 204, 205, 206, 207, 208});
+    img.begin_table("PrivilegeItemList");
+    for (int k = 0; k < 7; ++k) {
+        img.add_record("PrivilegeItemList", img.here());
+        img.put_u32(183u << 16);
+        img.put_u32(static_cast<u32>(112 + 18 * k) << 16);
+        img.put_record_ref("GlobImageTable", 3178);
+        img.put_record_ref("GlobImageTable", static_cast<u32>(3179 + k));
+    }
+    img.end_table("PrivilegeItemList");
+    std::vector<int> ticks;
+    for (int k = 0; k < 7; ++k) ticks.push_back(103 + 18 * k);
+    fixed_list(img, "PrivilegeTickList", ticks);
+    // By player: the answer moves (entries 0-3), an answer is taken (4-7).
+    const Addr sounds = img.here();
+    ref_list(img, "CreatePlayerSoundList", "SoundCallTable", {170, 172, 173, 174, 134, 135, 136, 137});
+    img.add_symbol("CreateConfirmMoveSoundList", sounds, 16);
+    img.add_symbol("CreateConfirmSoundList", sounds + 16, 16);
+    style_table(img, "CreateHeadLabelStyle", {3, 4, 0, 155, 83, 436});
+    style_table(img, "CreatePointsLabelStyle", {3, 4, 0, 155, 90, 436});
+    strings(img, "CreatePlayerStringList",
+            {{"CreateHeadNumberText", "head number:"}, {"CreateTotalPointsText", "total points:"}, {"CreateSlashText", "/"}});
+    img.align(4);
+    // (CreatedHeadTable, CreatedHeadPaletteTable)
+    put_screen_layout(g, "CreatePlayerScreenLayout");
+}
+
+}  // namespace
+
+void build_text_tables(Gen& g) {
+    build_font_tables(g);
+    between_games_block(g);
+    create_player_block(g);
+}
+
+void put_text_style(ImageBuilder& img, int font, int word_space, int gap, int x, int y, int palette,
+                    const char* routine) {
+    put_style(img, {font, word_space, gap, x, y, palette, routine});
+}
