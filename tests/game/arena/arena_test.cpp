@@ -202,6 +202,7 @@ TEST_F(Arena, AHangingNetIsTidiedWhenTheViewReturns) {
     call("start_net_animation", 1, 19);
     h.run_ticks(13 * 4 + 4);
     EXPECT_EQ(obj_record(right_net_object).image, glob(2553));
+    png("arena_net_hanging");
     h.run_ticks(30);
     EXPECT_EQ(obj_record(right_net_object).image, glob(2553));
     look_at(7992 + 100);

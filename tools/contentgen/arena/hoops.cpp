@@ -3,6 +3,7 @@
 // right one is the same pictures mirrored), in the court's perspective:
 // every piece's anchor is the baseline's floor point at the hoop's depth,
 // so the rim lands where the ball scores.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/contentgen/arena/arena_art.h"
@@ -151,11 +152,13 @@ Pt net_point(const Hoop& p, const NetPose& pose, int level, double strand) {
     case Swing::Yank: hh -= 7 * f * std::sin(std::min(1.0, t * 1.6) * M_PI) ; radius *= 1 - 0.3 * f * (1 - t); break;
     case Swing::Hang:
     case Swing::Twist: {
-        // The net is flung up over the rim and stays tangled on it.
-        const double lift = std::min(1.0, t * 1.3);
-        const double angle = lift * M_PI * 0.95;  // the cords turn up about the rim
-        hh = RIM_H - 1 - drop * f * std::cos(angle) + 2 * std::sin(angle) * f;
-        radius = 7.5 - 3.2 * f * std::cos(angle) + 1.5 * f * std::sin(angle);
+        // The net is flung up over the rim and stays draped on it: from
+        // hanging to pointing up, then over the ring and down its outside.
+        const double u1 = std::clamp(t / 0.5, 0.0, 1.0), u2 = std::clamp((t - 0.5) / 0.5, 0.0, 1.0);
+        const double up_h = RIM_H - 1 + 0.8 * drop * f, up_r = 7.5 - 2 * f;
+        const double hang_h = RIM_H + 2 - 1.2 * drop * std::max(0.0, f - 0.34), hang_r = 7.5 + 2.5 * f;
+        hh = u2 > 0 ? up_h + (hang_h - up_h) * u2 : hh + (up_h - hh) * u1;
+        radius = u2 > 0 ? up_r + (hang_r - up_r) * u2 : radius + (up_r - radius) * u1;
         if (pose.swing == Swing::Twist) dx = dir * 5 * f * std::sin(t * 2 * M_PI) * (1 - t);
         break;
     }
