@@ -54,7 +54,7 @@ struct Announcer : CourtMatch {
         Addr e = sound_chain_next - sizeof(SoundChainEntry);
         for (;;) {
             const SoundChainEntry& s = mem_cref<SoundChainEntry>(e);
-            out.push_back(s.call);
+            out.push_back(+s.call);  // by value: the entry is packed
             if (s.gap < 0) break;
             e += sizeof(SoundChainEntry);
         }
@@ -86,14 +86,14 @@ TEST_F(Announcer, CreatedAndHiddenPlayersAreNamedTheirOwnWay) {
     hidden_char_index[3] = 7;
     call("speech_set_player_names");
     const Addr nick = table_addr("NicknameSpeechList") + 8 * 34;
-    EXPECT_EQ(A().name_calls[1][0], mem_u32(nick));
-    EXPECT_EQ(A().name_calls[1][1], mem_u32(nick));
-    EXPECT_EQ(A().third_calls[0], mem_u32(nick + 4));
-    EXPECT_GE(A().name_calls[2][0], table_addr("PlayerNameSpeechTable"));
-    EXPECT_LT(A().name_calls[2][0], table_addr("PlayerNameSpeechTable") + table_size("PlayerNameSpeechTable"));
-    EXPECT_EQ(A().name_calls[3][0], table_record("HiddenPlayerSpeechTable", 7));
-    EXPECT_EQ(A().name_calls[3][1], table_record("HiddenPlayerSpeechTable", 7));
-    EXPECT_EQ(A().third_calls[2], table_record("HiddenPlayerSpeechTable", 57 + 7));
+    EXPECT_EQ(+A().name_calls[1][0], mem_u32(nick));
+    EXPECT_EQ(+A().name_calls[1][1], mem_u32(nick));
+    EXPECT_EQ(+A().third_calls[0], mem_u32(nick + 4));
+    EXPECT_GE(+A().name_calls[2][0], table_addr("PlayerNameSpeechTable"));
+    EXPECT_LT(+A().name_calls[2][0], table_addr("PlayerNameSpeechTable") + table_size("PlayerNameSpeechTable"));
+    EXPECT_EQ(+A().name_calls[3][0], table_record("HiddenPlayerSpeechTable", 7));
+    EXPECT_EQ(+A().name_calls[3][1], table_record("HiddenPlayerSpeechTable", 7));
+    EXPECT_EQ(+A().third_calls[2], table_record("HiddenPlayerSpeechTable", 57 + 7));
 }
 
 // The name rule: the same player is not named twice within 106 ticks of
@@ -216,7 +216,7 @@ TEST_F(Announcer, AQueuedChainFinishesWhenAnotherCommentIsRefused) {
     ASSERT_NE(sound_chain_next, 0u);
     const Addr queued = sound_chain_next;
     const SoundChainEntry before = mem_cref<SoundChainEntry>(queued);
-    EXPECT_EQ(before.call, record(339));
+    EXPECT_EQ(+before.call, record(339));
     // The match-up line opens on the same channel at the same priority:
     // refused while the team name holds it.
     const u32 r28 = R[28];
@@ -225,7 +225,7 @@ TEST_F(Announcer, AQueuedChainFinishesWhenAnotherCommentIsRefused) {
     R[28] = r28;
     h.run_ticks(1);
     EXPECT_EQ(sound_chain_next, queued);
-    EXPECT_EQ(mem_cref<SoundChainEntry>(queued).call, record(339));
+    EXPECT_EQ(+mem_cref<SoundChainEntry>(queued).call, record(339));
     for (int t = 0; t < 200 && sound_chain_next; ++t) h.run_ticks(1);
     EXPECT_EQ(sound_channels[0].priority, (static_cast<s32>(mem_cref<SoundCallRecord>(record(339)).control) >> 4) + 1);
 }
@@ -246,10 +246,10 @@ TEST_F(Announcer, OnlyOneBackboardCommentRunsAtATime) {
         R[28] = r28, R[13] = r13;
     }
     h.run_ticks(2);
-    EXPECT_EQ(announcer().backboard_busy, 1);
+    EXPECT_EQ(+announcer().backboard_busy, 1);
     EXPECT_EQ(count(), 1);
     h.run_ticks(200);
-    EXPECT_EQ(announcer().backboard_busy, 0);
+    EXPECT_EQ(+announcer().backboard_busy, 0);
 }
 
 }  // namespace

@@ -105,10 +105,13 @@ Canvas draw_court(bool rooftop) {
     }
     for (double hx : {kLeftHoop, kRightHoop}) {
         const double dir = hx < 8192 ? 1 : -1;
-        for (double a = -M_PI / 2; a <= M_PI / 2; a += 0.002) {
-            mark(hx + dir * std::cos(a) * 300, kHoopDepth + std::sin(a) * 300 * 0.55);  // three-point arc
-            mark(hx + dir * 111 + dir * std::cos(a) * 45, kHoopDepth + std::sin(a) * 45);  // free-throw circle
-        }
+        // The three-point line: an arc, and straight along the sidelines
+        // where the arc would leave the court.
+        const double corner = std::asin(0.75);
+        for (double a = -corner; a <= corner; a += 0.002) mark(hx + dir * std::cos(a) * 300, kHoopDepth + std::sin(a) * 165);
+        const double base = hx < 8192 ? kBaseLeft : kBaseRight, end = hx + dir * std::cos(corner) * 300;
+        for (double x = std::min(base, end); x <= std::max(base, end); x += 0.5) mark(x, kHoopDepth - 124), mark(x, kHoopDepth + 124);
+        for (double a = -M_PI / 2; a <= M_PI / 2; a += 0.002) mark(hx + dir * 111 + dir * std::cos(a) * 45, kHoopDepth + std::sin(a) * 45);
         for (double a = 0; a < 2 * M_PI; a += 0.05) mark(hx + std::cos(a) * 6, kHoopDepth + std::sin(a) * 4);
     }
     for (double a = 0; a < 2 * M_PI; a += 0.002) {
