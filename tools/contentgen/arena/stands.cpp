@@ -145,14 +145,25 @@ Sprite aisle(int w, int h) {
     return p;
 }
 
-// The floor between the stands and the court: clear above, then the
-// padded wall along the front row and the floor before it.
-Sprite floor_edge(int w, int h, int wall_row, bool wall_only) {
+// The floor between the stands and the court: the padded wall along the
+// front row and the floor before it. Above the wall the pieces in the
+// middle stay clear (the aisles show between the crowd sections); the end
+// pieces carry the dark stands that wrap round the arena's corners.
+Sprite floor_edge(int w, int h, int wall_row, bool corner_stands) {
     Sprite p(w, h, w / 2, 0);
+    if (corner_stands)
+        for (int y = 0; y < wall_row; y += 6) {
+            p.gradient(0, y, w, 6, darker(SEAT, 0.45), darker(SEAT, 0.6));
+            for (int x = 2 + (y / 6) % 3; x < w; x += 5) {
+                const u32 who = mixup(static_cast<u32>(y), static_cast<u32>(x));
+                if (who % 3 == 0) continue;
+                p.rect(x - 1, y + 2, 3, 4, darker(shirt(who >> 4), 0.45));
+                p.ellipse(x, y + 2, 1.3, 1.4, darker(skin(who >> 7), 0.5));
+            }
+        }
     p.rect(0, wall_row, w, 8, {26, 40, 96});
     p.rect(0, wall_row, w, 1, {200, 200, 215});
     p.rect(0, wall_row + 5, w, 1, {60, 80, 150});
-    if (wall_only) return p;
     for (int y = wall_row + 8; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const bool seam = (x + (y / 3) * 17) % 41 == 0;
@@ -246,7 +257,7 @@ void stand_pictures(Gen& g, Made& made) {
     }
     made.group(g, {{3229, upper_deck(249, 1, false)}, {3227, upper_deck(219, 2, true)}}, 96, true);
     made.group(g, {{3231, aisle(36, 28)}, {3232, aisle(38, 19)}, {3233, aisle(40, 19)}}, 24, false);
-    made.group(g, {{3230, floor_edge(249, 94, 63, false)}, {3228, floor_edge(201, 99, 63, false)}, {3225, floor_edge(77, 63, 3, true)}},
+    made.group(g, {{3230, floor_edge(249, 94, 63, false)}, {3228, floor_edge(201, 99, 63, true)}, {3225, floor_edge(77, 63, 3, true)}},
                48, false);
     made.group(g, {{3220, table_body()}, {3221, light_board(true, "SKYBRAWL")}, {3222, light_board(false, "TWO ON TWO")},
                    {3223, officials(147, true, 7)}, {3224, officials(150, false, 8)}},
