@@ -263,26 +263,22 @@ Sprite street_board() {
 }  // namespace
 
 void hoop_pictures(Gen& g, Made& made) {
-    // Main court: support and board in one palette.
-    std::vector<std::pair<int, Sprite>> main;
-    main.push_back({2380, board_and_arm()});
-    main.push_back({2381, pole_collar()});
-    main.push_back({2382, base(90, 1.0)});
-    const auto frames = support_frames(false);
+    // Both courts' supports and boards share one palette.
+    std::vector<std::pair<int, Sprite>> parts;
+    parts.push_back({2380, board_and_arm()});
+    parts.push_back({2381, pole_collar()});
+    parts.push_back({2382, base(90, 1.0)});
     for (int n = 2383; n <= 2391; ++n) {
         const int i = n - 2383;
-        main.push_back({n, base(89 - (15 * i + 4) / 8, 0.9 - 0.09 * i)});
+        parts.push_back({n, base(89 - (15 * i + 4) / 8, 0.9 - 0.09 * i)});
     }
-    made.group(g, main, 96, false);
-
-    std::vector<std::pair<int, Sprite>> roof;
-    roof.push_back({2576, street_base(130, 1.0)});
+    parts.push_back({2576, street_base(130, 1.0)});
     for (int n = 2575; n >= 2567; --n) {
         const int i = 2575 - n;
-        roof.push_back({n, street_base(129 - (11 * i + 4) / 8, 0.9 - 0.09 * i)});
+        parts.push_back({n, street_base(129 - (11 * i + 4) / 8, 0.9 - 0.09 * i)});
     }
-    roof.push_back({2577, street_board()});
-    made.group(g, roof, 64, false);
+    parts.push_back({2577, street_board()});
+    made.group(g, parts, 128, false);
 
     // Every rim and net of both courts shares one palette: the fire
     // sequences show the main court's pictures on the roof-top hoop too.

@@ -200,20 +200,19 @@ Sprite blimp() {
 }  // namespace
 
 void rooftop_pictures(Gen& g, Made& made) {
-    made.group(g, {{3322, stair_house()}, {3321, machine_house()}}, 96, true);
-    made.group(g, {{3325, parapet(true)}, {3326, parapet(false)}, {3327, fence()}}, 32, false);
-    made.group(g, {{3319, water_tower()}, {3320, floodlight()}}, 64, false);
+    made.group(g, {{3322, stair_house()}, {3321, machine_house()}, {3325, parapet(true)}, {3326, parapet(false)}, {3327, fence()},
+                   {3319, water_tower()}, {3320, floodlight()}},
+               128, true);
+    std::vector<std::pair<int, Sprite>> people;
     for (const CheerPlan& c : cheer_plans()) {
         if (!c.rooftop) continue;
         const int w = c.resting == 3193 ? 80 : 65, h = c.resting == 3193 ? 41 : 47;
-        std::vector<std::pair<int, Sprite>> frames{{c.resting, fence_crowd(w, h, c.resting, -1, c.frames)}};
-        for (int f = 0; f < c.frames; ++f) frames.push_back({c.first_frame + f, fence_crowd(w, h, c.resting, f, c.frames)});
-        made.group(g, frames, 48, false);
+        people.push_back({c.resting, fence_crowd(w, h, c.resting, -1, c.frames)});
+        for (int f = 0; f < c.frames; ++f) people.push_back({c.first_frame + f, fence_crowd(w, h, c.resting, f, c.frames)});
     }
+    made.group(g, people, 64, false);
     const RgbCanvas city = skyline();
-    made.group(g, {{3328, tile(city, 0)}, {3329, tile(city, 1)}, {3330, tile(city, 2)}}, 128, true);
-    made.group(g, {{3324, moon()}}, 32, false);
-    made.group(g, {{3343, blimp()}}, 64, false);
+    made.group(g, {{3328, tile(city, 0)}, {3329, tile(city, 1)}, {3330, tile(city, 2)}, {3324, moon()}, {3343, blimp()}}, 160, true);
 }
 
 }  // namespace arena

@@ -238,7 +238,6 @@ Sprite camera_crew() {
 }  // namespace
 
 void stand_pictures(Gen& g, Made& made) {
-    // Every crowd section has its own palette, shared by its cheer frames.
     struct Size {
         int record, w, h;
         double scale;
@@ -247,22 +246,25 @@ void stand_pictures(Gen& g, Made& made) {
         {3244, 128, 46, 1.0}, {3237, 225, 46, 1.0}, {3251, 114, 46, 1.0},  {3279, 116, 44, 0.95},
         {3265, 118, 44, 0.95}, {3258, 108, 44, 0.95}, {3272, 106, 44, 0.95}, {3286, 110, 44, 0.95},
         {3293, 118, 44, 0.9},  {3314, 110, 44, 0.9},  {3300, 108, 44, 0.9},  {3307, 106, 44, 0.9}};
-    for (const Size& sz : sizes) {
-        const CheerPlan& plan = *cheer_plan_of(sz.record);
-        std::vector<std::pair<int, Sprite>> frames;
-        frames.push_back({sz.record, crowd_section(sz.w, sz.h, sz.scale, sz.record, -1, plan.frames)});
-        for (int f = 0; f < plan.frames; ++f)
-            frames.push_back({plan.first_frame + f, crowd_section(sz.w, sz.h, sz.scale, sz.record, f, plan.frames)});
-        made.group(g, frames, 96, false);
+    // One palette a row, for its sections and all their cheer frames.
+    for (double row_scale : {1.0, 0.95, 0.9}) {
+        std::vector<std::pair<int, Sprite>> row;
+        for (const Size& sz : sizes) {
+            if (sz.scale != row_scale) continue;
+            const CheerPlan& plan = *cheer_plan_of(sz.record);
+            row.push_back({sz.record, crowd_section(sz.w, sz.h, sz.scale, sz.record, -1, plan.frames)});
+            for (int f = 0; f < plan.frames; ++f)
+                row.push_back({plan.first_frame + f, crowd_section(sz.w, sz.h, sz.scale, sz.record, f, plan.frames)});
+        }
+        made.group(g, row, 128, false);
     }
     made.group(g, {{3229, upper_deck(249, 1, false)}, {3227, upper_deck(219, 2, true)}}, 96, true);
-    made.group(g, {{3231, aisle(36, 28)}, {3232, aisle(38, 19)}, {3233, aisle(40, 19)}}, 24, false);
-    made.group(g, {{3230, floor_edge(249, 94, 63, false)}, {3228, floor_edge(201, 99, 63, true)}, {3225, floor_edge(77, 63, 3, true)}},
-               48, false);
+    made.group(g, {{3231, aisle(36, 28)}, {3232, aisle(38, 19)}, {3233, aisle(40, 19)}, {3230, floor_edge(249, 94, 63, false)},
+                   {3228, floor_edge(201, 99, 63, true)}, {3225, floor_edge(77, 63, 3, true)}, {3226, camera_crew()}},
+               96, false);
     made.group(g, {{3220, table_body()}, {3221, light_board(true, "SKYBRAWL")}, {3222, light_board(false, "TWO ON TWO")},
                    {3223, officials(147, true, 7)}, {3224, officials(150, false, 8)}},
                96, false);
-    made.group(g, {{3226, camera_crew()}}, 48, false);
 }
 
 }  // namespace arena
