@@ -6,6 +6,7 @@
 
 #include "content/sound_records.h"
 #include "game/announcer/announcer_state.h"
+#include "game/announcer/speech.h"
 #include "runtime/random.h"
 #include "shell/game_tick.h"
 #include "shell/sound_calls.h"
@@ -146,6 +147,50 @@ TEST_F(Announcer, AMadeDunkBringsADunkCommentNamingTheDunker) {
     }
     EXPECT_GT(named, 0);
     EXPECT_GT(commented, named);
+}
+
+// The move scripts call the announcer as they run: a dunk sets its comment
+// kind and makes its call as he leaves the floor; a jump shot let go of
+// before the leap is a pump fake.
+TEST_F(Announcer, TheMoveScriptsCallTheAnnouncerAtTheirMoments) {
+    auto heard = [&](const std::set<Addr>& lines, int ticks) {
+        for (int t = 0; t < ticks; ++t) {
+            h.run_ticks(1);
+            for (Addr line : lines)
+                if (line && playing(line)) return true;
+        }
+        return false;
+    };
+    std::set<Addr> mixed = list(DUNK_SCRIPT_FIRST);
+    mixed.insert(record(555));
+    // 59 in octant 0: comment kind 1 and the two-part call; 63 in octant 1:
+    // kind 1 and a line of the dunk calls.
+    struct Case {
+        s32 seq, facing;
+        std::set<Addr> lines;
+    };
+    for (const Case& c : {Case{59, 0x00, mixed}, Case{63, 0x10, list(DUNK_CALL)}}) {
+        SCOPED_TRACE(c.seq);
+        snd_stop_all();
+        A().dunk_comment = 0;
+        give_ball(0);
+        start_move(0, c.seq, c.facing);
+        EXPECT_TRUE(heard(c.lines, 6));
+        EXPECT_EQ(A().dunk_comment, 1);
+        for (int t = 0; t < 400 && player(0).sequence == c.seq; ++t) h.run_ticks(1);
+    }
+    // Sequence 29 with Shoot not held: the fake, and one of its lines
+    // (half of them are silence).
+    int faked = 0;
+    for (u32 seed = 1; seed <= 12; ++seed) {
+        random_seed = seed;
+        snd_stop_all();
+        start_move(3, 29, 0x40);
+        faked += heard(list(PUMP_FAKE), 8);
+        EXPECT_EQ(player(3).airborne, 0);
+        h.run_ticks(10);
+    }
+    EXPECT_GT(faked, 0);
 }
 
 // After a basket, the score comment names the scoring team and says by how
