@@ -263,6 +263,30 @@ TEST_F(Arena, BannersTakeTheTeamsColours) {
     EXPECT_EQ(mem_u16(overlay + 2 + 2 * (n - 1)), mem_u16(team + 2 + 2 * 15));
 }
 
+// A banner showing a picture of more colours than its palette's room:
+// the palette is filled to its 128 colours and not one further.
+TEST_F(Arena, ABannerPaletteStaysInsideItsRoom) {
+    start_arena(false, 2, 7);
+    h.run_ticks(4);
+    const Addr pal1 = obj_record(banner_objects[0]).palette - 2, pal2 = obj_record(banner_objects[1]).palette - 2;
+    std::vector<u16> side2;
+    for (u32 i = 0; i < 129; ++i) side2.push_back(mem_u16(pal2 + 2 * i));
+    Addr wide = 0;
+    for (int n = 2380; n < 3344 && !wide; ++n) {
+        const Addr p = mem_cref<ImageHeader>(glob(n)).palette;
+        if (p && palette_count(p) > 160) wide = glob(n);
+    }
+    ASSERT_NE(wide, 0u);
+    obj_record(banner_objects[0]).image = wide;
+    const u32 r13 = R[13];
+    R[13] = banner_objects[0];
+    spawn("make_team_palette_1", 0);
+    R[13] = r13;
+    h.run_ticks(1);
+    EXPECT_EQ(mem_u16(pal1), 128);
+    for (u32 i = 0; i < 129; ++i) EXPECT_EQ(mem_u16(pal2 + 2 * i), side2[i]) << i;
+}
+
 // A player holding the sign as the match begins brings out the blimp.
 TEST_F(Arena, TheSignCombinationShowsTheBlimp) {
     h.run_ticks(2);
