@@ -71,8 +71,11 @@ extern s32& cpu_oop_call_used;
 extern s32& airball_touched;
 extern s32& catch_jump_lock;       // non-zero while a catch jump (sequence 21) runs
 // The announcer event, shot outcome and shot distance are words of the
-// announcer's state block (AnnouncerState, 122 bytes) at fixed offsets;
-// these names are that storage.
+// announcer's state block (AnnouncerState, game/announcer/announcer_state.h)
+// at fixed offsets; these names are that storage, and so is the tick's
+// play_tick_counter (AnnouncerState + 4). The backboard comment's busy
+// word, which the shot release clears, lies unaligned at + 118: it is
+// reached through the packed view, announcer().backboard_busy.
 extern const Addr announcer_state;
 inline constexpr u32 ANNOUNCER_STATE_SIZE = 122;
 extern s32& announce_event;        // AnnouncerState + 8

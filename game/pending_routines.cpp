@@ -79,33 +79,15 @@ ROUTINE(catch_jump_unlock) { not_built("catch_jump_unlock", "the jump at the bal
 ROUTINE(ball_knock_loose) { not_built("ball_knock_loose", "ball-player contact"); }
 ROUTINE(geom_direction_vector) { not_built("geom_direction_vector", "rim and made basket"); }
 
-// --- Banners and the crowd -------------------------------------------------------
-// Least: end at once; no banner, no cheer.
-STRETCH(crowd_cheer_process) { return proc_kill_self(); }
-
 // --- Computer players and the made basket ----------------------------------------
 // Least: nothing; skills and catch-up stay as they are.
 ROUTINE(drone_adjust_skill) {}
 ROUTINE(drone_reset) {}
 ROUTINE(catchup_update) {}
 
-
 // --- Clock, scoreboard and message panels ----------------------------------------
 // Least: no hint panels.
 ROUTINE(show_player_message) {}
-
-// --- Announcer ---------------------------------------------------------------------
-// Least: silent. The dunk scripts call these on every dunk.
-ROUTINE(hook_set_dunk_comment) { R[12] += 2; }  // skips its s16 argument
-ROUTINE(hook_speech_dunk_call) {}
-ROUTINE(hook_dunk_sound_call) {}
-ROUTINE(speech_pump_fake) {}
-ROUTINE(speech_dunk_on_defender) {}
-ROUTINE(speech_game_intro) {}
-ROUTINE(speech_period_leader) {}
-ROUTINE(speech_score_comment_start) {}
-STRETCH(speech_shot_clock_violation_process) { return proc_kill_self(); }
-ROUTINE(speech_miss) {}  // the ball watcher's late miss
 
 // --- Front end ---------------------------------------------------------------------
 // The screens between periods and after the game. Least: the game stops

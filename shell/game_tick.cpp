@@ -10,7 +10,8 @@
 #include "shell/input.h"
 
 s32& tick_counter = game_var<s32>("tick_counter");
-s32& play_tick_counter = game_var<s32>("play_tick_counter");
+// A word of the announcer's state block (its quiet time between name calls).
+s32& play_tick_counter = mem_ref<s32>(game_block("announcer_state", 122) + 4);
 
 namespace {
 // The on-court countdowns the tick runs down while they are non-zero.

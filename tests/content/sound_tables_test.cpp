@@ -11,6 +11,7 @@
 
 #include "content/sound_records.h"
 #include "content/table_image.h"
+#include "runtime/coderef.h"
 #include "tools/contentgen/image_builder.h"
 #include "tools/contentgen/sound/sound_layout.h"
 
@@ -181,9 +182,14 @@ TEST_F(SoundTables, SpeechTablesSizesAndWhatTheyPointAt) {
     for (u32 k = 0; k < 59; ++k) {
         const Addr a = table_record("SpeechChoiceList", k), b = k + 1 < 59 ? table_record("SpeechChoiceList", k + 1) : end;
         const bool sequences = k == 50 || k == 51 || k == 52;
+        const bool routines = k == 3 || k == 14 || k == 22;
         for (Addr e = a; e < b; e += 4) {
             const u32 v = mem_u32(e);
-            if (sequences) {
+            if (routines) {
+                // The announcer's routines; only the dunk table's kind 0 is empty.
+                EXPECT_EQ(v == 0, k == 22 && e == a) << k;
+                if (v) { EXPECT_TRUE(code_known(v, CodeKind::Routine)) << k; }
+            } else if (sequences) {
                 EXPECT_TRUE(seqs.count(v)) << k;
             } else if (v) {
                 EXPECT_TRUE(v >= call(0) && v <= call(607) && (v - call(0)) % 12 == 0) << k;

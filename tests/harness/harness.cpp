@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "content/image_headers.h"
 #include "content/table_image.h"
 #include "game/court_state.h"
 #include "runtime/coderef.h"
@@ -138,6 +139,12 @@ u32 Harness::var_u32(const char* name) {
     return mem_u32(a);
 }
 
+void Harness::set_var(const char* name, u32 v) {
+    Addr a = mem_find_named(name);
+    if (!a) throw std::runtime_error(std::string("no game variable ") + name);
+    set_u32(a, v);
+}
+
 std::vector<u16> Harness::frame() const {
     std::vector<u16> out(GAME_AREA_WIDTH * GAME_AREA_HEIGHT);
     SurfaceLock lock;
@@ -177,9 +184,23 @@ void Harness::start_match(const Match& m) {
     game_clock = 0x03000000;
     ball_holder = last_toucher = last_shooter = shot_clock_holder = -1;
     inbound_team = possession_team = -1;
+    rooftop_court = m.rooftop;
     call_routine(code_ref("set_court_player_ids"));
     if (!court_image_load()) throw std::runtime_error("harness match: no court image");
     court_shown = 1;
+    if (m.arena) {
+        // TeamCourtPaletteTable row of side 1's team; a random court on the roof.
+        const Addr row = table_record("TeamCourtPaletteTable", static_cast<u32>(m.teams[0]));
+        Harness::set_var("court_palette_source", m.rooftop ? mem_cref<ImageHeader>(table_record("RooftopPaletteList", rand_range(12))).palette
+                                                            : mem_u32(row));
+        Harness::set_var("team_colour_palette_source", mem_u32(row + 4));
+        call_routine(code_ref("speech_set_player_names"));
+        call_routine(code_ref("build_arena"));
+        R[1] = 0;
+        R[11] = code_ref("idle_chatter_process");
+        proc_create();
+        call_routine(code_ref("start_crowd"));
+    }
     R[1] = 0;
     R[11] = code_ref("match_start_players");
     proc_create();

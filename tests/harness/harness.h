@@ -37,6 +37,7 @@ public:
     // A named game variable.
     static u32 var_u32(const char* name);
     static s32 var_s32(const char* name) { return static_cast<s32>(var_u32(name)); }
+    static void set_var(const char* name, u32 v);
 
     // The game area of the last presented frame, 400x255 display pixels.
     std::vector<u16> frame() const;
@@ -52,6 +53,11 @@ public:
         int lineups[2] = {0, 0};
         u32 humans = 0;
         int hidden[4] = {-1, -1, -1, -1};
+        // The arena and the announcer as match creation sets them up:
+        // the court's palettes, the name calls, the arena's objects and
+        // processes, the idle chatter and the crowd.
+        bool arena = false;
+        bool rooftop = false;
     };
     void start_match(const Match& m);
 

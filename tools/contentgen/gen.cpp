@@ -1,5 +1,8 @@
 #include "tools/contentgen/gen.h"
 
+#include "codec/p8b.h"
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -103,4 +106,25 @@ void Gen::sheet(const std::string& name, const RgbCanvas& pic) {
 }
 void Gen::sheet(const std::string& name, int w, int h, const u8* px, const std::vector<u16>& colours) {
     if (want_sheets) sheets.push_back({name, w, h, std::vector<u8>(px, px + std::size_t(w) * h), colours, {}});
+}
+
+std::vector<u8> p8b_picture(const Canvas& c, const std::vector<u16>& pal, bool scramble) {
+    RgbPalette rgb{};
+    for (std::size_t i = 0; i < pal.size() && i < 256; ++i) {
+        Rgb q = rgb_of15(pal[i]);
+        rgb[i * 3] = static_cast<u8>(q.r), rgb[i * 3 + 1] = static_cast<u8>(q.g), rgb[i * 3 + 2] = static_cast<u8>(q.b);
+    }
+    const int stride = (c.w + 3) & ~3;
+    std::vector<u8> rows(std::size_t(stride) * c.h, 0);
+    for (int y = 0; y < c.h; ++y) std::copy_n(&c.px[std::size_t(y) * c.w], c.w, &rows[std::size_t(y) * stride]);
+    P8bPicture pic;
+    pic.width = c.w;
+    pic.height = c.h;
+    pic.stride = stride;
+    pic.bits = p8b_bits_own_palette;
+    pic.data = rows;
+    pic.palette = &rgb;
+    pic.packing = P8bPacking::lz_hashed;
+    pic.scramble = scramble;
+    return p8b_build(pic);
 }

@@ -90,11 +90,15 @@ void build_scale_tables(Gen& g);
 void build_glob_images(Gen& g);
 void build_head_views(Gen& g);
 void build_player_frames(Gen& g);
-void build_courts(Gen& g);
+void build_courts(Gen& g);  // arena/: the two court images
+void build_splash(Gen& g);
+void build_arena_tables(Gen& g);  // arena/: scripts, nets, crowd, team palettes
 void build_player_tables(Gen& g);  // moves/: the court players' tables and the move library
 void write_contact_sheet(const Gen& g, const std::string& dir);
 void build_screen_layouts(Gen& g);
 void build_sound(Gen& g);
+// An 8-bit picture with its palette as a .p8b file.
+std::vector<u8> p8b_picture(const Canvas& c, const std::vector<u16>& palette, bool scramble);
 // Lays out the named screen layout here, for the tables that keep it with
 // them; build_screen_layouts leaves out those laid out already.
 void put_screen_layout(Gen& g, const std::string& name);

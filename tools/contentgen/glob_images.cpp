@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "codec/lz.h"
+#include "tools/contentgen/arena/arena_plan.h"
 #include "tools/contentgen/clock/clock_art.h"
 #include "tools/contentgen/fx/fx_art.h"
 #include "tools/contentgen/gen.h"
@@ -50,8 +51,6 @@ const Run kRuns[] = {
 };
 constexpr int kStatusBarGlyph = 2336;   // a 6 x 8 glyph, then StatusBarFrameList
 constexpr int kNumberHeader = 2799;     // a 17 x 9 number picture, then NumberFrameList
-constexpr int kFirstRooftopPalette = 413;  // records 3331-3342 use 413-424
-constexpr int kCourtPalette = 333;         // the floor decals are drawn with the court's colours
 
 // The numbered palettes each family's pictures are drawn with: the family
 // takes these before any palette of its own.
@@ -71,7 +70,7 @@ const std::map<int, int> kFrontEndRecordPalettes = {
     {242, 455}, {365, 494}, {417, 515}, {719, 527}, {720, 527}, {804, 532},
     {3174, 397}, {3175, 398}, {3176, 399}, {3177, 400},
 };
-constexpr int kHudCount = 33, kArenaCount = 36;
+constexpr int kHudCount = 33;
 
 // Size from the manifest where it fixes one, else the default clamped into
 // the manifest's range.
@@ -292,51 +291,12 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
         r.pic = Canvas(r.w, r.h);
         r.pic.ellipse(0, 0, r.w, r.h, 1);
     } else if (fam == "ArenaImageTable") {
-        const bool rooftop_tile = n >= 3331 && n <= 3342;
-        if (rooftop_tile) {
-            r.palette = kFirstRooftopPalette + (n - 3331);
-        } else if (n >= 3212 && n <= 3219) {
-            r.palette = kCourtPalette;
-        } else {
-            // the roof-top tiles' twelve and the court's one are the family's too
-            r.palette = pool(fam, k, kArenaCount - 13, [&](int i) {
-                return multi_ramp_palette(i < 20 ? 255 : 64, {{{20, 20, 30}, {200, 200, 210}}, {{60, 30, 10}, {250, 140, 40}},
-                                                            {{10, 30, 60}, {120, 180, 250}}, {hue(i), {255, 255, 255}}}, 60);
-            });
+        if (!arena_glob_picture(g, n, r)) {  // the one picture of the family that is not the arena's
+            r.palette = g.palette_new(ramp_palette(32, {20, 20, 40}, {240, 240, 255}));
+            r.w = W(65);
+            r.h = H(65);
+            r.pic = panel_pic(r.w, r.h, 32, "");
         }
-        if (n >= 2394 && n <= 2397) r.form = Form::NoPalette;
-        r.w = W(rooftop_tile ? 5 : 20 + (k * 19) % 120);
-        r.h = H(rooftop_tile ? 7 : 20 + (k * 13) % 90);
-        r.ax = r.w / 2;
-        r.ay = r.h - 1;
-        Canvas c(r.w, r.h);
-        const bool net = n >= 2393 && n <= 2566;
-        const bool crowd = n >= 3237 && n <= 3318;
-        if (net) {
-            for (int y = 0; y < r.h; y += 3)
-                for (int x = (y / 3) % 2; x < r.w; x += 3) c.set(x, y, 60), c.set(x + 1, y + 1, 58);
-            c.fill_rect(0, 0, r.w, 2, 120);
-        } else if (crowd) {
-            Rng cr(static_cast<u64>(n));
-            c.fill_rect(0, 0, r.w, r.h, 20);
-            for (int y = 2; y < r.h; y += 6)
-                for (int x = 1; x < r.w; x += 5) c.ellipse(x + cr.range(-1, 1), y + cr.range(-1, 1), 4, 5, static_cast<u8>(181 + cr.range(0, 60)));
-        } else if (rooftop_tile) {
-            c.fill_rect(0, 0, r.w, r.h, 120);
-        } else {
-            c.panel(0, 0, r.w, r.h, 10, 58);
-            if (n >= 2380 && n <= 2391) {  // backboard and its target square
-                c.fill_rect(r.w / 3, r.h / 3, r.w / 3, r.h / 4, 120);
-                c.frame_rect(r.w / 3, r.h / 3, r.w / 3, r.h / 4, 110);
-            }
-        }
-        if (n == 2392 || n == 2497) {  // rim fronts
-            c = Canvas(r.w, r.h);
-            c.ellipse(0, 0, r.w, r.h, 120, 10);
-            c.ellipse(3, 2, r.w - 6, r.h - 4, 0);
-        }
-        c.clamp(static_cast<u8>(g.palette_defined(r.palette) ? g.palette_count(r.palette) - 1 : 254));
-        r.pic = c;
     } else if (fam == "EffectImageTable") {
         r = effect_record(g, k);
     } else {

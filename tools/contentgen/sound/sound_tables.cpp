@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "codec/adpcm.h"
+#include "tools/contentgen/announcer/routine_tables.h"
 #include "tools/contentgen/gen.h"
 #include "tools/contentgen/league/league.h"
 #include "tools/contentgen/sound/effects.h"
@@ -590,12 +591,15 @@ void SoundContent::lay_out() {
             else img.put_u32(0);
         }
     };
-    // The routine tables are the announcer's: its routines write them by
-    // name when they exist; until then every entry is empty.
-    auto routines = [&](const char* name, int n) {
+    // The routine tables name the announcer's routines.
+    auto routines = [&](const char* name, const auto& names) {
         img.add_record("SpeechChoiceList", img.here());
-        img.add_symbol(name, img.here(), static_cast<u32>(4 * n));
-        for (int k = 0; k < n; ++k) img.add_record(name, img.here()), img.put_u32(0);
+        img.add_symbol(name, img.here(), static_cast<u32>(4 * names.size()));
+        for (const char* r : names) {
+            img.add_record(name, img.here());
+            if (*r) img.put_code_ref(r, CodeKind::Routine);
+            else img.put_u32(0);
+        }
     };
     auto sequences = [&](std::initializer_list<int> seq) {
         img.add_record("SpeechChoiceList", img.here());
@@ -603,9 +607,9 @@ void SoundContent::lay_out() {
     };
     const auto& L = choice_lists();
     for (std::size_t i = 0; i < L.size(); ++i) {
-        if (i == 3) routines("ShotSpeechRoutineTable", 12);
-        if (i == 13) routines("BasketSpeechRoutineTable", 12);
-        if (i == 20) routines("DunkCommentRoutineTable", 6);
+        if (i == 3) routines("ShotSpeechRoutineTable", announcer::SHOT_ROUTINES);
+        if (i == 13) routines("BasketSpeechRoutineTable", announcer::BASKET_ROUTINES);
+        if (i == 20) routines("DunkCommentRoutineTable", announcer::DUNK_ROUTINES);
         if (i == 47) sequences({1, 2, 1, 2}), sequences({3, 4, 4, 3}), sequences({3, 4, 5, 3});
         list_of_calls(L[i]);
     }
