@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tools/contentgen/gen.h"
+#include "tools/contentgen/attract/attract.h"
 #include "tools/contentgen/players/roster_tables.h"
 
 namespace {
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
         build_courts(g);
         build_sound(g);
         build_record_tables(g);
+        build_attract_tables(g);
+        build_wipe_tables(g);
+        build_widget_tables(g);
         g.lay_out_palettes();
         const auto bytes = g.img.finish(stamp);
         std::filesystem::path ip(image);
