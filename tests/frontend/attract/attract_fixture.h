@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "runtime/coderef.h"
 #include "runtime/objects.h"
+#include "runtime/registers.h"
+#include "content/table_image.h"
 #include "runtime/scheduler.h"
+#include "runtime/screen_layout.h"
 #include "tests/harness/harness.h"
 
 // The pages of the root's sequence, in order (attract_loop.cpp).
@@ -58,4 +62,31 @@ std::vector<PageVisit> run_pages(Harness& h, std::size_t visits, int max_ticks, 
         at(t);
     }
     return seen;
+}
+
+// Creates a process from outside a scheduler pass, as the shell does; it
+// first runs in the next pass.
+inline Addr spawn_test_process(u32 id, StretchFn entry, u32 r13 = 0, u32 r25 = 0, u32 r26 = 0) {
+    R[28] = process_list_head();
+    R[13] = r13;
+    R[25] = r25;
+    R[26] = r26;
+    const Addr rec = proc_spawn(id, entry);
+    R[28] = 0;
+    return rec;
+}
+
+// Processes whose resume point is one of the given stretches' family (its
+// name starts with the prefix).
+inline int processes_at(const std::string& prefix) {
+    int n = 0;
+    for (Addr p = process_list; p; p = proc_record(p).link)
+        if (std::string(code_name(proc_record(p).resume)).rfind(prefix, 0) == 0) ++n;
+    return n;
+}
+
+// Builds a screen layout by its table name.
+inline void screen_layout_show(const char* layout) {
+    screen_layout = table_addr(layout);
+    screen_layout_build();
 }

@@ -290,6 +290,7 @@ void draw_attract_art(Gen& g, std::vector<GlobRecord>& recs) {
 
     place_art(g, recs[POPUP_PLATE_RECORD], popup_plate(), 48);
     place_art(g, recs[POPUP_MESSAGE_RECORD], popup_message(), 64);
+    recs[POPUP_MESSAGE_RECORD].ax = -8;  // centred on the plate it shares a place with
 
     // The answers: normal, highlight, and the flash that fades from white
     // back to the highlight.
