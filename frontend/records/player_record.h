@@ -5,48 +5,11 @@
 #pragma once
 #include <cstddef>
 
+#include "game/player_record.h"  // PlayerRecord: one definition for the game and the store
 #include "runtime/types.h"
 #include "shell/records_file.h"
 
 #pragma pack(push, 1)
-// A person's record: the stored slots, the four in-game copies and the
-// scratch records share this layout. Fields marked "not stored" are
-// recomputed or left alone when a slot is loaded.
-struct PlayerRecord {
-    s32 games;                // 1-1023 in a used record; -1 in an in-game copy not in use
-    s32 wins;
-    s32 losses;               // games - wins, recomputed by every load and store (not stored)
-    s32 activity;             // 0-1023: how recently and often the record was used
-    u8 name[6];               // letter codes; 0 ends a shorter name
-    u8 pin[4];                // the codes name entry writes
-    u16 unused;               // not stored
-    u32 defeated_teams;       // bit t: team t (0-28) beaten
-    s32 teams_beaten;         // set bits 0-28 of the mask, recomputed by every load (not stored)
-    s32 teams_beaten_before;  // before the last game, in-game copy only (not stored)
-    s32 win_streak;           // 0-63
-    s32 rank_position;        // 1-410, 411 not in the index; in-game copy only (not stored)
-    s32 total_points;         // attribute points a created player may spend
-    // The created player's make-up, carried unchanged by the store (its
-    // meaning is the create-player screens'), except the two point sums,
-    // which every record keeps.
-    s32 height_class;
-    s32 weight_class;
-    s32 speed_rating;
-    s32 power_rating;
-    s32 shooting_rating;
-    s32 dunk_rating;
-    s32 third_rating;
-    s32 fourth_rating;
-    s32 head_number;
-    s32 created;              // above 0 for a created player
-    s32 nickname;
-    s32 points_scored;        // sum of the own side's (limited) scores
-    s32 points_allowed;       // sum of the other side's
-    u32 uniform;
-    u32 reserved;             // 0 in new records, carried and checked
-    u32 privileges;
-    u32 check;
-};
 
 // One line of the ranking summaries, rebuilt from the slots.
 struct RecordSummary {
@@ -110,7 +73,6 @@ static_assert(sizeof(WorldRecordEntry) == 12 && sizeof(WorldRecordTable) == 50);
 inline constexpr u32 PLAYER_RECORD_SLOTS = 410;
 inline constexpr u32 TEAM_COUNT = 29;
 inline constexpr u32 WORLD_RECORD_COUNT = 4;
-inline constexpr u32 ALL_TEAMS_BEATEN = 0x1FFFFFFF;
 
 // Where each part sits in the records image.
 inline constexpr u32 TEAM_RECORDS_OFFSET = PLAYER_RECORD_SLOTS * sizeof(PlayerRecord) + 2;
@@ -134,7 +96,6 @@ inline constexpr s32 RANK_ABSENT = 411;
 inline constexpr s32 RANK_NEW = 410;
 
 // Game memory of the store.
-extern const Addr player_records;    // the four in-game copies, player 0 first
 extern const Addr record_work;       // scratch: the last slot loaded by a walk
 extern const Addr record_stage;      // scratch: a slot on its way in or out
 extern const Addr record_summaries;  // 410 RecordSummary, entry n for slot n

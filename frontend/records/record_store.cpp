@@ -11,7 +11,6 @@
 #include "runtime/registers.h"
 #include "runtime/scheduler.h"  // PROCESS_HEADER_SIZE
 
-const Addr player_records = game_block("player_records", 4 * sizeof(PlayerRecord));
 const Addr record_work = game_block("record_work", sizeof(PlayerRecord));
 const Addr record_stage = game_block("record_stage", sizeof(PlayerRecord));
 const Addr record_summaries = game_block("record_summaries", PLAYER_RECORD_SLOTS * sizeof(RecordSummary));

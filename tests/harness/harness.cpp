@@ -8,6 +8,14 @@
 #include <stdexcept>
 
 #include "content/table_image.h"
+#include "game/court_state.h"
+#include "runtime/coderef.h"
+#include "runtime/game_globals.h"
+#include "runtime/objects.h"
+#include "runtime/registers.h"
+#include "runtime/scheduler.h"
+#include "shell/court.h"
+#include "shell/data_files.h"
 #include "runtime/memory.h"
 #include "runtime/random.h"
 #include "runtime/registers.h"
@@ -153,6 +161,37 @@ std::vector<u16> Harness::frame() const {
 bool Harness::write_png(const std::string& path) const {
     std::vector<u16> px = frame();
     return png_write_565(path, GAME_AREA_WIDTH, GAME_AREA_HEIGHT, px.data(), GAME_AREA_WIDTH);
+}
+
+void Harness::start_match(const Match& m) {
+    R[28] = process_list_head();
+    proc_kill_all();
+    for (int side = 0; side < 2; ++side) {
+        team_choice[side] = m.teams[side];
+        (side == 0 ? lineup_side1 : lineup_side2)[m.teams[side]] = m.lineups[side];
+    }
+    for (int p = 0; p < 4; ++p) {
+        hidden_char_index[p] = m.hidden[p];
+        player_record(p).games = -1;  // nobody logged in
+    }
+    human_mask = m.humans;
+    game_phase = 3;
+    match_display = 1;
+    camera_x = 7992 << 16;
+    camera_y = 0;
+    court_scroll_x = 0;
+    period = 0;
+    team_scores[0] = team_scores[1] = 0;
+    game_clock = 0x03000000;
+    ball_holder = last_toucher = last_shooter = shot_clock_holder = -1;
+    inbound_team = possession_team = -1;
+    call_routine(code_ref("set_court_player_ids"));
+    if (!court_image_load()) throw std::runtime_error("harness match: no court image");
+    court_shown = 1;
+    R[1] = 0;
+    R[11] = code_ref("match_start_players");
+    proc_create();
+    R[28] = 0;
 }
 
 void Harness::close() {

@@ -46,6 +46,18 @@ public:
     // Writes it as a PNG; false on failure.
     bool write_png(const std::string& path) const;
 
+    // A match between two teams with the given people, started as the game
+    // flow starts one once its screens are over: every other process ends,
+    // the court shows and the four player processes begin. Players not in
+    // humans (bit p: player p) are played by the computer.
+    struct Match {
+        int teams[2] = {0, 1};
+        int lineups[2] = {0, 0};
+        u32 humans = 0;
+        int hidden[4] = {-1, -1, -1, -1};
+    };
+    void start_match(const Match& m);
+
     // Ends the run as closing the window does, saving records and config.
     void close();
 

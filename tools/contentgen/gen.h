@@ -88,6 +88,7 @@ void build_glob_images(Gen& g);
 void build_head_views(Gen& g);
 void build_player_frames(Gen& g);
 void build_courts(Gen& g);
+void build_player_tables(Gen& g);  // moves/: the court players' tables and the move library
 void write_contact_sheet(const Gen& g, const std::string& dir);
 void build_screen_layouts(Gen& g);
 void build_sound(Gen& g);

@@ -49,7 +49,6 @@ const Run kRuns[] = {
 };
 constexpr int kStatusBarGlyph = 2336;   // a 6 x 8 glyph, then StatusBarFrameList
 constexpr int kNumberHeader = 2799;     // a 17 x 9 number picture, then NumberFrameList
-constexpr int kCycleHeader = 2945;      // the three-point pop-up, then PaletteCycleList
 constexpr int kFirstRooftopPalette = 413;  // records 3331-3342 use 413-424
 
 // Size from the manifest where it fixes one, else the default clamped into
@@ -253,8 +252,12 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
         int pal = pool(fam, 0, 1, [&](int) { return std::vector<u16>{0, rgb15({20, 20, 30})}; });
         r.form = k < 19 ? Form::Header : Form::NoPalette;
         r.palette = k < 19 ? pal : -1;
-        r.w = W(59 - k * 2);
-        r.h = H(std::max(3, 9 - k / 3));
+        // The players' shadows by size (ShadowList picks them), then the ball's.
+        static const int sizes[24][2] = {{59, 9}, {55, 7}, {51, 7}, {49, 7}, {47, 7}, {45, 7}, {43, 6}, {43, 5},
+                                         {39, 5}, {37, 5}, {35, 5}, {31, 5}, {29, 5}, {27, 5}, {25, 5}, {23, 5},
+                                         {21, 5}, {19, 5}, {14, 4}, {17, 5}, {16, 5}, {15, 5}, {13, 3}, {11, 3}};
+        r.w = W(sizes[k % 24][0]);
+        r.h = H(sizes[k % 24][1]);
         r.ax = r.w / 2;
         r.ay = r.h / 2;
         r.control = 0x1000;

@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
         build_player_frames(g);
         build_courts(g);
         build_sound(g);
+        build_player_tables(g);  // after the sound tables: the move scripts name sound calls
         build_record_tables(g);
         build_attract_tables(g);
         build_wipe_tables(g);

@@ -1,0 +1,134 @@
+// The on-court game variables that several parts of the match share: the
+// match set-up, the ball state block, the shot bookkeeping, the countdowns
+// the game tick runs down, the option words. Each is bound by name in
+// court_state.cpp; add shared words there, next to their group.
+// (player_procs, player_objects, control_words, game_phase, team_choice and
+// team_scores are the runtime's, human_mask the input's, rooftop_court the
+// data files', tick_counter and play_tick_counter the tick's.)
+#pragma once
+#include "game/player_record.h"
+#include "runtime/game_globals.h"
+#include "runtime/memory.h"
+
+// --- The match: teams, lineups and the four court players -------------------
+extern s32 (&lineup_side1)[29];        // lineup 0-19 chosen for each team by side 1
+extern s32 (&lineup_side2)[29];
+extern s32 (&hidden_char_index)[4];    // hidden character of each slot, -1 none
+extern u32 (&court_player_ids)[4];     // name-plate image naming each court player
+extern s32& period;                    // 0-3 quarters, 4 and later overtimes
+extern s32& players_ready;             // 1 once the player loops run
+extern s32& champion_side;             // 1 or 2: a side whose player beat every team
+extern u32& cpu_teammate_boost;        // bit p: player p's computer play is stronger
+
+// The blocks built for the court players (their records: player_record.h).
+extern const Addr created_attribute_blocks;  // 4 x 62-byte PlayerRosterRecord
+extern const Addr player_palette_blocks;     // 4 x 0x200: u16 count 128, then the colours
+inline constexpr u32 PLAYER_PALETTE_BLOCK_SIZE = 0x200;
+inline constexpr u32 PLAYER_PALETTE_COLOURS = 128;
+extern const Addr status_panels;             // 4 x StatusBarRecord
+inline constexpr u32 STATUS_BAR_RECORD_SIZE = 52;
+extern const Addr drone_timer_records;       // 4 x DroneTimerRecord
+inline constexpr u32 DRONE_TIMER_RECORD_SIZE = 12;
+
+// --- The ball state block ----------------------------------------------------
+// Player numbers are 0-3, -1 none; sides are 0 and 1.
+extern u32& ball_object;           // ObjectRecord of the ball
+extern s32& ball_holder;
+extern s32& last_toucher;
+extern s32& last_possessor;
+extern s32& last_holder;
+extern s32& shot_clock_holder;
+extern s32& last_shooter;
+extern s32& shot_points;           // 2 or 3: value of the shot under way
+extern u32& pass_target_proc;      // PlayerProcess receiving the pass in flight, 0 none
+extern s32& turbo_pass;
+extern s32& violation_delay;
+extern s32& loose_ticks;
+extern s32& basket_state;          // 0 after a release, 1 armed, -1 scored
+extern s32& rim_hits;
+extern s32& backboard_hits;
+extern s32 (&misses_in_a_row)[4];
+extern s32& streak_player;
+extern s32& streak_count;
+extern s32& team_streak_hoop;      // alias team_fire_side
+extern s32& team_fire_count;
+extern u32& fire_mask;             // bit per player on fire
+extern s32& fire_trail_countdown;
+extern s32& ball_toss_flag;        // set once the holder's frame tossed the ball
+extern s32& ball_flash_flag;       // alias ball_flash_busy
+extern s32& inbound_team;          // side inbounding at a restart, -1 none
+extern s32& possession_team;
+extern s32& prev_possession_team;
+extern s32& camera_divisor;
+extern s32& camera_divisor_target;
+extern s32& parallax_offset;
+extern s32 (&rim_contact_centre)[3];
+extern s32& special_shot;
+
+// --- Shot bookkeeping ----------------------------------------------------------
+extern s32& deep_shot;             // 1: the three-point release loses its bonus
+extern s32& cpu_oop_call_used;
+extern s32& airball_touched;
+extern s32& catch_jump_lock;       // non-zero while a catch jump (sequence 21) runs
+// The announcer event, shot outcome and shot distance are words of the
+// announcer's state block (AnnouncerState, 122 bytes) at fixed offsets;
+// these names are that storage.
+extern const Addr announcer_state;
+inline constexpr u32 ANNOUNCER_STATE_SIZE = 122;
+extern s32& announce_event;        // AnnouncerState + 8
+extern s32& shot_outcome;          // AnnouncerState + 16
+extern s32& shot_distance;         // AnnouncerState + 20
+
+// --- Player moves ----------------------------------------------------------------
+extern s32& dunk_at_rim;           // 1 from a dunk at the rim until its follow-up ends
+extern s32& shover_power;          // power rating of the last shover
+extern s32 (&kept_velocity)[2];    // x and depth velocity kept by the script commands
+extern s32& last_spin_tick;
+
+// --- Countdowns the game tick runs down while non-zero -----------------------
+extern s32& spin_timer;
+extern s32& protect_timer;
+extern s32& pass_block_timer;
+extern s32& assist_timer;          // clears assist_player when it reaches 0
+extern s32& assist_player;         // passer + 1 while assist_timer runs
+extern s32& rebound_window;
+extern s32& contact_block_timer;
+extern s32& rim_rebound_timer;
+
+// --- Option words ("power-ups"): bit masks by player, or on while non-zero ---
+extern u32& powerup_entry_closed;
+extern u32& powerup_big_head;
+extern u32& powerup_huge_head;
+extern u32& powerup_shot_percent;
+extern u32& powerup_period_music;
+extern u32& powerup_hide_marker;
+extern u32& powerup_straight_jump;
+extern u32& no_catchup;
+extern u32& powerup_small_players;
+extern u32& powerup_fewer_goaltends;
+extern u32& powerup_contact_bonus;
+extern u32& powerup_max_power;
+extern u32& powerup_icon_only;
+extern u32& powerup_max_speed;
+extern u32& powerup_no_highlight;
+extern u32& powerup_unlimited_turbo;
+extern u32& powerup_plain_push;
+extern u32& powerup_last_mask;
+extern u32& alt_ball;
+
+// --- Court geometry ----------------------------------------------------------------
+inline constexpr s32 COURT_CENTRE_X = 8192;
+inline constexpr s32 LEFT_HOOP_X = 7825;   // defended by side 1
+inline constexpr s32 RIGHT_HOOP_X = 8559;  // attacked by side 1
+inline constexpr s32 HOOP_DEPTH = 1144;
+
+// --- Clocks -------------------------------------------------------------------------
+// game_clock: bytes tenths, seconds, tens of seconds, minutes (3:00.0 =
+// 0x03000000); as a u32 it compares in time order.
+extern u32& game_clock;
+inline constexpr u32 CLOCK_0_02_0 = 0x200, CLOCK_0_04_0 = 0x400, CLOCK_0_09_0 = 0x900, CLOCK_0_50_0 = 0x50000;
+
+// --- StatusBarRecord fields the player code touches -------------------------------
+inline constexpr u32 STATUS_TURBO_LEVEL = 8;   // s32, 0-51
+inline constexpr u32 STATUS_BAR_OBJECT = 28;   // the turbo bar's ObjectRecord, 0 none
+inline constexpr s32 TURBO_FULL = 0x33;

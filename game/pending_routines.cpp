@@ -1,0 +1,100 @@
+// Routines that the player processes and the move scripts name but that
+// belong to parts of the match not built yet. Each is registered under its
+// own name so that scripts and code references resolve; its body stops the
+// run with a fatal error naming it, or, where the match cannot stand
+// without it, does the least that keeps a match running (said beside it).
+// Whoever builds one deletes its entry here.
+#include "game/court_state.h"
+#include "game/moves/interpreter.h"
+#include "game/players/placement.h"
+#include "game/players/player_process.h"
+#include "runtime/coderef.h"
+#include "runtime/fatal.h"
+#include "runtime/game_globals.h"
+#include "runtime/objects.h"
+#include "runtime/registers.h"
+#include "shell/input.h"
+
+namespace {
+[[noreturn]] void not_built(const char* name, const char* what) {
+    fatalf("%s (%s) is not built yet", name, what);
+}
+}  // namespace
+
+// --- Player tick -------------------------------------------------------------
+// Least: floor friction, the frame step, the flight with its landing and
+// the placement of ball, head and shadow; no control, no turning, no
+// choice of move. The players stand and play whatever move they were
+// given, and come down from a jump.
+STRETCH(player_loop) {
+    if (!play_halted) {
+        PlayerProcess& pp = current_player();
+        ObjectRecord& body = obj_record(R[13]);
+        if (!pp.airborne) {
+            body.x_velocity -= body.x_velocity >> 2;
+            body.z_velocity -= body.z_velocity >> 2;
+        }
+        R[9] = control_words[pp.player_number & 3];
+        R[11] = static_cast<u32>(pp.facing);
+        anim_step();
+        if (pp.airborne) {
+            pp.airborne += 1;
+            if (pp.rim_hang > 0) {
+                pp.rim_hang -= 1;
+            } else {
+                body.y_velocity += 0x2600;
+                if (body.y_velocity >= 0 && fx_int(body.y) + pp.anchor_y >= 0) {
+                    body.y = fx_make(-pp.anchor_y);
+                    body.y_velocity = 0;
+                    pp.airborne = 0;
+                    R[25] = 1;
+                }
+            }
+        }
+        if (pp.possession > 0) ball_follow_hand();
+    }
+    attach_player_head();
+    player_place_shadow();
+    return proc_sleep(1, player_loop);
+}
+// Least: the copy itself, all it does.
+ROUTINE(copy_player_controls) {
+    for (int p = 0; p < 4; ++p)
+        if (human_mask & (1u << p)) control_words[p] = static_cast<u16>(switch_words[p]);
+}
+
+// --- Tip-off --------------------------------------------------------------------
+// Least: ends at once; the match opens without a jump ball.
+STRETCH(tipoff_process) { return proc_kill_self(); }
+
+// --- Computer players -------------------------------------------------------
+// Least: writes nothing, so a computer player's control word stays 0.
+ROUTINE(drone_think) {}
+
+// --- Shots, passes and the ball ---------------------------------------------
+ROUTINE(shot_release) { not_built("shot_release", "shot release"); }
+ROUTINE(pass_release) { not_built("pass_release", "passing"); }
+ROUTINE(pass_alley_oop_release) { not_built("pass_alley_oop_release", "passing"); }
+ROUTINE(catch_jump_unlock) { not_built("catch_jump_unlock", "the jump at the ball"); }
+ROUTINE(ball_knock_loose) { not_built("ball_knock_loose", "ball-player contact"); }
+ROUTINE(geom_direction_vector) { not_built("geom_direction_vector", "rim and made basket"); }
+ROUTINE(ball_flash_start) { not_built("ball_flash_start", "ball effects"); }
+STRETCH(fire_takeoff_process) { not_built("fire_takeoff_process", "one-shot effects"); }
+// Least: ends at once; a long dunk leap flashes no cameras.
+STRETCH(crowd_flash_process) { return proc_kill_self(); }
+
+// --- Statistics ------------------------------------------------------------------
+// Least: counts nothing; a dunk or a knock-down must not stop the match.
+ROUTINE(game_stats_inc) {}
+
+// --- Announcer ---------------------------------------------------------------------
+// Least: silent. The dunk scripts call these on every dunk.
+ROUTINE(hook_set_dunk_comment) { R[12] += 2; }  // skips its s16 argument
+ROUTINE(hook_speech_dunk_call) {}
+ROUTINE(hook_dunk_sound_call) {}
+ROUTINE(speech_pump_fake) {}
+ROUTINE(speech_dunk_on_defender) {}
+
+// --- Front end ---------------------------------------------------------------------
+// Least: r0 unchanged, the palette of every head but the special one.
+ROUTINE(court_head_variant_palette) {}

@@ -1,0 +1,6 @@
+// The attribute record each court player plays with (see attributes.cpp).
+#pragma once
+
+void find_roster_record();       // r13 player, r28 his process; r25 := the uniform's record
+void setup_player_attributes();  // r13 player: a created player's block; carry set when none
+void player_head_images();       // r13 player: r0 := entry 5 of his head list

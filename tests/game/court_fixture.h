@@ -1,0 +1,71 @@
+// A harness match and what the court-player tests read of it.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/roster_records.h"
+#include "content/table_image.h"
+#include "game/court_state.h"
+#include "game/moves/interpreter.h"
+#include "game/players/player_process.h"
+#include "runtime/game_globals.h"
+#include "runtime/objects.h"
+#include "runtime/registers.h"
+#include "runtime/scheduler.h"
+#include "tests/harness/harness.h"
+
+struct CourtMatch : ::testing::Test {
+    Harness h;
+
+    void start(Harness::Match m = {}, int settle_ticks = 6) {
+        h.run_ticks(2);
+        h.start_match(m);
+        h.run_ticks(settle_ticks);
+    }
+
+    static PlayerProcess& player(int p) { return player_data(player_procs[p]); }
+    static ObjectRecord& body(int p) { return obj_record(player_objects[p]); }
+    static ObjectRecord& head(int p) { return obj_record(player(p).head_object); }
+
+    // The PlayerFrameTable number an object shows, -1 for another image.
+    static int frame_of(const ObjectRecord& o) {
+        const Addr table = table_addr("PlayerFrameTable");
+        if (o.image < table || (o.image - table) % sizeof(PlayerFrameHeader)) return -1;
+        return static_cast<int>((o.image - table) / sizeof(PlayerFrameHeader));
+    }
+    static bool flipped(const ObjectRecord& o) { return o.draw_control & DrawControl::FLIP_X; }
+
+    // Starts move seq on player p facing direction, as code in another
+    // process does: with r28 pointing at him and his saved r25 set to 1.
+    static void start_move(int p, s32 seq, s32 facing) {
+        const u32 r28 = R[28], r25 = R[25];
+        R[28] = player_procs[p];
+        player(p).facing = facing;
+        start_sequence(seq, facing);
+        proc_record(player_procs[p]).saved_r25 = 1;
+        R[28] = r28;
+        R[25] = r25;
+    }
+
+    // A ball object in player p's hands (the ball process is not here).
+    static void give_ball(int p) {
+        const u32 r13 = R[13], r28 = R[28];
+        R[28] = process_list_head();
+        R[0] = fx_make(8192);
+        R[1] = fx_make(-80);
+        R[2] = table_record("BallImageTable", 0);
+        R[3] = 1144;
+        R[5] = 0x9102;
+        R[7] = 0x8200;
+        R[9] = R[11] = 0;
+        obj_create();
+        ball_object = R[0];
+        ball_holder = p;
+        player(p).possession = 1;
+        R[13] = r13;
+        R[28] = r28;
+    }
+
+    void png(const std::string& name) { EXPECT_TRUE(h.write_png(std::string(SKYBRAWL_FRAME_DIR "/") + name + ".png")); }
+};
