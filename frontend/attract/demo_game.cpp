@@ -8,7 +8,6 @@
 #include "runtime/random.h"
 #include "runtime/registers.h"
 #include "shell/data_files.h"
-#include "shell/input.h"
 #include "shell/sound_calls.h"
 
 s32& demo_count = game_var<s32>("demo_count");
@@ -54,8 +53,7 @@ STRETCH(attract_demo_over) {
 
 // r26 counts the polls left.
 STRETCH(attract_demo_poll) {
-    input_held_buttons_any();
-    if (R[0]) {
+    if (any_button_held()) {
         play_sound_entry(131);
         return jump(attract_demo_over);
     }
