@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
         g.listen_dir = listen;
         build_fixed_palettes(g);
         build_scale_tables(g);
+        define_attract_palettes(g);
         build_glob_images(g);
         build_text_tables(g);
         build_screen_layouts(g);
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
         build_attract_tables(g);
         build_wipe_tables(g);
         build_widget_tables(g);
+        std::printf("contentgen: %d palettes free\n", g.palettes_free());
         g.lay_out_palettes();
         const auto bytes = g.img.finish(stamp);
         std::filesystem::path ip(image);
