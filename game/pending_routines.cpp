@@ -100,17 +100,17 @@ STRETCH(parked_screen_wait) { return parked_screen ? proc_sleep(1, parked_screen
         parked_screen = code_ref(#name);        \
         return jump(parked_screen_wait);        \
     }
-PARKED_SCREEN(period_break_tips)
 PARKED_SCREEN(stats_page_open)
 PARKED_SCREEN(stats_page_open_after_scoreboard)
-PARKED_SCREEN(record_cards_page)
 PARKED_SCREEN(champion_screen)
 PARKED_SCREEN(game_over_screen)
-PARKED_SCREEN(final_results)
-// The attract sequence after a game: parked for good.
-STRETCH(attract_reenter) {
-    parked_screen = code_ref("attract_reenter");
-    return proc_sleep(0x7FFF, attract_reenter);
+// The attract sequence's call (outside a game's end) shows an empty page
+// for a tick.
+STRETCH(final_results_empty) { return proc_return(); }
+STRETCH(final_results) {
+    if (game_phase != 8) return proc_sleep(1, final_results_empty);
+    parked_screen = code_ref("final_results");
+    return jump(parked_screen_wait);
 }
 // Least: ends at once; no winner banner.
 STRETCH(winner_banner_process) { return proc_kill_self(); }

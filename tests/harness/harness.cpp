@@ -182,6 +182,7 @@ void Harness::start_match(const Match& m) {
         player_record(p).games = -1;  // nobody logged in
     }
     human_mask = m.humans;
+    display_hold_off();  // a page of the attract sequence may have held the display
     game_phase = 3;
     match_display = 1;
     camera_x = 7992 << 16;

@@ -88,6 +88,28 @@ struct RulesMatch : CourtMatch {
         }
         return n;
     }
+    // Runs until the break's coaching tip shows over the frozen match.
+    int run_until_tips(int limit) {
+        int n = 0;
+        while (game_phase != TIPS_PHASE && n < limit) {
+            h.run_ticks(1);
+            ++n;
+        }
+        return n;
+    }
+    // Cuts the tip short with a button and runs until the match is back.
+    int pass_tips(int limit = 1500) {
+        int n = 0;
+        while ((game_phase == TIPS_PHASE || play_halted != 0) && n < limit) {
+            h.hold_switches(0, n % 8 < 4 ? SW_SHOOT : 0);
+            h.run_ticks(1);
+            ++n;
+        }
+        h.hold_switches(0, 0);
+        return n;
+    }
+    static constexpr s32 TIPS_PHASE = 4;
+
     // Runs the clock from now to the buzzer with play going on.
     int run_period_out(int limit = 7000) {
         int n = 0;
