@@ -13,6 +13,7 @@
 #include "tools/contentgen/league/league.h"
 #include "tools/contentgen/players/glob_pictures.h"
 #include "tools/contentgen/records/record_tables.h"
+#include "tools/contentgen/select/select_art.h"
 #include "tools/contentgen/text/fonts.h"
 
 u16 depth_code(int colours) {
@@ -393,6 +394,7 @@ void build_glob_images(Gen& g) {
     if (expect != GLOB_RECORDS) throw std::runtime_error("family runs do not cover the table");
     build_font_glyphs(g, recs, glyph_numbers);
     draw_record_art(g, recs);
+    draw_select_art(g, recs);
 
     // The two frame lists.
     GlobRecord& bars = recs[kStatusBarGlyph];

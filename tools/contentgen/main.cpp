@@ -10,6 +10,7 @@
 
 #include "tools/contentgen/gen.h"
 #include "tools/contentgen/players/roster_tables.h"
+#include "tools/contentgen/select/select_art.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
         build_sound(g);
         build_player_tables(g);  // after the sound tables: the move scripts name sound calls
         build_record_tables(g);
+        build_select_tables(g);
         g.lay_out_palettes();
         const auto bytes = g.img.finish(stamp);
         std::filesystem::path ip(image);
