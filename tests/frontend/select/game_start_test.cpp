@@ -8,6 +8,8 @@
 #include "game/court_state.h"
 #include "runtime/game_globals.h"
 #include "shell/input.h"
+#include "runtime/objects.h"
+#include <cstdio>
 
 namespace {
 
@@ -49,6 +51,7 @@ TEST_F(GameStart, Explore) {
     png("f_locked");
     h.run_ticks(100);
     png("g_matchup");
+    { int n=0, z=0; for (Addr o = object_list; o; o = obj_record(o).link) { ++n; const ObjectRecord& r=obj_record(o); if (fx_int(r.z)==0) { ++z; printf("layout obj x %d y %d w %u h %u dc %x\n", fx_int(r.x), fx_int(r.y), r.size & 0xFFFF, r.size>>16, r.draw_control);} } printf("objects %d layout %d free %u\n", n, z, object_free_list); }
     h.run_ticks(300);
     png("h_match");
     h.run_ticks(100);
