@@ -62,20 +62,12 @@ Addr portrait_of_record(int p) {
     return mem_u32(created_portraits.addr() + 4 * static_cast<u32>(head >= 0 && head < 57 ? head : 0));
 }
 
-// The palette of a head picture on side s: the special head shows the
-// side's colour variant.
-Addr head_palette(Addr image, int side) {
-    static constexpr u32 VARIANTS[8] = {181, 204, 205, 206, 207, 208, 209, 203};
-    if (image == glob_image(SPECIAL_HEAD)) return palette_entry(VARIANTS[head_variant[side] & 7]);
-    return mem_cref<ImageHeader>(image).palette;
-}
-
 void set_head_picture(Addr obj, Addr image, int side) {
     if (!obj || !image) return;
     ObjectRecord& o = obj_record(obj);
     o.draw_control &= ~CONTROL_BITS_8_14;
     o.creation_flags &= ~CONTROL_BITS_8_14;
-    const Addr pal = head_palette(image, side);
+    const Addr pal = head_variant_palette(image, side, mem_cref<ImageHeader>(image).palette);
     o.palette = pal ? pal + 2 : 0;
     set_image(obj, image, o.draw_control);
 }

@@ -39,6 +39,9 @@ void select_print_record_name(s32 x, s32 y, Addr record);
 s32 lineup_of(int side, s32 team);  // the lineup the side chose for the team
 s32& lineup_ref(int side, s32 team);
 s32 wheel_team(s32 entry);           // team of TeamWheelTable entry
+// The palette a head picture shows on a side: the special head takes the
+// side's colour variant, every other keeps palette.
+Addr head_variant_palette(Addr image, int side, Addr palette);
 
 // The computer's side and the select-screen helpers of the screens
 // between games.

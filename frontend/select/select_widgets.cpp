@@ -157,6 +157,16 @@ Addr select_show_lineup(int side) {
 }
 ROUTINE(select_show_lineup) { R[13] = select_show_lineup(static_cast<int>(R[0] & 1)); }
 
+// --- The special head's colours --------------------------------------------------
+
+Addr head_variant_palette(Addr image, int side, Addr palette) {
+    static constexpr u32 VARIANTS[8] = {181, 204, 205, 206, 207, 208, 209, 203};
+    if (image != glob_image(SPECIAL_HEAD)) return palette;
+    return palette_entry(VARIANTS[head_variant[side & 1] & 7]);
+}
+// r2 = image, r0 = palette, r29 = side.
+ROUTINE(select_head_variant_palette) { R[0] = head_variant_palette(R[2], R[29] == 0 ? 0 : 1, R[0]); }
+
 // --- The team-info box ------------------------------------------------------------
 
 ROUTINE(select_hide_team_info) { delete_id(R[7]); }
@@ -199,9 +209,8 @@ void step_head_variant(int side) {
     for (int k = 0; k < 2; ++k) {
         const Addr obj = slot_head_objects[2 * side + k];
         if (!obj || obj_record(obj).image != glob_image(SPECIAL_HEAD)) continue;
-        static constexpr u32 VARIANTS[8] = {181, 204, 205, 206, 207, 208, 209, 203};
         head_variant[side] = (head_variant[side] + 1) & 7;
-        obj_record(obj).palette = palette_entry(VARIANTS[head_variant[side]]) + 2;
+        obj_record(obj).palette = head_variant_palette(obj_record(obj).image, side, 0) + 2;
         return;
     }
 }

@@ -1,63 +1,182 @@
-#include <gtest/gtest.h>
+// A Buy-In starts a game: the option menu, team select, the match-up
+// screen and a match with the chosen teams and lineups.
+#include <cstring>
 
-#include <string>
-
-#include "tests/harness/harness.h"
-#include "frontend/flow/flow_state.h"
-#include "frontend/select/select_state.h"
-#include "game/court_state.h"
-#include "runtime/game_globals.h"
-#include "shell/input.h"
-#include "runtime/objects.h"
-#include <cstdio>
+#include "tests/frontend/printed_text.h"
+#include "tests/frontend/select/select_fixture.h"
 
 namespace {
 
-struct GameStart : ::testing::Test {
-    Harness h;
-    void press(int p, u32 sw, int hold = 2) {
-        h.hold_switches(p, sw);
-        h.run_ticks(hold);
-        h.hold_switches(p, 0);
-        h.run_ticks(1);
-    }
-    void png(const std::string& name) { h.write_png(std::string(SKYBRAWL_FRAME_DIR) + "/" + name + ".png"); }
-};
+using GameStart = SelectFlow;
 
-TEST_F(GameStart, Explore) {
-    h.run_ticks(10);
-    press(0, SW_BUYIN);
-    h.run_ticks(60);
-    png("a_option_menu");
-    EXPECT_EQ(game_phase, 2);
-    press(0, SW_RIGHT);
-    h.run_ticks(5);
-    png("b_option_menu_right");
-    press(0, SW_SHOOT);
-    h.run_ticks(120);
-    png("c_team_select");
+std::string without_blanks(Addr s) {
+    std::string out;
+    for (u8 c; (c = mem_u8(s)) != 0; ++s)
+        if (c != ' ') out += static_cast<char>(c);
+    return out;
+}
+std::string team_text(s32 team, int nickname) { return without_blanks(mem_u32(table_addr("TeamNameTable") + 8 * team + 4 * nickname)); }
+
+TEST_F(GameStart, OnePersonPicksATeamAndLineupAndPlaysTwoComputers) {
+    start_game(0);
+    EXPECT_EQ(human_mask, 1u);
+    EXPECT_EQ(took_part_mask, 1u);
+    EXPECT_EQ(paid_quarters[0], 1);
+    EXPECT_EQ(full_game_mask, 0u);
+    EXPECT_TRUE(process_with_id(GAME_FLOW_ID));
+    EXPECT_EQ(option_choice, 1);
+    png("option_menu");
+    to_team_select(0);
+    EXPECT_EQ(players_choosing, 1);
+    EXPECT_EQ(team_choice[0], 3);   // the wheel starts on its position 0
+    EXPECT_EQ(team_choice[1], -1);  // nobody on side 2
+    png("team_select");
     press(0, SW_DOWN);
-    h.run_ticks(10);
+    press(0, SW_DOWN);
+    EXPECT_EQ(team_choice[0], 5);
+    press(0, SW_RIGHT);
     press(0, SW_TURBO);
-    h.run_ticks(10);
-    png("d_team_select_moved");
-    h.hold_switches(0, SW_PASS);
-    h.run_ticks(5);
-    png("e_team_info");
-    h.hold_switches(0, 0);
-    h.run_ticks(3);
+    press(0, SW_LEFT);
+    press(0, SW_RIGHT);
+    EXPECT_EQ(lineup_side1[5], 2);
+    png("team_select_chosen");
     press(0, SW_SHOOT);
-    h.run_ticks(60);
-    png("f_locked");
+    EXPECT_EQ(players_choosing, 0);
+    ASSERT_TRUE(run_until([] { return powerup_entry_active != 0 && objects_with_id(0x700) > 10; }, 200));
+    h.run_ticks(30);
+    png("matchup");
+    const s32 cpu_team = team_choice[1];
+    ASSERT_GE(cpu_team, 0);
+    ASSERT_LT(cpu_team, 29);
+    EXPECT_EQ(printed_line(0x700, 7, {6}), "TONIGHT'SMATCHUP");
+    EXPECT_EQ(printed_line(0x700, 44, {4}), team_text(5, 0) + team_text(cpu_team, 0));
+    EXPECT_EQ(printed_line(0x700, 59, {6}), team_text(5, 1) + team_text(cpu_team, 1));
+    until_match();
+    h.run_ticks(40);
+    png("match");
+    EXPECT_EQ(human_mask, 1u);
+    EXPECT_EQ(team_choice[0], 5);
+    for (int p = 0; p < 4; ++p) ASSERT_NE(player_procs[p], 0u) << p;
+    EXPECT_EQ(court_player_ids[0], lineup_plate(5, 2, 0));
+    EXPECT_EQ(court_player_ids[1], lineup_plate(5, 2, 1));
+    EXPECT_EQ(court_player_ids[2], lineup_plate(cpu_team, lineup_side2[cpu_team], 0));
+    EXPECT_EQ(court_player_ids[3], lineup_plate(cpu_team, lineup_side2[cpu_team], 1));
+    EXPECT_EQ(match_display, 1u);
+    EXPECT_EQ(court_shown, 1u);
+    // Player 1's panel is a person's: label and turbo bar; the others' a
+    // computer's label.
+    EXPECT_NE(mem_u32(status_bar_record(0) + STATUS_BAR_OBJECT), 0u);
+    EXPECT_EQ(mem_u32(status_bar_record(0) + STATUS_LABEL_OBJECT), 0u);
+    for (int p = 1; p < 4; ++p) EXPECT_NE(mem_u32(status_bar_record(p) + STATUS_LABEL_OBJECT), 0u) << p;
+}
+
+TEST_F(GameStart, TwoPeopleOnOneSideShareItsSelector) {
+    start_game(0);
+    press(1, SW_BUYIN);  // joins during the pre-game screens
+    EXPECT_EQ(human_mask, 3u);
+    EXPECT_EQ(took_part_mask, 3u);
+    EXPECT_EQ(create_option_blocked, -1);  // two quarters paid: no create player
+    to_team_select(0);
+    EXPECT_EQ(side_controller[0], 0);
+    press(1, SW_TURBO);  // the partner's Turbo turns the lineup
+    EXPECT_EQ(lineup_side1[3], 1);
+    press(1, SW_SHOOT);  // but his Shoot does not lock in
+    EXPECT_EQ(players_choosing, 1);
+    press(0, SW_SHOOT);
+    EXPECT_EQ(players_choosing, 0);
+    until_match();
+    EXPECT_EQ(human_mask, 3u);
+    EXPECT_EQ(team_choice[0], 3);
+    EXPECT_GE(team_choice[1], 0);
+    EXPECT_EQ(court_player_ids[1], lineup_plate(3, 1, 1));
+    EXPECT_NE(mem_u32(status_bar_record(1) + STATUS_BAR_OBJECT), 0u);
+}
+
+TEST_F(GameStart, PeopleOnOppositeSidesEachChooseAndTheMatchupNamesBoth) {
+    start_game(0);
+    press(2, SW_BUYIN);
+    to_team_select(0);
+    EXPECT_EQ(players_choosing, 3);
+    EXPECT_EQ(side_controller[1], 2);
+    press(2, SW_DOWN);
+    press(2, SW_RIGHT);
+    EXPECT_EQ(team_choice[1], 4);
+    EXPECT_EQ(lineup_side2[4], 1);
+    press(0, SW_UP);  // position 28: team 2
+    EXPECT_EQ(team_choice[0], 2);
+    png("team_select_two_sides");
+    press(0, SW_SHOOT);
+    press(2, SW_SHOOT);
+    ASSERT_TRUE(run_until([] { return powerup_entry_active != 0 && objects_with_id(0x700) > 10; }, 200));
+    h.run_ticks(30);
+    EXPECT_EQ(printed_line(0x700, 44, {4}), team_text(2, 0) + team_text(4, 0));
+    EXPECT_EQ(printed_line(0x700, 59, {6}), team_text(2, 1) + team_text(4, 1));
+    // The favourite: equal play counts name side 1's team.
+    EXPECT_EQ(printed_line(0x700, 206, {10}).rfind(team_text(2, 0) + "FAVOREDBY", 0), 0u);
+    until_match();
+    EXPECT_EQ(human_mask, 5u);
+    EXPECT_EQ(court_player_ids[2], lineup_plate(4, 1, 0));
+    EXPECT_EQ(court_player_ids[3], lineup_plate(4, 1, 1));
+}
+
+TEST_F(GameStart, APlayerWhoJoinsDuringTeamSelectChoosesHisSide) {
+    start_game(0);
+    to_team_select(0);
+    press(3, SW_BUYIN);
+    ASSERT_TRUE(run_until([] { return players_choosing == 3; }, 20));
+    EXPECT_EQ(human_mask, 9u);
+    EXPECT_EQ(team_choice[1], 3);
+    EXPECT_EQ(side_controller[1], 3);
+    EXPECT_EQ(objects_with_id(WHEEL_2_ID), 7);
+    press(0, SW_SHOOT);  // side 1 is done; the screen waits for him
     h.run_ticks(100);
-    png("g_matchup");
-    { int n=0, z=0; for (Addr o = object_list; o; o = obj_record(o).link) { ++n; const ObjectRecord& r=obj_record(o); if (fx_int(r.z)==0) { ++z; printf("layout obj x %d y %d w %u h %u dc %x\n", fx_int(r.x), fx_int(r.y), r.size & 0xFFFF, r.size>>16, r.draw_control);} } printf("objects %d layout %d free %u\n", n, z, object_free_list); }
-    h.run_ticks(300);
-    png("h_match");
-    h.run_ticks(100);
-    png("i_match_later");
-    EXPECT_EQ(game_phase, 3);
-    printf("teams %d %d lineups %d %d human %u\n", team_choice[0], team_choice[1], lineup_side1[team_choice[0]], lineup_side2[team_choice[1] < 0 ? 0 : team_choice[1]], human_mask);
+    EXPECT_EQ(game_phase, 2);
+    EXPECT_EQ(players_choosing, 2);
+    png("team_select_joined");
+    press(3, SW_DOWN);
+    press(3, SW_SHOOT);
+    until_match();
+    EXPECT_EQ(team_choice[1], 4);
+    EXPECT_EQ(human_mask, 9u);
+}
+
+TEST_F(GameStart, APersonArrivingInTheLastTicksIsNotWaitedFor) {
+    start_game(0);
+    to_team_select(0);
+    press(0, SW_SHOOT);
+    h.run_ticks(5);
+    press(3, SW_BUYIN);
+    until_match();
+    EXPECT_EQ(human_mask, 9u);
+    EXPECT_EQ(team_choice[1], 3);  // what his wheel showed
+}
+
+TEST_F(GameStart, TheCountdownsEndTakeTeamSelectAndTheWheelsTeams) {
+    start_game(0);
+    // What a countdown does when it runs out.
+    select_time_up = 1;
+    ASSERT_TRUE(run_until([] { return players_choosing != 0; }, 300));
+    EXPECT_EQ(option_choice, 2);
+    h.run_ticks(10);
+    EXPECT_EQ(select_time_up, 0);  // team select starts its own count
+    press(0, SW_DOWN);
+    press(0, SW_RIGHT);
+    select_time_up = 1;
+    h.run_ticks(2);
+    EXPECT_EQ(players_choosing, 0);
+    until_match();
+    EXPECT_EQ(team_choice[0], 4);
+    EXPECT_EQ(court_player_ids[0], lineup_plate(4, 1, 0));
+}
+
+TEST_F(GameStart, AScreenThatEndsTakesItsWaitingWheelWithIt) {
+    start_game(0);
+    to_team_select(0);
+    EXPECT_TRUE(process_with_id(TEAM_SELECTOR_2_ID));  // side 2's wheel waits for a person
+    press(0, SW_SHOOT);
+    ASSERT_TRUE(run_until([] { return powerup_entry_active != 0; }, 200));
+    EXPECT_FALSE(process_with_id(TEAM_SELECTOR_1_ID));
+    EXPECT_FALSE(process_with_id(TEAM_SELECTOR_2_ID));
 }
 
 }  // namespace

@@ -331,7 +331,7 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
         a.put(321, cover, r, -47, -6);
         Canvas band(124, 11);
         band.fill_rect(0, 0, 124, 11, 8);
-        lines(band, {"NOT WITH A GAME PAID"}, 0, 20, 0);
+        lines(band, {"NOT AVAILABLE"}, 0, 20, 0);
         a.put(319, prompt, band, 6, -40);
     }
 
