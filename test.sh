@@ -12,8 +12,9 @@ for preset in default asan; do
   echo "== $preset tests"
   ctest --preset $preset -j "$jobs" --timeout 600
 done
-# The fuzz targets over their regression corpus plus a bounded number of new
-# inputs each (clang, libFuzzer): seconds, not minutes.
+# Every program built with clang, then the fuzz targets over their
+# regression corpus plus a bounded number of new inputs each (libFuzzer):
+# seconds, not minutes.
 echo "== fuzz regression"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"

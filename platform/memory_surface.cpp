@@ -64,10 +64,12 @@ DdResult MemorySurface::fill(const Rect* r, uint16_t colour) {
     if (locked_) return DdResult::failed;
     Rect c = r ? *r : Rect{0, 0, width_, height_};
     if (!clip(c, width_, height_)) return DdResult::ok;
-    for (int32_t y = c.top; y < c.bottom; ++y) {
-        uint8_t* p = pixels_.data() + static_cast<size_t>(y) * pitch_ + c.left * 2;
-        for (int32_t x = c.left; x < c.right; ++x, p += 2) std::memcpy(p, &colour, 2);
-    }
+    // The first row pixel by pixel, every other row copied from it whole.
+    const size_t bytes = static_cast<size_t>(c.width()) * 2;
+    uint8_t* first = pixels_.data() + static_cast<size_t>(c.top) * pitch_ + c.left * 2;
+    for (size_t x = 0; x < bytes; x += 2) std::memcpy(first + x, &colour, 2);
+    for (int32_t y = c.top + 1; y < c.bottom; ++y)
+        std::memcpy(pixels_.data() + static_cast<size_t>(y) * pitch_ + c.left * 2, first, bytes);
     changed();
     return DdResult::ok;
 }
@@ -184,14 +186,31 @@ void MemoryDevice::release(Surface* s) {
     std::erase_if(surfaces_, [s](const auto& p) { return p.get() == s; });
 }
 
-void stretch_nearest(const MemorySurface& src, const Rect& r, int32_t w, int32_t h,
-                     std::vector<uint16_t>& out) {
-    out.assign(static_cast<size_t>(std::max(w, 0)) * std::max(h, 0), 0);
-    for (int32_t y = 0; y < h; ++y) {
-        int32_t sy = r.top + static_cast<int32_t>(static_cast<int64_t>(y) * r.height() / h);
-        for (int32_t x = 0; x < w; ++x) {
-            int32_t sx = r.left + static_cast<int32_t>(static_cast<int64_t>(x) * r.width() / w);
-            out[static_cast<size_t>(y) * w + x] = src.pixel(sx, sy);
+void stretch_nearest(const uint8_t* src, int32_t src_pitch, int32_t src_width, int32_t src_height, int32_t w,
+                     int32_t h, std::vector<uint16_t>& out) {
+    w = std::max(w, 0);
+    h = std::max(h, 0);
+    out.resize(static_cast<size_t>(w) * h);
+    if (w == 0 || h == 0 || src_width <= 0 || src_height <= 0) return;
+    // Source column of every destination column, stepped without division:
+    // column x shows floor(x * src_width / w).
+    std::vector<int32_t> column(static_cast<size_t>(w));
+    for (int32_t x = 0, sx = 0, acc = 0; x < w; ++x) {
+        column[x] = sx;
+        for (acc += src_width; acc >= w; acc -= w) ++sx;
+    }
+    int32_t last_sy = -1;
+    for (int32_t y = 0, sy = 0, acc = 0; y < h; ++y) {
+        uint16_t* row = out.data() + static_cast<size_t>(y) * w;
+        const uint8_t* from = src + static_cast<ptrdiff_t>(sy) * src_pitch;
+        if (sy == last_sy) {
+            std::memcpy(row, row - w, static_cast<size_t>(w) * 2);  // a repeated source row
+        } else if (src_width == w) {
+            std::memcpy(row, from, static_cast<size_t>(w) * 2);
+        } else {
+            for (int32_t x = 0; x < w; ++x) std::memcpy(row + x, from + column[x] * 2, 2);
         }
+        last_sy = sy;
+        for (acc += src_height; acc >= h; acc -= h) ++sy;
     }
 }

@@ -88,7 +88,8 @@ protected:
     std::vector<std::unique_ptr<MemorySurface>> surfaces_;
 };
 
-// Nearest-pixel stretch of src_rect of src into a w x h picture (row-major
-// 16-bit), the way the windowed mode scales the game area to the window.
-void stretch_nearest(const MemorySurface& src, const Rect& src_rect, int32_t w, int32_t h,
-                     std::vector<uint16_t>& out);
+// Nearest-pixel stretch of a src_width x src_height picture of 16-bit
+// pixels (rows src_pitch bytes apart) into a w x h picture (row-major), the
+// way the windowed mode scales the game area to the window.
+void stretch_nearest(const uint8_t* src, int32_t src_pitch, int32_t src_width, int32_t src_height, int32_t w,
+                     int32_t h, std::vector<uint16_t>& out);

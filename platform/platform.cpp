@@ -21,10 +21,11 @@ Platform& platform_install(std::unique_ptr<Platform> p) {
 Platform& platform_init() {
     const char* env = std::getenv("SKYBRAWL_PLATFORM");
     std::string_view choice = env ? env : "";
-    if (choice == "headless") return platform_install(std::make_unique<HeadlessPlatform>());
-    if (choice.empty() || choice == "sdl") return platform_install(make_sdl_platform());
-    throw std::invalid_argument("SKYBRAWL_PLATFORM must be \"sdl\" or \"headless\", not \"" +
-                                std::string(choice) + "\"");
+    if (choice != "headless" && !choice.empty() && choice != "sdl")
+        throw std::invalid_argument("SKYBRAWL_PLATFORM must be \"sdl\" or \"headless\", not \"" +
+                                    std::string(choice) + "\"");
+    return platform_install(choice == "headless" ? std::unique_ptr<Platform>(std::make_unique<HeadlessPlatform>())
+                                                 : make_sdl_platform());
 }
 
 Platform& platform() {

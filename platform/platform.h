@@ -115,6 +115,9 @@ public:
     virtual void set_windowed_style(WindowId w, int32_t width, int32_t height) = 0;
     // A borderless window covering the whole screen.
     virtual void set_fullscreen_style(WindowId w) = 0;
+    // The desktop's work area (the screen less its panels) less the frame a
+    // captioned window adds: the largest client area a window can show.
+    virtual Rect client_work_area(WindowId w) = 0;
     virtual Rect client_rect_on_screen(WindowId w) const = 0;
     virtual void invalidate(WindowId w) = 0;
     // Validates the window; true when part of it was invalid.
@@ -173,8 +176,16 @@ public:
 };
 
 // Chooses the backend once: SKYBRAWL_PLATFORM=headless gives the headless
-// one; unset or "sdl" the SDL one. Calling it again replaces the backend.
+// one; unset or "sdl" the SDL one; any other value throws
+// std::invalid_argument naming the accepted ones. Calling it again replaces
+// the backend.
 Platform& platform_init();
+// From now on SIGTERM and SIGINT post a close to the window at the next look
+// at the messages (or once there is a window), as the user closing it does,
+// in place of any handler the backend set up. Each handler is taken back
+// after its first signal, so a second one ends the program at once; a
+// signal ignored when the program started stays ignored.
+void platform_catch_termination();
 Platform& platform();
 PlatformKind platform_kind();
 void platform_shutdown();

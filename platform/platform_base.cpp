@@ -1,5 +1,34 @@
 #include "platform/platform_base.h"
 
+#include <csignal>
+
+namespace {
+volatile std::sig_atomic_t termination_signalled = 0;
+
+extern "C" void on_termination(int) { termination_signalled = 1; }
+}  // namespace
+
+void platform_catch_termination() {
+    struct sigaction sa {};
+    sa.sa_handler = on_termination;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;  // a second signal ends the program the usual way
+    for (int sig : {SIGTERM, SIGINT}) {
+        struct sigaction old {};
+        // A signal ignored from the start (a background job's Ctrl+C) stays ignored.
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) sigaction(sig, &sa, nullptr);
+    }
+}
+
+void PlatformBase::take_events() {
+    pump_events();
+    const WindowId w = queue_.window();
+    if (termination_signalled && w != 0) {
+        termination_signalled = 0;
+        queue_.post({Msg::close, w});
+    }
+}
+
 void PlatformBase::destroy_window(WindowId w) {
     if (!queue_.exists(w)) return;
     queue_.destroy(w);
@@ -11,14 +40,14 @@ bool PlatformBase::set_timer(WindowId w, uint32_t id, uint32_t period_ms) {
 }
 
 bool PlatformBase::peek_message(Message& out, bool remove) {
-    pump_events();
+    take_events();
     return queue_.take(out, remove, time_ms());
 }
 
 void PlatformBase::wait_message() {
     Message m;
     for (;;) {
-        pump_events();
+        take_events();
         if (queue_.take(m, false, time_ms())) return;
         block_for_events(queue_.ms_to_next_timer(time_ms()));
     }

@@ -26,6 +26,9 @@ public:
     void end_dialog(int32_t result) override;
 
 protected:
+    // The backend's events, then a close for the window when a termination
+    // signal came.
+    void take_events();
     // Moves the events that arrived into the queue, without waiting.
     virtual void pump_events() = 0;
     // Waits until an event may have arrived or timeout_ms have passed
@@ -48,3 +51,7 @@ private:
 
 // Installs a backend as the current one (platform_init and tests).
 Platform& platform_install(std::unique_ptr<Platform> p);
+
+// Longest a backend waits for its events at once, so that a termination
+// signal is seen while the program idles.
+inline constexpr uint32_t kTerminationCheckMs = 100;

@@ -10,7 +10,8 @@
 #include "shell/display.h"
 #include "shell/input.h"
 #include "shell/paths.h"
-#include "shell/records_file.h"
+#include "shell/file_replace.h"
+#include "shell/session.h"
 
 namespace {
 
@@ -37,8 +38,13 @@ bool display_mode_listed(s32 mode) {
 
 bool joystick_usable(s32 j) { return j >= 0 && j < kMaxJoysticks && joystick_present[j]; }
 
+// A virtual-key number, or no key (0 or -1): anything else is not a record
+// the game wrote.
+bool key_code_valid(s32 k) { return k >= -1 && k <= 255; }
+
 void check_controls(int i) {
     ControlRecord& c = control_records[i];
+    if (!std::all_of(std::begin(c.keys), std::end(c.keys), key_code_valid)) control_record_default(i);
     if (!joystick_usable(c.joystick)) c.joystick = -1;
     if (c.joystick == -1 && i < joystick_count && joystick_present[i] &&
         std::none_of(control_records, control_records + 4,
@@ -50,9 +56,8 @@ void check_controls(int i) {
         c.pass_mask = ~m & 2;
         c.turbo_mask = ~m & 0xFC;
     }
-    // Key states are read by virtual-key number, 1 to 255.
     for (s32& k : c.keys)
-        if (k < 1 || k > 255) k = -1;
+        if (k == 0) k = -1;
     c.poll_flag = c.second_flag = CONTROL_POLLED;
 }
 
@@ -61,7 +66,7 @@ void check_controls(int i) {
 void cfg_load_mode() {
     bool asking = true;
     while (asking && path_find_data("Music").empty()) {
-        MsgBoxResult r = platform().message_box(MUSIC_PROMPT, "ZBL SKYBRAWL", MsgBoxButtons::retry_cancel);
+        MsgBoxResult r = platform().message_box(MUSIC_PROMPT, SHELL_CAPTION, MsgBoxButtons::retry_cancel);
         cd_find_drive("GameData");
         if (r == MsgBoxResult::cancel) asking = false;
     }
@@ -70,6 +75,7 @@ void cfg_load_mode() {
     display_mode_list = DisplayModeList;
     fallback_display_mode = 7;
     start_display_mode = 0;
+    file_remove_stale_temporaries(path_disk_data(CONFIG_NAME));
     s32 mode = 0;
     if (read_config(reinterpret_cast<u8*>(&mode), 4) == 4 && display_mode_listed(mode))
         start_display_mode = mode;
@@ -88,5 +94,8 @@ void cfg_save() {
     std::vector<u8> file(CONFIG_FILE_SIZE);
     std::memcpy(file.data(), &display_mode, 4);
     std::memcpy(file.data() + 4, control_records, sizeof control_records);
-    file_replace(path_disk_data(CONFIG_NAME), file, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+    if (!file_replace(path_disk_data(CONFIG_NAME), file, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH))
+        platform().message_box("Unable to save the display mode and the controls to config.cfg. The "
+                               "configuration file on disk has not been changed.",
+                               SHELL_CAPTION, MsgBoxButtons::ok);
 }

@@ -11,10 +11,12 @@ inline constexpr std::size_t CONFIG_FILE_SIZE = 4 + 4 * 60;
 // Makes sure the "Music" folder can be found (asking for the CD with a
 // Retry/Cancel box while it cannot), sets the display defaults and takes the
 // start mode from "config.cfg" (0 when there is none or it is not one of
-// the display mode list).
+// the display mode list). Temporaries of killed saves are removed first.
 void cfg_load_mode();
-// Replaces the control records by those of "config.cfg", checked; the
-// defaults stay when there is no such file.
+// Replaces the control records by those of "config.cfg", checked: a
+// record with a key code that no key has is the player's default controls.
+// The defaults stay when there is no such file.
 void cfg_load_controls();
-// Writes the display mode in use and the control records.
+// Writes the display mode in use and the control records; a failure is
+// told to the player (the file on disk is then unchanged).
 void cfg_save();

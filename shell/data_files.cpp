@@ -56,20 +56,34 @@ std::optional<std::vector<u8>> read_whole(const char* name) {
     return data;
 }
 
-bool load_glob() {
+}  // namespace
+
+int glob_load() {
+    try {
+        glob_data.assign(std::size_t(glob_size) + 20, 0);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
     if (auto slz = read_whole("Glob.SLZ")) {
         auto n = lz_decode(slz->data(), slz->size(), glob_data.data(), glob_size);
-        return n && *n == glob_size;
+        if (n && *n == glob_size) return 1;
+    } else if (read_exact("Glob.bin", glob_data.data(), glob_size) == Read::ok) {
+        return 1;
     }
-    return read_exact("Glob.bin", glob_data.data(), glob_size) == Read::ok;
+    error_text = "ERROR: Unable to read datafile - GLOB.BIN";
+    return 0;
 }
 
-// Effects without samples are silent; a file that does not match the
-// table's size is not used.
-void load_sound() {
-    snd_data.assign(snd_size, 0);
-    if (read_exact("SND.bin", snd_data.data(), snd_size) == Read::short_file) release(snd_data);
+void sound_samples_load() {
+    try {
+        snd_data.assign(snd_size, 0);
+        if (read_exact("SND.bin", snd_data.data(), snd_size) == Read::short_file) release(snd_data);
+    } catch (const std::bad_alloc&) {
+        release(snd_data);
+    }
 }
+
+namespace {
 
 enum class Walk { ok, damaged, too_large };
 
@@ -96,51 +110,48 @@ Walk walk_frame_chunks() {
     return Walk::ok;
 }
 
-int fail(const char* text) {
-    if (text) error_text = text;
-    data_free_all();
-    return 0;
-}
-
 }  // namespace
 
-int data_load_all() {
-    try {
-        glob_data.assign(std::size_t(glob_size) + 20, 0);
-    } catch (const std::bad_alloc&) {
-        return fail(nullptr);
-    }
-    if (!load_glob()) return fail("ERROR: Unable to read datafile - GLOB.BIN");
-
-    if (sound_ready) {
-        try {
-            load_sound();
-        } catch (const std::bad_alloc&) {
-            release(snd_data);
-        }
-    }
-
+int player_frames_load() {
     // Only the chunk word of each record is used, and the walk below sets
     // it: a short file is as good as a whole one.
     frame_records.assign(PLAYER_FRAME_COUNT, FrameRecord{});
     if (read_exact("PlyrFrms\\PFramOFS.mrg", frame_records.data(), PLAYER_FRAME_COUNT * sizeof(FrameRecord)) ==
-        Read::missing)
-        return fail("ERROR: Unable to read datafile - PFRAMOFS.MRG");
-
+        Read::missing) {
+        error_text = "ERROR: Unable to read datafile - PFRAMOFS.MRG";
+        return 0;
+    }
     const char* p8b_error = "ERROR: Unable to read datafile - PFRAMP8B.MRG";
     try {
         auto chunks = read_whole("PlyrFrms\\PFramP8B.mrg");
-        if (!chunks) return fail(p8b_error);
+        if (!chunks) {
+            error_text = p8b_error;
+            return 0;
+        }
         frame_chunks = std::move(*chunks);
     } catch (const std::bad_alloc&) {
-        return fail(p8b_error);
+        error_text = p8b_error;
+        return 0;
     }
     switch (walk_frame_chunks()) {
     case Walk::ok: return 1;
-    case Walk::damaged: return fail(p8b_error);
-    case Walk::too_large: return fail(nullptr);  // the session reports the graphics message
+    case Walk::damaged: error_text = p8b_error; return 0;
+    case Walk::too_large: return 0;  // the session reports the graphics message
     }
-    return fail(nullptr);
+    return 0;
+}
+
+int data_load_all() {
+    if (!glob_load()) {
+        data_free_all();
+        return 0;
+    }
+    if (sound_ready) sound_samples_load();
+    if (!player_frames_load()) {
+        data_free_all();
+        return 0;
+    }
+    return 1;
 }
 
 void data_free_all() {

@@ -25,6 +25,17 @@ extern s32 court_loaded;
 int data_load_all();
 void data_free_all();
 
+// The loaders data_load_all runs, in this order (the samples only while
+// sound output is ready); each answers as data_load_all does but frees
+// nothing.
+// The Glob block: "Glob.SLZ" decoded, else "Glob.bin".
+int glob_load();
+// "SND.bin" into snd_data: zeros when the file is missing, nothing when it
+// is shorter than snd_size.
+void sound_samples_load();
+// The two player-frame files, every chunk checked and noted in its record.
+int player_frames_load();
+
 // Converts every palette of the table at palette_table (flag word, palettes,
 // end word) to display colours, once: a converted table has flag 0.
 void palette_block_convert(Addr palette_table);

@@ -1,5 +1,6 @@
 #include "shell/display.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -159,7 +160,13 @@ void dd_shutdown() {
     if (platform().window_exists(main_window) && display_mode != 0) shell_window_windowed();
 }
 
-void shell_window_windowed() { platform().set_windowed_style(main_window, game_width, game_height); }
+void shell_window_windowed() {
+    // The largest whole multiple of the picture that the work area holds, so
+    // a large desktop shows it large with every pixel the same size.
+    const Rect room = platform().client_work_area(main_window);
+    const int32_t k = std::max(1, std::min(room.width() / game_width, room.height() / game_height));
+    platform().set_windowed_style(main_window, k * game_width, k * game_height);
+}
 
 void shell_window_fullscreen() { platform().set_fullscreen_style(main_window); }
 

@@ -108,25 +108,27 @@ void input_detect_joysticks() {
     for (int j = 0; j < joystick_count; ++j)
         if (pf.joystick_caps(j, joystick_caps[j])) joystick_present[j] = 1;
 
-    for (int p = 0; p < 4; ++p) {
-        ControlRecord& c = control_records[p];
-        c.poll_flag = c.second_flag = -1;
-        for (s32& k : c.keys) k = -1;
-        c.shoot_mask = 1;
-        c.pass_mask = 2;
-        c.turbo_mask = 0xFC;
-        c.buyin_mask = 0;
-        c.keys[KEY_BUYIN] = '1' + p;
-        c.joystick = joystick_present[p] ? p : -1;
-    }
-    ControlRecord& p1 = control_records[0];
-    p1.keys[KEY_UP] = vk::up;
-    p1.keys[KEY_DOWN] = vk::down;
-    p1.keys[KEY_LEFT] = vk::left;
-    p1.keys[KEY_RIGHT] = vk::right;
-    p1.keys[KEY_SHOOT] = 'A';
-    p1.keys[KEY_PASS] = 'S';
-    p1.keys[KEY_TURBO] = 'D';
+    for (int p = 0; p < 4; ++p) control_record_default(p);
+}
+
+void control_record_default(int p) {
+    ControlRecord& c = control_records[p];
+    c.poll_flag = c.second_flag = -1;
+    for (s32& k : c.keys) k = -1;
+    c.shoot_mask = 1;
+    c.pass_mask = 2;
+    c.turbo_mask = 0xFC;
+    c.buyin_mask = 0;
+    c.keys[KEY_BUYIN] = '1' + p;
+    c.joystick = joystick_present[p] ? p : -1;
+    if (p != 0) return;
+    c.keys[KEY_UP] = vk::up;
+    c.keys[KEY_DOWN] = vk::down;
+    c.keys[KEY_LEFT] = vk::left;
+    c.keys[KEY_RIGHT] = vk::right;
+    c.keys[KEY_SHOOT] = 'A';
+    c.keys[KEY_PASS] = 'S';
+    c.keys[KEY_TURBO] = 'D';
 }
 
 void input_poll() {

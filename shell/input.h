@@ -49,6 +49,8 @@ extern u32& human_mask;
 
 void input_init();
 void input_detect_joysticks();
+// Player p's (0-3) controls as they start out, for the joysticks detected.
+void control_record_default(int p);
 void input_poll();
 
 // The ring of the last 16 key presses.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -111,6 +112,21 @@ const std::string* cd_find_drive(const char* relative) {
         }
     }
     return &cd_root;
+}
+
+bool data_folder_found() { return resolve("", data_folder).exists || !cd_root.empty(); }
+
+std::string data_folder_search_report() {
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    std::string text = std::string("no \"") + data_folder + "\" folder in " + (ec ? "the current folder" : here.string());
+    const auto roots = root_source ? root_source() : platform_cd_roots();
+    if (!roots) return text + ", and the CD-ROM drives cannot be listed";
+    if (roots->empty()) return text + ", nor on a CD-ROM drive (none is mounted)";
+    text += ", nor on the CD-ROM drive";
+    if (roots->size() > 1) text += 's';
+    for (std::size_t i = 0; i < roots->size(); ++i) text += (i ? ", " : " ") + (*roots)[i];
+    return text;
 }
 
 std::string path_disk_data(std::string_view name) { return resolve("", data_name(name)).path; }

@@ -37,5 +37,12 @@ std::string path_find_data(std::string_view name);
 // cd_root + "GameData/" + name, without a test.
 std::string path_cd_data(std::string_view name);
 
+// "GameData" is under the current directory, or on the chosen CD-ROM drive.
+bool data_folder_found();
+// Where "GameData" was looked for, for a person: the current directory and
+// each CD-ROM root, e.g. "no \"GameData\" folder in /home/ann/game, nor on
+// a CD-ROM drive (none is mounted)".
+std::string data_folder_search_report();
+
 // A path exists when the file system reports attributes for it (folders too).
 bool path_exists(const std::string& path);

@@ -8,20 +8,24 @@
 #include "platform/platform.h"
 #include "runtime/coderef.h"
 #include "runtime/memory.h"
+#include "shell/file_replace.h"
 #include "shell/paths.h"
+#include "shell/session.h"
 
 const Addr record_block = game_block("record_block", RECORD_BLOCK_SIZE);
 
 namespace {
 
 constexpr const char* RECORDS_NAME = "RECORD.bin";
-constexpr const char* CAPTION = "ZBL SKYBRAWL";
+constexpr mode_t RECORDS_MODE = S_IRUSR | S_IWUSR;  // it holds PINs
+const char* const NOT_SAVED =
+    "Unable to save the player records to RECORD.bin. The records file on disk has not been changed.";
 
 // Set when the file on disk could not be loaded: it is moved aside before
-// anything is written in its place.
+// anything takes its name.
 bool keep_old_file = false;
 
-void tell(const std::string& text) { platform().message_box(text, CAPTION, MsgBoxButtons::ok); }
+void tell(const std::string& text) { platform().message_box(text, SHELL_CAPTION, MsgBoxButtons::ok); }
 
 enum class ReadResult { missing, loaded, unreadable, wrong_size };
 
@@ -56,58 +60,57 @@ void install_defaults() {
     call_routine(code_ref("world_records_reset"));
 }
 
-// Moves the old file to the first free name "RECORD.bin.bad", ".bad1"...
-bool set_old_file_aside(const std::string& path) {
+enum class Aside { moved, gone, failed };
+
+// Moves the old file to the first free name "RECORD.bin.bad", ".bad1"...,
+// which it names in `aside`.
+Aside set_old_file_aside(const std::string& path, std::string& aside) {
     for (int n = 0; n < 1000; ++n) {
-        std::string aside = path + ".bad" + (n ? std::to_string(n) : "");
+        aside = path + ".bad" + (n ? std::to_string(n) : "");
         struct stat st;
         if (::lstat(aside.c_str(), &st) == 0) continue;
-        if (::rename(path.c_str(), aside.c_str()) == 0) return true;
-        return errno == ENOENT;  // nothing left to keep
+        if (::rename(path.c_str(), aside.c_str()) == 0) return Aside::moved;
+        return errno == ENOENT ? Aside::gone : Aside::failed;
     }
-    return false;
+    return Aside::failed;
 }
 
-bool write_all(int fd, const u8* p, std::size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<std::size_t>(w);
+std::string file_name(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+// The damaged file is kept: the new records are written and flushed first,
+// then the damaged file moves aside and the new one takes its name, so
+// that no failure on the way leaves neither.
+bool save_beside_damaged(const std::string& path, std::span<const u8> block) {
+    std::optional<std::string> temp = file_write_temporary(path, block, RECORDS_MODE);
+    if (!temp) {
+        tell(NOT_SAVED);
+        return false;
     }
+    std::string aside;
+    const Aside moved = set_old_file_aside(path, aside);
+    if (moved == Aside::failed) {
+        ::unlink(temp->c_str());
+        tell(NOT_SAVED);
+        return false;
+    }
+    if (!file_commit_temporary(*temp, path)) {
+        if (moved == Aside::gone || ::rename(aside.c_str(), path.c_str()) == 0) {
+            tell(NOT_SAVED);
+        } else {
+            tell("Unable to save the player records to RECORD.bin. The damaged records file has been kept as " +
+                 file_name(aside) + ", and the game starts with new records next time.");
+        }
+        return false;
+    }
+    keep_old_file = false;
     return true;
-}
-
-std::string folder_of(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
 
-bool file_replace(const std::string& path, std::span<const u8> data, mode_t mode) {
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, data.data(), data.size()) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The rename itself must reach the disk too.
-    int dir = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
-
 void records_load() {
     std::string path = path_disk_data(RECORDS_NAME);
+    file_remove_stale_temporaries(path);
     u8* block = mem_write_span(record_block, RECORD_BLOCK_SIZE);
     keep_old_file = false;
     switch (read_records(path, block)) {
@@ -133,12 +136,9 @@ void records_load() {
 
 bool records_save() {
     std::string path = path_disk_data(RECORDS_NAME);
-    bool ok = !keep_old_file || set_old_file_aside(path);
-    if (ok) keep_old_file = false;
-    ok = ok && file_replace(path, {mem_read_span(record_block, RECORD_BLOCK_SIZE), RECORD_BLOCK_SIZE},
-                            S_IRUSR | S_IWUSR);
-    if (!ok)
-        tell("Unable to save the player records to RECORD.bin. The records file on disk has "
-             "not been changed.");
-    return ok;
+    std::span<const u8> block{mem_read_span(record_block, RECORD_BLOCK_SIZE), RECORD_BLOCK_SIZE};
+    if (keep_old_file) return save_beside_damaged(path, block);
+    if (file_replace(path, block, RECORDS_MODE)) return true;
+    tell(NOT_SAVED);
+    return false;
 }

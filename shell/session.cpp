@@ -1,6 +1,8 @@
 #include "shell/session.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <stdexcept>
 
 #include "codec/p8b.h"
 #include "content/table_image.h"
@@ -166,6 +168,12 @@ void splash_show() {
     dd_present();
 }
 
+void splash_refresh() {
+    Message m;
+    platform().peek_message(m, false);  // lets the backend take in its window's changes
+    dd_present();
+}
+
 void game_boot() {
     proc_pool_init();
     obj_init();
@@ -198,6 +206,7 @@ void shell_tables_install() {
 
 bool game_session_start() {
     splash_show();
+    splash_refresh();
     game_ram_clear();
     if (!dynimg_open()) {
         set_error_text("ERROR: Unable to initialize dynamic loading.");
@@ -207,10 +216,12 @@ bool game_session_start() {
     palette_block_convert(palette_table.addr());
     drawing_palettes_bind(palette_table.addr());
     sprite_pool_reset();
+    splash_refresh();
     if (!data_load_all()) {
         set_error_text("ERROR: Unable to load graphics into memory.");
         return false;
     }
+    splash_refresh();
     clock_reset();
     tick_set_rate(50, 5);
     clock_start();
@@ -218,6 +229,7 @@ bool game_session_start() {
     cfg_load_controls();
     game_boot();
     records_load();
+    splash_refresh();
     return true;
 }
 
@@ -235,13 +247,23 @@ void game_session() {
 }
 
 int WinMain() {
-    Platform& P = platform_init();
+    Platform* chosen = nullptr;
+    try {
+        chosen = &platform_init();
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "skybrawl: %s\n", e.what());
+        return 1;
+    }
+    Platform& P = *chosen;
+    platform_catch_termination();  // a script's kill ends the game as a closed window does
     bool window_made = false;
     try {
         shell_tables_install();
         P.set_priority(Priority::high);
         cd_find_drive("GameData");
         cfg_load_mode();
+        if (!data_folder_found())
+            std::fprintf(stderr, "skybrawl: %s\n", data_folder_search_report().c_str());
         window_made = shell_create_window();
         if (window_made) {
             drawing_frame = 1;  // no paint presents, the pump does not wait

@@ -15,6 +15,11 @@ void game_session();
 bool game_session_start();
 void game_session_end();
 void splash_show();
+// Presents the splash again, the window's changes taken in first: a picture
+// shown before the window settled on the screen, or painted over since, is
+// lost. The start-up calls it between its steps, so the splash stays until
+// the first frame of the game replaces it.
+void splash_refresh();
 void game_boot();
 void game_restart();
 // Binds the generated tables and the shell words read from them.

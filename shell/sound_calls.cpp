@@ -191,7 +191,9 @@ bool run_step(SoundChannel& c) {
 }
 
 void step_channel(SoundChannel& c) {
-    c.delay -= kScriptPerTick;
+    // 32-bit arithmetic as the game's: a delay word of 0x8000 or more is a
+    // negative delay, and counting one down past the lowest value wraps.
+    c.delay = static_cast<s32>(static_cast<u32>(c.delay) - static_cast<u32>(kScriptPerTick));
     for (int steps = 0; c.delay <= 0 && c.position != 0 && steps < kMaxStepsPerTick; ++steps) {
         if (run_step(c) && c.position != 0) {
             c.delay = static_cast<s32>(mem_u32(c.position) << 16);

@@ -191,11 +191,13 @@ void music_refill(int max_blocks) {
     if (!sound_ready || !music_buffer || !music_file ||
         mixer().position(music_buffer, play) != AudioStatus::ok)
         return;
-    // Equal positions count as an empty buffer.
+    // Equal positions count as an empty buffer, so a refill always stops
+    // short of the play position: ending on it would make a full buffer
+    // read as empty, should the device play nothing before the next turn.
     int32_t free_bytes = static_cast<int32_t>(play) - static_cast<int32_t>(music_write_pos);
-    if (free_bytes <= 0)
-        free_bytes = static_cast<int32_t>(music_buffer_bytes - music_write_pos + play) - 4;
-    uint32_t w = std::min<uint32_t>(free_bytes / kMusicBlockBytes, max_blocks) * kMusicBlockBytes;
+    if (free_bytes <= 0) free_bytes += static_cast<int32_t>(music_buffer_bytes);
+    free_bytes = std::max(free_bytes - kMusicRefillGap, 0);
+    uint32_t w = std::min<uint32_t>(static_cast<uint32_t>(free_bytes) / kMusicBlockBytes, max_blocks) * kMusicBlockBytes;
 
     if (music_file_left == 0 && !music_loop) {
         music_write_silence(w);

@@ -21,6 +21,7 @@ constexpr uint32_t kEffectMaxBytes = kEffectBufferBytes / 8;  // each byte gives
 constexpr uint32_t kMusicBufferBytes = 220500;                // 5 s
 constexpr uint32_t kMusicBlockBytes = 8192;
 constexpr uint32_t kMusicReadBytes = 16384;
+constexpr int32_t kMusicRefillGap = 4;  // bytes a refill leaves before the play position
 constexpr uint32_t kMusicPeriodMs = 100;
 constexpr int kMusicFirstFillBlocks = 99;
 constexpr int kMusicTurnBlocks = 5;

@@ -1,10 +1,11 @@
 #include "platform/headless/headless_platform.h"
 
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/vkeys.h"
 
-namespace {
 class HeadlessDevice : public MemoryDevice {
 public:
     explicit HeadlessDevice(HeadlessPlatform& p)
@@ -24,17 +25,24 @@ public:
     void screen_changed(MemorySurface& front) override {
         p_.screen_width = front.width();
         p_.screen_height = front.height();
-        p_.screen.resize(static_cast<size_t>(front.width()) * front.height());
+        p_.window_picture_pending_ = false;
+        p_.screen_.resize(static_cast<size_t>(front.width()) * front.height());
         for (int32_t y = 0; y < front.height(); ++y)
-            for (int32_t x = 0; x < front.width(); ++x)
-                p_.screen[static_cast<size_t>(y) * front.width() + x] = front.pixel(x, y);
+            std::memcpy(&p_.screen_[static_cast<size_t>(y) * front.width()], front.row(y),
+                        static_cast<size_t>(front.width()) * 2);
         ++p_.presents;
     }
     DdResult present_window(const MemorySurface& src, const Rect& r) override {
         Rect c = p_.client_area();
         p_.screen_width = c.width();
         p_.screen_height = c.height();
-        stretch_nearest(src, r, c.width(), c.height(), p_.screen);
+        p_.window_picture_width_ = r.width();
+        p_.window_picture_height_ = r.height();
+        p_.window_picture_.resize(static_cast<size_t>(r.width()) * r.height());
+        for (int32_t y = 0; y < r.height(); ++y)
+            std::memcpy(&p_.window_picture_[static_cast<size_t>(y) * r.width()], src.row(r.top + y) + r.left * 2,
+                        static_cast<size_t>(r.width()) * 2);
+        p_.window_picture_pending_ = true;
         ++p_.presents;
         return DdResult::ok;
     }
@@ -42,7 +50,15 @@ public:
 private:
     HeadlessPlatform& p_;
 };
-}  // namespace
+
+const std::vector<uint16_t>& HeadlessPlatform::screen() {
+    if (window_picture_pending_) {
+        stretch_nearest(reinterpret_cast<const uint8_t*>(window_picture_.data()), window_picture_width_ * 2,
+                        window_picture_width_, window_picture_height_, screen_width, screen_height, screen_);
+        window_picture_pending_ = false;
+    }
+    return screen_;
+}
 
 WindowId HeadlessPlatform::create_window(const std::string&, WindowProc proc) {
     client_ = {0, 0, kDesktopWidth, kDesktopHeight};
@@ -143,6 +159,7 @@ bool HeadlessPlatform::joystick_position(int32_t j, JoyPosition& out) {
 MsgBoxResult HeadlessPlatform::message_box(const std::string& text, const std::string& caption,
                                            MsgBoxButtons buttons) {
     message_boxes.push_back({text, caption, buttons});
+    if (message_boxes_on_stderr) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     if (!message_box_answers.empty()) {
         MsgBoxResult r = message_box_answers.front();
         message_box_answers.erase(message_box_answers.begin());

@@ -33,6 +33,7 @@ public:
     bool window_minimised(WindowId w) const override { return window_exists(w) && minimised; }
     void set_windowed_style(WindowId w, int32_t width, int32_t height) override;
     void set_fullscreen_style(WindowId w) override;
+    Rect client_work_area(WindowId) override { return work_area; }
     Rect client_rect_on_screen(WindowId w) const override;
     void show_cursor(bool shown) override { cursor_shown = shown; }
 
@@ -83,8 +84,13 @@ public:
     std::optional<std::vector<Drive>> drive_list = std::vector<Drive>{};
     std::optional<JoyCaps> joysticks_caps[kMaxJoysticks];
     JoyPosition joysticks_pos[kMaxJoysticks];
+    // Every box is recorded and, unless turned off, written to standard
+    // error as "caption: text", so a script sees why the program stopped.
     std::vector<HeadlessMessageBox> message_boxes;
+    bool message_boxes_on_stderr = true;
     std::vector<MsgBoxResult> message_box_answers;   // taken from the front
+    // The desktop's work area less a window's frame.
+    Rect work_area{0, 0, kDesktopWidth, kDesktopHeight};
     // Every dialog shown, and the buttons pressed in them (taken from the
     // front; with none left a dialog is cancelled).
     std::vector<DialogTemplate> dialogs;
@@ -93,9 +99,11 @@ public:
     HeadlessDisplayFaults faults;
     MinMaxInfo min_max;
 
-    // What the screen shows: the full-screen front buffer, or in the
-    // windowed mode the picture stretched over the client area.
-    std::vector<uint16_t> screen;
+    // What the screen shows, screen_width x screen_height, row-major: the
+    // full-screen front buffer, or in the windowed mode the picture
+    // stretched over the client area (stretched when first asked for, since
+    // most runs never look).
+    const std::vector<uint16_t>& screen();
     int32_t screen_width = 0, screen_height = 0;
     int32_t presents = 0;
     bool fullscreen_mode = false;
@@ -115,6 +123,12 @@ private:
     std::map<uint32_t, Periodic> periodic_;
     uint32_t next_periodic_ = 1;
     std::set<int32_t> keys_;
+    std::vector<uint16_t> screen_;
+    // The last picture presented to the window, until screen() stretches it.
+    std::vector<uint16_t> window_picture_;
+    int32_t window_picture_width_ = 0, window_picture_height_ = 0;
+    bool window_picture_pending_ = false;
+    friend class HeadlessDevice;
     Rect client_{0, 0, kDesktopWidth, kDesktopHeight};
     MemoryRegistry registry_;
 };

@@ -25,6 +25,7 @@ public:
     bool window_minimised(WindowId w) const override;
     void set_windowed_style(WindowId w, int32_t width, int32_t height) override;
     void set_fullscreen_style(WindowId w) override;
+    Rect client_work_area(WindowId w) override;
     Rect client_rect_on_screen(WindowId w) const override;
     void show_cursor(bool shown) override;
 

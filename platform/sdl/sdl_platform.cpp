@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/message_text.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/vkeys.h"
 
@@ -88,6 +89,16 @@ void SdlPlatform::set_windowed_style(WindowId w, int32_t width, int32_t height) 
     SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr);
     SDL_GetWindowPosition(window_, &x, &y);
     SDL_SetWindowPosition(window_, std::max(x, work.x + left), std::max(y, work.y + top));
+}
+
+Rect SdlPlatform::client_work_area(WindowId w) {
+    SDL_Rect work{0, 0, 640, 480};
+    if (video_) SDL_GetDisplayUsableBounds(0, &work);
+    // The frame as far as the window manager has told it.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (window_exists(w) && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    return {work.x + left, work.y + top, work.x + work.w - right, work.y + work.h - bottom};
 }
 
 void SdlPlatform::set_fullscreen_style(WindowId w) {
@@ -184,8 +195,9 @@ MsgBoxResult SdlPlatform::message_box(const std::string& text, const std::string
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Retry"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "Cancel"}};
     bool rc = buttons == MsgBoxButtons::retry_cancel;
+    const std::string shown = message_box_layout(text);
     // No parent: the box must work after the game's window is gone.
-    SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, nullptr, caption.c_str(), text.c_str(),
+    SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, nullptr, caption.c_str(), shown.c_str(),
                             rc ? 2 : 1, rc ? retry_cancel : ok, nullptr};
     int pressed = -1;
     if (SDL_ShowMessageBox(&data, &pressed) == 0 && pressed >= 0)
@@ -214,8 +226,7 @@ void SdlPlatform::block_for_events(std::optional<uint32_t> timeout_ms) {
     // a second X connection, whose wake-up can reach the dialog's window after
     // it is destroyed; the X server's error then ends the program.
     if (dialog_window_) return SDL_Delay(std::min<uint32_t>(timeout_ms.value_or(10), 10));
-    if (timeout_ms) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(*timeout_ms, 1u << 30)));
-    else SDL_WaitEvent(nullptr);
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(timeout_ms.value_or(kTerminationCheckMs), kTerminationCheckMs)));
 }
 
 void SdlPlatform::translate(const SDL_Event& e) {

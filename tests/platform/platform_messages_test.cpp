@@ -123,10 +123,16 @@ TEST_F(Messages, KeysAndAltEnter) {
 TEST(HeadlessPlatform, MessageBoxesAreRecordedAndAnswered) {
     HeadlessPlatform& p = headless_install();
     p.message_box_answers = {MsgBoxResult::retry};
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(p.message_box("no music", "ZBL SKYBRAWL", MsgBoxButtons::retry_cancel), MsgBoxResult::retry);
     EXPECT_EQ(p.message_box("no music", "ZBL SKYBRAWL", MsgBoxButtons::retry_cancel), MsgBoxResult::cancel);
     EXPECT_EQ(p.message_box("bad", "ZBL SKYBRAWL", MsgBoxButtons::ok), MsgBoxResult::ok);
-    ASSERT_EQ(p.message_boxes.size(), 3u);
+    p.message_boxes_on_stderr = false;
+    p.message_box("quiet", "ZBL SKYBRAWL", MsgBoxButtons::ok);
+    // A script running the program sees every box on standard error.
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "ZBL SKYBRAWL: no music\nZBL SKYBRAWL: no music\nZBL SKYBRAWL: bad\n");
+    ASSERT_EQ(p.message_boxes.size(), 4u);
     EXPECT_EQ(p.message_boxes[2].text, "bad");
     platform_shutdown();
 }

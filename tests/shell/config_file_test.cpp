@@ -1,5 +1,9 @@
+#include <csignal>
 #include <cstring>
+#include <random>
+#include <sys/resource.h>
 
+#include "platform/vkeys.h"
 #include "shell/config_file.h"
 #include "shell/display.h"
 #include "shell/input.h"
@@ -86,23 +90,24 @@ TEST_F(ConfigFileTest, JoysticksAreCheckedAndHandedOut) {
 
 TEST_F(ConfigFileTest, KeysMasksAndFlagsAreChecked) {
     two_joysticks();
-    ControlRecord stored[4];
+    ControlRecord defaults[4], stored[4];
+    std::memcpy(defaults, control_records, sizeof defaults);
     std::memcpy(stored, control_records, sizeof stored);
-    stored[0].keys[KEY_UP] = 0;
-    stored[0].keys[KEY_DOWN] = 256;
-    stored[0].keys[KEY_LEFT] = -100000;
+    stored[0].keys[KEY_UP] = 0;  // no key
     stored[0].keys[KEY_SHOOT] = 255;
     stored[0].keys[KEY_PASS] = 1;
     stored[1].shoot_mask = stored[1].pass_mask = stored[1].turbo_mask = 0;
     stored[1].buyin_mask = 0x05;
     stored[2].poll_flag = stored[2].second_flag = 0;
+    // A key code no key has: not a record the game wrote.
+    stored[3].keys[KEY_SHOOT] = 'Q';
+    stored[3].keys[KEY_DOWN] = 256;
+    stored[3].buyin_mask = 0x40;
     write_config(0, stored);
     cfg_load_controls();
 
     const ControlRecord& p1 = control_records[0];
     EXPECT_EQ(p1.keys[KEY_UP], -1);
-    EXPECT_EQ(p1.keys[KEY_DOWN], -1);
-    EXPECT_EQ(p1.keys[KEY_LEFT], -1);
     EXPECT_EQ(p1.keys[KEY_RIGHT], 0x27);
     EXPECT_EQ(p1.keys[KEY_SHOOT], 255);
     EXPECT_EQ(p1.keys[KEY_PASS], 1);
@@ -110,9 +115,32 @@ TEST_F(ConfigFileTest, KeysMasksAndFlagsAreChecked) {
     EXPECT_EQ(p2.shoot_mask, 0u);
     EXPECT_EQ(p2.pass_mask, 2u);
     EXPECT_EQ(p2.turbo_mask, 0xF8u);
+    EXPECT_EQ(std::memcmp(&control_records[3], &defaults[3], sizeof(ControlRecord)), 0);
     for (const ControlRecord& c : control_records) {
         EXPECT_EQ(c.poll_flag, -1);
         EXPECT_EQ(c.second_flag, -1);
+    }
+}
+
+TEST_F(ConfigFileTest, GarbageOfTheRightSizeGivesEveryPlayerTheDefaultControls) {
+    std::mt19937 rng(7);
+    for (int run = 0; run < 8; ++run) {
+        SCOPED_TRACE(run);
+        two_joysticks();
+        ControlRecord defaults[4];
+        std::memcpy(defaults, control_records, sizeof defaults);
+        std::vector<u8> garbage(CONFIG_FILE_SIZE);
+        for (u8& b : garbage) b = static_cast<u8>(rng());
+        write_file(data("config.cfg"), garbage);
+        cfg_load_controls();
+        EXPECT_EQ(std::memcmp(control_records, defaults, sizeof defaults), 0);
+        EXPECT_EQ(control_records[0].keys[KEY_UP], vk::up);
+
+        // What is saved then loads back as it is.
+        display_mode = 0;
+        cfg_save();
+        cfg_load_controls();
+        EXPECT_EQ(std::memcmp(control_records, defaults, sizeof defaults), 0);
     }
 }
 
@@ -146,6 +174,31 @@ TEST_F(ConfigFileTest, SavedControlsLoadBack) {
     cfg_load_controls();
     EXPECT_EQ(start_display_mode, 6);
     EXPECT_EQ(std::memcmp(saved, control_records, sizeof saved), 0);
+}
+
+TEST_F(ConfigFileTest, AFailedSaveIsReportedAndLeavesTheOldFile) {
+    two_joysticks();
+    write_file(data("config.cfg"), {6, 0, 0, 0});
+    // A temporary of a save killed half-way, and a name only like one.
+    write_file(data("config.cfg.a1B2c3"), {1});
+    write_file(data("config.cfg.a1B2c"), {2});
+    cfg_load_mode();
+    EXPECT_EQ(other_files({"config.cfg", "config.cfg.a1B2c", "Music"}), std::vector<std::string>{});
+
+    // Writes beyond 100 bytes fail, as on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    setrlimit(RLIMIT_FSIZE, &small);
+    display_mode = 0;
+    cfg_save();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    ASSERT_EQ(pf->message_boxes.size(), 1u);
+    EXPECT_EQ(pf->message_boxes[0].caption, "ZBL SKYBRAWL");
+    EXPECT_NE(pf->message_boxes[0].text.find("config.cfg"), std::string::npos);
+    EXPECT_EQ(read_file(data("config.cfg")), (std::vector<u8>{6, 0, 0, 0}));
 }
 
 TEST_F(ConfigFileTest, MissingMusicAsksForTheCd) {

@@ -12,7 +12,7 @@ class DisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         hp = &headless_install();
-        main_window = hp->create_window("test", [this](const Message& m) -> intptr_t {
+        main_window = hp->create_window("test", [](const Message& m) -> intptr_t {
             if (m.kind == Msg::get_min_max_info && m.minmax) {
                 m.minmax->min_track_width = 160;
                 m.minmax->min_track_height = 120;
@@ -45,7 +45,7 @@ protected:
             }
         drawing_surface->unlock();
     }
-    uint16_t screen(int x, int y) const { return hp->screen[y * hp->screen_width + x]; }
+    uint16_t screen(int x, int y) const { return hp->screen()[y * hp->screen_width + x]; }
 
     HeadlessPlatform* hp = nullptr;
 };

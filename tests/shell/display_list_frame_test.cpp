@@ -1,5 +1,5 @@
 // One whole frame through dlist_build, frame_slots_decode, court_draw and
-// blit_sprite, written as display_list_frame.png for a look.
+// blit_sprite, written as display_list_frame.png in the build folder for a look.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -85,7 +85,7 @@ TEST(DisplayListFrame, CourtAndObjects) {
     EXPECT_EQ(w.list(), (std::vector<Addr>{far, body, mirrored, flashing, near, hud}));
     court_draw();
     for (int i = sprite_count - 1; i >= 0; --i) blit_sprite(sprite_records[i]);
-    write_png("display_list_frame.png", cv);
+    write_png(SKYBRAWL_FRAME_DIR "/display_list_frame.png", cv);
     EXPECT_TRUE(cv.border_intact());
 
     // Bands: black above image row 0 (area row 90), white below its 144 rows.

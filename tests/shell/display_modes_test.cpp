@@ -61,8 +61,8 @@ TEST_P(DisplayGeometry, DrawingSurfaceAndGameArea) {
     EXPECT_EQ(key, 0);
     Rect client = hp->client_rect_on_screen(main_window);
     if (c.mode == 0) {
-        EXPECT_EQ(client.width(), 400);
-        EXPECT_EQ(client.height(), 255);
+        EXPECT_EQ(client.width(), 800);  // twice the picture on the 1024 x 768 desktop
+        EXPECT_EQ(client.height(), 510);
         EXPECT_EQ(hp->min_max.min_track_width, 160);
         EXPECT_FALSE(hp->fullscreen_mode);
     } else {
@@ -99,7 +99,28 @@ TEST_F(DisplayTest, SetModeWithADeviceChangesNothing) {
     EXPECT_EQ(drawing_surface, drawing);
 }
 
+TEST_F(DisplayTest, WindowIsTheLargestWholeMultipleOfThePictureTheWorkAreaHolds) {
+    struct Case {
+        Rect work;
+        int32_t w, h;
+    } cases[] = {
+        {{0, 0, 640, 480}, 400, 255},      {{0, 0, 1024, 768}, 800, 510},
+        {{0, 30, 1920, 1050}, 1600, 1020}, {{0, 0, 1600, 1019}, 1200, 765},
+        {{0, 0, 2560, 1400}, 2000, 1275},  {{0, 0, 300, 200}, 400, 255},  // never below the picture
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.work.width()) + "x" + std::to_string(c.work.height()));
+        hp->work_area = c.work;
+        ASSERT_EQ(dd_set_mode(0), 1);
+        Rect client = hp->client_rect_on_screen(main_window);
+        EXPECT_EQ(client.width(), c.w);
+        EXPECT_EQ(client.height(), c.h);
+        dd_shutdown();
+    }
+}
+
 TEST_F(DisplayTest, ShutdownGivesTheWindowBackItsWindowedSize) {
+    hp->work_area = {0, 0, 640, 480};
     ASSERT_EQ(dd_set_mode(7), 1);
     dd_shutdown();
     Rect client = hp->client_rect_on_screen(main_window);

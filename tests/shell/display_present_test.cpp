@@ -85,7 +85,7 @@ TEST_F(DisplayTest, StretchWithAndWithoutFlipChainDiffer) {
         ASSERT_EQ(dd_set_mode(7), 1);
         draw(row_id);
         ASSERT_EQ(dd_present(), 1);
-        pictures[chain] = hp->screen;
+        pictures[chain] = hp->screen();
         dd_shutdown();
     }
     EXPECT_NE(pictures[0], pictures[1]);
@@ -118,15 +118,18 @@ TEST_F(DisplayTest, CentredModeWithAndWithoutFlipChain) {
 TEST_F(DisplayTest, WindowedModeStretchesOverTheClientArea) {
     ASSERT_EQ(dd_set_mode(0), 1);
     draw([](int x, int y) { return static_cast<uint16_t>(1 + x + 400 * (y % 100)); });
-    for (auto [w, h] : {std::pair{400, 255}, std::pair{800, 510}}) {
+    // Whole multiples, odd sizes and a window smaller than the picture:
+    // pixel (x, y) shows source (x * 400 / w, y * 255 / h).
+    for (auto [w, h] : {std::pair{400, 255}, std::pair{800, 510}, std::pair{401, 256}, std::pair{333, 700},
+                        std::pair{160, 120}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         hp->resize_client(w, h);
         ASSERT_EQ(dd_present(), 1);
         ASSERT_EQ(hp->screen_width, w);
         ASSERT_EQ(hp->screen_height, h);
-        int k = w / 400;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                ASSERT_EQ(screen(x, y), 1 + x / k + 400 * ((y / k) % 100)) << x << "," << y;
+                ASSERT_EQ(screen(x, y), 1 + x * 400 / w + 400 * ((y * 255 / h) % 100)) << x << "," << y;
     }
 }
 

@@ -99,6 +99,29 @@ TEST_F(SoundOutput, FirstFillWritesTwentySixBlocksThenFollowsThePlayPosition) {
     EXPECT_GT(ahead, kMusicBufferBytes - 6 * kMusicBlockBytes);
 }
 
+TEST_F(SoundOutput, ARefillStopsShortOfThePlayPositionSoAStalledDeviceSkipsNothing) {
+    std::vector<uint8_t> song = noise_bytes(200000, 10);
+    music_request(write_file("song.pcm", song), 1);
+    music_timer_tick();  // 26 blocks: the write position at 212,992
+    audio->render(4346);  // played up to 8,692: one block, wrapping the write position to 684
+    pf->advance_ms(kMusicPeriodMs);
+    ASSERT_EQ(music_write_pos, 684u);
+    audio->render(4188);  // played up to 17,068: exactly two blocks ahead of the write position
+    pf->advance_ms(kMusicPeriodMs);
+    uint32_t play = 0;
+    sound_device->mixer().position(music_buffer, play);
+    ASSERT_EQ(play, 17068u);
+    EXPECT_EQ(music_write_pos, 684u + kMusicBlockBytes);  // one block: the second would reach it
+
+    pf->advance_ms(kMusicPeriodMs);  // the device stalls for a turn: nothing is played
+    for (int i = 0; i < 60; ++i) period();
+    // Every sample is heard in order: nothing queued was written over.
+    std::vector<int16_t> once = decode(song);
+    const std::vector<int16_t>& got = audio->captured();
+    ASSERT_EQ(got.size(), 4346u + 4188u + 60 * kTurnSamples);
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], once[i]) << "sample " << i;
+}
+
 TEST_F(SoundOutput, LoopingSongRestartsWithoutAGapAndFromAResetDecoder) {
     // Not a multiple of the 16,384-byte reads, and short enough to loop
     // several times within the test.

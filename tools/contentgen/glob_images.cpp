@@ -49,7 +49,6 @@ const Run kRuns[] = {
 };
 constexpr int kStatusBarGlyph = 2336;   // a 6 x 8 glyph, then StatusBarFrameList
 constexpr int kNumberHeader = 2799;     // a 17 x 9 number picture, then NumberFrameList
-constexpr int kCycleHeader = 2945;      // the three-point pop-up, then PaletteCycleList
 constexpr int kFirstRooftopPalette = 413;  // records 3331-3342 use 413-424
 
 // Size from the manifest where it fixes one, else the default clamped into

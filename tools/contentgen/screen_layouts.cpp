@@ -270,7 +270,7 @@ void build_screen_layouts(Gen& g) {
         RgbCanvas screen(400, 256);
         for (const auto& [list, dx, dy] : lay.lists) {
             const std::size_t l = static_cast<std::size_t>(
-                std::find_if(std::begin(kLists), std::end(kLists), [&](const ItemListPlan& q) { return q.name == std::string(list); }) -
+                std::find_if(std::begin(kLists), std::end(kLists), [name = std::string(list)](const ItemListPlan& q) { return q.name == name; }) -
                 std::begin(kLists));
             for (std::size_t i = 0; i < p.lists[l].size(); ++i) {
                 const Cell& c = p.lists[l][i];

@@ -46,7 +46,6 @@ const std::vector<std::pair<std::string, std::string>> kWordPictures = {
 };
 constexpr int kWordFirst = 0x80;
 constexpr int kTeamFirst = 0x90;
-constexpr int kTeams = 29;
 constexpr int kFontFirst = 0x20, kFontLast = 0x9A, kTeamFontLast = 0xAC;
 
 // Glob records of every font's characters, filled by build_font_glyphs.

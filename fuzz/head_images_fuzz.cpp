@@ -1,0 +1,58 @@
+// "gHD.bin" of any content and length (the input's first word pads it out
+// with zeros) under the game's own HeadViewTable: every view loads with
+// exactly its file bytes or stays unloaded, and unloads again.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <vector>
+
+#include "content/image_headers.h"
+#include "fuzz/fuzz_game_data.h"
+#include "fuzz/fuzz_util.h"
+#include "runtime/memory.h"
+#include "shell/display_list.h"
+#include "shell/dynimg.h"
+#include "shell/session.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static FuzzGameData folder;
+    // The table as the image holds it: opening the file rewrites its headers.
+    static std::vector<std::uint8_t> table = [] {
+        shell_tables_install();
+        const std::uint8_t* p = mem_read_span(head_view_table, head_view_table_extent);
+        return std::vector<std::uint8_t>(p, p + head_view_table_extent);
+    }();
+    folder.clear();
+    FuzzInput in(data, size);
+    const std::size_t padded = in.take<std::uint32_t>() % (1u << 18);
+    const auto file = in.rest();
+    folder.write("gHD.bin", file.data(), file.size());
+    if (padded > file.size() && ::truncate(folder.path("gHD.bin").c_str(), static_cast<off_t>(padded)) != 0)
+        std::abort();
+    const std::size_t length = std::max(padded, file.size());
+    std::memcpy(mem_write_span(head_view_table, table.size()), table.data(), table.size());
+
+    FUZZ_CHECK(dynimg_open() == 1);
+    const u32 file_size_word = mem_u32(head_view_table + head_view_count * sizeof(ImageHeader));
+    for (u32 i = 0; i < head_view_count; ++i) {
+        dynimg_load(i);
+        ImageHeader h;
+        std::memcpy(&h, table.data() + i * sizeof(ImageHeader), sizeof h);
+        const std::size_t n = std::size_t{h.width} * h.height;
+        const std::size_t offset = std::size_t{h.pixels} + file_size_word;
+        const auto px = dynimg_pixels(i);
+        if (i == 0 || n == 0 || (offset & 0xFFFFFFFFu) + n > length) {
+            FUZZ_CHECK(px.empty());
+            continue;
+        }
+        FUZZ_CHECK(px.size() == n);
+        const std::size_t at = offset & 0xFFFFFFFFu;
+        for (std::size_t k = 0; k < n; ++k) FUZZ_CHECK(px[k] == (at + k < file.size() ? file[at + k] : 0));
+    }
+    dynimg_unload_all();
+    for (u32 i = 0; i < head_view_count; ++i) FUZZ_CHECK(dynimg_pixels(i).empty());
+    dynimg_close();
+    dlist_build();  // the next frame frees what the last one kept
+    return 0;
+}

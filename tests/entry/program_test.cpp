@@ -1,0 +1,137 @@
+// The program started as a script starts it: headless, in a folder of its
+// own, ended by a signal or by what it cannot find, with its standard error
+// read back.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct ProgramTest : ::testing::Test {
+    fs::path dir;
+
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "sb_program_XXXXXX").string();
+        dir = ::mkdtemp(tmpl.data());
+    }
+    void TearDown() override {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        fs::remove_all(dir);
+    }
+
+    // A "GameData" whose files are the generated ones, without records or
+    // configuration.
+    void add_game_data() {
+        const fs::path data = dir / "GameData", generated = SKYBRAWL_GAMEDATA;
+        fs::create_directories(data / "MUSIC");
+        for (const auto& e : fs::recursive_directory_iterator(generated)) {
+            const fs::path rel = fs::relative(e.path(), generated);
+            if (e.is_directory()) fs::create_directories(data / rel);
+            else if (rel != "RECORD.bin" && rel != "config.cfg") fs::create_symlink(e.path(), data / rel);
+        }
+    }
+
+    void start(const char* platform_value) {
+        pid = ::fork();
+        if (pid == 0) {
+            if (::chdir(dir.c_str()) != 0) ::_exit(126);
+            ::setenv("SKYBRAWL_PLATFORM", platform_value, 1);
+            int err = ::open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int out = ::open("/dev/null", O_WRONLY);
+            ::dup2(err, 2);
+            ::dup2(out, 1);
+            ::execl(SKYBRAWL_PROGRAM, SKYBRAWL_PROGRAM, static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ASSERT_GT(pid, 0);
+    }
+
+    // The exit code, or -1 when the program did not end in time.
+    int wait_for_exit(std::chrono::seconds limit = std::chrono::seconds(60)) {
+        const auto deadline = Clock::now() + limit;
+        while (Clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+
+    bool wait_for_file(const fs::path& p, std::chrono::seconds limit = std::chrono::seconds(60)) {
+        const auto deadline = Clock::now() + limit;
+        while (Clock::now() < deadline) {
+            if (fs::exists(p)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    std::string standard_error() const {
+        std::ifstream f(dir / "stderr.txt");
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+
+    pid_t pid = -1;
+};
+
+TEST_F(ProgramTest, TerminationSignalsEndItAsClosingTheWindowDoes) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(sig));
+        fs::remove_all(dir / "GameData");
+        add_game_data();
+        start("headless");
+        // The default records are written just before the main loop starts.
+        ASSERT_TRUE(wait_for_file(dir / "GameData" / "RECORD.bin"));
+        ASSERT_FALSE(fs::exists(dir / "GameData" / "config.cfg"));
+        ASSERT_EQ(::kill(pid, sig), 0);
+        EXPECT_EQ(wait_for_exit(), 0);
+        // The quit path saved what it saves.
+        EXPECT_EQ(fs::file_size(dir / "GameData" / "config.cfg"), 244u);
+        EXPECT_EQ(fs::file_size(dir / "GameData" / "RECORD.bin"), 49602u);
+        EXPECT_EQ(standard_error(), "");
+    }
+}
+
+TEST_F(ProgramTest, AnUnknownPlatformIsRefusedByName) {
+    start("window");
+    EXPECT_EQ(wait_for_exit(), 1);
+    EXPECT_EQ(standard_error(), "skybrawl: SKYBRAWL_PLATFORM must be \"sdl\" or \"headless\", not \"window\"\n");
+}
+
+TEST_F(ProgramTest, WithoutGameDataItSaysWhyAndWhereItLooked) {
+    start("headless");
+    EXPECT_EQ(wait_for_exit(), 1);
+    const std::string err = standard_error();
+    // The boxes the program showed, each on its own line, and where it looked.
+    EXPECT_NE(err.find("ZBL SKYBRAWL: Unable to locate music files."), std::string::npos) << err;
+    EXPECT_NE(err.find("skybrawl: no \"GameData\" folder in " + fs::canonical(dir).string() + ", nor on a CD-ROM drive"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("ZBL SKYBRAWL: ERROR: Unable to initialize dynamic loading.\n"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir / "GameData"));
+}
+
+}  // namespace
