@@ -4,7 +4,6 @@
 
 u32& full_game_mask = game_var<u32>("full_game_mask");
 s32 (&paid_quarters)[4] = game_var<s32[4]>("paid_quarters");
-s32 (&corner_popup_shown)[4] = game_var<s32[4]>("corner_popup_shown");
 s32& buyin_restart_request = game_var<s32>("buyin_restart_request");
 s32& winner_side = game_var<s32>("winner_side");
 u32& powerup_entry_active = game_var<u32>("powerup_entry_active");
@@ -17,7 +16,6 @@ u32& centre_panel_object = game_var<u32>("centre_panel_object");
 u32& court_palette_source = game_var<u32>("court_palette_source");
 u32& team_colour_palette_source = game_var<u32>("team_colour_palette_source");
 
-s32& select_time_up = game_var<s32>("select_time_up");
 s32 (&side_controller)[2] = game_var<s32[2]>("side_controller");
 s32& join_prompt_partner_off = game_var<s32>("join_prompt_partner_off");
 u32 (&join_prompt_objects)[4] = game_var<u32[4]>("join_prompt_objects");

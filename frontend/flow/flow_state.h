@@ -2,14 +2,14 @@
 // creation: who plays and has paid, the status panels' names and queue,
 // the match's palettes. Bound by name in flow_state.cpp.
 // (human_mask is the input's, took_part_mask, game_phase and team_choice
-// the runtime's, period, lineups and hidden characters the court's.)
+// the runtime's, period, lineups and hidden characters the court's,
+// select_time_up the countdowns', corner_popup_shown the pop-up's.)
 #pragma once
 #include "runtime/memory.h"
 
 // --- Buying in ---------------------------------------------------------------
 extern u32& full_game_mask;            // bit p: player p has paid for the rest of the game
 extern s32 (&paid_quarters)[4];        // quarters paid by each player; 4 is a full game
-extern s32 (&corner_popup_shown)[4];   // 1 while player p's create-player pop-up is up
 extern s32& buyin_restart_request;     // set by a start press; the buy-in countdown restarts
 extern s32& winner_side;               // side that won the last game, -1 none
 extern u32& powerup_entry_active;      // non-zero while the match-up screen takes codes
@@ -32,7 +32,6 @@ extern u32& court_palette_source;       // Palette of the court for this match
 extern u32& team_colour_palette_source; // 16-colour palette of side 1's team
 
 // --- The pre-game screens ------------------------------------------------------
-extern s32& select_time_up;            // set by a countdown that ran out
 extern s32 (&side_controller)[2];      // player driving each side's selector, -1 none
 extern s32& join_prompt_partner_off;   // hide a join prompt under a human's partner
 extern u32 (&join_prompt_objects)[4];

@@ -13,6 +13,7 @@
 #include "frontend/flow/pending_calls.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
+#include "frontend/widgets/widgets.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
 #include "runtime/game_globals.h"
@@ -249,9 +250,7 @@ STRETCH(pregame_create_finish) {
 }
 STRETCH(pregame_create_done) {
     dynimg_unload_all();
-    // The attract root's ID again (the return to the attract sequence
-    // gives it too).
-    return call_if_built("pregame_set_root_id", pregame_create_finish);
+    return call(pregame_set_root_id, pregame_create_finish);
 }
 STRETCH(pregame_create_info) {
     call_if_built("reset_game_state");  // the game over's reset

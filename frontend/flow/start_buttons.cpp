@@ -10,6 +10,7 @@
 #include "frontend/flow/game_flow.h"
 #include "frontend/flow/pending_calls.h"
 #include "frontend/select/select_objects.h"
+#include "frontend/widgets/widgets.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
 #include "runtime/game_globals.h"
@@ -85,8 +86,7 @@ STRETCH(start_button_common) {
     const u32 bit = 1u << p;
     if (game_phase == 7) return proc_kill_self();
     if (game_phase == 9) {
-        // The pop-up belongs to the create-player screens.
-        if (!corner_popup_shown[p]) spawn_if_built(POPUP_ID + static_cast<u32>(p), "corner_popup_process");
+        if (!corner_popup_shown[p]) proc_spawn(POPUP_ID + static_cast<u32>(p), corner_popup_process);
         return proc_kill_self();
     }
     buyin_restart_request = 1;
@@ -166,14 +166,7 @@ STRETCH(pregame_return) {
     return jump(match_start);
 }
 
-// Back to the attract sequence at its legal pages; until the attract loop
-// has its re-entry, the root process starts it over.
-STRETCH(back_to_attract) {
-    if (code_built("attract_reenter", CodeKind::Stretch)) return jump_ref(code_ref("attract_reenter"));
-    display_hold_on();
-    proc_kill_all();
-    proc_record(R[28]).id = 0x100;
-    game_phase = 1;
-    human_mask = 0;
-    return jump_ref(code_ref("attract_loop_process"));
-}
+Flow attract_reenter();
+
+// Back to the attract sequence at its legal pages.
+STRETCH(back_to_attract) { return jump(attract_reenter); }

@@ -6,7 +6,9 @@
 #include <algorithm>
 
 #include "content/table_image.h"
+#include "frontend/attract/countdowns.h"
 #include "frontend/flow/flow_state.h"
+#include "frontend/widgets/widgets.h"
 #include "frontend/flow/pending_calls.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
@@ -117,7 +119,7 @@ STRETCH(option_menu_confirmed) {
 STRETCH(option_menu_answered) {
     play_sound_call(ANSWER_SOUND);
     if (R[26] == 0) game_phase = 7;
-    return call_if_built("confirm_flash_choice", option_menu_confirmed);
+    return call(confirm_flash_choice, option_menu_confirmed);
 }
 
 STRETCH(option_menu_confirm_tick) {
@@ -134,9 +136,9 @@ STRETCH(option_menu_confirm_tick) {
     if (answer != R[26]) {
         R[26] = answer;
         play_sound_call(ANSWER_STEP_SOUND);
-        call_if_built("confirm_reset_buttons");
+        confirm_reset_buttons();
     }
-    call_if_built("confirm_blink_choice");
+    confirm_blink_choice();
     const u32 pressed = ask(input_pressed_buttons_active);
     if (pressed == 1 || pressed == 2 || pressed == 4) return jump(option_menu_answered);
     return proc_sleep(1, option_menu_confirm_tick);
@@ -152,14 +154,9 @@ STRETCH(option_menu_confirm) {
     print_centred_text("THIS OPTION INVOLVES\001NO GAME PLAY.\001ARE YOU SURE ?");
     R[26] = 1;
     R[25] = ANSWER_WAIT;
-    // The two answer buttons are the shared widgets'; without them the
-    // question cannot be put, and the answer is no.
-    if (!code_built("confirm_create_buttons", CodeKind::Routine)) return jump(option_menu_confirmed);
-    const u32 kept26 = R[26];
     R[25] = ANSWER_VARIANT;
-    call_if_built("confirm_create_buttons");
+    confirm_create_buttons();
     R[25] = ANSWER_WAIT;
-    R[26] = kept26;
     return proc_sleep(1, option_menu_confirm_tick);
 }
 
@@ -243,7 +240,7 @@ STRETCH(option_menu_loop) {
 
 STRETCH(option_menu_countdown) {
     R[25] = 265;
-    spawn_if_built(SELECT_COUNTDOWN_ID, "countdown_plain");  // the 10-to-1 countdown
+    proc_spawn(SELECT_COUNTDOWN_ID, countdown_plain);
     R[26] = ask(input_held_stick_active);
     return jump(option_menu_loop);
 }
@@ -253,7 +250,7 @@ STRETCH(option_menu) {
     option_choice = NAME_ENTRY;
     upper_art();
     R[0] = 0;
-    call_if_built("frontend_backdrop");  // the title strip behind the title
+    frontend_backdrop();
     load_font_style(6, 10, 199, 7, 578, MENU_ID);
     text_state.line_step = 22;
     print_centred_text("choose option");

@@ -3,6 +3,7 @@
 // show and hide, the blinking side prompt, the title banner cycle and the
 // screen wipes played by name.
 #include "content/table_image.h"
+#include "frontend/attract/wipes.h"
 #include "frontend/flow/pending_calls.h"
 #include "frontend/records/record_store.h"
 #include "frontend/select/select_objects.h"
@@ -33,10 +34,9 @@ bool human(int p) { return human_mask & (1u << p); }
 }  // namespace
 
 Flow run_wipe(const char* script, u32 mode, StretchFn continuation) {
-    if (!table_known(script) || !code_built("wipe_run", CodeKind::Stretch)) return jump(continuation);
     R[0] = table_addr(script);
     R[29] = mode;
-    return call_ref(code_ref("wipe_run"), ref_of(continuation));
+    return call(wipe_run, continuation);
 }
 
 // r1 = defeated-teams mask; r2 := the first team of the computer's order

@@ -3,6 +3,7 @@
 #include "content/table_image.h"
 #include "frontend/records/record_text.h"
 #include "frontend/text/text.h"
+#include "frontend/widgets/widgets.h"
 #include "runtime/coderef.h"
 #include "runtime/registers.h"
 
@@ -33,17 +34,19 @@ Addr make_object(Addr image, s32 x, s32 y, s32 depth, u32 flags, u32 id, Addr pa
 
 void show(Addr obj) {
     if (!obj) return;
-    ObjectRecord& o = obj_record(obj);
-    o.y = fx_make(fx_int(o.y) & ~HIDDEN_BIT, fx_frac(o.y));
+    const u32 kept13 = R[13];
+    R[13] = obj;
+    show_object();
+    R[13] = kept13;
 }
 void hide(Addr obj) {
     if (!obj) return;
-    ObjectRecord& o = obj_record(obj);
-    o.y = fx_make(fx_int(o.y) | HIDDEN_BIT, fx_frac(o.y));
+    const u32 kept13 = R[13];
+    R[13] = obj;
+    hide_object();
+    R[13] = kept13;
 }
 bool hidden(Addr obj) { return obj && (fx_int(obj_record(obj).y) & HIDDEN_BIT); }
-ROUTINE(show_object) { show(R[13]); }
-ROUTINE(hide_object) { hide(R[13]); }
 
 void set_image(Addr obj, Addr image, u32 control) {
     if (!obj || !image) return;

@@ -12,10 +12,8 @@ Addr palette_entry(u32 n);    // PaletteTable entry n
 // 0, the image's own; no velocity. 0 when the pool is empty.
 Addr make_object(Addr image, s32 x, s32 y, s32 depth, u32 flags, u32 id, Addr palette = 0);
 
-// The front end hides an object by setting bit 10 of its integer y (1024
-// below the screen) and shows it by clearing it.
-void show_object();  // r13
-void hide_object();  // r13
+// Shown and hidden by the hidden bit of the shared widgets' show_object
+// and hide_object.
 void show(Addr obj);
 void hide(Addr obj);
 bool hidden(Addr obj);

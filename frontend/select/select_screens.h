@@ -10,8 +10,8 @@ Flow team_select_screen();
 Flow team_select_wait();
 Flow matchup_screen();
 
-// A wipe of the screen transitions, played by name; straight on when the
-// wipes are not there.
+// The wipe script of that name in mode 0 (close) or 3 (open), then on to
+// continuation.
 Flow run_wipe(const char* script, u32 mode, StretchFn continuation);
 
 // Player columns (r-registers as the routines take them).

@@ -4,6 +4,7 @@
 // and lock-in processes of a side serve the half-time substitutions too,
 // where only the lineup changes.
 #include "content/table_image.h"
+#include "frontend/attract/countdowns.h"
 #include "frontend/flow/flow_state.h"
 #include "frontend/flow/pending_calls.h"
 #include "frontend/records/record_banners.h"
@@ -337,7 +338,7 @@ STRETCH(team_select_choosing) {
 STRETCH(team_select_countdown) {
     const u32 kept25 = R[25];
     R[25] = 1484;
-    spawn_if_built(SELECT_COUNTDOWN_ID, "countdown_plain");  // the 10-to-1 countdown
+    proc_spawn(SELECT_COUNTDOWN_ID, countdown_plain);
     R[25] = kept25;
     return jump(team_select_choosing);
 }

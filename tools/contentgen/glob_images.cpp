@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "codec/lz.h"
+#include "tools/contentgen/attract/attract.h"
 #include "tools/contentgen/gen.h"
 #include "tools/contentgen/glob_plan.h"
 #include "tools/contentgen/league/league.h"
@@ -107,7 +108,9 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
         // the players' own pictures
     } else if (fam == "NameBannerImageTable") {
         r.palette = pool(fam, k, 1, [&](int) { return ramp_palette(4, {120, 20, 20}, {255, 240, 200}); });
-        std::string name = spoken_name(league_players()[(k * 7 + 3) % 145]);
+        // Banner k names roster player k (the showcase reads them so).
+        std::string name = spoken_name(league_players()[k % 145]);
+        for (auto& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         TextStyle st;
         st.px = 20;
         st.first = 3;
@@ -393,6 +396,7 @@ void build_glob_images(Gen& g) {
     if (expect != GLOB_RECORDS) throw std::runtime_error("family runs do not cover the table");
     build_font_glyphs(g, recs, glyph_numbers);
     draw_record_art(g, recs);
+    draw_attract_art(g, recs);
     draw_select_art(g, recs);
 
     // The two frame lists.

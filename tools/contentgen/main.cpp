@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tools/contentgen/gen.h"
+#include "tools/contentgen/attract/attract.h"
 #include "tools/contentgen/players/roster_tables.h"
 #include "tools/contentgen/select/select_art.h"
 
@@ -67,6 +68,9 @@ int main(int argc, char** argv) {
         build_sound(g);
         build_player_tables(g);  // after the sound tables: the move scripts name sound calls
         build_record_tables(g);
+        build_attract_tables(g);
+        build_wipe_tables(g);
+        build_widget_tables(g);
         build_select_tables(g);
         g.lay_out_palettes();
         const auto bytes = g.img.finish(stamp);

@@ -153,17 +153,19 @@ TEST_F(GameStart, APersonArrivingInTheLastTicksIsNotWaitedFor) {
 
 TEST_F(GameStart, TheCountdownsEndTakeTeamSelectAndTheWheelsTeams) {
     start_game(0);
-    // What a countdown does when it runs out.
-    select_time_up = 1;
-    ASSERT_TRUE(run_until([] { return players_choosing != 0; }, 300));
+    // The menu's countdown: 265 ticks before the 10, then 975.
+    h.run_ticks(265 + 975 - 20);
+    EXPECT_EQ(players_choosing, 0);
+    ASSERT_TRUE(run_until([] { return players_choosing != 0 && process_with_id(SELECT_COUNTDOWN_ID); }, 200));
     EXPECT_EQ(option_choice, 2);
-    h.run_ticks(10);
-    EXPECT_EQ(select_time_up, 0);  // team select starts its own count
+    EXPECT_EQ(select_time_up, 0);  // team select counts again
     press(0, SW_DOWN);
     press(0, SW_RIGHT);
-    select_time_up = 1;
-    h.run_ticks(2);
-    EXPECT_EQ(players_choosing, 0);
+    png("team_select_counting");
+    h.run_ticks(1484 + 975 - 40);
+    EXPECT_EQ(players_choosing, 1);
+    ASSERT_TRUE(run_until([] { return players_choosing == 0; }, 60));
+    EXPECT_EQ(select_time_up, 1);
     until_match();
     EXPECT_EQ(team_choice[0], 4);
     EXPECT_EQ(court_player_ids[0], lineup_plate(4, 1, 0));

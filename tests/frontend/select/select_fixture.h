@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/table_image.h"
+#include "frontend/attract/countdowns.h"
 #include "frontend/flow/flow_state.h"
 #include "frontend/select/select_state.h"
 #include "game/court_state.h"
@@ -72,16 +73,15 @@ struct SelectFlow : ::testing::Test {
     // From the attract sequence into the option menu with player p.
     void start_game(int p = 0) {
         press(p, SW_BUYIN);
-        ASSERT_TRUE(run_until([] { return game_phase == 2 && process_with_id(SELECT_COUNTDOWN_ID) + 1 > 0 && objects_with_id(MENU_ID) > 0; }, 200));
-        h.run_ticks(10);
+        ASSERT_TRUE(run_until([] { return game_phase == 2 && process_with_id(SELECT_COUNTDOWN_ID); }, 200));
     }
     // From the option menu straight into team select.
     void to_team_select(int p = 0) {
         press(p, SW_RIGHT);
         ASSERT_EQ(option_choice, 2);
         press(p, SW_SHOOT);
-        ASSERT_TRUE(run_until([] { return players_choosing != 0; }, 300));
-        h.run_ticks(10);
+        // Until its wipe has opened and its countdown runs.
+        ASSERT_TRUE(run_until([] { return players_choosing != 0 && process_with_id(SELECT_COUNTDOWN_ID); }, 300));
     }
     // Until the court players run.
     void until_match() { ASSERT_TRUE(run_until([] { return game_phase == 3 && players_ready == 1; }, 1500)); }

@@ -132,7 +132,6 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
     g.palette_set(1359, chrome(steel));
     g.palette_set(581, chrome({255, 230, 120}));
     g.palette_set(580, chrome({150, 155, 170}));
-    g.palette_set(515, chrome({40, 60, 120}));
     g.palette_set(527, chrome(gold));
     g.palette_set(532, chrome({80, 220, 240}));
     for (int t = 0; t < LEAGUE_TEAMS; ++t) {
