@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "content/table_image.h"
+#include "frontend/attract/overlays.h"
 #include "frontend/flow/flow_state.h"
 #include "frontend/flow/game_flow.h"
 #include "frontend/flow/pending_calls.h"
@@ -254,8 +255,7 @@ STRETCH(pregame_create_done) {
 }
 STRETCH(pregame_create_info) {
     call_if_built("reset_game_state");  // the game over's reset
-    // The created player's info page.
-    return call_if_built("create_info_page", pregame_create_done);
+    return call(create_info_page, pregame_create_done);
 }
 
 // --- Team select, the computer's side and the match-up -------------------------------

@@ -133,8 +133,9 @@ TEST_F(AttractTables, WipeScriptsHaveEightStripsOnTheRows) {
             // closing strips end on their row, opening ones start there
             EXPECT_EQ(s.closing ? it.end_x : it.start_x, -6) << s.name << i;
             EXPECT_EQ(s.closing ? it.end_y : it.start_y, row) << s.name << i;
-            EXPECT_NE(it.start_sound, 0u);
-            EXPECT_EQ(it.arrival_sound != 0, s.closing);
+            const u32 start_sound = it.start_sound, arrival_sound = it.arrival_sound;  // packed: by value
+            EXPECT_NE(start_sound, 0u);
+            EXPECT_EQ(arrival_sound != 0, s.closing);
         }
         EXPECT_EQ(mem_u32(a + 4 + 30 * 8), WIPE_SCRIPT_END) << s.name;
     }

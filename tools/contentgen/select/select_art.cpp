@@ -334,13 +334,10 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
         a.put(319, prompt, band, 6, -40);
     }
 
-    // Team logos stand centred on their place; portraits on their bottom
-    // edge; name plates on their middle.
-    for (GlobRecord& r : recs) {
-        if (r.family == "TeamLogoImageTable") r.ax = r.w / 2, r.ay = r.h / 2;
-        else if (r.family == "PortraitImageTable") r.ax = 0, r.ay = r.h - 1;
-        else if (r.family == "NamePlateImageTable") r.ax = r.w / 2, r.ay = 0;
-    }
+    // Name plates stand on the middle of their place (the columns' names,
+    // the status panels' labels).
+    for (GlobRecord& r : recs)
+        if (r.family == "NamePlateImageTable") r.ax = r.w / 2, r.ay = 0;
 }
 
 void build_select_tables(Gen& g) {
