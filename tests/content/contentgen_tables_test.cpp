@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "codec/lz.h"
@@ -221,6 +222,33 @@ TEST_F(Generated, ScaleTablesFollowTheirRule) {
             }
         }
     }
+}
+
+// Each Glob family draws with no more palettes than its count, the
+// numbered palettes its pictures are drawn with among them, and the screen
+// layouts with no more than their 111: what is left of the 1,502 is what
+// the heads and the uniforms need.
+TEST_F(Generated, FamiliesKeepToTheirPaletteCounts) {
+    std::map<Addr, u32> number;
+    for (u32 n = 0; n < table_record_count("GlobImageTable"); ++n) number[table_record("GlobImageTable", n)] = n;
+    const std::pair<const char*, size_t> families[] = {
+        {"PortraitImageTable", 244}, {"NamePlateImageTable", 2}, {"NameBannerImageTable", 1}, {"HudImageTable", 33},
+        {"FrontEndImageTable", 105}, {"TeamNameImageTable", 1},  {"RefereeFrameTable", 1},    {"FontGlyphTable", 55},
+        {"BallImageTable", 4},       {"ShadowImageTable", 1},    {"ArenaImageTable", 36},     {"EffectImageTable", 11},
+        {"TeamLogoImageTable", 31},
+    };
+    for (const auto& [family, count] : families) {
+        std::set<Addr> used;
+        for (u32 k = 0; k < table_record_count(family); ++k)
+            if (const Addr p = glob_pic(number.at(table_record(family, k))).palette) used.insert(p);
+        EXPECT_LE(used.size(), count) << family;
+        EXPECT_GE(used.size(), 1u) << family;
+    }
+    std::set<Addr> layout;
+    for (Addr a = table_addr("ScreenItemLists"); a < table_addr("ScreenItemLists") + table_size("ScreenItemLists");)
+        if (mem_u32(a)) layout.insert(mem_u32(a + 4)), a += 14;
+        else a += 4;
+    EXPECT_LE(layout.size(), 111u);
 }
 
 // Every manifest row of a table that this image holds must be met.

@@ -22,6 +22,13 @@ protected:
     }
     static const PlayerRosterRecord& roster(u32 n) { return mem_cref<PlayerRosterRecord>(table_record("PlayerRosterTable", n)); }
     static int colours(Addr palette) { return mem_u16(palette); }
+    // A roster record's eight uniform palettes: a1 b1 a2 b2 a3 b3 a4 b4.
+    static std::vector<u32> uniform_of(u32 n) {
+        const Addr r = table_record("PlayerRosterTable", n);
+        std::vector<u32> u;
+        for (u32 off : {20u, 24u, 28u, 32u, 46u, 50u, 54u, 58u}) u.push_back(mem_u32(r + off));
+        return u;
+    }
     static u32 plate_row(Addr plate) {
         for (u32 r = 0; r < ROSTER_PLAYERS; ++r)
             if (mem_u32(table_record("NamePlateTable", r)) == plate) return r;
@@ -62,6 +69,7 @@ TEST_F(League, RosterRecordsKeepTheirRangesAndFollowTheRatings) {
     const u16 speed[11] = {4098, 4164, 4230, 4296, 4362, 4428, 4494, 4560, 4724, 4806, 4888};
     const u16 shooting[12] = {860, 890, 920, 970, 1040, 1070, 1080, 1100, 1130, 1150, 1200, 1201};
     std::set<std::vector<int>> styles;
+    std::map<u32, int> off;  // rows where a record field and its rating differ, and how often
     auto check = [&](const PlayerRosterRecord& r, const std::string& where) {
         const Addr scale = table_addr("ScaleTableList");
         EXPECT_GE(u32{r.scale_table}, scale + 304 * 3) << where;
@@ -83,19 +91,27 @@ TEST_F(League, RosterRecordsKeepTheirRangesAndFollowTheRatings) {
         const PlayerRosterRecord& r = roster(n);
         check(r, "roster " + std::to_string(n));
         const Addr row = table_record("PlayerRatingTable", n);
-        EXPECT_EQ(u16{r.speed_value}, speed[mem_u16(row)]) << n;
-        EXPECT_EQ(int{r.power_rating}, mem_u16(row + 2)) << n;
-        EXPECT_EQ(u16{r.shooting_value}, shooting[mem_u16(row + 4)]) << n;
-        EXPECT_EQ(int{r.dunk_rating}, mem_u16(row + 6)) << n;
-        EXPECT_EQ(int{r.steal_rating}, mem_u16(row + 8)) << n;
-        EXPECT_EQ(int{r.block_rating}, mem_u16(row + 10)) << n;
-        EXPECT_EQ(int{r.pass_rating}, mem_u16(row + 12)) << n;
-        EXPECT_TRUE(mem_u16(row) >= 3 && mem_u16(row + 14) >= 1 && mem_u16(row + 14) <= 10) << n;
+        auto col = [&](int c) { return mem_u16(row + 2 * c); };
+        static const int lo[8] = {3, 1, 1, 0, 1, 0, 1, 1};
+        for (int c = 0; c < 8; ++c) EXPECT_TRUE(col(c) >= lo[c] && col(c) <= 10) << n << " column " << c;
+        // speed, power, shooting, dunks, steal, block, pass, eighth
+        const int fields[8] = {r.speed_value, r.power_rating, r.shooting_value, r.dunk_rating,
+                               r.steal_rating, r.block_rating, r.pass_rating, r.eighth_rating};
+        const int follow[8] = {speed[col(0)], col(1), shooting[col(2)], col(3), col(4), col(5), col(6), col(7)};
+        for (int c = 0; c < 8; ++c)
+            if (fields[c] != follow[c]) off[n]++;
         // the same team wears the same uniform
-        EXPECT_EQ(u32{r.uniform_a1}, u32{roster(n - n % 5).uniform_a1}) << n;
+        EXPECT_EQ(uniform_of(n), uniform_of(n - n % 5)) << n;
         styles.insert({int{r.speed_value}, int{r.power_rating}, int{r.block_rating}, int(r.scale_table)});
     }
     EXPECT_GT(styles.size(), 100u);  // teams play differently
+    // the two tables are separate content: 14 of the 1,160 pairs differ, in eight rows
+    int pairs = 0;
+    for (auto [n, k] : off) pairs += k;
+    EXPECT_EQ(pairs, 14);
+    std::set<u32> rows;
+    for (auto [n, k] : off) rows.insert(n);
+    EXPECT_EQ(rows, (std::set<u32>{16, 33, 50, 59, 81, 106, 110, 143}));
     for (u32 n = 0; n < HIDDEN_CHARACTERS; ++n)
         check(mem_cref<PlayerRosterRecord>(table_record("HiddenRosterTable", n)), "hidden " + std::to_string(n));
     // the created players' uniform sources
@@ -160,12 +176,28 @@ TEST_F(League, HeadListsViewsAndPalettes) {
     }
     EXPECT_EQ(special, 1);
     // every palette the head views name is a head palette, and the loose
-    // views use up the rest instead of wrapping onto the first ones
+    // views use up the rest instead of wrapping onto the first ones: all
+    // 442 are used
     std::map<u32, int> uses;
     for (int n = 0; n < HEAD_VIEW_COUNT; ++n) uses[mem_u32(views + 18 * n + 14)]++;
-    EXPECT_GE(uses.size(), 400u);
+    EXPECT_EQ(uses.size(), 442u);
+    for (auto [p, k] : uses) EXPECT_TRUE(colours(p) >= 53 && colours(p) <= 64) << std::hex << p;
     for (Addr p : {table_record("PaletteTable", 758), table_record("PaletteTable", 765)}) EXPECT_TRUE(uses.count(p));
-    std::printf("head views use %zu palettes\n", uses.size());
+}
+
+// 39 uniforms (the teams' and the ten created-player sets), each home and
+// away set four palettes of its own, none shared with another set or a head.
+TEST_F(League, EveryUniformSetHasPalettesOfItsOwn) {
+    std::vector<u32> sources;
+    for (u32 t = 0; t < 29; ++t) sources.push_back(5 * t);
+    for (u32 n = 146; n < ROSTER_RECORDS; ++n) sources.push_back(n);
+    std::set<u32> palettes;
+    for (u32 n : sources)
+        for (u32 p : uniform_of(n)) palettes.insert(p);
+    EXPECT_EQ(palettes.size(), 39u * 8);
+    EXPECT_EQ(uniform_of(145), uniform_of(140));
+    const Addr views = table_addr("HeadViewTable");
+    for (int n = 0; n < HEAD_VIEW_COUNT; ++n) EXPECT_EQ(palettes.count(mem_u32(views + 18 * n + 14)), 0u) << n;
 }
 
 TEST_F(League, HiddenCharactersCodesPlatesAndPortraits) {

@@ -51,6 +51,28 @@ const Run kRuns[] = {
 constexpr int kStatusBarGlyph = 2336;   // a 6 x 8 glyph, then StatusBarFrameList
 constexpr int kNumberHeader = 2799;     // a 17 x 9 number picture, then NumberFrameList
 constexpr int kFirstRooftopPalette = 413;  // records 3331-3342 use 413-424
+constexpr int kCourtPalette = 333;         // the floor decals are drawn with the court's colours
+
+// The numbered palettes each family's pictures are drawn with: the family
+// takes these before any palette of its own.
+std::vector<int> numbers(std::initializer_list<std::pair<int, int>> runs) {
+    std::vector<int> out;
+    for (auto [a, b] : runs)
+        for (int n = a; n <= b; ++n) out.push_back(n);
+    return out;
+}
+const std::vector<int> kHudPalettes = numbers({{0, 4}, {47, 60}, {495, 495}, {602, 602}});
+const std::vector<int> kFrontEndPalettes = numbers({{455, 455}, {471, 472}, {474, 477}, {484, 485}, {487, 487}, {494, 494},
+                                                    {496, 509}, {512, 515}, {537, 537}, {1321, 1321}, {1356, 1356}, {1359, 1359}});
+const std::vector<int> kEffectPalettes = {271};
+// Front-end records that game code draws in a numbered palette: the
+// picture carries it too (the box and panel frames, the title strip, the
+// banner cycles, the stat-column headers).
+const std::map<int, int> kFrontEndRecordPalettes = {
+    {242, 455}, {365, 494}, {417, 515}, {719, 527}, {720, 527}, {804, 532},
+    {3174, 397}, {3175, 398}, {3176, 399}, {3177, 400},
+};
+constexpr int kHudCount = 33, kArenaCount = 36, kEffectCount = 11;
 
 // Size from the manifest where it fixes one, else the default clamped into
 // the manifest's range.
@@ -64,11 +86,31 @@ struct Families {
     Rng rng{20260101};
     std::map<std::string, std::vector<int>> pools;
 
-    int pool(const std::string& fam, int k, int count, std::function<std::vector<u16>(int)> make) {
+    // A family's palettes: the numbered ones its pictures are drawn with
+    // first, then new ones up to the family's count.
+    int pool(const std::string& fam, int k, int count, std::function<std::vector<u16>(int)> make,
+             const std::vector<int>& numbered = {}) {
         auto& p = pools[fam];
-        if (p.empty())
-            for (int i = 0; i < count; ++i) p.push_back(g.palette_new(make(i)));
+        if (p.empty()) {
+            for (int n : numbered) p.push_back(claim(n, make(static_cast<int>(p.size()))));
+            while (static_cast<int>(p.size()) < count) p.push_back(g.palette_new(make(static_cast<int>(p.size()))));
+        }
         return p[k % p.size()];
+    }
+    // Numbered palette n, given these colours (in the count the manifest
+    // asks) unless it has its colours already.
+    int claim(int n, const std::vector<u16>& colours) {
+        if (!g.palette_defined(n)) {
+            const int want = g.palette_wanted(n);
+            g.palette_set(n, want ? resized(colours, want) : colours);
+        }
+        return n;
+    }
+    // The ramp resampled to n colours, colour 0 kept.
+    static std::vector<u16> resized(const std::vector<u16>& c, int n) {
+        std::vector<u16> out(n, c[0]);
+        for (int i = 1; i < n; ++i) out[i] = c[1 + (i - 1) * (c.size() - 2) / std::max(1, n - 2)];
+        return out;
     }
     Rgb hue(int i) const {
         static const Rgb hs[] = {{230, 60, 40}, {40, 120, 230}, {240, 190, 40}, {60, 190, 90}, {170, 70, 210},
@@ -128,7 +170,9 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
         r.h = b.h;
         r.pic = b.pic;
     } else if (fam == "HudImageTable") {
-        r.palette = pool(fam, k, 33, [&](int i) { return ramp_palette(8 + (i * 7) % 57, {10, 10, 30}, hue(i)); });
+        // the 17 x 9 number picture's palette is one of the family's
+        r.palette = pool(fam, k, kHudCount - 1, [&](int i) { return ramp_palette(8 + (i * 7) % 57, {10, 10, 30}, hue(i)); },
+                         kHudPalettes);
         colours = g.palette_count(r.palette);
         if (n == kNumberHeader) {
             r.palette = g.palette_new(ramp_palette(4, {0, 0, 0}, {255, 255, 120}));
@@ -150,14 +194,17 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
             draw_text(r.pic, "0", st, 0, 0, 9, true);
         }
     } else if (fam == "FrontEndImageTable") {
-        bool own = spec.extra.count("own_palette") != 0;
-        if (own) {
+        const bool own = spec.extra.count("own_palette") != 0;
+        const auto numbered = kFrontEndRecordPalettes.find(n);
+        if (numbered != kFrontEndRecordPalettes.end()) {
+            r.palette = claim(numbered->second, ramp_palette(32, {20, 10, 40}, hue(k)));
+        } else if (own) {
             r.palette = g.palette_new(ramp_palette(32, {20, 10, 40}, hue(k)));
         } else {
-            r.palette = pool(fam, k, 105 - 56, [&](int i) {
+            r.palette = pool(fam, k, 0, [&](int i) {
                 int cnt = i == 0 ? 2 : i == 1 ? 256 : 3 + (i * 23) % 120;
                 return ramp_palette(cnt, {15, 15, 40}, hue(i + 3));
-            });
+            }, kFrontEndPalettes);
         }
         colours = g.palette_count(r.palette);
         r.w = W(40 + (k * 17) % 160);
@@ -268,8 +315,11 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
         const bool rooftop_tile = n >= 3331 && n <= 3342;
         if (rooftop_tile) {
             r.palette = kFirstRooftopPalette + (n - 3331);
+        } else if (n >= 3212 && n <= 3219) {
+            r.palette = kCourtPalette;
         } else {
-            r.palette = pool(fam, k, 36, [&](int i) {
+            // the roof-top tiles' twelve and the court's one are the family's too
+            r.palette = pool(fam, k, kArenaCount - 13, [&](int i) {
                 return multi_ramp_palette(i < 20 ? 255 : 64, {{{20, 20, 30}, {200, 200, 210}}, {{60, 30, 10}, {250, 140, 40}},
                                                             {{10, 30, 60}, {120, 180, 250}}, {hue(i), {255, 255, 255}}}, 60);
             });
@@ -308,10 +358,10 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
         c.clamp(static_cast<u8>(g.palette_defined(r.palette) ? g.palette_count(r.palette) - 1 : 254));
         r.pic = c;
     } else if (fam == "EffectImageTable") {
-        r.palette = pool(fam, k, 11, [&](int i) {
+        r.palette = pool(fam, k, kEffectCount, [&](int i) {
             int cnt = 15 + (i * 5) % 49;
             return multi_ramp_palette(cnt, {{{120, 0, 0}, {255, 140, 0}}, {{255, 140, 0}, {255, 255, 200}}}, cnt / 2);
-        });
+        }, kEffectPalettes);
         colours = g.palette_count(r.palette);
         r.w = 13 + (k * 7) % 84;
         r.h = 9 + (k * 5) % 43;

@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
         build_wipe_tables(g);
         build_widget_tables(g);
         build_select_tables(g);
+        std::printf("contentgen: %d palettes free\n", g.palettes_free());
         g.lay_out_palettes();
         const auto bytes = g.img.finish(stamp);
         std::filesystem::path ip(image);

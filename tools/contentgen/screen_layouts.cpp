@@ -237,10 +237,17 @@ void build_screen_layouts(Gen& g) {
     for (const auto& l : kLists) items += l.items;
     if (items != SCREEN_LAYOUT_ITEMS || std::size(kLists) != SCREEN_LAYOUT_ITEM_LISTS || std::size(kLayouts) != SCREEN_LAYOUTS)
         throw std::runtime_error("screen layouts do not add up");
+    // Palettes that show a common block have one set of colours: they are
+    // one palette.
     std::vector<std::vector<int>> pals;
+    std::map<std::vector<u16>, int> numbered;
     for (std::size_t l = 0; l < std::size(kLists); ++l) {
         std::vector<int> v;
-        for (const auto& colours : p.palettes[l]) v.push_back(g.palette_new(colours));
+        for (const auto& colours : p.palettes[l]) {
+            auto [it, fresh] = numbered.try_emplace(colours, -1);
+            if (fresh) it->second = g.palette_new(colours);
+            v.push_back(it->second);
+        }
         pals.push_back(v);
     }
     g.img.align(4);

@@ -47,17 +47,21 @@ const std::vector<UniformPair>& uniforms() {
     static const std::vector<UniformPair> u = [] {
         std::vector<UniformPair> out;
         const Rgb white{238, 238, 232};
-        for (const LeagueTeam& t : league_teams())
-            out.push_back({uniform_colours(t.primary, t.primary, t.secondary, t.secondary),
-                           uniform_colours(white, white, t.primary, t.primary)});
+        // Home: the first colour with trim in the second, shoes a light
+        // shade of it. Away: white touched with the first colour, trim in
+        // it. No two sets share a palette.
+        auto pair = [&](Rgb first, Rgb second) {
+            return UniformPair{uniform_colours(first, scale(first, 0.9), second, mix(second, white, 0.45)),
+                               uniform_colours(mix(white, first, 0.1), mix(white, first, 0.2), first, mix(first, white, 0.65))};
+        };
+        for (const LeagueTeam& t : league_teams()) out.push_back(pair(t.primary, t.secondary));
         // Ten more for created players: colours no team wears.
         static const Rgb extra[10][2] = {{{255, 120, 180}, {40, 40, 40}}, {{120, 60, 20}, {250, 140, 0}},
                                          {{0, 140, 110}, {250, 250, 250}}, {{60, 0, 90}, {0, 220, 120}},
                                          {{250, 80, 0}, {0, 60, 140}},     {{150, 150, 20}, {60, 20, 80}},
                                          {{0, 0, 0}, {250, 60, 160}},      {{120, 200, 255}, {250, 250, 0}},
                                          {{200, 0, 90}, {30, 30, 30}},     {{90, 90, 200}, {255, 170, 70}}};
-        for (const auto& e : extra)
-            out.push_back({uniform_colours(e[0], e[0], e[1], e[1]), uniform_colours(white, white, e[0], e[0])});
+        for (const auto& e : extra) out.push_back(pair(e[0], e[1]));
         return out;
     }();
     return u;
@@ -84,17 +88,10 @@ const PlayerPalettes& player_palettes(Gen& g) {
             p.head.push_back(g.palette_new(head_palette_colours(c.list_face[n])));
         }
     }
-    // Away sets share one white jersey and one white shorts palette; each
-    // set's trims are its two colours' ramps, shared between A and B.
-    const int white_jersey = g.palette_new(uniforms()[0].b.jersey), white_shorts = g.palette_new(uniforms()[0].b.shorts);
-    for (const UniformPair& u : uniforms()) {
-        std::array<int, 8> a{};
-        a[0] = g.palette_new(u.a.jersey), a[1] = white_jersey;
-        a[2] = g.palette_new(u.a.shorts), a[3] = white_shorts;
-        a[4] = a[6] = g.palette_new(u.a.trim);   // second colour
-        a[5] = a[7] = g.palette_new(u.b.trim);   // first colour
-        p.uniform.push_back(a);
-    }
+    // Every set has four palettes of its own: a1 b1 a2 b2 a3 b3 a4 b4.
+    for (const UniformPair& u : uniforms())
+        p.uniform.push_back({g.palette_new(u.a.jersey), g.palette_new(u.b.jersey), g.palette_new(u.a.shorts), g.palette_new(u.b.shorts),
+                             g.palette_new(u.a.trim), g.palette_new(u.b.trim), g.palette_new(u.a.trim2), g.palette_new(u.b.trim2)});
     return p;
 }
 

@@ -58,13 +58,24 @@ Pose lerp(const Pose& a, const Pose& b, double t) {
     p.twist = mixd(a.twist, b.twist, t);
     p.lie = mixd(a.lie, b.lie, t);
     p.turn = mixd(a.turn, b.turn, t);
+    p.roll = mixd(a.roll, b.roll, t);
+    p.elbow_out = mixd(a.elbow_out, b.elbow_out, t);
     for (int i = 0; i < 2; ++i) p.hand[i] = mixv(a.hand[i], b.hand[i], t), p.foot[i] = mixv(a.foot[i], b.foot[i], t);
     if (a.ball && b.ball) p.ball = mixv(*a.ball, *b.ball, t);
     else p.ball = t < 0.5 ? a.ball : b.ball;
     return p;
 }
 
-Drawn draw_figure(const Pose& p, int facing) {
+namespace {
+
+// The figure solved and projected: its capsules and the points the frame
+// header takes.
+struct Projected {
+    std::vector<Capsule> caps;
+    V3 ground, neck, ball, hand[2];
+};
+
+Projected project(const Pose& p, int facing) {
     // Body frame joints.
     const double cp = std::cos(p.pitch), sp = std::sin(p.pitch), ct = std::cos(p.twist), st = std::sin(p.twist);
     const V3 pelvis{0, p.hip_y + p.lift, -sp * 4};
@@ -79,22 +90,24 @@ Drawn draw_figure(const Pose& p, int facing) {
         hip[i] = pelvis + V3{5 * s, -2, 0};
         hand[i] = p.hand[i] + V3{0, p.lift, 0};
         foot[i] = p.foot[i] + V3{0, p.lift, 0};
-        elbow[i] = bend(shoulder[i], hand[i], 17, 15, V3{s * 0.8, -1, -0.6});
+        elbow[i] = bend(shoulder[i], hand[i], 17, 15, V3{s * p.elbow_out, -1, -0.6});
         knee[i] = bend(hip[i], foot[i], 22, 21, V3{s * 0.15, 0, 1});
         toe[i] = foot[i] + V3{s * 1.0, -1.5, 7};
     }
-    V3 ball = p.ball ? *p.ball + V3{0, p.lift, 0} : V3{};
+    const V3 ball = p.ball ? *p.ball + V3{0, p.lift, 0} : V3{};
 
     // Tip about the feet, turn to the facing and project.
-    const double cl = std::cos(p.lie), sl = std::sin(p.lie);
+    const double cl = std::cos(p.lie), sl = std::sin(p.lie), cr = std::cos(p.roll), sr = std::sin(p.roll);
     const double phi = (facing - 2) * M_PI / 4 + p.turn;
     const V3 fwd{std::cos(phi), 0, std::sin(phi)}, right = cross(fwd, {0, 1, 0});
     auto world = [&](V3 v) {
-        const V3 t{v.x, v.y * cl - v.z * sl, v.y * sl + v.z * cl};
+        V3 t{v.x, v.y * cl - v.z * sl, v.y * sl + v.z * cl};
+        t = {t.x * cr - t.y * sr, t.x * sr + t.y * cr, t.z};
         const V3 w = right * t.x + V3{0, t.y, 0} + fwd * t.z;
         return V3{w.x, -w.y + w.z * 0.3, w.z};  // screen y grows down; nearer is lower
     };
-    std::vector<Capsule> caps;
+    Projected out;
+    std::vector<Capsule>& caps = out.caps;
     auto cap = [&](V3 a, V3 b, double ra, double rb, Ramp r) { caps.push_back({world(a), world(b), ra, rb, r}); };
     for (int i = 0; i < 2; ++i) {
         const V3 mid = mixv(hip[i], knee[i], 0.55), sock = mixv(foot[i], knee[i], 0.3);
@@ -118,7 +131,55 @@ Drawn draw_figure(const Pose& p, int facing) {
     cap(neck_base, neck_top, 3.6, 3.4, kSkin);
     cap(shoulder[0] + spine * 0.5, shoulder[1] + spine * 0.5, 1.8, 1.8, kTrim);                // collar and straps
 
-    const V3 ground = world({0, 0, 0}), neck = world(neck_top), ballp = world(ball);
+    out.ground = world({0, 0, 0}), out.neck = world(neck_top), out.ball = world(ball);
+    for (int i = 0; i < 2; ++i) out.hand[i] = world(hand[i]);
+    return out;
+}
+
+}  // namespace
+
+FigurePoints figure_points(const Pose& p, int facing) {
+    const Projected j = project(p, facing);
+    FigurePoints f{j.neck.x - j.ground.x, j.neck.y - j.ground.y, j.ball.x - j.ground.x, j.ball.y - j.ground.y, {}, {}};
+    for (int i = 0; i < 2; ++i) f.hand_x[i] = j.hand[i].x - j.ground.x, f.hand_y[i] = j.hand[i].y - j.ground.y;
+    return f;
+}
+
+Pose fit_pose(Pose p, int facing, double neck_x, double neck_y, std::optional<std::pair<double, double>> hand) {
+    // A lean tips the body about the feet so that the neck moves along the
+    // screen's x; stretching the legs (then rising on the toes) or bending
+    // them moves it up and down. The ball and the nearer hand follow the
+    // screen error of the hand point.
+    const double phi = (facing - 2) * M_PI / 4 + p.turn;
+    const double rx = -std::sin(phi), fx = std::cos(phi);  // screen x of the body's x and z
+    int which = 1;
+    if (hand) {
+        const FigurePoints f = figure_points(p, facing);
+        auto d2 = [&](int i) { return std::pow(f.hand_x[i] - hand->first, 2) + std::pow(f.hand_y[i] - hand->second, 2); };
+        which = d2(0) < d2(1) ? 0 : 1;
+        if (!p.ball) p.ball = p.hand[which] + V3{0, 1, 3};
+    }
+    for (int it = 0; it < 12; ++it) {
+        FigurePoints f = figure_points(p, facing);
+        const double height = std::max(20.0, -f.neck_y);
+        const double lean = (neck_x - f.neck_x) / height;
+        p.roll -= lean * rx, p.lie += lean * fx;
+        p.hip_y -= neck_y - f.neck_y;
+        if (p.hip_y > 46) p.lift += p.hip_y - 46, p.hip_y = 46;
+        if (!hand || !p.ball) continue;
+        f = figure_points(p, facing);
+        const double ex = hand->first - f.ball_x, ey = hand->second - f.ball_y;
+        const V3 move{ex * rx, -ey, ex * fx};
+        *p.ball = *p.ball + move;
+        p.hand[which] = p.hand[which] + move;
+    }
+    return p;
+}
+
+Drawn draw_figure(const Pose& p, int facing) {
+    const Projected j = project(p, facing);
+    const std::vector<Capsule>& caps = j.caps;
+    const V3 ground = j.ground, neck = j.neck, ballp = j.ball;
     double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
     for (const Capsule& c : caps)
         for (auto [q, r] : {std::pair{c.a, c.ra}, std::pair{c.b, c.rb}}) {

@@ -20,6 +20,8 @@ struct Pose {
     double pitch = 0;   // torso leaning forward (radians)
     double twist = 0;   // shoulders turned about the spine
     double lie = 0;     // the whole body tipped backward about the feet (falls)
+    double roll = 0;    // the whole body tipped to his left about the feet
+    double elbow_out = 0.8;  // how far the elbows bend out to the sides rather than back
     double turn = 0;    // extra turn of the whole body about the vertical (spins)
     V3 hand[2] = {{-13, 44, 2}, {13, 44, 2}};  // wrist targets, left and right (ball hand)
     V3 foot[2] = {{-6, 3, 0}, {6, 3, 0}};      // ankle targets
@@ -35,3 +37,14 @@ struct Drawn {
 };
 // Facing d: 0 away from the viewer, 2 to the right, 4 toward the viewer.
 Drawn draw_figure(const Pose& p, int facing);
+
+// Where the neck and the ball project, in screen pixels from the ground
+// point (y down), without drawing.
+struct FigurePoints {
+    double neck_x, neck_y, ball_x, ball_y;
+    double hand_x[2], hand_y[2];
+};
+FigurePoints figure_points(const Pose& p, int facing);
+// The pose moved so that its neck and ball project where a frame's fixed
+// points want them (offsets from the ground point; no ball: hand unused).
+Pose fit_pose(Pose p, int facing, double neck_x, double neck_y, std::optional<std::pair<double, double>> hand);

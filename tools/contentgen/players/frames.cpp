@@ -42,28 +42,38 @@ Pose crouch_hold() {
     return p;
 }
 Pose dribble(double t) {
+    // Low, the off arm out to keep the defender off, the ball hand pumping
+    // from the hip down to the knee.
     Pose p = guard();
-    p.hip_y = 41, p.pitch = 0.3;
+    p.hip_y = 37, p.pitch = 0.38;
+    p.foot[0] = {-11, 3, 5}, p.foot[1] = {10, 3, -4};
     const double c = std::cos(2 * M_PI * t);
-    p.hand[1] = {13, 36 + 6 * c, 15};
-    p.hand[0] = {-15, 52, 12};
-    p.ball = V3{14, 28 + 6 * c, 17};
+    p.hand[1] = {15, 38 + 9 * c, 16 - 2 * c};
+    p.hand[0] = {-21, 58, 16};
+    p.ball = V3{16, 29 + 9 * c, 18};
     return p;
 }
 Pose run(double t, bool with_ball) {
+    // A full stride: the swinging foot lifted, the heel kicked up behind,
+    // the body leaning into it and bobbing, the arms bent and pumping
+    // against the legs.
     Pose p;
     const double a = 2 * M_PI * t;
-    p.hip_y = 44 + 2 * std::fabs(std::sin(a));
-    p.pitch = 0.22;
+    p.hip_y = 42 + 2.5 * std::fabs(std::sin(a));
+    p.lift = 2.5 * std::max(0.0, std::cos(2 * a));
+    p.pitch = 0.34;
     for (int i = 0; i < 2; ++i) {
         const double ph = a + i * M_PI, s = i ? 1 : -1;
-        p.foot[i] = {s * 5, 3 + 9 * std::max(0.0, std::cos(ph)), 15 * std::sin(ph)};
-        p.hand[i] = {s * 13, 48, -13 * std::sin(ph) + 4};
+        const double swing = std::max(0.0, std::cos(ph));
+        p.foot[i] = {s * 5, 3 + 13 * swing + 11 * swing * std::max(0.0, -std::sin(ph)), 21 * std::sin(ph)};
+        const double fore = -std::sin(ph);  // the arm swings against the leg: up to the chest in front, by the hip behind
+        p.hand[i] = {s * 9, 58 + 12 * std::max(0.0, fore), 17 * fore + 7};
     }
+    p.elbow_out = 0.2;  // elbows back, close to the body
     if (with_ball) {
         const double c = std::cos(2 * a);
-        p.hand[1] = {13, 35 + 5 * c, 20};
-        p.ball = V3{14, 27 + 6 * c, 23};
+        p.hand[1] = {15, 38 + 7 * c, 22};
+        p.ball = V3{16, 29 + 7 * c, 25};
     }
     return p;
 }
@@ -122,9 +132,26 @@ Pose dunk(double t, int style) {
     hang.foot[0] = {-6, 10, 8}, hang.foot[1] = {6, 14, 10};
     return keyed({{0, load}, {0.22, leap}, {0.5, peak}, {0.66, slam}, {0.85, hang}, {1, crouch_hold()}}, t);
 }
-Pose pass(double t, double lift, bool overhead_pass) {
-    Pose start = overhead_pass ? overhead(lift, 96) : hold(60);
-    start.lift = lift;
+// A pass from the air: gather, spring, fire the ball out at the top of
+// the jump, come down and land.
+Pose air_pass(double t) {
+    Pose gather = crouch_hold();
+    gather.hip_y = 33;
+    Pose rise = hold(66);
+    rise.lift = 30, rise.foot[0] = {-5, 8, -3}, rise.foot[1] = {5, 12, 4};
+    Pose cock = overhead(48, 98);
+    cock.hand[0].z = cock.hand[1].z = -4, cock.ball = V3{0, 103, -6};
+    cock.foot[0] = {-6, 14, -6}, cock.foot[1] = {6, 18, 2};
+    Pose fire = cock;
+    fire.lift = 46, fire.pitch = 0.25;
+    fire.hand[0] = {-5, 86, 30}, fire.hand[1] = {5, 86, 30}, fire.ball = V3{0, 88, 35};
+    Pose fall = fire;
+    fall.lift = 16, fall.ball.reset(), fall.hand[0] = {-14, 70, 16}, fall.hand[1] = {14, 70, 16};
+    fall.foot[0] = {-6, 4, 4}, fall.foot[1] = {6, 8, -2};
+    return keyed({{0, gather}, {0.25, rise}, {0.45, cock}, {0.6, fire}, {0.8, fall}, {1, guard()}}, t);
+}
+Pose pass(double t, bool overhead_pass) {
+    Pose start = overhead_pass ? overhead(0, 96) : hold(60);
     Pose out = start;
     out.pitch = 0.2;
     out.hand[0] = {-4, overhead_pass ? 90.0 : 62.0, 30}, out.hand[1] = {4, overhead_pass ? 90.0 : 62.0, 30};
@@ -132,7 +159,6 @@ Pose pass(double t, double lift, bool overhead_pass) {
     out.foot[0] = {-6, 3, -6}, out.foot[1] = {6, 3, 12};
     Pose after = out;
     after.ball.reset();
-    after.lift = 0;
     return keyed({{0, start}, {0.45, out}, {0.6, after}, {1, stand()}}, t);
 }
 Pose shove(double t, double reach) {
@@ -151,7 +177,11 @@ Pose fall(double t) {
     down.lie = 1.5, down.lift = 2, down.hand[0] = {-24, 70, -6}, down.hand[1] = {24, 70, -6}, down.foot[0] = {-8, 3, 2}, down.foot[1] = {8, 6, 4};
     return keyed({{0, hit}, {0.25, air}, {0.5, down}, {1, down}}, t);
 }
-Pose get_up(double t) {
+// Getting up, over n frames: from sitting on the floor through a kneel to
+// the fourth frame, where he has sprung up tall on his toes and leans back
+// off balance with an arm out, then settles into his stance. The recoil
+// from the fourth frame on reads as being knocked back too.
+Pose get_up(double t, int n) {
     Pose sit;
     sit.hip_y = 9, sit.pitch = -0.45;
     sit.foot[0] = {-7, 3, 34}, sit.foot[1] = {7, 4, 30};
@@ -160,7 +190,15 @@ Pose get_up(double t) {
     kneel.hip_y = 26, kneel.pitch = 0.4;
     kneel.foot[0] = {-6, 3, 14}, kneel.foot[1] = {6, 3, -16};
     kneel.hand[0] = {-12, 30, 16}, kneel.hand[1] = {12, 30, 16};
-    return keyed({{0, sit}, {0.5, kneel}, {1, stand()}}, t);
+    Pose tall;
+    tall.hip_y = 46, tall.lift = 4, tall.lie = 0.1, tall.pitch = -0.05;
+    tall.foot[0] = {-6, 5, 2}, tall.foot[1] = {6, 6, -3};
+    tall.hand[0] = {-24, 84, 6}, tall.hand[1] = {4, 70, 22};
+    tall.ball = V3{4, 71, 25};
+    Pose settle = guard();
+    settle.hand[0] = {-20, 62, 8};
+    const double step = 1.0 / std::max(1, n - 1);
+    return keyed({{0, sit}, {1.5 * step, kneel}, {3 * step, tall}, {4.5 * step, settle}, {1, guard()}}, t);
 }
 Pose jump_reach(double t, double height, bool catch_it) {
     // The hands are where a ball blocked or caught would be held.
@@ -212,7 +250,7 @@ Pose hold_idle(double t) {
 
 }  // namespace
 
-Pose frame_pose(FrameKind k, double t, int style) {
+Pose frame_pose(FrameKind k, double t, int style, int count) {
     switch (k) {
         case FrameKind::Idle: return idle(t, false);
         case FrameKind::Guard: return idle(t, true);
@@ -223,13 +261,13 @@ Pose frame_pose(FrameKind k, double t, int style) {
         case FrameKind::JumpShot: return jump_shot(t);
         case FrameKind::Layup: return layup(t);
         case FrameKind::Dunk: return dunk(t, style);
-        case FrameKind::Pass: return pass(t, 0, false);
-        case FrameKind::AirPass: return pass(t, 22, false);
-        case FrameKind::LobPass: return pass(t, 0, true);
+        case FrameKind::Pass: return pass(t, false);
+        case FrameKind::AirPass: return count == 1 ? air_pass(0.6) : air_pass(t);  // a single frame shows the throw
+        case FrameKind::LobPass: return pass(t, true);
         case FrameKind::Shove: return shove(t, 30);
         case FrameKind::Push: return shove(t, 24);
         case FrameKind::Fall: return fall(t);
-        case FrameKind::GetUp: return get_up(t);
+        case FrameKind::GetUp: return get_up(t, count);
         case FrameKind::Block: return jump_reach(t, 30, false);
         case FrameKind::Rebound: return jump_reach(t, 36, true);
         case FrameKind::TipJump: return tip_jump(t);
@@ -342,7 +380,19 @@ std::vector<FrameArt> make_frames(const Gen& g) {
                                                                           run.kind == FrameKind::Dribble || run.kind == FrameKind::Spin
                                                                       ? 0 : 1))
                                            : 0.0;
-            const Pose pose = frame_pose(run.kind, t, run.style);
+            Pose pose = frame_pose(run.kind, t, run.style, run.count);
+            // Frames whose points are fixed: the figure is moved until its
+            // neck and ball lie on them.
+            const auto spec = g.spec_of("PlayerFrameTable", n);
+            if (spec.anchor && spec.extra.count("neck")) {
+                const auto neck = manifest_numbers(spec.extra.at("neck"));
+                std::optional<std::pair<double, double>> hand;
+                if (spec.extra.count("hand")) {
+                    const auto h = manifest_numbers(spec.extra.at("hand"));
+                    if (h.at(0) >= 0) hand = std::pair<double, double>(h[0] - spec.anchor->first, h[1] - spec.anchor->second);
+                }
+                pose = fit_pose(pose, run.dir, neck.at(0) - spec.anchor->first, neck.at(1) - spec.anchor->second, hand);
+            }
             Drawn d = draw_figure(pose, run.dir);
             FrameArt& f = out[n];
             f.kind = run.kind;
@@ -367,7 +417,6 @@ std::vector<FrameArt> make_frames(const Gen& g) {
                 if (z == n) f.view = 0;
             // Frames whose numbers are fixed: the figure keeps its ground
             // point on the given anchor in a picture of the given size.
-            const auto spec = g.spec_of("PlayerFrameTable", n);
             if (spec.width && spec.height && spec.anchor) {
                 Canvas fixed(static_cast<int>(spec.width->lo), static_cast<int>(spec.height->lo));
                 const int dx = spec.anchor->first - f.ax, dy = spec.anchor->second - f.ay;

@@ -18,7 +18,8 @@ struct FrameArt {
     u16 flags;
 };
 
-Pose frame_pose(FrameKind k, double t, int style);
+// Pose t (0-1) of a set of `count` frames.
+Pose frame_pose(FrameKind k, double t, int style, int count);
 std::vector<FrameArt> make_frames(const Gen& g);
 // Strips per set and facing, with a head and the ball put where the
 // header says, on the true-colour sheet.

@@ -50,8 +50,9 @@ void frame_contact_sheets(Gen& g, const std::vector<FrameArt>& frames) {
             for (int x = 0; x < width; ++x) strip.blend(width * static_cast<int>(i - n) + x, top, {60, 50, 40}, 1.0);
             paint(strip, f.pic, body, ox, oy, false);
             if (f.view > 0) {
-                const Canvas head = draw_head_view(face, 22, 30, f.view);
-                paint(strip, head, head_colours, ox + f.neck_x - 11, oy + f.neck_y - 28, (f.flags & 0x4000) != 0);
+                const auto [hw, hh] = head_view_size(face);
+                const Canvas head = draw_head_view(face, hw, hh, f.view);
+                paint(strip, head, head_colours, ox + f.neck_x - hw / 2, oy + f.neck_y - (hh - 2), (f.flags & 0x4000) != 0);
             }
             if (f.hand_x >= 0) {
                 const int bx = ox + f.hand_x, by = f.hand_y == -200 ? top - 9 : oy + f.hand_y;

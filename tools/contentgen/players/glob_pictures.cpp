@@ -102,6 +102,7 @@ bool player_glob_picture(Gen& g, int n, const std::string& fam, int k, GlobRecor
         return true;
     }
     if (fam == "PortraitImageTable") {
+        static int shared_portrait_palette = -1;
         const bool dflt = k == c.default_portrait;
         // About the size of the photo frames the pages put behind them,
         // anchored at the bottom-left corner where the pages place them.
@@ -116,8 +117,13 @@ bool player_glob_picture(Gen& g, int n, const std::string& fam, int k, GlobRecor
             for (int v = 0; v < 8; ++v)
                 g.palette_set(SPECIAL_PORTRAIT_VARIANTS[v], portrait_palette(special_variant(f, v), special_variant(f, v).accent, k));
             r.palette = SPECIAL_PORTRAIT_VARIANTS[0];
+        } else if (list < 0 && !dflt && shared_portrait_palette >= 0) {
+            // 245 portraits, 244 palettes: the first two that nobody shows share one
+            r.palette = shared_portrait_palette;
+            shared_portrait_palette = -2;
         } else {
             r.palette = g.palette_new(portrait_palette(f, shirt, k));
+            if (list < 0 && !dflt && shared_portrait_palette == -1) shared_portrait_palette = r.palette;
         }
         r.pic = draw_portrait(list >= 0 ? &f : nullptr, r.w, r.h);
         return true;

@@ -16,8 +16,8 @@
 namespace {
 
 constexpr int kHeadPalettes = 442;
-constexpr int kSpecialView = 811;
-constexpr int kPalettesKeptForOthers = 8;  // the families laid out after the heads  // view 5 of the colour-selectable head
+constexpr int kSpecialView = 811;  // view 5 of the colour-selectable head
+constexpr int kAfroRoom = 6;       // how much wider (and half that taller) an afro's pictures are
 
 struct View {
     int w, h, pal;
@@ -37,9 +37,18 @@ Canvas draw_head_view(const Face& f, int w, int h, int view) {
     const int d = view == 16 ? 4 : (view - 1) % 5;
     const int pose = view == 16 ? 3 : (view - 1) / 5;
     const double tilt = pose == 1 ? -1.0 : pose == 2 ? 0.8 : pose == 3 ? -1.8 : 0.0;
-    const double rx = w * 0.36, ry = h * 0.33;
+    // The head fills the picture but for the room its hair stands out in.
+    const int extra = f.hair == 3 ? kAfroRoom : 0;
+    const double ry = (h - extra / 2) * 0.36, rx = std::min((w - extra) * 0.4, ry * 0.82);
     draw_face(c, f, w / 2.0, h - ry - 2.5, rx, ry, head_turn(d), tilt);
     return c;
+}
+
+std::pair<int, int> head_view_size(const Face& f) {
+    // The head table draws heads at 0.46-0.73 of their size: about 33
+    // pixels of head and hair stand 16-24 high on court.
+    const int extra = f.hair == 3 ? kAfroRoom : 0;
+    return {30 + f.jaw + extra, 40 + extra / 2 + f.seed % 2};
 }
 
 void build_head_views(Gen& g) {
@@ -51,7 +60,7 @@ void build_head_views(Gen& g) {
     std::vector<int> loose;
     auto size_of = [&](const Face& f, int list, int slot, int n) {
         const auto spec = g.spec_of("HeadViewTable", n);
-        int w = 22 + f.jaw + (f.hair == 3 ? 4 : 0), h = 30 + (f.hair == 3 ? 3 : 0) + f.seed % 3;
+        auto [w, h] = head_view_size(f);
         if (list == c.special_list) w = 24, h = 38;
         if (slot == 0) w = 4, h = 3;
         if (spec.width) w = static_cast<int>(spec.width->lo);
@@ -102,10 +111,7 @@ void build_head_views(Gen& g) {
     std::set<int> used(pal.head.begin(), pal.head.end());
     std::vector<std::pair<int, Face>> pool;
     for (int v = 1; v < 8; ++v) pool.push_back({SPECIAL_HEAD_VARIANTS[v], special_variant(c.list_face[c.special_list], v)});
-    // The palette table is shared with every other family: loose heads take
-    // what is left of it, up to the head palettes' count.
-    const int spare = std::max(0, g.palettes_free() - kPalettesKeptForOthers);
-    for (int k = 0; static_cast<int>(used.size() + pool.size()) < kHeadPalettes && k < spare; ++k) {
+    for (int k = 0; static_cast<int>(used.size() + pool.size()) < kHeadPalettes; ++k) {
         Face f = c.list_face[(k * 7) % CAST_HEAD_LISTS];
         f.skin = (f.skin + 1 + k) % 6;
         f.seed += 101 * k;

@@ -19,6 +19,25 @@ const int kShootingValue[12] = {860, 890, 920, 970, 1040, 1070, 1080, 1100, 1130
 
 int clampi(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
 
+// The select screens' figures and the records are separate content: in
+// these rows the record plays a notch off the figure the screens show, in
+// the columns listed.
+struct OffRow {
+    int row;
+    std::vector<int> columns;
+};
+const OffRow kOffRows[] = {{16, {0, 4}}, {33, {2, 5}}, {50, {1, 3}}, {59, {6}},
+                           {81, {3, 7}}, {106, {0, 2}}, {110, {5}}, {143, {4, 1}}};
+
+// The ratings a roster record is written from.
+PlayerRatings record_ratings(int r) {
+    PlayerRatings pr = ratings_of(r);
+    for (const OffRow& o : kOffRows)
+        if (o.row == r)
+            for (int c : o.columns) pr.rating[c] += pr.rating[c] < 10 ? 1 : -1;  // stays inside every field's range
+    return pr;
+}
+
 }  // namespace
 
 PlayerRatings ratings_of(int r) {
@@ -119,7 +138,7 @@ void build_roster_tables(Gen& g) {
     const int teams_uniforms = LEAGUE_TEAMS;
     img.begin_table("PlayerRosterTable");
     for (int r = 0; r < ROSTER_PLAYERS; ++r) {
-        const PlayerRatings pr = ratings_of(r);
+        const PlayerRatings pr = record_ratings(r);
         img.add_record("PlayerRosterTable", img.here());
         const int list = c.roster_list[r];
         put_record(img, scale_body_table(pr.height_class, pr.width_class), pr, pal.head[list], list, pal.uniform[r / 5]);
