@@ -49,15 +49,18 @@ void delete_number() {
 }
 void hide_number() {
     if (!R[13]) return;
-    obj_record(R[13]).draw_control &= ~DrawControl::MODE_MASK;
+    const u32 r0 = R[0];
+    R[0] = R[13];
+    obj_hide();
+    R[0] = r0;
 }
 void show_number(u32 n) {
     if (!R[13]) return;
-    ObjectRecord& o = obj_record(R[13]);
-    o.draw_control = (o.draw_control & ~DrawControl::MODE_MASK) | DrawControl::MODE_PALETTE;
     const u32 r0 = R[0], r1 = R[1];
+    R[0] = R[13];
+    obj_show();
     R[0] = digit(n);
-    R[1] = o.draw_control;
+    R[1] = obj_record(R[13]).draw_control;
     obj_set_image();
     R[0] = r0;
     R[1] = r1;
@@ -70,21 +73,6 @@ bool players_changed() { return human_mask != R[15]; }
 // restartable variants): the stack is reset at every start.
 void reset_stack() { R[27] = R[28] + sizeof(ProcessRecord); }
 u32& number_on_stack() { return mem_ref<u32>(R[27]); }
-
-bool buyin_pressed() {
-    const u32 r0 = R[0];
-    input_pressed_buyin_active();
-    const bool pressed = R[0] != 0;
-    R[0] = r0;
-    return pressed;
-}
-bool button_held() {
-    const u32 r0 = R[0];
-    input_held_buttons_any();
-    const bool held = R[0] != 0;
-    R[0] = r0;
-    return held;
-}
 
 }  // namespace
 
@@ -139,7 +127,7 @@ STRETCH(countdown_plain) {
 Flow countdown_skippable();
 
 STRETCH(skippable_wait_tick) {
-    if (buyin_pressed() || --R[26] == 0) return proc_return();
+    if (buyin_newly_pressed() || --R[26] == 0) return proc_return();
     return proc_sleep(1, skippable_wait_tick);
 }
 STRETCH(skippable_wait) { return proc_sleep(1, skippable_wait_tick); }
@@ -205,7 +193,7 @@ STRETCH(countdown_restart) {
 }
 STRETCH(restartable_wait_tick) {
     if (game_words::buyin_restart_request) return jump(countdown_restart);
-    if (button_held() || --R[26] == 0) return proc_return();
+    if (any_button_held() || --R[26] == 0) return proc_return();
     return proc_sleep(1, restartable_wait_tick);
 }
 STRETCH(restartable_wait) { return proc_sleep(1, restartable_wait_tick); }

@@ -135,7 +135,7 @@ STRETCH(attract_credits_next) {
     return proc_sleep(2, attract_credits_held);
 }
 STRETCH(attract_credits_start) {
-    start_credits_cycle();
+    start_colour_cycle();
     credits_pass_count += 1;
     R[15] = (credits_pass_count % 2 == 0 ? order_a : order_b).addr();
     return jump(attract_credits_next);

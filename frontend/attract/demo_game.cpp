@@ -1,14 +1,13 @@
 // The demonstration game: two different random teams played by four
 // computer players, every tenth on the roof-top court with the other ball.
 #include "content/table_image.h"
-#include "frontend/attract/game_words.h"
+#include "game/court_state.h"
 #include "frontend/attract/pages.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
 #include "runtime/random.h"
 #include "runtime/registers.h"
 #include "shell/data_files.h"
-#include "shell/input.h"
 #include "shell/sound_calls.h"
 
 s32& demo_count = game_var<s32>("demo_count");
@@ -54,8 +53,7 @@ STRETCH(attract_demo_over) {
 
 // r26 counts the polls left.
 STRETCH(attract_demo_poll) {
-    input_held_buttons_any();
-    if (R[0]) {
+    if (any_button_held()) {
         play_sound_entry(131);
         return jump(attract_demo_over);
     }
@@ -71,15 +69,15 @@ STRETCH(attract_demo_game) {
     if (!code_known(MATCH_START, CodeKind::Stretch)) return proc_return();
     display_hold_on();
     proc_kill_all();
-    game_words::powerup_shot_percent = 0;
-    game_words::no_catchup = 0;
-    for (s32& h : game_words::hidden_char_index) h = -1;
+    powerup_shot_percent = 0;
+    no_catchup = 0;
+    for (s32& h : hidden_char_index) h = -1;
     team_choice[0] = static_cast<s32>(random_upto(28));
     do team_choice[1] = static_cast<s32>(random_upto(28));
     while (team_choice[1] == team_choice[0]);
     const bool rooftop = ++demo_count >= 10;
     if (rooftop) demo_count = 0;
-    rooftop_court = game_words::alt_ball = rooftop ? 1 : 0;
+    rooftop_court = alt_ball = rooftop ? 1 : 0;
     play_sound_entry(0);
     start_process(0, demo_music_process);
     start_process(0, stretch_of(MATCH_START));

@@ -232,7 +232,7 @@ STRETCH(coaching_tips_held) {
 STRETCH(coaching_tips_page) {
     screen_layout = tips_layout.addr();
     screen_layout_build();
-    start_credits_cycle();
+    start_colour_cycle();
     R[0] = 1;
     frontend_backdrop();
     load_style(heading_style.addr());

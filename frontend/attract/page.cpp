@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <iterator>
+
 #include "content/table_image.h"
 #include "frontend/attract/pages.h"
 #include "frontend/records/record_tables.h"
@@ -85,18 +88,26 @@ STRETCH(page_button_exit) {
     return proc_return();
 }
 
-namespace {
-bool button_held() {
-    const u32 r0 = R[0];
+bool any_button_held() {
+    const u32 r0 = R[0], r24 = R[24];
     input_held_buttons_any();
     const bool held = R[0] != 0;
     R[0] = r0;
+    R[24] = r24;
     return held;
 }
-}  // namespace
+
+bool buyin_newly_pressed() {
+    const u32 r0 = R[0], r24 = R[24];
+    input_pressed_buyin_active();
+    const bool pressed = R[0] != 0;
+    R[0] = r0;
+    R[24] = r24;
+    return pressed;
+}
 
 STRETCH(button_wait_tick) {
-    if (button_held()) {
+    if (any_button_held()) {
         R[0] = 1;
         return proc_return();
     }
@@ -125,7 +136,7 @@ void page_heading(Addr heading, Addr style) {
     print_text(heading, Justify::centre);
 }
 
-void start_credits_cycle() {
+void start_colour_cycle() {
     start_process(PAGE_COMPANION_ID, palette_cycle_process, CYCLE_BYTES, cycle_palette,
                   table_record(palettes.name(), CYCLE_SOURCE), CYCLE_TICKS);
 }

@@ -12,6 +12,10 @@ inline constexpr u32 SCREEN_FIXED_FLAGS = 0xA002; // through its palette, camera
 
 // Plays SoundCallTable entry n.
 void play_sound_entry(u32 n);
+// Any of the four players holds Shoot, Pass or Turbo; a joined player newly
+// pressed Buy-In. Registers kept.
+bool any_button_held();
+bool buyin_newly_pressed();
 
 // A picture with its anchor at (x, y), through palette (a Palette; 0: the
 // image's own). 0 when the object pool is empty: the picture is left out.
@@ -35,7 +39,7 @@ Flow button_wait();
 // The backdrop in scheme 1 and the heading centred in its style.
 void page_heading(Addr heading, Addr style);
 // Starts the colour cycle of cycle_palette (credits, tips).
-void start_credits_cycle();
+void start_colour_cycle();
 
 // The colour cycle of a palette in RAM: r13 = four packed bytes (highest
 // first: first colour written, colours written, colours copied, cycle

@@ -1,7 +1,7 @@
 #include "frontend/attract/wipes.h"
 
 #include "content/table_image.h"
-#include "frontend/attract/game_words.h"
+#include "game/court_state.h"
 #include "frontend/attract/pages.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
@@ -176,7 +176,7 @@ STRETCH(wipe_run) {
     wipe_delete_at_end = static_cast<s32>(mem_u32(mode_table.addr() + 4 * (mode + 1)));
     // Between screens, a joined player holding a button gets the fast wipe.
     const u32 companion = mem_u32(script);
-    if (game_words::period <= 0 && companion) {
+    if (period <= 0 && companion) {
         input_held_buttons_active();
         if (R[0]) script = companion;
     }

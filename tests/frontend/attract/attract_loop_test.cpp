@@ -1,9 +1,11 @@
 // The attract sequence in the real program: every page in its order with
 // its timing and back to the title, twice round; a button cuts only the
 // page it is pressed on; a game hands back to the legal pages.
+#include <deque>
 #include <map>
 
 #include "frontend/attract/overlays.h"
+#include "frontend/records/player_record.h"
 #include "runtime/coderef.h"
 #include "runtime/game_globals.h"
 #include "runtime/registers.h"
@@ -175,6 +177,60 @@ TEST(AttractReenter, AGameHandsBackToTheLegalPagesAndFreesAFrozenMatch) {
     const s32 counted = frozen_counter;
     h.run_ticks(20);
     EXPECT_EQ(frozen_counter, counted);
+}
+
+}  // namespace
+
+namespace {
+
+s32& cards_done = game_var<s32>("test_cards_done");
+STRETCH(test_cards_done) {
+    cards_done = 1;
+    return proc_sleep(0x7FFF, test_cards_done);
+}
+STRETCH(test_cards) { return call_ref(code_ref("record_cards_page"), ref_of(test_cards_done)); }
+
+// The cards' column labels and the next computer opponent belong to the
+// select screens and the game flow, still to come.
+void stand_in_label() {}
+void stand_in_first_unbeaten_team() { R[2] = 0; }
+
+TEST(RecordCardsPage, ShowsTheCardsOfThePlayersWithANameOrNothing) {
+    static std::deque<CodeRegistrar> registered;
+    if (registered.empty()) {
+        if (!code_known(code_ref("show_stats_label"), CodeKind::Routine))
+            registered.emplace_back("show_stats_label", CodeKind::Routine, stand_in_label);
+        if (!code_known(code_ref("first_unbeaten_team"), CodeKind::Routine))
+            registered.emplace_back("first_unbeaten_team", CodeKind::Routine, stand_in_first_unbeaten_team);
+    }
+    Harness h;
+    h.stop_processes();
+    // Nobody who played entered a name: the page is passed over.
+    human_mask = 0x3;
+    cards_done = 0;
+    spawn_test_process(0x300, test_cards);
+    h.run_ticks(1);
+    EXPECT_EQ(cards_done, 1);
+
+    PlayerRecord& r = mem_ref<PlayerRecord>(in_game_record(1));
+    r = PlayerRecord{};
+    const u8 kira[4] = {11, 9, 18, 1};
+    std::copy(std::begin(kira), std::end(kira), r.name);
+    r.games = r.wins = 3;
+    took_part_mask = 0x3;
+    h.stop_processes();
+    cards_done = 0;
+    display_enabled = 1;
+    spawn_test_process(0x300, test_cards);
+    int t = 0;
+    for (; t < 700 && !cards_done; ++t) {
+        h.run_ticks(1);
+        if (t == 100) {
+            EXPECT_EQ(game_phase, 4);
+            EXPECT_TRUE(h.write_png(frame_path("record_cards_page")));
+        }
+    }
+    EXPECT_EQ(t, 1 + 2 + 2 + 53 + 477 + 1);
 }
 
 }  // namespace

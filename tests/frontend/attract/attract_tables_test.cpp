@@ -128,12 +128,13 @@ TEST_F(AttractTables, WipeScriptsHaveEightStripsOnTheRows) {
         const Addr a = table_addr(s.name);
         EXPECT_EQ(mem_u32(a), s.companion ? table_addr(s.companion) : 0u) << s.name;
         for (u32 i = 0; i < 8; ++i) {
+            // Packed fields are read by value.
             const WipeItem& it = mem_cref<WipeItem>(a + 4 + 30 * i);
-            const s16 row = static_cast<s16>(-3 + 32 * static_cast<int>(i));
+            const int on_row_x = s.closing ? it.end_x : it.start_x, on_row_y = s.closing ? it.end_y : it.start_y;
+            const u32 start_sound = it.start_sound, arrival_sound = it.arrival_sound;
             // closing strips end on their row, opening ones start there
-            EXPECT_EQ(s.closing ? it.end_x : it.start_x, -6) << s.name << i;
-            EXPECT_EQ(s.closing ? it.end_y : it.start_y, row) << s.name << i;
-            const u32 start_sound = it.start_sound, arrival_sound = it.arrival_sound;  // packed: by value
+            EXPECT_EQ(on_row_x, -6) << s.name << i;
+            EXPECT_EQ(on_row_y, -3 + 32 * static_cast<int>(i)) << s.name << i;
             EXPECT_NE(start_sound, 0u);
             EXPECT_EQ(arrival_sound != 0, s.closing);
         }

@@ -138,3 +138,36 @@ TEST_F(Overlays, ATipBetweenPeriodsRunsOverTheFrozenMatchAndReturnsIntoIt) {
 }
 
 }  // namespace
+
+namespace {
+
+s32& info_done = game_var<s32>("test_info_done");
+STRETCH(test_info_done) {
+    info_done = 1;
+    return proc_sleep(0x7FFF, test_info_done);
+}
+STRETCH(test_info_page) { return call(create_info_page, test_info_done); }
+
+TEST(CreateInfoPage, ShowsBetweenTwoWipesUntilAButton) {
+    Harness h;
+    h.stop_processes();
+    info_done = 0;
+    game_phase = 9;
+    display_enabled = 1;
+    display_hold_off();
+    spawn_test_process(0x300, test_info_page);
+    int t = 0;
+    for (; t < 1200 && !info_done; ++t) {
+        h.run_ticks(1);
+        if (t == 140) {
+            EXPECT_EQ(count_objects(0x909), 0);  // the strips are gone
+            EXPECT_EQ(game_phase, 1);
+            EXPECT_TRUE(h.write_png(frame_path("created_player_info")));
+            h.hold_switches(0, SW_TURBO);
+        }
+    }
+    EXPECT_EQ(info_done, 1);
+    EXPECT_EQ(t, 142);
+}
+
+}  // namespace
