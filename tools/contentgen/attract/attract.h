@@ -20,6 +20,9 @@ inline constexpr int ANSWER_TITLE_RECORD = 200;     // 77x19
 inline constexpr int ANSWER_HINT_RECORD = 201;      // 76x22
 inline constexpr int POPUP_PLATE_RECORD = 1412;     // 100x105, also the award plate
 
+// The numbered palettes of the widgets, before the Glob families take
+// numbered palettes for their pictures.
+void define_attract_palettes(Gen& g);
 // Run with the Glob records before they are laid out.
 void draw_attract_art(Gen& g, std::vector<GlobRecord>& recs);
 // The tables, after the sound tables (they name sound calls).

@@ -73,6 +73,27 @@ void place_art(Gen& g, GlobRecord& r, const Art& a, int colours) {
     place(r, std::move(out[0]), pal, colours);
 }
 
+// A picture drawn through a palette its family already has (a family
+// keeps to its count of palettes): each pixel takes the nearest colour.
+void place_in_family_palette(Gen& g, GlobRecord& r, const Art& a) {
+    const std::vector<u16>& colours = g.palette(r.palette);
+    Canvas c(a.pic.w, a.pic.h);
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            if (!a.mask.px[std::size_t(y) * c.w + x]) continue;
+            const Rgb p = a.pic.at(x, y);
+            int best = 1, best_d = 1 << 30;
+            for (int i = 1; i < static_cast<int>(colours.size()); ++i) {
+                const Rgb q = rgb_of15(colours[i]);
+                const int d = 3 * (p.r - q.r) * (p.r - q.r) + 4 * (p.g - q.g) * (p.g - q.g) + 2 * (p.b - q.b) * (p.b - q.b);
+                if (d < best_d) best = i, best_d = d;
+            }
+            c.set(x, y, static_cast<u8>(best));
+        }
+    const int palette = r.palette;
+    place(r, std::move(c), palette, static_cast<int>(colours.size()));
+}
+
 void check_size(const GlobRecord& r, int n, int w, int h) {
     if (r.w != w || r.h != h)
         throw std::runtime_error("attract picture " + std::to_string(n) + " is not " + std::to_string(w) + "x" + std::to_string(h));
@@ -262,9 +283,28 @@ Art popup_message() {
 
 }  // namespace
 
+void define_attract_palettes(Gen& g) {
+    // The title strip through the three backdrop schemes.
+    g.palette_set(487, sixteen({60, 8, 8}, {255, 170, 120}));
+    g.palette_set(1356, sixteen({8, 16, 70}, {160, 200, 255}));
+    g.palette_set(515, sixteen({6, 50, 30}, {170, 250, 190}));
+    // The answers: normal, highlight, and the flash that fades from white
+    // back to the highlight.
+    const Rgb up_dark{10, 50, 14}, up_light{140, 230, 130}, low_dark{60, 10, 10}, low_light{250, 140, 120};
+    g.palette_set(476, sixteen(up_dark, mix(up_light, {0, 0, 0}, 0.3)));
+    g.palette_set(477, sixteen(up_dark, up_light));
+    g.palette_set(474, sixteen(low_dark, mix(low_light, {0, 0, 0}, 0.3)));
+    g.palette_set(475, sixteen(low_dark, low_light));
+    for (int i = 0; i < 15; ++i) {
+        const double t = (i + 1) / 15.0;
+        g.palette_set(1360 + i, sixteen(mix(up_dark, {255, 255, 255}, t * 0.7), mix(up_light, {255, 255, 255}, t)));
+        g.palette_set(1375 + i, sixteen(mix(low_dark, {255, 255, 255}, t * 0.7), mix(low_light, {255, 255, 255}, t)));
+    }
+}
+
 void draw_attract_art(Gen& g, std::vector<GlobRecord>& recs) {
     place_art(g, recs[0], maker_logo(), 128);
-    place_art(g, recs[3323], publisher_logo(), 96);
+    place_in_family_palette(g, recs[3323], publisher_logo());
     place_art(g, recs[12], league_logo(), 128);
     recs[12].ax = 25;
     recs[12].ay = 77;
@@ -282,28 +322,12 @@ void draw_attract_art(Gen& g, std::vector<GlobRecord>& recs) {
     const int strip_palette = map_arts(g, ptrs, 96, mapped);
     for (int n = 256; n <= 270; ++n) place(recs[n], std::move(mapped[n - 256]), strip_palette, 96);
 
-    // The title strip through the three backdrop schemes.
-    g.palette_set(487, sixteen({60, 8, 8}, {255, 170, 120}));
-    g.palette_set(1356, sixteen({8, 16, 70}, {160, 200, 255}));
-    g.palette_set(515, sixteen({6, 50, 30}, {170, 250, 190}));
     place(recs[TITLE_STRIP_RECORD], title_strip(), 1356, 16);
 
     place_art(g, recs[POPUP_PLATE_RECORD], popup_plate(), 48);
     place_art(g, recs[POPUP_MESSAGE_RECORD], popup_message(), 64);
     recs[POPUP_MESSAGE_RECORD].ax = -8;  // centred on the plate it shares a place with
 
-    // The answers: normal, highlight, and the flash that fades from white
-    // back to the highlight.
-    const Rgb up_dark{10, 50, 14}, up_light{140, 230, 130}, low_dark{60, 10, 10}, low_light{250, 140, 120};
-    g.palette_set(476, sixteen(up_dark, mix(up_light, {0, 0, 0}, 0.3)));
-    g.palette_set(477, sixteen(up_dark, up_light));
-    g.palette_set(474, sixteen(low_dark, mix(low_light, {0, 0, 0}, 0.3)));
-    g.palette_set(475, sixteen(low_dark, low_light));
-    for (int i = 0; i < 15; ++i) {
-        const double t = (i + 1) / 15.0;
-        g.palette_set(1360 + i, sixteen(mix(up_dark, {255, 255, 255}, t * 0.7), mix(up_light, {255, 255, 255}, t)));
-        g.palette_set(1375 + i, sixteen(mix(low_dark, {255, 255, 255}, t * 0.7), mix(low_light, {255, 255, 255}, t)));
-    }
     place(recs[ANSWER_UPPER_RECORD], answer_button("YES"), 476, 16);
     place(recs[ANSWER_LOWER_RECORD], answer_button("NO"), 474, 16);
     recs[ANSWER_UPPER_RECORD].ax = -8, recs[ANSWER_UPPER_RECORD].ay = -13;
