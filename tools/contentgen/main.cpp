@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
         build_fixed_palettes(g);
         build_scale_tables(g);
         define_attract_palettes(g);
+        define_select_palettes(g);
         build_glob_images(g);
         build_text_tables(g);
         build_screen_layouts(g);

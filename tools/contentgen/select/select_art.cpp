@@ -114,11 +114,8 @@ const Rgb kSide[2] = {{215, 45, 35}, {40, 95, 220}};
 
 }  // namespace
 
-void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
-    Art a{g, recs};
+void define_select_palettes(Gen& g) {
     const Rgb gold{250, 190, 40}, steel{120, 135, 165};
-
-    // Palettes the screens name by number.
     g.palette_set(494, chrome(kSide[0]));
     g.palette_set(1321, chrome(kSide[1]));
     g.palette_set(514, chrome({70, 80, 110}));
@@ -141,6 +138,10 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
         g.palette_set(n, multi_ramp_palette(16, {{{team.primary.r / 4, team.primary.g / 4, team.primary.b / 4}, team.primary},
                                                  {team.secondary, {255, 255, 255}}}, 8));
     }
+}
+
+void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
+    Art a{g, recs};
 
     // The pre-game backdrop: join prompts, paid quarters, full-game banners.
     const int prompt = a.pal("prompt", {255, 200, 40});
