@@ -11,7 +11,7 @@
 #include "frontend/attract/overlays.h"
 #include "frontend/flow/flow_state.h"
 #include "frontend/flow/game_flow.h"
-#include "frontend/flow/pending_calls.h"
+#include "frontend/flow/named_calls.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
 #include "frontend/widgets/widgets.h"
@@ -161,7 +161,7 @@ STRETCH(full_game_banner_fall) {
     play_sound_record(c.landing_sound);
     const u32 kept25 = R[25];
     R[25] = 22;
-    call_if_built("screen_bounce");  // the screen shake's bounce
+    call_named("screen_bounce");  // the screen shake's bounce
     R[25] = kept25;
     R[15] = c.flash_list;
     return jump(full_game_banner_flash);
@@ -254,7 +254,7 @@ STRETCH(pregame_create_done) {
     return call(pregame_set_root_id, pregame_create_finish);
 }
 STRETCH(pregame_create_info) {
-    call_if_built("reset_game_state");  // the game over's reset
+    call_named("reset_game_state");  // the game over's reset
     return call(create_info_page, pregame_create_done);
 }
 
@@ -318,13 +318,9 @@ STRETCH(pregame_after_name_entry) {
 STRETCH(pregame_dispatch) {
     switch (R[0]) {
     case 0:
-        // Create player; while that screen is not built the choice ends
-        // the game as the screen's exit would.
-        return call_if_built("create_player_screen", pregame_create_info);
+        return call_named("create_player_screen", pregame_create_info);
     case 1:
-        // Name and PIN; while that screen is not built the players go on
-        // as players who skip the entry do.
-        return call_if_built("name_entry_screen", pregame_after_name_entry);
+        return call_named("name_entry_screen", pregame_after_name_entry);
     default:
         return call(team_select_screen, pregame_after_team_select);
     }

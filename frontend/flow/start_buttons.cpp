@@ -8,7 +8,7 @@
 
 #include "frontend/flow/flow_state.h"
 #include "frontend/flow/game_flow.h"
-#include "frontend/flow/pending_calls.h"
+#include "frontend/flow/named_calls.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/widgets/widgets.h"
 #include "game/court_calls.h"
@@ -96,7 +96,7 @@ STRETCH(start_button_common) {
         play_sound_call(BUYIN_SOUND);
         reset_panel_timer(R[26]);
         buy_quarter(p);
-        call_if_built("refresh_status_bars");  // the status panels' own redraw
+        call_named("refresh_status_bars");  // the status panels' own redraw
         return proc_kill_self();
     }
     if (game_phase == 8) return proc_kill_self();
@@ -161,7 +161,7 @@ STRETCH(pregame_return) {
     if (R[0] != 0 || (team_choice[0] < 0 && team_choice[1] < 0)) return jump(back_to_attract);
     panel_hold_timer = 0;
     streak_count = team_fire_count = 0;
-    call_if_built("announce_period");  // the period's music, the clock's part
+    call_named("announce_period");  // the period's music, the clock's part
     proc_kill_all();
     return jump(match_start);
 }

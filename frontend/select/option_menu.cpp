@@ -9,7 +9,6 @@
 #include "frontend/attract/countdowns.h"
 #include "frontend/flow/flow_state.h"
 #include "frontend/widgets/widgets.h"
-#include "frontend/flow/pending_calls.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
 #include "frontend/select/select_state.h"

@@ -4,7 +4,7 @@
 // lineup, records and hidden characters; and the small strip at the
 // bottom of the pre-game screens.
 #include "content/table_image.h"
-#include "frontend/flow/pending_calls.h"
+#include "frontend/flow/named_calls.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
 #include "frontend/select/select_state.h"
@@ -178,7 +178,7 @@ ROUTINE(update_player_names) {
                     badge_started[p] = p;
                     const u32 kept = R[25];
                     R[25] = static_cast<u32>(p);
-                    spawn_if_built(0, "select_player_badge_process");  // the substitution screen's badge
+                    spawn_named(0, "select_player_badge_process");  // the substitution screen's badge
                     R[25] = kept;
                 }
             } else if (created(p)) {

@@ -4,7 +4,6 @@
 // screen wipes played by name.
 #include "content/table_image.h"
 #include "frontend/attract/wipes.h"
-#include "frontend/flow/pending_calls.h"
 #include "frontend/records/record_store.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"

@@ -6,7 +6,7 @@
 #include "content/table_image.h"
 #include "frontend/attract/countdowns.h"
 #include "frontend/flow/flow_state.h"
-#include "frontend/flow/pending_calls.h"
+#include "frontend/flow/named_calls.h"
 #include "frontend/records/record_banners.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
@@ -218,7 +218,7 @@ STRETCH(team_lock_in) {
     if (period == 0) {
         const u32 kept13 = R[13];
         R[13] = static_cast<u32>(team_choice[s]);
-        spawn_if_built(0, "speech_team_name_process");  // the announcer names the team
+        spawn_named(0, "speech_team_name_process");  // the announcer names the team
         R[13] = kept13;
     }
     play_sound_call(SOUNDS[s].locked);
