@@ -21,4 +21,10 @@ s32& join_prompt_partner_off = game_var<s32>("join_prompt_partner_off");
 u32 (&join_prompt_objects)[4] = game_var<u32[4]>("join_prompt_objects");
 u32 (&quarter_status_objects)[4] = game_var<u32[4]>("quarter_status_objects");
 
+s32& panel_hold_timer = game_var<s32>("panel_hold_timer");
+s32& panel_cycle_timer = game_var<s32>("panel_cycle_timer");
+s32& panel_cycle_view = game_var<s32>("panel_cycle_view");
+u32& shot_clock_proc = game_var<u32>("shot_clock_proc");
+u32& game_over_screen_skip = game_var<u32>("game_over_screen_skip");
+
 Addr status_bar_record(int player) { return status_panels + STATUS_BAR_RECORD_SIZE * static_cast<u32>(player & 3); }

@@ -37,6 +37,14 @@ extern s32& join_prompt_partner_off;   // hide a join prompt under a human's par
 extern u32 (&join_prompt_objects)[4];
 extern u32 (&quarter_status_objects)[4];
 
+// --- Words of the clock and the status panels ------------------------------------
+// Kept by their parts; the flow sets and resets them.
+extern s32& panel_hold_timer;          // ticks the status panels keep their view
+extern s32& panel_cycle_timer;
+extern s32& panel_cycle_view;
+extern u32& shot_clock_proc;           // ProcessRecord of the shot clock, 0 none
+extern u32& game_over_screen_skip;
+
 // StatusBarRecord fields the front end reads and writes (the record is the
 // status panels'; court_state.h has the turbo level and bar object).
 inline constexpr u32 STATUS_LABEL_OBJECT = 0;

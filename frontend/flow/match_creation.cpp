@@ -28,14 +28,6 @@ const TableName team_court_palettes("TeamCourtPaletteTable");
 const TableName rooftop_palettes("RooftopPaletteList");
 const TableName letter_glyphs("LetterGlyphTable");
 
-// Words of the clock, the status panels and the messages, kept by their
-// parts and bound here by name for the match's reset.
-u32& game_over_screen_skip = game_var<u32>("game_over_screen_skip");
-u32& shot_clock_proc = game_var<u32>("shot_clock_proc");
-s32& panel_cycle_view = game_var<s32>("panel_cycle_view");
-s32& panel_cycle_timer = game_var<s32>("panel_cycle_timer");
-s32& panel_hold_timer = game_var<s32>("panel_hold_timer");
-
 #pragma pack(push, 1)
 struct LayoutEntry {
     s16 x, y, depth;

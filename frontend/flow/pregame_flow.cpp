@@ -33,7 +33,6 @@ const TableName speech_chain("pregame_speech_chain");
 const TableName quarter_images("QuarterStatusImageList");
 const TableName banner_columns("FullGameBannerData");
 
-s32& panel_hold_timer = game_var<s32>("panel_hold_timer");
 
 #pragma pack(push, 1)
 // FullGameBannerData, one per player column.

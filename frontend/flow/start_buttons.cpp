@@ -23,10 +23,6 @@
 
 namespace {
 
-// The status panels' words (their part keeps them; bound here by name).
-s32& panel_cycle_timer = game_var<s32>("panel_cycle_timer");
-s32& panel_hold_timer = game_var<s32>("panel_hold_timer");
-
 constexpr u32 BUYIN_SOUND = 185;
 constexpr u32 SWAPPED_LABEL = 207;  // the 35x19 label the status bars swap in
 constexpr s32 JOIN_COUNTDOWN = 3500;
