@@ -62,12 +62,15 @@ void expect_round(const std::vector<PageVisit>& seen, std::size_t from, const st
 TEST(AttractLoop, EveryPageInOrderWithItsTimingAndBackToTheTitle) {
     Harness h;
     const auto first = one_round(false), second = one_round(true);
-    // Frames of every page, some ticks into it.
+    // Frames of every page, some ticks into it: the first round's, and the
+    // long credits of the second.
     const std::map<int, std::vector<int>> shots = {
         {TITLE_1, {100}},        {HIGHLIGHTS, {60, 400}},        {LEGAL, {70, 218, 366}},
         {CREDITS, {100, 840}},   {COACHING_TIP, {150}},          {SHOWCASE, {140, 400}},
-        {RECORD_TABLES_1, {500}}, {DEMO_1, {600}},
+        {RECORD_TABLES_1, {100, 500, 900, 1300, 1700, 2100}},    {DEMO_1, {600, 3000}},
     };
+    const std::vector<int> long_credits = {101, 345, 589, 939, 1183, 1397, 1641, 1885, 2076};
+    const bool demo = code_known(code_ref("match_start"), CodeKind::Stretch);
     int entered = 0, page = -2, round = 0;
     std::vector<int> teams_at_showcase;
     const auto seen = run_pages(h, first.size() + second.size() + 1, 60000, [&](int t) {
@@ -75,11 +78,29 @@ TEST(AttractLoop, EveryPageInOrderWithItsTimingAndBackToTheTitle) {
             page = attract_page(), entered = t;
             if (page == TITLE_1) ++round;
             if (page == SHOWCASE) teams_at_showcase.push_back(Harness::var_s32("showcase_team"));
+            // The match of the demonstration before is gone.
+            for (u32 p : player_procs) EXPECT_EQ(p, 0u) << "page " << page;
         }
         if (page == TITLE_1 && t == entered + 100) {
             EXPECT_EQ(Harness::var_s32("game_phase"), 1);
             EXPECT_NE(music_is_playing(), 0);
         }
+        // The demonstration is a match of four computer players.
+        if (demo && (page == DEMO_1 || page == DEMO_2 || page == DEMO_3) && t == entered + 600) {
+            EXPECT_EQ(match_display, 1u);
+            EXPECT_EQ(human_mask, 0u);
+            EXPECT_EQ(game_phase, 1);
+            for (u32 p : player_procs) {
+                bool listed = false;
+                for (Addr q = process_list; q; q = proc_record(q).link) listed |= p != 0 && q == p;
+                EXPECT_TRUE(listed);
+            }
+        }
+        if (round == 2 && page == CREDITS)
+            for (std::size_t i = 0; i < long_credits.size(); ++i)
+                if (t == entered + long_credits[i]) {
+                    EXPECT_TRUE(h.write_png(frame_path("attract_long_credits_" + std::to_string(i))));
+                }
         if (round != 1) return;
         auto it = shots.find(page);
         if (it == shots.end()) return;

@@ -12,26 +12,14 @@
 
 namespace {
 
-struct DemoStart {
-    s32 teams[2];
-    u32 rooftop, alt_ball, humans;
-    s32 phase, hidden;
-};
-std::vector<DemoStart> demo_starts;
-
-// The match creation of the game flow is not in the program yet: while it
-// is missing, a stand-in notes each start and idles.
+// Without the game flow's match creation in the program a stand-in takes
+// its place and idles, so that the page itself is still tried.
 STRETCH(stand_in_match_idle) { return proc_sleep(0x7FFF, stand_in_match_idle); }
-STRETCH(stand_in_match_start) {
-    demo_starts.push_back({{team_choice[0], team_choice[1]}, rooftop_court, alt_ball, human_mask, game_phase, hidden_char_index[2]});
-    return jump(stand_in_match_idle);
-}
-bool stand_in() {
+STRETCH(stand_in_match_start) { return jump(stand_in_match_idle); }
+void stand_in_if_missing() {
     static std::deque<CodeRegistrar> registered;
-    if (code_known(code_ref("match_start"), CodeKind::Stretch)) return false;
-    if (registered.empty())
-        registered.emplace_back("match_start", CodeKind::Stretch, reinterpret_cast<void (*)()>(&stand_in_match_start));
-    return true;
+    if (code_known(code_ref("match_start"), CodeKind::Stretch) || !registered.empty()) return;
+    registered.emplace_back("match_start", CodeKind::Stretch, reinterpret_cast<void (*)()>(&stand_in_match_start));
 }
 
 s32& demos_left = game_var<s32>("test_demos_left");
@@ -40,22 +28,35 @@ STRETCH(test_demo_next) {
     return call_ref(code_ref("attract_demo_game"), ref_of(test_demo_next));
 }
 
+// What a demonstration had when it began: read on the tick it started.
+struct DemoStart {
+    s32 teams[2];
+    u32 rooftop, alt_ball, humans;
+    s32 phase, hidden;
+};
+
 TEST(DemoGame, TwoDifferentTeamsEveryTimeAndEveryTenthOnTheRoof) {
     Harness h;
-    const bool standing_in = stand_in();
+    stand_in_if_missing();
     h.stop_processes();
-    demo_starts.clear();
     demos_left = 10;
     game_phase = 1;  // as the attract sequence has it
     spawn_test_process(0x100, test_demo_next);
     // A held button ends each demonstration at its first look.
     h.hold_switches(0, SW_SHOOT);
-    h.run_ticks(10 * 20);
+    std::vector<DemoStart> starts;
+    s32 count = Harness::var_s32("demo_count");
+    for (int t = 0; t < 10 * 20; ++t) {
+        h.run_ticks(1);
+        const s32 now = Harness::var_s32("demo_count");
+        if (now == count) continue;
+        count = now;
+        starts.push_back({{team_choice[0], team_choice[1]}, rooftop_court, alt_ball, human_mask, game_phase, hidden_char_index[2]});
+    }
     h.hold_switches(0, 0);
-    if (!standing_in) GTEST_SKIP() << "the real match runs; the stand-in's notes are not kept";
-    ASSERT_EQ(demo_starts.size(), 10u);
+    ASSERT_EQ(starts.size(), 10u);
     for (std::size_t i = 0; i < 10; ++i) {
-        const DemoStart& d = demo_starts[i];
+        const DemoStart& d = starts[i];
         EXPECT_NE(d.teams[0], d.teams[1]);
         EXPECT_GE(d.teams[0], 0);
         EXPECT_LE(d.teams[1], 28);
@@ -68,6 +69,7 @@ TEST(DemoGame, TwoDifferentTeamsEveryTimeAndEveryTenthOnTheRoof) {
     EXPECT_EQ(Harness::var_s32("demo_count"), 0);
     // After each the match is gone and the root has its ID.
     EXPECT_EQ(processes_at("stand_in_match"), 0);
+    for (u32 p : player_procs) EXPECT_EQ(p, 0u);
     EXPECT_NE(find_process(0x100), 0u);
     EXPECT_EQ(play_halted, 0);
 }
