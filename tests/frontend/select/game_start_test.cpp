@@ -40,6 +40,16 @@ TEST_F(GameStart, OnePersonPicksATeamAndLineupAndPlaysTwoComputers) {
     press(0, SW_RIGHT);
     EXPECT_EQ(lineup_side1[5], 2);
     png("team_select_chosen");
+    // Pass held alone: the team-info box over the logo, gone on release.
+    h.hold_switches(0, SW_PASS);
+    h.run_ticks(6);
+    EXPECT_GT(objects_with_id(TEAM_INFO_1_ID), 2);
+    EXPECT_EQ(team_info_shown[0], 1);
+    png("team_info");
+    h.hold_switches(0, 0);
+    h.run_ticks(4);
+    EXPECT_EQ(objects_with_id(TEAM_INFO_1_ID), 0);
+    EXPECT_EQ(team_info_shown[0], 0);
     press(0, SW_SHOOT);
     EXPECT_EQ(players_choosing, 0);
     ASSERT_TRUE(run_until([] { return powerup_entry_active != 0 && objects_with_id(0x700) > 10; }, 200));
