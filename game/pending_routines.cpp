@@ -1,8 +1,9 @@
-// Routines that the player processes and the move scripts name but that
-// belong to parts of the match not built yet. Each is registered under its
-// own name so that scripts and code references resolve; its body stops the
-// run with a fatal error naming it, or, where the match cannot stand
-// without it, does the least that keeps a match running (said beside it).
+// Routines that the player processes, the move scripts and the game flow
+// name but that belong to parts of the game not built yet. Each is
+// registered under its own name so that scripts and code references
+// resolve; its body stops the run with a fatal error naming it, or, where
+// the game cannot stand without it, does the least that keeps it running
+// (said beside it).
 // Whoever builds one deletes its entry here.
 #include "game/court_state.h"
 #include "game/moves/interpreter.h"
