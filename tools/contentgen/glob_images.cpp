@@ -17,6 +17,7 @@
 #include "tools/contentgen/league/league.h"
 #include "tools/contentgen/players/glob_pictures.h"
 #include "tools/contentgen/records/record_tables.h"
+#include "tools/contentgen/select/select_art.h"
 #include "tools/contentgen/text/fonts.h"
 
 u16 depth_code(int colours) {
@@ -377,6 +378,7 @@ void build_glob_images(Gen& g) {
     draw_clock_art(g, recs);
     draw_fx_art(g, recs);
     draw_attract_art(g, recs);
+    draw_select_art(g, recs);
 
     // The two frame lists.
     GlobRecord& bars = recs[kStatusBarGlyph];

@@ -13,6 +13,7 @@
 #include "tools/contentgen/gen.h"
 #include "tools/contentgen/attract/attract.h"
 #include "tools/contentgen/players/roster_tables.h"
+#include "tools/contentgen/select/select_art.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
         build_fixed_palettes(g);
         build_scale_tables(g);
         define_attract_palettes(g);
+        define_select_palettes(g);
         build_glob_images(g);
         build_text_tables(g);
         build_screen_layouts(g);
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
         build_attract_tables(g);
         build_wipe_tables(g);
         build_widget_tables(g);
+        build_select_tables(g);
         std::printf("contentgen: %d palettes free\n", g.palettes_free());
         g.lay_out_palettes();
         const auto bytes = g.img.finish(stamp);
