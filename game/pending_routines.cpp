@@ -120,27 +120,7 @@ ROUTINE(court_head_variant_palette) {}
 
 // --- Match creation and the pre-game screens ----------------------------------------
 // Least: the match is created without these parts and plays on.
-ROUTINE(build_arena) {}
-ROUTINE(start_crowd) {}
 STRETCH(ball_process) { return proc_kill_self(); }
-STRETCH(create_clock_panel) { return proc_kill_self(); }
-STRETCH(holder_marker_process) { return proc_kill_self(); }
-ROUTINE(update_score_digits) {}
-ROUTINE(create_hud_centre_piece) {}
-ROUTINE(announce_period) {}
-ROUTINE(reset_game_state) {}
-ROUTINE(refresh_status_bars) {}
-ROUTINE(reset_status_level) {}
-ROUTINE(game_stats_clear) {}
-ROUTINE(match_cleanup_stub) {}
-ROUTINE(start_marker_processes) {}
-STRETCH(turbo_hint_process) { return proc_kill_self(); }
-ROUTINE(screen_bounce) {}
-STRETCH(idle_chatter_process) { return proc_kill_self(); }
-ROUTINE(speech_game_intro) {}
-ROUTINE(speech_set_player_names) {}
-STRETCH(speech_matchup_process) { return proc_kill_self(); }
-STRETCH(speech_team_name_process) { return proc_kill_self(); }
 STRETCH(tipoff_powerups_process) { return proc_kill_self(); }
 STRETCH(pregame_player_panels) { return proc_return(); }
 // Least: no codes; the match-up screen holds its time and goes on.

@@ -5,6 +5,9 @@
 // the runtime's, period, lineups and hidden characters the court's,
 // select_time_up the countdowns', corner_popup_shown the pop-up's.)
 #pragma once
+#include "game/arena/arena.h"
+#include "game/court_state.h"
+#include "game/rules/status_bars.h"
 #include "runtime/memory.h"
 
 // --- Buying in ---------------------------------------------------------------
@@ -26,10 +29,7 @@ extern u32& panel_rebuild_tail;
 extern const Addr panel_name_slots;
 inline constexpr u32 PANEL_NAME_SLOT_SIZE = 28;
 inline constexpr u32 PANEL_NAME_OFFSET = 20;
-extern u32 (&panel_name_objects)[4];   // last glyph of the name on player p's panel, 0 none
 extern u32& centre_panel_object;
-extern u32& court_palette_source;       // Palette of the court for this match
-extern u32& team_colour_palette_source; // 16-colour palette of side 1's team
 
 // --- The pre-game screens ------------------------------------------------------
 extern s32 (&side_controller)[2];      // player driving each side's selector, -1 none
@@ -37,12 +37,7 @@ extern s32& join_prompt_partner_off;   // hide a join prompt under a human's par
 extern u32 (&join_prompt_objects)[4];
 extern u32 (&quarter_status_objects)[4];
 
-// --- Words of the clock and the status panels ------------------------------------
-// Kept by their parts; the flow sets and resets them.
-extern s32& panel_hold_timer;          // ticks the status panels keep their view
-extern s32& panel_cycle_timer;
-extern s32& panel_cycle_view;
-extern u32& shot_clock_proc;           // ProcessRecord of the shot clock, 0 none
+// The clock's word the match's reset clears (the clock keeps it).
 extern u32& game_over_screen_skip;
 
 // StatusBarRecord fields the front end reads and writes (the record is the

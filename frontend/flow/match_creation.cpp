@@ -235,8 +235,7 @@ STRETCH(match_reset_state) {
     winner_side = last_toucher = inbound_team = possession_team = prev_possession_team = -1;
     shot_clock_holder = last_shooter = ball_holder = -1;
     if (rooftop_court) {
-        const Addr image = mem_u32(table_record(rooftop_palettes.name(), random_upto(11)));
-        court_palette_source = mem_cref<ImageHeader>(image).palette;
+        court_palette_source = mem_cref<ImageHeader>(table_record(rooftop_palettes.name(), random_upto(11))).palette;
     } else {
         const s32 t = team_choice[0];
         const TeamCourtPalettes& row = mem_cref<TeamCourtPalettes>(table_record(team_court_palettes.name(), t >= 0 && t < 29 ? static_cast<u32>(t) : 0));

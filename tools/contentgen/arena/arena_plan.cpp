@@ -165,9 +165,9 @@ int court_palette_of_team(int t) { return t == 3 ? 337 : t == 4 ? 336 : 333 + t;
 int team_palette_of_team(int t) { return t <= 6 ? 362 + t : t == 7 ? 390 : 361 + t; }
 
 void arena_palettes(Gen& g) {
-    if (g.palette_defined(team_palette_of_team(0))) return;
     const auto& teams = league_teams();
     for (int t = 0; t < LEAGUE_TEAMS; ++t) {
+        if (g.palette_defined(team_palette_of_team(t))) continue;  // the select screens may have made it
         const Rgb a = teams[t].primary, b = teams[t].secondary;
         std::vector<u16> p(16, 0);
         for (int i = 0; i < 8; ++i) p[1 + i] = rgb15(mix(darker(a, 0.35), lighter(a, 0.35), i / 7.0));

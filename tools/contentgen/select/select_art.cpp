@@ -375,20 +375,7 @@ void build_select_tables(Gen& g) {
     }
     img.end_table("PanelHumanListTable");
 
-    img.begin_table("TeamCourtPaletteTable");
-    for (int t = 0; t < LEAGUE_TEAMS; ++t) {
-        img.add_record("TeamCourtPaletteTable", img.here());
-        img.put_record_ref("PaletteTable", static_cast<u32>(t == 3 ? 337 : t == 4 ? 336 : 333 + t));
-        img.put_record_ref("PaletteTable", static_cast<u32>(t <= 6 ? 362 + t : t == 7 ? 390 : 361 + t));
-    }
-    img.end_table("TeamCourtPaletteTable");
-
-    img.begin_table("RooftopPaletteList");
-    for (int k = 0; k < 12; ++k) {
-        img.add_record("RooftopPaletteList", img.here());
-        img.put_record_ref("GlobImageTable", static_cast<u32>(3331 + k));
-    }
-    img.end_table("RooftopPaletteList");
+    // The team court palettes and the roof-top list are the arena's.
 
     // By period x 4 + quarters paid, AND 15; entry 0 holds no picture.
     const int quarter_images[16] = {0, 557, 558, 559, 560, 561, 562, 563, 556, 564, 565, 556, 556, 566, 556, 556};
