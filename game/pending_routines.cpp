@@ -1,8 +1,9 @@
-// Routines that the player processes and the move scripts name but that
-// belong to parts of the match not built yet. Each is registered under its
-// own name so that scripts and code references resolve; its body stops the
-// run with a fatal error naming it, or, where the match cannot stand
-// without it, does the least that keeps a match running (said beside it).
+// Routines that the player processes, the move scripts and the game flow
+// name but that belong to parts of the game not built yet. Each is
+// registered under its own name so that scripts and code references
+// resolve; its body stops the run with a fatal error naming it, or, where
+// the game cannot stand without it, does the least that keeps it running
+// (said beside it).
 // Whoever builds one deletes its entry here.
 #include "game/court_state.h"
 #include "game/moves/interpreter.h"
@@ -108,29 +109,28 @@ STRETCH(speech_shot_clock_violation_process) { return proc_kill_self(); }
 ROUTINE(speech_miss) {}  // the ball watcher's late miss
 
 // --- Front end ---------------------------------------------------------------------
-// The screens between periods and after the game. Least: the game stops
-// there with play halted and parked_screen naming the screen; clearing the
-// word lets the flow go on as if the screen had been passed.
-u32& parked_screen = game_var<u32>("parked_screen");
-STRETCH(parked_screen_wait) { return parked_screen ? proc_sleep(1, parked_screen_wait) : proc_return(); }
-#define PARKED_SCREEN(name)                     \
-    STRETCH(name) {                             \
-        parked_screen = code_ref(#name);        \
-        return jump(parked_screen_wait);        \
-    }
-PARKED_SCREEN(period_break_tips)
-PARKED_SCREEN(stats_page_open)
-PARKED_SCREEN(stats_page_open_after_scoreboard)
-PARKED_SCREEN(record_cards_page)
-PARKED_SCREEN(champion_screen)
-PARKED_SCREEN(game_over_screen)
-PARKED_SCREEN(final_results)
-// The attract sequence after a game: parked for good.
-STRETCH(attract_reenter) {
-    parked_screen = code_ref("attract_reenter");
-    return proc_sleep(0x7FFF, attract_reenter);
-}
-// Least: ends at once; no winner banner.
-STRETCH(winner_banner_process) { return proc_kill_self(); }
-// Least: r0 unchanged, the palette of every head but the special one.
-ROUTINE(court_head_variant_palette) {}
+// Least: the announcer does not name the player of the game.
+ROUTINE(speech_player_of_game) {}
+// Least: a record card shows no STATS label over its name.
+ROUTINE(show_stats_label) {}
+
+// --- Match creation and the pre-game screens ----------------------------------------
+// Least: the match is created without these parts and plays on.
+ROUTINE(build_arena) {}
+ROUTINE(start_crowd) {}
+STRETCH(ball_process) { return proc_kill_self(); }
+STRETCH(idle_chatter_process) { return proc_kill_self(); }
+ROUTINE(speech_set_player_names) {}
+STRETCH(speech_matchup_process) { return proc_kill_self(); }
+STRETCH(speech_team_name_process) { return proc_kill_self(); }
+STRETCH(tipoff_powerups_process) { return proc_kill_self(); }
+STRETCH(pregame_player_panels) { return proc_return(); }
+// Least: no codes; the match-up screen holds its time and goes on.
+STRETCH(powerup_entry_process) { return proc_kill_self(); }
+STRETCH(code_watchers_start) { return proc_kill_self(); }
+ROUTINE(powerup_codes_apply) {}
+// Least: the screen returns at once. Name and PIN entry: the players go on
+// to team select as players who skip the entry do. Create player: the game
+// ends as the screen's exit would.
+STRETCH(name_entry_screen) { return proc_return(); }
+STRETCH(create_player_screen) { return proc_return(); }

@@ -12,7 +12,8 @@
 #include "runtime/registers.h"
 
 // The glyph objects of the banners a flasher blinks: up to 29, then a 0.
-const Addr flash_banner_list = game_block("flash_banner_list", 4 * 30);
+// The attract highlights' flasher shares the list with up to 64.
+const Addr flash_banner_list = game_block("flash_banner_list", 4 * 65);
 
 namespace {
 
