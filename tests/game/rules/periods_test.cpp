@@ -89,8 +89,10 @@ TEST_F(Periods, HalfTimeRebuildsThePlayersAndEndsTheRestartBeforeIt) {
 }
 
 TEST_F(Periods, ATiedGameGoesToOvertimeAndTheLastPairTakesLaterOvertimes) {
-    start_clocked();
-    all_paid();
+    start_clocked({.humans = 1});
+    // The overtimes are bought a quarter at a time: a person keeps the game going.
+    human_mask = 1;
+    mem_ref<s32>(mem_find_named("paid_quarters")) = 9;
     period = 3;
     team_scores[0] = team_scores[1] = 40;
     line_score[0] = line_score[2] = line_score[4] = 10;
@@ -173,7 +175,7 @@ TEST_F(WholeGame, ItRunsThroughTheBuyInsHalfTimeAndFinalResultsBackToTheAttractS
             png("halftime_substitution");
         }
         ASSERT_LT(run_until(buyin_up, 4000, SW_SHOOT), 4000) << q;
-        h.run_ticks(40);
+        h.run_ticks(150);  // past the wipes
         png("buyin_after_quarter_" + std::to_string(q + 1));
         EXPECT_EQ(mem_s32(mem_find_named("paid_quarters")), 3 - q);
         EXPECT_EQ(human_mask, 1u);  // player 0 still plays
