@@ -91,32 +91,8 @@ ROUTINE(catchup_update) {}
 ROUTINE(show_player_message) {}
 
 // --- Front end ---------------------------------------------------------------------
-// The screens between periods and after the game. Least: the game stops
-// there with play halted and parked_screen naming the screen; clearing the
-// word lets the flow go on as if the screen had been passed.
-u32& parked_screen = game_var<u32>("parked_screen");
-STRETCH(parked_screen_wait) { return parked_screen ? proc_sleep(1, parked_screen_wait) : proc_return(); }
-#define PARKED_SCREEN(name)                     \
-    STRETCH(name) {                             \
-        parked_screen = code_ref(#name);        \
-        return jump(parked_screen_wait);        \
-    }
-PARKED_SCREEN(stats_page_open)
-PARKED_SCREEN(stats_page_open_after_scoreboard)
-PARKED_SCREEN(champion_screen)
-PARKED_SCREEN(game_over_screen)
-// The attract sequence's call (outside a game's end) shows an empty page
-// for a tick.
-STRETCH(final_results_empty) { return proc_return(); }
-STRETCH(final_results) {
-    if (game_phase != 8) return proc_sleep(1, final_results_empty);
-    parked_screen = code_ref("final_results");
-    return jump(parked_screen_wait);
-}
-// Least: ends at once; no winner banner.
-STRETCH(winner_banner_process) { return proc_kill_self(); }
-// Least: r0 unchanged, the palette of every head but the special one.
-ROUTINE(court_head_variant_palette) {}
+// Least: a record card shows no STATS label over its name.
+ROUTINE(show_stats_label) {}
 
 // --- Match creation and the pre-game screens ----------------------------------------
 // Least: the match is created without these parts and plays on.
@@ -127,8 +103,6 @@ STRETCH(pregame_player_panels) { return proc_return(); }
 STRETCH(powerup_entry_process) { return proc_kill_self(); }
 STRETCH(code_watchers_start) { return proc_kill_self(); }
 ROUTINE(powerup_codes_apply) {}
-// Least: the substitution screen's badge is not shown.
-STRETCH(select_player_badge_process) { return proc_kill_self(); }
 // Least: the screen returns at once. Name and PIN entry: the players go on
 // to team select as players who skip the entry do. Create player: the game
 // ends as the screen's exit would.

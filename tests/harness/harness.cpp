@@ -173,6 +173,8 @@ bool Harness::write_png(const std::string& path) const {
 void Harness::start_match(const Match& m) {
     R[28] = process_list_head();
     proc_kill_all();
+    // An attract page ended here may have held the display.
+    display_hold_off();
     for (int side = 0; side < 2; ++side) {
         team_choice[side] = m.teams[side];
         (side == 0 ? lineup_side1 : lineup_side2)[m.teams[side]] = m.lineups[side];

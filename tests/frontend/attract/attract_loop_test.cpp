@@ -24,7 +24,10 @@ struct Expected {
 };
 std::vector<Expected> one_round(bool long_credits) {
     const bool demo = code_known(code_ref("match_start"), CodeKind::Stretch);
-    const bool results = code_known(code_ref("final_results"), CodeKind::Stretch);
+    // The results page passes a boot's empty results over (under 20 points).
+    const Addr last = mem_find_named("last_game_scores");
+    const bool results = code_known(code_ref("final_results"), CodeKind::Stretch) && last &&
+                         mem_s32(last) + mem_s32(last + 4) >= 20;
     // 5 ticks, 1620 polls 2 ticks apart, 1 tick to clean up.
     constexpr int kDemo = 5 + 3240 + 1;
     // Order A: nine pages, order B: four; each 2 + 30 ticks and its poll.

@@ -114,6 +114,9 @@ TEST_F(Overlays, AFrozenMatchStandsStillAndComesBackAsItWas) {
 
 TEST_F(Overlays, ATipBetweenPeriodsRunsOverTheFrozenMatchAndReturnsIntoIt) {
     const s32 ball_x = fx_int(obj_record(ball).x) + 1;  // it moves on the tick the tip starts
+    // Everybody paid for the whole game: the buy-in screen after the tip
+    // returns at once.
+    mem_ref<u32>(mem_find_named("full_game_mask")) = 0xF;
     spawn_test_process(0, test_period_tips);
     int t = 0, heading = 0;
     for (; t < 700 && period_stage != 2; ++t) {

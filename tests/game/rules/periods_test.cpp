@@ -1,8 +1,8 @@
 // Periods through the harness: the buzzer into the break with its line
 // score, the next period's inbound, half-time with the players rebuilt,
-// overtime after a tie, and a whole game stepped through the screens
-// between periods (the break's coaching tip, and the screens parked until
-// the front end has them) to game over and back to the attract sequence.
+// overtime after a tie, and a whole game through the screens between
+// periods to game over.
+#include <algorithm>
 #include <string>
 
 #include "tests/game/rules/rules_fixture.h"
@@ -19,20 +19,21 @@ struct Periods : RulesMatch {
 
 TEST_F(Periods, AQuarterEndsIntoTheNextWithItsLineScore) {
     start_clocked();
+    all_paid();
     team_scores[0] = 7;
     team_scores[1] = 4;
     finish_period();
-    run_until_tips(1200);
-    EXPECT_EQ(game_phase, TIPS_PHASE);
+    run_until_screen(600);
+    EXPECT_EQ(game_phase, 4);  // the coaching tip over the frozen match
     EXPECT_EQ(period, 1);
     EXPECT_EQ(line_score[0], 7);
     EXPECT_EQ(line_score[1], 4);
     EXPECT_NE(play_halted, 0);
     for (int p = 0; p < 4; ++p) EXPECT_NE(player(p).hold, 0);
     EXPECT_EQ(shot_clock_proc, 0u);
-    png("period_break_tip");
+    png("period_break_tips");
 
-    pass_tips();
+    pass_screens();
     h.run_ticks(10);
     EXPECT_EQ(play_halted, 0);
     EXPECT_EQ(game_clock, CLOCK_PERIOD_START);
@@ -50,16 +51,17 @@ TEST_F(Periods, AQuarterEndsIntoTheNextWithItsLineScore) {
 
     team_scores[0] += 2;
     finish_period();
-    run_until_parked(600);
+    run_until_screen(600);
     // Half-time: the second quarter's points only.
     EXPECT_EQ(period, 2);
-    EXPECT_EQ(parked(), code_ref("stats_page_open"));
+    EXPECT_EQ(game_phase, 4);
     EXPECT_EQ(line_score[2], 2);
     EXPECT_EQ(line_score[3], 0);
 }
 
 TEST_F(Periods, HalfTimeRebuildsThePlayersAndEndsTheRestartBeforeIt) {
     start_clocked();
+    all_paid();
     period = 1;
     finish_period();
     // A basket at the buzzer: its restart still runs into the break.
@@ -67,9 +69,9 @@ TEST_F(Periods, HalfTimeRebuildsThePlayersAndEndsTheRestartBeforeIt) {
     spawn(0, "inbound_after_basket_process");
     h.run_ticks(2);
     ASSERT_EQ(count_processes(0x2400), 1);
-    run_until_parked(800);
-    ASSERT_EQ(parked(), code_ref("stats_page_open"));
-    unpark();
+    run_until_screen(800);
+    ASSERT_EQ(game_phase, 4);
+    pass_screens();
     h.run_ticks(1);
     EXPECT_EQ(count_processes(0x2400), 0);
     EXPECT_EQ(players_ready, 0);  // new player processes, not yet in their loops
@@ -87,24 +89,23 @@ TEST_F(Periods, HalfTimeRebuildsThePlayersAndEndsTheRestartBeforeIt) {
 }
 
 TEST_F(Periods, ATiedGameGoesToOvertimeAndTheLastPairTakesLaterOvertimes) {
-    start_clocked();
+    start_clocked({.humans = 1});
+    // The overtimes are bought a quarter at a time: a person keeps the game going.
+    human_mask = 1;
+    mem_ref<s32>(mem_find_named("paid_quarters")) = 9;
     period = 3;
     team_scores[0] = team_scores[1] = 40;
     line_score[0] = line_score[2] = line_score[4] = 10;
     line_score[1] = line_score[3] = line_score[5] = 12;
     finish_period();
-    run_until_tips(1200);
+    run_until_screen(800);
     EXPECT_EQ(period, 4);
-    EXPECT_EQ(game_phase, TIPS_PHASE);
+    EXPECT_EQ(game_phase, 4);
     EXPECT_EQ(line_score[6], 10);
     EXPECT_EQ(line_score[7], 4);
-    // The overtime's scoreboard lost on the way (a page ended it and left
-    // its word): the overtime still starts.
-    if (scoreboard_proc) {
-        R[0] = scoreboard_proc;
-        proc_kill();
-    }
-    pass_tips();
+    // The tip page ended the overtime's scoreboard: the overtime still starts.
+    EXPECT_EQ(scoreboard_proc, 0u);
+    pass_screens();
     h.run_ticks(10);
     EXPECT_EQ(game_clock, CLOCK_PERIOD_START);
     EXPECT_EQ(period, 4);
@@ -114,9 +115,9 @@ TEST_F(Periods, ATiedGameGoesToOvertimeAndTheLastPairTakesLaterOvertimes) {
         team_scores[0] += 3;
         team_scores[1] += 3;
         finish_period();
-        run_until_tips(1200);
-        ASSERT_EQ(game_phase, TIPS_PHASE) << ot;
-        pass_tips();
+        run_until_screen(800);
+        ASSERT_EQ(game_phase, 4) << ot;
+        pass_screens();
         h.run_ticks(10);
     }
     EXPECT_EQ(line_score[8], 3);
@@ -124,62 +125,140 @@ TEST_F(Periods, ATiedGameGoesToOvertimeAndTheLastPairTakesLaterOvertimes) {
     EXPECT_EQ(line_score[12], 3);
     team_scores[0] += 5;
     finish_period();
-    run_until_parked(1200);
-    EXPECT_EQ(parked(), code_ref("stats_page_open_after_scoreboard"));
+    run_until_screen(1200);
+    EXPECT_EQ(game_phase, 4);  // the end-of-game statistics
     EXPECT_EQ(line_score[12], 8);  // the third and the fourth overtime
     EXPECT_EQ(line_score[13], 3);
 }
 
-TEST_F(Periods, AWholeGameRunsThroughItsScreensToGameOver) {
-    start_clocked({.teams = {5, 9}});
+// Player 0 is a named person with every quarter paid; the others are the
+// computer, so the buy-in screen follows every quarter.
+struct WholeGame : Periods {
+    void name_player_0() {
+        PlayerRecord& r = player_record(0);
+        r = PlayerRecord{};
+        const u8 name[6] = {19, 11, 25, 2, 18, 29};
+        std::copy(name, name + 6, r.name);
+        r.games = 0;
+        human_mask = 1;
+        took_part_mask = 1;
+        mem_ref<s32>(mem_find_named("paid_quarters")) = 4;
+    }
+    static bool buyin_up() { return game_phase == 2; }
+    static bool substitution_up() { return Harness::var_s32("substitution_mode") == 1; }
+    // Shoot held through the end-of-game pages until the game is over.
+    int run_to_game_over() { return run_until([] { return game_phase == 8; }, 8000, SW_SHOOT); }
+};
+
+TEST_F(WholeGame, ItRunsThroughTheBuyInsHalfTimeAndFinalResultsBackToTheAttractSequence) {
+    start_clocked({.teams = {5, 9}, .humans = 1});
+    name_player_0();
     player_record(1).created = 1;
     player_record(1).head_number = 17;
     for (int q = 0; q < 4; ++q) {
-        team_scores[q == 1 ? 1 : 0] += 6;
+        team_scores[q == 1 ? 1 : 0] += 8;
+        game_stats[16 * 0 + 1] += 4;  // player 0's made 2-pointers
         if (q == 0) {
             game_clock_stopped = 0;
             run_period_out();  // the first quarter runs its whole 3:00.0
         } else {
             finish_period();
         }
-        if (q == 1 || q == 3) {
-            run_until_parked(1200);
-            if (q == 3) break;
-            ASSERT_EQ(parked(), code_ref("stats_page_open"));
-            unpark();
+        run_until_screen(1200);
+        ASSERT_EQ(game_phase, 4) << q;
+        if (q == 3) break;
+        if (q == 1) {
             h.run_ticks(40);
-        } else {
-            run_until_tips(1200);
-            ASSERT_EQ(game_phase, TIPS_PHASE) << q;
-            pass_tips();
-            h.run_ticks(10);
+            png("halftime_stats");
+            ASSERT_LT(run_until(substitution_up, 3000, SW_SHOOT), 3000);
+            h.run_ticks(60);
+            png("halftime_substitution");
         }
+        ASSERT_LT(run_until(buyin_up, 4000, SW_SHOOT), 4000) << q;
+        h.run_ticks(150);  // past the wipes
+        png("buyin_after_quarter_" + std::to_string(q + 1));
+        EXPECT_EQ(mem_s32(mem_find_named("paid_quarters")), 3 - q);
+        EXPECT_EQ(human_mask, 1u);  // player 0 still plays
+        ASSERT_LT(pass_screens(), 6000) << q;
+        h.run_ticks(10);
+        EXPECT_EQ(period, q + 1);
     }
-    // The end of the game: statistics, records, champion, winner screen (the
-    // record cards pass at once: nobody entered a name).
-    for (const char* screen : {"stats_page_open_after_scoreboard", "champion_screen", "game_over_screen"}) {
-        ASSERT_EQ(parked(), code_ref(screen)) << screen;
-        unpark();
-        h.run_ticks(50);
-        if (std::string(screen) == "game_over_screen") png("game_over");
-        run_until_parked(400);
-    }
-    // GAME OVER, in front of everything, then the final results.
+    // The end of the game: statistics, records, cards, no champion, no
+    // winner screen (not four people), GAME OVER, the final results.
+    h.run_ticks(40);
+    png("end_game_stats");
+    ASSERT_LT(run_to_game_over(), 8000);
+    EXPECT_EQ(player_record(0).games, 1);
+    EXPECT_EQ(player_record(0).wins, 1);
+    EXPECT_TRUE(player_record(0).defeated_teams & (1u << 9));
+    EXPECT_EQ(Harness::var_s32("last_game_scores"), 24);
+    h.run_ticks(200);
     EXPECT_EQ(game_phase, 8);
-    EXPECT_EQ(human_mask, 0u);
-    EXPECT_EQ(parked(), code_ref("final_results"));
-    EXPECT_EQ(Harness::var_s32("last_game_scores"), 18);
+    EXPECT_EQ(player_record(1).created, 1);  // the results show the last game's players
+    png("final_results");
+    ASSERT_LT(run_until([] { return game_phase == 1; }, 1500), 1500);
     EXPECT_EQ(player_record(1).created, 0);
-    const Addr last = mem_find_named("last_game_players");
-    EXPECT_EQ(mem_u8(last + 8), 1);       // player 1's created flag
-    EXPECT_EQ(mem_u8(last + 8 + 7), 17);  // and head
-    const auto glyphs = objects(0x708);
-    EXPECT_EQ(glyphs.size(), 8u);
-    for (Addr g : glyphs) EXPECT_EQ(fx_int(obj_record(g).z), 30002);
-    unpark();
-    h.run_ticks(100);
-    EXPECT_EQ(count_processes(0x100), 1);  // the attract sequence's root
-    EXPECT_EQ(count_objects(0x708), 0);
+    EXPECT_EQ(display_enabled, 1u);
+    EXPECT_EQ(Harness::var_s32("winner_side"), -1);
+}
+
+TEST_F(WholeGame, NobodyBuyingInEndsTheGameAtTheBuyInScreen) {
+    start_clocked({.teams = {5, 9}, .humans = 1});
+    name_player_0();
+    mem_ref<s32>(mem_find_named("paid_quarters")) = 1;
+    control_words[0] = 0x10;  // a button of his still down
+    finish_period();
+    run_until_screen(800);
+    ASSERT_LT(run_until(buyin_up, 4000, SW_SHOOT), 4000);
+    EXPECT_EQ(human_mask, 0u);  // his quarter ran out
+    const int saved = static_cast<int>(mem_u32(mem_find_named("overlay_saved_procs")) != 0);
+    EXPECT_EQ(saved, 1);
+    ASSERT_LT(run_until([] { return game_phase == 8; }, 1500), 1500);
+    // The frozen match's processes went back to the pool, not lost.
+    EXPECT_EQ(mem_u32(mem_find_named("overlay_saved_procs")), 0u);
+    int free_records = 0;
+    for (Addr r = mem_u32(mem_find_named("process_free_list")); r; r = proc_record(r).link) ++free_records;
+    int listed = 0;
+    for (Addr r = process_list; r; r = proc_record(r).link) ++listed;
+    EXPECT_EQ(free_records + listed, 190);
+}
+
+TEST_F(WholeGame, ABuyInScreenLeavesADroppedPlayerNoStaleButtons) {
+    start_clocked({.teams = {5, 9}, .humans = 1});
+    name_player_0();
+    mem_ref<s32>(mem_find_named("paid_quarters")) = 1;
+    mem_ref<s32>(mem_find_named("paid_quarters") + 4) = 4;
+    human_mask = 3;  // player 1 plays on
+    h.hold_switches(0, SW_SHOOT);
+    h.run_ticks(2);
+    finish_period();
+    run_until_screen(800);
+    ASSERT_LT(run_until(buyin_up, 4000, SW_SHOOT), 4000);
+    ASSERT_LT(pass_screens(), 6000);
+    EXPECT_EQ(human_mask, 2u);
+    EXPECT_EQ(control_words[0], 0u);  // the computer starts from no buttons
+}
+
+TEST_F(WholeGame, APlayerWhoBeatsTheLastTeamSeesTheChampionEnding) {
+    start_clocked({.teams = {5, 9}, .humans = 1});
+    name_player_0();
+    PlayerRecord& r = player_record(0);
+    r.defeated_teams = ALL_TEAMS_BEATEN & ~(1u << 9);
+    r.teams_beaten = r.teams_beaten_before = 28;
+    period = 3;
+    team_scores[0] = 30;
+    team_scores[1] = 20;
+    finish_period();
+    run_until_screen(1200);
+    ASSERT_LT(run_until([] { return count_objects(0x207B) > 0; }, 6000, SW_SHOOT), 6000);
+    EXPECT_EQ(player_record(0).teams_beaten, 29);
+    h.run_ticks(300);
+    png("champion_ending");
+    const auto glyphs = objects(0x207B);
+    ASSERT_FALSE(glyphs.empty());
+    for (Addr g : glyphs) EXPECT_EQ(obj_record(g).y_velocity, -0xD000);
+    // The ending holds its time whatever is pressed, then the game ends.
+    EXPECT_LT(run_until([] { return game_phase == 8; }, 2500, SW_SHOOT), 2500);
 }
 
 }  // namespace

@@ -76,39 +76,39 @@ struct RulesMatch : CourtMatch {
         return 0;
     }
 
-    static u32 parked() { return Harness::var_u32("parked_screen"); }
-    static void unpark() { mem_ref<u32>(mem_find_named("parked_screen")) = 0; }
+    // The flow has left play for a screen between periods or after the
+    // game (game_phase 3 is a match in play).
+    static bool on_screen() { return game_phase != 3; }
+    static u32& flow_word(const char* name) { return mem_ref<u32>(mem_find_named(name)); }
 
-    // Runs until the flow parks at a front-end screen (or the limit).
-    int run_until_parked(int limit) {
+    // Runs until a screen comes up (or the limit).
+    int run_until_screen(int limit) {
         int n = 0;
-        while (parked() == 0 && n < limit) {
+        while (!on_screen() && n < limit) {
             h.run_ticks(1);
             ++n;
         }
         return n;
     }
-    // Runs until the break's coaching tip shows over the frozen match.
-    int run_until_tips(int limit) {
+    // Runs until pred holds (or the limit), player 0 holding switches.
+    template <class Pred>
+    int run_until(Pred pred, int limit, u32 held = 0) {
+        h.hold_switches(0, held);
         int n = 0;
-        while (game_phase != TIPS_PHASE && n < limit) {
-            h.run_ticks(1);
-            ++n;
-        }
-        return n;
-    }
-    // Cuts the tip short with a button and runs until the match is back.
-    int pass_tips(int limit = 1500) {
-        int n = 0;
-        while ((game_phase == TIPS_PHASE || play_halted != 0) && n < limit) {
-            h.hold_switches(0, n % 8 < 4 ? SW_SHOOT : 0);
+        while (!pred() && n < limit) {
             h.run_ticks(1);
             ++n;
         }
         h.hold_switches(0, 0);
         return n;
     }
-    static constexpr s32 TIPS_PHASE = 4;
+    // Player 0 holds Shoot through the screens until play is back.
+    int pass_screens(int limit = 6000) {
+        return run_until([] { return game_phase == 3; }, limit, SW_SHOOT);
+    }
+    // Everybody has paid for the whole game: no buy-in between quarters,
+    // whoever plays.
+    void all_paid() { flow_word("full_game_mask") = 0xF; }
 
     // Runs the clock from now to the buzzer with play going on.
     int run_period_out(int limit = 7000) {

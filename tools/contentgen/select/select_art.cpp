@@ -153,6 +153,21 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
         lines(d, {"BUY IN TO PLAY"}, 0);
         a.put(727, prompt, d);
     }
+    // The buy-in screen: a joined player's label and the period just played.
+    {
+        Canvas c = plate(80, 25);
+        lines(c, {"PLAYING"}, 3);
+        a.put(1397, prompt, c);
+        const std::pair<int, const char*> periods[] = {
+            {1398, "TIP-OFF"}, {1400, "1ST QUARTER"}, {1401, "HALF TIME"}, {1402, "3RD QUARTER"}, {2944, "OVERTIME"}};
+        for (const auto& [n, text] : periods) {
+            Canvas d = plate(n == 2944 ? 75 : 66, n == 2944 ? 22 : 33);
+            lines(d, {"END OF", text}, 3);
+            a.put(n, prompt, d);
+        }
+    }
+    // The statistics page's two column backgrounds.
+    a.put(226, a.pal("stats_back", {40, 55, 110}), plate(40, 107));
     const int quarters = a.pal("quarters", {90, 220, 110});
     a.put(552, quarters, pips(47, 10, 4, 0));
     a.put(553, quarters, pips(35, 10, 3, 0));

@@ -3,6 +3,7 @@
 // each item in its stored order. Roster and team tables of their own
 // families sit between these items in the game's layout; the markers below
 // say where.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -68,8 +69,82 @@ void strings(ImageBuilder& img, const char* name, const std::vector<std::pair<co
     img.end_table(name);
 }
 
+// A kerned line {s16 x, u32 palette, PrintString}: a letter with a step
+// after it is followed by a 1 byte and the signed step.
+struct KernedLine {
+    int x, palette;
+    const char* text;
+    std::vector<std::pair<int, int>> steps;  // (letter index, step after it)
+};
+void put_kerned_line(ImageBuilder& img, const KernedLine& l) {
+    img.put_s16(static_cast<s16>(l.x));
+    img.put_record_ref("PaletteTable", static_cast<u32>(l.palette));
+    const std::string t = l.text;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        img.put_u8(static_cast<u8>(t[i]));
+        if (i + 1 == t.size()) break;
+        for (const auto& [at, step] : l.steps)
+            if (at == static_cast<int>(i) && step != 0) {
+                img.put_u8(1);
+                img.put_u8(static_cast<u8>(static_cast<s8>(step)));
+            }
+    }
+    img.put_u8(0);
+}
+
+// The grand champion's closing text, one record per line, ended by 4000.
+void champion_text(ImageBuilder& img) {
+    const std::vector<KernedLine> lines = {
+        {0, 391, "", {}},
+        {67, 391, "YOU HAVE", {{0, -5}, {1, -2}, {2, 1}, {3, 1}, {4, -7}, {5, 2}, {6, -7}}},
+        {62, 391, "DEFEATED", {{0, -5}, {1, -6}, {2, -6}, {3, -6}, {4, 1}, {5, -6}, {6, -5}}},
+        {100, 391, "ALL 29", {{1, -1}, {2, 2}, {4, -1}}},
+        {38, 391, "ZBL TEAMS", {{0, -6}, {1, -5}, {2, 1}, {4, -6}, {5, -6}, {6, 1}, {7, -4}}},
+        {0, 391, "", {}},
+        {113, 391, "BUT A", {{0, -3}, {1, -1}}},
+        {74, 391, "GREATER", {{0, -4}, {1, -5}, {2, -7}, {4, -6}, {5, -5}}},
+        {42, 391, "CHALLENGE", {{0, -4}, {1, -6}, {4, -2}, {5, -5}, {6, -3}, {7, -4}}},
+        {83, 391, "AWAITS", {{0, 1}, {1, -11}, {2, 1}, {4, -5}}},
+        {0, 391, "", {}},
+        {87, 391, "COMING", {{0, -3}, {1, -3}, {2, -5}, {3, -5}, {4, -4}}},
+        {121, 391, "SOON", {{0, -3}, {1, -2}, {2, -4}}},
+        {0, 391, "", {}},
+        // The coming game's title.
+        {134, 392, "THE", {{0, -6}, {1, -7}}},
+        {55, 392, "SKYBRAWL", {{0, -3}, {1, -5}, {2, -6}, {3, -4}, {4, -5}, {5, 1}, {6, -11}}},
+        {53, 392, "ROOFTOPS", {{0, -5}, {1, -2}, {2, -4}, {3, -6}, {4, -2}, {5, -4}, {6, -3}}},
+        {0, 391, "", {}},
+        {45, 391, "AVAILABLE", {{0, 2}, {1, -14}, {2, 1}, {3, -6}, {4, -2}, {5, -4}, {7, -1}}},
+        {121, 391, "SOON", {{0, -3}, {1, -2}, {2, -4}}},
+        {0, 391, "", {}},
+        {44, 391, "THANK YOU", {{0, -6}, {1, -7}, {3, -6}, {6, -6}, {7, -2}}},
+        {27, 391, "FOR PLAYING", {{0, -4}, {1, -4}, {4, -4}, {5, -2}, {6, 1}, {7, -5}, {8, -5}, {9, -4}}},
+    };
+    img.align(4);
+    img.begin_table("ChampionTextList");
+    const Addr first = img.here() + 4 * static_cast<u32>(lines.size() + 1);
+    Addr at = first;
+    std::vector<Addr> starts;
+    for (const KernedLine& l : lines) {
+        starts.push_back(at);
+        at += 6 + static_cast<u32>(std::char_traits<char>::length(l.text)) + 1;
+        for (const auto& [i, s] : l.steps)
+            if (s != 0 && i + 1 < static_cast<int>(std::char_traits<char>::length(l.text))) at += 2;
+    }
+    for (Addr a : starts) {
+        img.add_record("ChampionTextList", img.here());
+        img.put_u32(a);
+    }
+    img.put_u32(4000);
+    for (const KernedLine& l : lines) put_kerned_line(img, l);
+    if (img.here() != at) throw std::runtime_error("champion text lines misplaced");
+    img.end_table("ChampionTextList");
+    img.align(4);
+}
+
 void between_games_block(Gen& g) {
     ImageBuilder& img = g.img;
+    champion_text(img);
     // The champion screen's last closing-text line {x, palette, kerned
     // string}: an empty line.
     img.begin_table("ChampionClosingLine");
