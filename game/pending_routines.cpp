@@ -140,10 +140,6 @@ STRETCH(speech_matchup_process) { return proc_kill_self(); }
 STRETCH(speech_team_name_process) { return proc_kill_self(); }
 STRETCH(tipoff_powerups_process) { return proc_kill_self(); }
 STRETCH(pregame_player_panels) { return proc_return(); }
-// Least: no codes; the match-up screen holds its time and goes on.
-STRETCH(powerup_entry_process) { return proc_kill_self(); }
-STRETCH(code_watchers_start) { return proc_kill_self(); }
-ROUTINE(powerup_codes_apply) {}
 // Least: the substitution screen's badge is not shown.
 STRETCH(select_player_badge_process) { return proc_kill_self(); }
 // Least: the screen returns at once; the game ends as the screen's exit
