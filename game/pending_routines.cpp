@@ -93,6 +93,16 @@ ROUTINE(show_player_message) {}
 // --- Front end ---------------------------------------------------------------------
 // Least: a record card shows no STATS label over its name.
 ROUTINE(show_stats_label) {}
+// The screens between periods and after the game. Least: the game stops
+// there with play halted and parked_screen naming the screen; clearing the
+// word lets the flow go on as if the screen had been passed.
+u32& parked_screen = game_var<u32>("parked_screen");
+STRETCH(parked_screen_wait) { return parked_screen ? proc_sleep(1, parked_screen_wait) : proc_return(); }
+#define PARKED_SCREEN(name)                     \
+    STRETCH(name) {                             \
+        parked_screen = code_ref(#name);        \
+        return jump(parked_screen_wait);        \
+    }
 
 // --- Match creation and the pre-game screens ----------------------------------------
 // Least: the match is created without these parts and plays on.
@@ -100,11 +110,10 @@ STRETCH(ball_process) { return proc_kill_self(); }
 STRETCH(tipoff_powerups_process) { return proc_kill_self(); }
 STRETCH(pregame_player_panels) { return proc_return(); }
 // Least: no codes; the match-up screen holds its time and goes on.
-STRETCH(powerup_entry_process) { return proc_kill_self(); }
-STRETCH(code_watchers_start) { return proc_kill_self(); }
-ROUTINE(powerup_codes_apply) {}
 // Least: the screen returns at once. Name and PIN entry: the players go on
 // to team select as players who skip the entry do. Create player: the game
 // ends as the screen's exit would.
-STRETCH(name_entry_screen) { return proc_return(); }
+// Least: the substitution screen's badge is not shown.
+// Least: the screen returns at once; the game ends as the screen's exit
+// would.
 STRETCH(create_player_screen) { return proc_return(); }

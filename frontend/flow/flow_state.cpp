@@ -4,6 +4,7 @@
 
 u32& full_game_mask = game_var<u32>("full_game_mask");
 s32 (&paid_quarters)[4] = game_var<s32[4]>("paid_quarters");
+u32& game_over_screen_skip = game_var<u32>("game_over_screen_skip");
 s32& buyin_restart_request = game_var<s32>("buyin_restart_request");
 s32& winner_side = game_var<s32>("winner_side");
 u32& powerup_entry_active = game_var<u32>("powerup_entry_active");
@@ -17,7 +18,5 @@ s32 (&side_controller)[2] = game_var<s32[2]>("side_controller");
 s32& join_prompt_partner_off = game_var<s32>("join_prompt_partner_off");
 u32 (&join_prompt_objects)[4] = game_var<u32[4]>("join_prompt_objects");
 u32 (&quarter_status_objects)[4] = game_var<u32[4]>("quarter_status_objects");
-
-u32& game_over_screen_skip = game_var<u32>("game_over_screen_skip");
 
 Addr status_bar_record(int player) { return status_panels + STATUS_BAR_RECORD_SIZE * static_cast<u32>(player & 3); }

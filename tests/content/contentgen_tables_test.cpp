@@ -282,7 +282,7 @@ TEST_F(Generated, ManifestIsSatisfied) {
             // In lists of pointers the checks apply to what the entry points at.
             static const std::set<std::string> pointer_lists = {"RatingBarImageList", "HeadImageListTable", "CreatedHeadPaletteTable",
                                                               "StatHeaderImageList", "JoinPeriodImageList", "LetterGlyphTable",
-                                                              "PeriodImageList"};
+                                                              "PeriodImageList", "NameRowImageList"};
             const Addr a = pointer_lists.count(r.table) ? mem_u32(table_record(r.table, n)) : table_record(r.table, n);
             const std::string where = r.table + " " + std::to_string(n) + " (manifest line " + std::to_string(r.line) + ")";
             ++checked;

@@ -143,6 +143,9 @@ void define_select_palettes(Gen& g) {
 void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
     Art a{g, recs};
 
+    // The plate behind a name-entry column's label.
+    a.put(453, a.pal("entry label", {40, 70, 150}), plate(84, 14), 42, 0);
+
     // The pre-game backdrop: join prompts, paid quarters, full-game banners.
     const int prompt = a.pal("prompt", {255, 200, 40});
     {

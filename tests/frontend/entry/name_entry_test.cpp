@@ -1,0 +1,161 @@
+// The name and PIN entry through the harness: a column's letters and PIN
+// keys, the record they find or open, a hidden character's code.
+#include <cstring>
+#include <string>
+
+#include "content/roster_records.h"
+#include "frontend/records/record_store.h"
+#include "runtime/registers.h"
+#include "tests/frontend/select/select_fixture.h"
+
+namespace {
+
+struct NameEntry : SelectFlow {
+    int cell = 0;  // the cursor's cell in the current grid
+    int columns = 5;
+
+    // From the option menu (on its name and PIN choice) into the entry.
+    void to_name_entry(int p = 0) {
+        start_game(p);
+        ASSERT_EQ(option_choice, 1);
+        press(p, SW_SHOOT);
+        ASSERT_TRUE(run_until([] { return var<s32>("name_entry_open") == 1 && players_choosing != 0 && !wipe_up(); }, 400));
+        h.run_ticks(4);
+        cell = 0;
+        columns = 5;
+    }
+    static bool wipe_up() { return var<s32>("wipe_strips_up") != 0; }
+    void move_to(int p, int target) {
+        while (cell / columns < target / columns) press(p, SW_DOWN), cell += columns;
+        while (cell / columns > target / columns) press(p, SW_UP), cell -= columns;
+        while (cell < target) press(p, SW_RIGHT), ++cell;
+        while (cell > target) press(p, SW_LEFT), --cell;
+    }
+    void key(int p, int target) {
+        move_to(p, target);
+        press(p, SW_SHOOT);
+        h.run_ticks(8);  // the cursor's flash
+    }
+    // Letters A-Z and blanks, then the end key unless six; then the PIN.
+    void enter(int p, const std::string& name, const std::string& pin) {
+        for (char c : name) key(p, c == ' ' ? 28 : c == '!' ? 26 : c - 'A');
+        if (name.size() < 6) key(p, 29);
+        cell = 0;
+        columns = 3;
+        for (char d : pin) key(p, d - '0');
+    }
+    static PlayerRecord& record(int p) { return mem_ref<PlayerRecord>(in_game_record(static_cast<u32>(p))); }
+    static std::string bytes(const u8* b, int n) { return std::string(reinterpret_cast<const char*>(b), static_cast<std::size_t>(n)); }
+};
+
+TEST_F(NameEntry, ANewNameAndPinOpenARecordThatTheEndOfTheGameStoresAndTheNextEntryFinds) {
+    to_name_entry(0);
+    png("name_entry");
+    key(0, 'J' - 'A');
+    key(0, 'O' - 'A');
+    png("name_entry_letters");
+    key(0, 'E' - 'A');
+    key(0, 29);
+    cell = 0;
+    columns = 3;
+    key(0, 4);
+    key(0, 0);
+    png("name_entry_pin");
+    // The PIN row shows stars for the digits entered and dashes after.
+    EXPECT_EQ(objects_showing(854), 2);
+    EXPECT_EQ(objects_showing(858), 2);
+    key(0, 9);
+    key(0, 10);  // the blank key is a PIN key like the digits
+    h.run_ticks(3);
+    const PlayerRecord& r = record(0);
+    const u8 name[6] = {10, 15, 5, 0, 0, 0}, pin[4] = {5, 1, 10, 11};
+    EXPECT_EQ(bytes(r.name, 6), bytes(name, 6));
+    EXPECT_EQ(bytes(r.pin, 4), bytes(pin, 4));
+    EXPECT_EQ(r.games, 0);  // not stored yet
+    EXPECT_EQ(r.rank_position, RANK_NEW);
+    EXPECT_EQ(hidden_char_index[0], -1);
+    png("name_entry_stats");
+
+    // The game ends: the record is stored, and the next entry finds it.
+    team_scores[0] = 50, team_scores[1] = 30;
+    took_part_mask = 1;
+    call_routine(code_ref("records_end_of_game"));
+    const Addr slot = record_find_slot(in_game_record(0));
+    ASSERT_NE(slot, 0u);
+    PlayerRecord again{};
+    std::memcpy(again.name, name, 6);
+    std::memcpy(again.pin, pin, 4);
+    record(1) = again;
+    EXPECT_EQ(record_attach_to(in_game_record(1)), slot);
+    EXPECT_EQ(record(1).games, 1);
+    EXPECT_EQ(record(1).wins, 1);
+}
+
+TEST_F(NameEntry, AStoredRecordIsFoundOnlyWithItsPin) {
+    PlayerRecord stored{};
+    const u8 name[6] = {1, 3, 5, 0, 0, 0}, pin[4] = {2, 3, 4, 5};
+    std::memcpy(stored.name, name, 6);
+    std::memcpy(stored.pin, pin, 4);
+    stored.games = 12;
+    stored.wins = 7;
+    stored.activity = 100;
+    mem_ref<PlayerRecord>(record_work) = stored;
+    R[9] = record_work;
+    R[25] = slot_addr(300);
+    record_store();
+
+    to_name_entry(0);
+    enter(0, "ACE", "1235");  // one digit off
+    h.run_ticks(3);
+    EXPECT_EQ(record(0).games, 0);
+    EXPECT_EQ(record(0).rank_position, RANK_NEW);
+
+}
+
+TEST_F(NameEntry, TheRightPinAttachesAndRubOutStepsBack) {
+    PlayerRecord stored{};
+    const u8 name[6] = {1, 3, 5, 0, 0, 0}, pin[4] = {2, 3, 4, 5};
+    std::memcpy(stored.name, name, 6);
+    std::memcpy(stored.pin, pin, 4);
+    stored.games = 12;
+    stored.wins = 7;
+    stored.activity = 100;
+    mem_ref<PlayerRecord>(record_work) = stored;
+    R[9] = record_work;
+    R[25] = slot_addr(300);
+    record_store();
+
+    to_name_entry(0);
+    key(0, 'A' - 'A');
+    key(0, 'X' - 'A');
+    key(0, 27);  // rub-out: back to the second letter
+    key(0, 'C' - 'A');
+    key(0, 'E' - 'A');
+    key(0, 29);
+    cell = 0;
+    columns = 3;
+    key(0, 1);
+    key(0, 11);  // rub-out on the keypad
+    for (char d : std::string("1234")) key(0, d - '0');
+    h.run_ticks(3);
+    EXPECT_EQ(bytes(record(0).pin, 4), bytes(pin, 4));
+    EXPECT_EQ(record(0).games, 12);
+    EXPECT_EQ(record(0).wins, 7);
+    EXPECT_LT(record(0).rank_position, RANK_NEW);
+}
+
+TEST_F(NameEntry, AHiddenCharactersNameAndCodeGiveHimAndHisLine) {
+    const HiddenNameCode code = mem_load<HiddenNameCode>(table_record("HiddenNameCodeTable", 5));
+    std::string name;
+    for (u8 c : code.name)
+        if (c) name += c == 27 ? '!' : c == 29 ? ' ' : static_cast<char>('A' + c - 1);
+    std::string pin;
+    for (u8 d : code.pin) pin += static_cast<char>('0' + d - 1);
+    to_name_entry(0);
+    enter(0, name, pin);
+    h.run_ticks(3);
+    EXPECT_EQ(hidden_char_index[0], 5);
+    EXPECT_EQ(bytes(record(0).name, 6), bytes(code.name, 6));
+}
+
+}  // namespace
