@@ -1,8 +1,9 @@
-// Routines that the player processes and the move scripts name but that
-// belong to parts of the match not built yet. Each is registered under its
-// own name so that scripts and code references resolve; its body stops the
-// run with a fatal error naming it, or, where the match cannot stand
-// without it, does the least that keeps a match running (said beside it).
+// Routines that the player processes, the move scripts and the game flow
+// name but that belong to parts of the game not built yet. Each is
+// registered under its own name so that scripts and code references
+// resolve; its body stops the run with a fatal error naming it, or, where
+// the game cannot stand without it, does the least that keeps it running
+// (said beside it).
 // Whoever builds one deletes its entry here.
 #include "game/court_state.h"
 #include "game/moves/interpreter.h"
@@ -134,3 +135,40 @@ STRETCH(attract_reenter) {
 STRETCH(winner_banner_process) { return proc_kill_self(); }
 // Least: r0 unchanged, the palette of every head but the special one.
 ROUTINE(court_head_variant_palette) {}
+
+// --- Match creation and the pre-game screens ----------------------------------------
+// Least: the match is created without these parts and plays on.
+ROUTINE(build_arena) {}
+ROUTINE(start_crowd) {}
+STRETCH(ball_process) { return proc_kill_self(); }
+STRETCH(create_clock_panel) { return proc_kill_self(); }
+STRETCH(holder_marker_process) { return proc_kill_self(); }
+ROUTINE(update_score_digits) {}
+ROUTINE(create_hud_centre_piece) {}
+ROUTINE(announce_period) {}
+ROUTINE(reset_game_state) {}
+ROUTINE(refresh_status_bars) {}
+ROUTINE(reset_status_level) {}
+ROUTINE(game_stats_clear) {}
+ROUTINE(match_cleanup_stub) {}
+ROUTINE(start_marker_processes) {}
+STRETCH(turbo_hint_process) { return proc_kill_self(); }
+ROUTINE(screen_bounce) {}
+STRETCH(idle_chatter_process) { return proc_kill_self(); }
+ROUTINE(speech_game_intro) {}
+ROUTINE(speech_set_player_names) {}
+STRETCH(speech_matchup_process) { return proc_kill_self(); }
+STRETCH(speech_team_name_process) { return proc_kill_self(); }
+STRETCH(tipoff_powerups_process) { return proc_kill_self(); }
+STRETCH(pregame_player_panels) { return proc_return(); }
+// Least: no codes; the match-up screen holds its time and goes on.
+STRETCH(powerup_entry_process) { return proc_kill_self(); }
+STRETCH(code_watchers_start) { return proc_kill_self(); }
+ROUTINE(powerup_codes_apply) {}
+// Least: the substitution screen's badge is not shown.
+STRETCH(select_player_badge_process) { return proc_kill_self(); }
+// Least: the screen returns at once. Name and PIN entry: the players go on
+// to team select as players who skip the entry do. Create player: the game
+// ends as the screen's exit would.
+STRETCH(name_entry_screen) { return proc_return(); }
+STRETCH(create_player_screen) { return proc_return(); }

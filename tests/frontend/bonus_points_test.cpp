@@ -32,6 +32,7 @@ std::vector<int> bonus_pictures_x() {
 
 TEST(BonusPoints, EveryThirdWinOfACreatedPlayerOnTheWinningSide) {
     Harness h;
+    h.stop_processes();
     struct Case {
         s32 created, total, wins;
         s32 expected;

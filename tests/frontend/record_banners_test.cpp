@@ -36,6 +36,7 @@ struct Banners : ::testing::Test {
     int most_falling = 0;
 
     void SetUp() override {
+        h.stop_processes();
         register_screen_stand_ins();
         for (u32 n = 736; n <= 803; ++n) banner_records[table_record("GlobImageTable", n)] = n;
         for (u32 n = 721; n <= 724; ++n) banner_records[table_record("GlobImageTable", n)] = n;

@@ -33,6 +33,7 @@ struct RecordPages : ::testing::Test {
     Harness h;
 
     void SetUp() override {
+        h.stop_processes();
         register_screen_stand_ins();
         pages_done = 0;
     }

@@ -18,6 +18,8 @@
 #include "shell/data_files.h"
 #include "runtime/memory.h"
 #include "runtime/random.h"
+#include "runtime/registers.h"
+#include "runtime/scheduler.h"
 #include "shell/blitter.h"
 #include "shell/config_file.h"
 #include "shell/display.h"
@@ -83,6 +85,12 @@ Harness::~Harness() {
 void Harness::run_ticks(int n) {
     for (int i = 0; i < n; ++i)
         if (!main_loop_pass()) break;
+}
+
+void Harness::stop_processes() {
+    R[28] = process_list_head();
+    proc_kill_all();
+    R[28] = 0;
 }
 
 void Harness::type_keys(std::vector<s32> keys, std::function<void(std::size_t)> seen) {

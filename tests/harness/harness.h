@@ -24,6 +24,9 @@ public:
 
     // Runs n passes of the main loop (n ticks).
     void run_ticks(int n);
+    // Ends every process and empties the object lists (the attract
+    // sequence among them), for tests that drive routines themselves.
+    void stop_processes();
     // Holds exactly these switches (SW_* bits) of player p, through its keys.
     void hold_switches(int player, u32 switches);
 

@@ -10,11 +10,13 @@
 #include "codec/lz.h"
 #include "tools/contentgen/clock/clock_art.h"
 #include "tools/contentgen/fx/fx_art.h"
+#include "tools/contentgen/attract/attract.h"
 #include "tools/contentgen/gen.h"
 #include "tools/contentgen/glob_plan.h"
 #include "tools/contentgen/league/league.h"
 #include "tools/contentgen/players/glob_pictures.h"
 #include "tools/contentgen/records/record_tables.h"
+#include "tools/contentgen/select/select_art.h"
 #include "tools/contentgen/text/fonts.h"
 
 u16 depth_code(int colours) {
@@ -149,7 +151,9 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
         // the players' own pictures
     } else if (fam == "NameBannerImageTable") {
         r.palette = pool(fam, k, 1, [&](int) { return ramp_palette(4, {120, 20, 20}, {255, 240, 200}); });
-        std::string name = spoken_name(league_players()[(k * 7 + 3) % 145]);
+        // Banner k names roster player k (the showcase reads them so).
+        std::string name = spoken_name(league_players()[k % 145]);
+        for (auto& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         TextStyle st;
         st.px = 20;
         st.first = 3;
@@ -413,6 +417,8 @@ void build_glob_images(Gen& g) {
     draw_record_art(g, recs);
     draw_clock_art(g, recs);
     draw_fx_art(g, recs);
+    draw_attract_art(g, recs);
+    draw_select_art(g, recs);
 
     // The two frame lists.
     GlobRecord& bars = recs[kStatusBarGlyph];

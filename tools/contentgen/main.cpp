@@ -11,7 +11,9 @@
 #include "tools/contentgen/clock/clock_art.h"
 #include "tools/contentgen/fx/fx_art.h"
 #include "tools/contentgen/gen.h"
+#include "tools/contentgen/attract/attract.h"
 #include "tools/contentgen/players/roster_tables.h"
+#include "tools/contentgen/select/select_art.h"
 
 namespace {
 
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
         g.listen_dir = listen;
         build_fixed_palettes(g);
         build_scale_tables(g);
+        define_attract_palettes(g);
+        define_select_palettes(g);
         build_glob_images(g);
         build_text_tables(g);
         build_screen_layouts(g);
@@ -70,6 +74,10 @@ int main(int argc, char** argv) {
         build_record_tables(g);
         build_clock_tables(g);
         build_fx_tables(g);
+        build_attract_tables(g);
+        build_wipe_tables(g);
+        build_widget_tables(g);
+        build_select_tables(g);
         std::printf("contentgen: %d palettes free\n", g.palettes_free());
         g.lay_out_palettes();
         const auto bytes = g.img.finish(stamp);

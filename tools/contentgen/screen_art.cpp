@@ -117,8 +117,9 @@ void court_floor(RgbCanvas& c, int top, Rgb far, Rgb near, Rgb line, double glow
     }
 }
 
-// The ball, lit from the upper left, with its seams turned by `turn`.
-void ball(RgbCanvas& c, double cx, double cy, double r, double turn) {
+}  // namespace
+
+void paint_ball(RgbCanvas& c, double cx, double cy, double r, double turn) {
     const double lx = -0.45, ly = -0.6, lz = 0.66;
     const double hx = lx, hy = ly, hz = lz + 1, hn = std::sqrt(hx * hx + hy * hy + hz * hz);
     const double yaw = 0.55, tilt = 0.35;
@@ -146,10 +147,8 @@ void ball(RgbCanvas& c, double cx, double cy, double r, double turn) {
         }
 }
 
-// A name in the box centred at cx: a vertical gradient fill, an outline
-// and a drop shadow.
-void name(RgbCanvas& c, const std::string& text, int cx, int top, int box_w, int box_h, Rgb hi, Rgb lo, Rgb edge, int edge_w,
-          bool condensed = false) {
+void paint_lettering(RgbCanvas& c, const std::string& text, int cx, int top, int box_w, int box_h, Rgb hi, Rgb lo, Rgb edge,
+                     int edge_w, bool condensed) {
     TextStyle st;
     st.px = fit_text_px(text, box_w - 2 * edge_w, box_h, true, condensed);
     st.condensed = condensed;
@@ -166,6 +165,8 @@ void name(RgbCanvas& c, const std::string& text, int cx, int top, int box_w, int
         return col;
     });
 }
+
+namespace {
 
 RgbCanvas title(int w, int h) {
     RgbCanvas c(w, h);
@@ -190,9 +191,9 @@ RgbCanvas title(int w, int h) {
         c.blend(x + 1, y, {255, 255, 230}, 0.6);
     }
     court_floor(c, horizon, {110, 54, 24}, {214, 140, 70}, {250, 240, 220}, 0.35);
-    ball(c, w / 2.0, h * 0.37, h * 0.29, 0.35);
-    name(c, "SKYBRAWL", w / 2, h * 66 / 256, w - 16, h * 64 / 256, {255, 240, 110}, {246, 118, 22}, {30, 8, 40}, 3);
-    name(c, "TWO ON TWO", w / 2, horizon + 18, w / 2, 16, {255, 255, 255}, {200, 210, 255}, {20, 10, 40}, 2);
+    paint_ball(c, w / 2.0, h * 0.37, h * 0.29, 0.35);
+    paint_lettering(c, "SKYBRAWL", w / 2, h * 66 / 256, w - 16, h * 64 / 256, {255, 240, 110}, {246, 118, 22}, {30, 8, 40}, 3);
+    paint_lettering(c, "TWO ON TWO", w / 2, horizon + 18, w / 2, 16, {255, 255, 255}, {200, 210, 255}, {20, 10, 40}, 2);
     return c;
 }
 
@@ -314,9 +315,9 @@ RgbCanvas splash(int w, int h) {
     }
     skyline(c, horizon, 24, 74, {86, 110, 150}, {170, 200, 230}, 0.25, 17);
     court_floor(c, horizon, {40, 96, 110}, {70, 160, 150}, {250, 250, 250}, 0.0);
-    ball(c, w / 2.0, h * 0.38, h * 0.3, -0.25);
-    name(c, "SKYBRAWL", w / 2, h * 70 / 255, w - 20, h * 62 / 255, {255, 255, 255}, {255, 196, 40}, {10, 30, 90}, 3);
-    name(c, "TWO ON TWO", w / 2, horizon + 16, w / 2, 16, {255, 255, 255}, {220, 235, 255}, {10, 30, 70}, 2);
+    paint_ball(c, w / 2.0, h * 0.38, h * 0.3, -0.25);
+    paint_lettering(c, "SKYBRAWL", w / 2, h * 70 / 255, w - 20, h * 62 / 255, {255, 255, 255}, {255, 196, 40}, {10, 30, 90}, 3);
+    paint_lettering(c, "TWO ON TWO", w / 2, horizon + 16, w / 2, 16, {255, 255, 255}, {220, 235, 255}, {10, 30, 70}, 2);
     return c;
 }
 

@@ -260,7 +260,9 @@ void build_screen_layouts(Gen& g) {
             g.img.put_record_ref("PaletteTable", static_cast<u32>(pals[l][i % pals[l].size()]));
             g.img.put_u16(static_cast<u16>(c.x));
             g.img.put_u16(static_cast<u16>(c.y));
-            g.img.put_u16(static_cast<u16>(16 * (1 + i % 4)));
+            // Layouts draw by item depth first: a list later in kLists (an
+            // overlay or a lower strip) lies over the lists before it.
+            g.img.put_u16(static_cast<u16>(16 * (1 + i % 4) + 64 * static_cast<int>(l)));
             ++i;
         }
         g.img.put_u32(0);

@@ -128,6 +128,8 @@ TEST_F(MatchStart, AChampionsSideIsNamed) {
     EXPECT_EQ(champion_side, 2);
 }
 
+STRETCH(test_pool_filler) { return proc_sleep(0x7FFF, test_pool_filler); }
+
 TEST_F(MatchStart, AFullProcessPoolLeavesPlayersUnstartedAndTheOthersPlay) {
     h.run_ticks(2);
     h.start_match({});
@@ -137,7 +139,7 @@ TEST_F(MatchStart, AFullProcessPoolLeavesPlayersUnstartedAndTheOthersPlay) {
     R[28] = process_list_head();
     for (int i = 0; i < free_records - 2; ++i) {
         R[1] = 0x7777;
-        R[11] = code_ref("attract_title_wait");
+        R[11] = ref_of(test_pool_filler);
         proc_create();
     }
     R[28] = 0;

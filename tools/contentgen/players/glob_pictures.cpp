@@ -104,8 +104,11 @@ bool player_glob_picture(Gen& g, int n, const std::string& fam, int k, GlobRecor
     if (fam == "PortraitImageTable") {
         static int shared_portrait_palette = -1;
         const bool dflt = k == c.default_portrait;
-        r.w = W(dflt ? 66 : 56 + k % 17);
-        r.h = H(dflt ? 63 : 60 + k % 13);
+        // About the size of the photo frames the pages put behind them,
+        // anchored at the bottom-left corner where the pages place them.
+        r.w = W(dflt ? 66 : 62 + k % 5);
+        r.h = H(dflt ? 63 : 60 + k % 4);
+        r.ay = r.h - 1;
         r.control = static_cast<u16>(((k % 4) * 2 + 1) << 7);
         const int list = c.portrait_list[k];
         Face f = list >= 0 ? c.list_face[list] : Face{2, 1, {40, 30, 20}, {90, 90, 110}, 0, 1, 1, k, false};
@@ -129,6 +132,9 @@ bool player_glob_picture(Gen& g, int n, const std::string& fam, int k, GlobRecor
         const int team = k < 2 ? -1 : k < 30 ? k - 2 : 28;
         r.w = W(85);
         r.h = H(k == 1 ? 51 : 77);
+        // Logos and their frames are placed by their centres.
+        r.ax = r.w / 2;
+        r.ay = r.h / 2;
         if (team < 0) {
             r.palette = g.palette_new(multi_ramp_palette(237, {{{20, 20, 30}, {200, 200, 220}}, {{60, 40, 0}, {255, 220, 90}}}, 118));
             r.pic = Canvas(r.w, r.h);

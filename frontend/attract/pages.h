@@ -1,0 +1,48 @@
+// What the attract pages share: the page reset, the button polls that cut
+// a page short, headings, pictures made safely from a pool that may be
+// empty, and the colour cycle that the credits and tips print in.
+#pragma once
+#include "runtime/scheduler.h"
+
+// Objects of the pages.
+inline constexpr u32 PAGE_OBJECT_ID = 0x2000;     // logos, photos
+inline constexpr u32 PAGE_COMPANION_ID = 0x6D;    // a page's palette cycles and flashes
+inline constexpr u32 ATTRACT_ROOT_ID = 0x100;
+inline constexpr u32 SCREEN_FIXED_FLAGS = 0xA002; // through its palette, camera not subtracted
+
+// Plays SoundCallTable entry n.
+void play_sound_entry(u32 n);
+// Any of the four players holds Shoot, Pass or Turbo; a joined player newly
+// pressed Buy-In. Registers kept.
+bool any_button_held();
+bool buyin_newly_pressed();
+
+// A picture with its anchor at (x, y), through palette (a Palette; 0: the
+// image's own). 0 when the object pool is empty: the picture is left out.
+// Every register is kept.
+Addr new_object(Addr image, s32 x, s32 y, s32 depth, u32 flags, u32 id, Addr palette = 0);
+void delete_objects(u32 id);  // of that ID, wipe strips spared
+
+// Starts a process with these registers; 0 when the pool is full. The
+// caller's registers are kept.
+Addr start_process(u32 id, StretchFn entry, u32 r13 = 0, u32 r15 = 0, u32 r25 = 0, u32 r26 = 0);
+
+// The page reset and the early exit (registered: other pages call them).
+void page_reset();
+Flow page_button_exit();   // plays the exit sound; r0 := 1; returns from the page's wait
+// Sleeping subroutines: r26 = ticks, each tick first slept and then a held
+// game button of any player looked for. r0 := 1 when a button ended the
+// wait, 0 when it ran out. page_poll leaves through page_button_exit.
+Flow page_poll();
+Flow button_wait();
+
+// The backdrop in scheme 1 and the heading centred in its style.
+void page_heading(Addr heading, Addr style);
+// Starts the colour cycle of cycle_palette (credits, tips).
+void start_colour_cycle();
+
+// The colour cycle of a palette in RAM: r13 = four packed bytes (highest
+// first: first colour written, colours written, colours copied, cycle
+// length), r15 = the RAM palette, r25 = the source palette, r26 = ticks a
+// step. Runs until killed.
+Flow palette_cycle_process();

@@ -1,0 +1,32 @@
+// Small pieces every select screen and the game flow build with: pictures
+// by their GlobImageTable number, objects with the flags and palette a
+// screen asks for, the hidden bit, image changes and texts in a font named
+// by number. Plain C++ over the register-file routines; each keeps r13.
+#pragma once
+#include "runtime/objects.h"
+
+Addr glob_image(u32 n);       // GlobImageTable record n
+Addr palette_entry(u32 n);    // PaletteTable entry n
+
+// An object at (x, y) (whole pixels), through palette (a Palette) or, when
+// 0, the image's own; no velocity. 0 when the pool is empty.
+Addr make_object(Addr image, s32 x, s32 y, s32 depth, u32 flags, u32 id, Addr palette = 0);
+
+// Shown and hidden by the hidden bit of the shared widgets' show_object
+// and hide_object.
+void show(Addr obj);
+void hide(Addr obj);
+bool hidden(Addr obj);
+
+// obj_set_image on obj with the control bits (bits 0-5 kept from them).
+void set_image(Addr obj, Addr image, u32 control);
+// obj_set_image with the image's own palette put on the object first.
+void set_image_and_palette(Addr obj, Addr image, u32 control);
+
+void delete_id(u32 id);  // every object of exactly that ID
+
+// Loads a style of font f (0-10) with word space, origin, palette entry
+// and glyph object ID; the character gap is 0.
+void load_font_style(u32 font, s32 word_space, s32 x, s32 y, u32 palette, u32 glyph_id);
+// Prints s (up to 79 bytes) centred on the style's x origin.
+void print_centred_text(const char* s);

@@ -1,0 +1,412 @@
+#include "tools/contentgen/select/select_art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "tools/contentgen/league/league.h"
+
+namespace {
+
+// Panel palettes: 1-15 from dark to the colour, 16-31 on to white.
+constexpr int kChrome = 32;
+std::vector<u16> chrome(Rgb c, double lift = 0) {
+    std::vector<u16> p(kChrome, 0);
+    auto lit = [&](Rgb v) { return rgb15(mix(v, {255, 255, 255}, lift)); };
+    for (int v = 1; v <= 15; ++v) p[v] = lit(mix({c.r / 6, c.g / 6, c.b / 6}, c, (v - 1) / 14.0));
+    for (int v = 16; v < kChrome; ++v) p[v] = lit(mix(c, {255, 255, 255}, (v - 15) / 17.0));
+    return p;
+}
+
+void place(GlobRecord& r, int palette, Canvas pic, int ax = 0, int ay = 0) {
+    r.form = Form::Header;
+    r.palette = palette;
+    r.w = pic.w;
+    r.h = pic.h;
+    r.ax = ax;
+    r.ay = ay;
+    r.control = depth_code(kChrome);
+    r.pic = std::move(pic);
+}
+// Pictures drawn through a text palette take its sixteen colours.
+void text_palette_control(GlobRecord& r) {
+    r.control = depth_code(16);
+}
+
+TextStyle ink(int px, u8 first = 20, int levels = 12, u8 outline = 2) {
+    TextStyle st;
+    st.px = px;
+    st.bold = true;
+    st.condensed = true;
+    st.first = first;
+    st.levels = levels;
+    st.outline = outline;
+    return st;
+}
+
+// Lines of text centred in the canvas, each as large as fits.
+void lines(Canvas& c, const std::vector<std::string>& text, int inset, u8 first = 20, u8 outline = 2) {
+    const int n = static_cast<int>(text.size()), lh = (c.h - 2 * inset) / n;
+    int px = 99;
+    for (const auto& t : text) px = std::min(px, fit_text_px(t, c.w - 2 * inset, lh, true, true));
+    for (int i = 0; i < n; ++i) draw_text(c, text[i], ink(px, first, 12, outline), 0, inset + i * lh, lh, true);
+}
+
+// A bevelled plate: body 3-12, light edge 14, dark edge 2.
+Canvas plate(int w, int h) {
+    Canvas c(w, h);
+    c.panel(0, 0, w, h, 4, 12);
+    c.frame_rect(0, 0, w, h, 2);
+    if (w > 4 && h > 4) c.frame_rect(1, 1, w - 2, h - 2, 14);
+    return c;
+}
+
+// A frame of the given thickness with a see-through middle.
+Canvas frame(int w, int h, int t) {
+    Canvas c(w, h);
+    for (int i = 0; i < t; ++i) c.frame_rect(i, i, w - 2 * i, h - 2 * i, static_cast<u8>(i == 0 || i == t - 1 ? 3 : 10 + 4 * i / std::max(1, t - 1)));
+    return c;
+}
+
+// Pips for paid quarters: `lit` of `count` filled.
+Canvas pips(int w, int h, int count, int lit) {
+    Canvas c(w, h);
+    const int step = w / count, size = std::min(step - 2, h - 2);
+    for (int i = 0; i < count; ++i) {
+        const int x = i * step + (step - size) / 2, y = (h - size) / 2;
+        c.frame_rect(x, y, size, size, 3);
+        if (i < lit) c.fill_rect(x + 1, y + 1, size - 2, size - 2, 24);
+    }
+    return c;
+}
+
+// A rotating ring of rays, frame k of n.
+Canvas backdrop_frame(int k, int n) {
+    Canvas c(42, 42);
+    const double turn = 2 * 3.14159265 * k / n;
+    for (int y = 0; y < 42; ++y)
+        for (int x = 0; x < 42; ++x) {
+            const double dx = x + 0.5 - 21, dy = y + 0.5 - 21, d = std::hypot(dx, dy);
+            if (d > 20.5 || d < 6) continue;
+            const double a = std::atan2(dy, dx) + turn;
+            const double ray = 0.5 + 0.5 * std::cos(8 * a);
+            const double v = ray * (1.0 - std::abs(d - 14) / 8.0);
+            if (v > 0.1) c.set(x, y, static_cast<u8>(2 + std::clamp(static_cast<int>(v * 16), 0, 13)));
+        }
+    return c;
+}
+
+struct Art {
+    Gen& g;
+    std::vector<GlobRecord>& recs;
+    int pal(const char*, Rgb c, double lift = 0) { return g.palette_new(chrome(c, lift)); }
+    void sheet(int n) {
+        const GlobRecord& r = recs[n];
+        if (g.want_sheets) g.sheet("Select " + std::to_string(n), r.w, r.h, r.pic.px.data(), g.palette(r.palette));
+    }
+    void put(int n, int palette, Canvas pic, int ax = 0, int ay = 0) {
+        place(recs[n], palette, std::move(pic), ax, ay);
+        sheet(n);
+    }
+};
+
+const Rgb kSide[2] = {{215, 45, 35}, {40, 95, 220}};
+
+}  // namespace
+
+void define_select_palettes(Gen& g) {
+    const Rgb gold{250, 190, 40}, steel{120, 135, 165};
+    g.palette_set(494, chrome(kSide[0]));
+    g.palette_set(1321, chrome(kSide[1]));
+    g.palette_set(514, chrome({70, 80, 110}));
+    g.palette_set(512, chrome(kSide[0]));
+    g.palette_set(513, chrome(kSide[1]));
+    for (int k = 0; k < 7; ++k) {
+        g.palette_set(1342 + k, chrome(kSide[0], (k + 1) / 8.0));
+        g.palette_set(1349 + k, chrome(kSide[1], (k + 1) / 8.0));
+    }
+    g.palette_set(455, chrome(gold));
+    g.palette_set(1359, chrome(steel));
+    g.palette_set(581, chrome({255, 230, 120}));
+    g.palette_set(580, chrome({150, 155, 170}));
+    g.palette_set(527, chrome(gold));
+    g.palette_set(532, chrome({80, 220, 240}));
+    for (int t = 0; t < LEAGUE_TEAMS; ++t) {
+        const int n = t <= 6 ? 362 + t : t == 7 ? 390 : 361 + t;
+        if (g.palette_defined(n)) continue;
+        const LeagueTeam& team = league_teams()[t];
+        g.palette_set(n, multi_ramp_palette(16, {{{team.primary.r / 4, team.primary.g / 4, team.primary.b / 4}, team.primary},
+                                                 {team.secondary, {255, 255, 255}}}, 8));
+    }
+}
+
+void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
+    Art a{g, recs};
+
+    // The pre-game backdrop: join prompts, paid quarters, full-game banners.
+    const int prompt = a.pal("prompt", {255, 200, 40});
+    {
+        Canvas c = plate(46, 25);
+        lines(c, {"PRESS", "BUY-IN"}, 3);
+        a.put(725, prompt, c);
+        Canvas d(75, 11);
+        lines(d, {"BUY IN TO PLAY"}, 0);
+        a.put(727, prompt, d);
+    }
+    const int quarters = a.pal("quarters", {90, 220, 110});
+    a.put(552, quarters, pips(47, 10, 4, 0));
+    a.put(553, quarters, pips(35, 10, 3, 0));
+    {
+        Canvas c(44, 8);
+        lines(c, {"NOT IN"}, 0);
+        a.put(556, quarters, c);
+    }
+    for (int q = 1; q <= 4; ++q) a.put(556 + q, quarters, pips(47, 10, 4, q));
+    for (int q = 1; q <= 3; ++q) a.put(560 + q, quarters, pips(35, 10, 3, q));
+    for (int q = 1; q <= 2; ++q) a.put(563 + q, quarters, pips(23, 10, 2, q));
+    a.put(566, quarters, pips(11, 10, 1, 1));
+    {
+        const int banner_palettes[4] = {530, 529, 531, 528};
+        const int records[4] = {733, 734, 735, 732};
+        for (int p = 0; p < 4; ++p) {
+            Canvas c(88, 49);
+            c.panel(0, 0, 88, 49, 3, 14);
+            c.frame_rect(0, 0, 88, 49, 1);
+            c.frame_rect(3, 3, 82, 43, 15);
+            TextStyle st = ink(18, 16, 16, 1);
+            st.px = std::min(fit_text_px("FULL", 76, 18, true, true), fit_text_px("GAME", 76, 18, true, true));
+            draw_text(c, "FULL", st, 0, 6, 18, true);
+            draw_text(c, "GAME", st, 0, 25, 18, true);
+            place(recs[records[p]], banner_palettes[p], c);
+            recs[records[p]].control = depth_code(32);
+        }
+    }
+
+    // Team select: the wheel frame, the team panels, the lineup backdrop,
+    // the team-info box, the legend, the prompts, the banner cycle.
+    a.put(365, 494, frame(82, 12, 2));
+    for (int s = 0; s < 2; ++s) {
+        Canvas c(180, 65);
+        c.fill_rect(2, 2, 176, 61, 3);
+        c.frame_rect(0, 0, 180, 65, 1);
+        c.frame_rect(1, 1, 178, 63, 14);
+        c.frame_rect(3, 3, 174, 59, 8);
+        a.put(420 + s, 514, c);
+        Canvas lit = c;
+        for (int y = 4; y < 61; ++y)
+            for (int x = 4; x < 176; ++x) lit.set(x, y, static_cast<u8>(4 + 5 * (60 - y) / 57));
+        lit.frame_rect(1, 1, 178, 63, 28);
+        a.put(418 + s, 512 + s, lit);
+    }
+    const int rays = a.pal("rays", {255, 170, 40});
+    for (int k = 0; k < 30; ++k) a.put(423 + k, rays, backdrop_frame(k, 30), -70, -19);
+    // The lineup numbers stand centred on their place.
+    for (int n = 1243; n <= 1262; ++n) recs[n].ax = recs[n].w / 2, recs[n].ay = recs[n].h / 2;
+    {
+        // Drawn through text palettes (666 and 547): 1-13 dark to ink, 14-15 lighter.
+        Canvas strip(68, 9);
+        strip.fill_rect(0, 0, 68, 9, 3);
+        draw_text(strip, "TEAM INFO", ink(8, 13, 3, 0), 0, 0, 9, true);
+        a.put(942, 666, strip, -16, -2);
+        Canvas box(72, 45);
+        box.fill_rect(0, 0, 72, 45, 2);
+        box.frame_rect(0, 0, 72, 45, 10);
+        const char* labels[4] = {"WIN", "OFF", "DEF", "POP"};
+        for (int i = 0; i < 4; ++i) draw_text(box, labels[i], ink(8, 11, 3, 0), 3, 1 + 12 * i, 10);
+        a.put(943, 547, box, -20, -12);
+        text_palette_control(recs[942]);
+        text_palette_control(recs[943]);
+    }
+    {
+        const int legend = a.pal("legend", {210, 215, 230});
+        Canvas c(36, 36);
+        const char* names[6] = {"SPD", "PWR", "SHT", "DNK", "STL", "BLK"};
+        for (int i = 0; i < 6; ++i) draw_text(c, names[i], ink(7, 20, 10, 0), 1, 6 * i, 7);
+        a.put(465, legend, c);
+    }
+    {
+        Canvas strip(43, 6);
+        draw_text(strip, "FREE PLAY", ink(6, 20, 10, 0), 0, 0, 6, true);
+        a.put(2308, prompt, strip);
+        Canvas digit(5, 6);
+        draw_text(digit, "0", ink(6, 20, 10, 0), 0, 0, 6, true);
+        a.put(2311, prompt, digit);
+    }
+    {
+        Canvas slot = plate(76, 25);
+        lines(slot, {"PRESS BUY-IN", "TO PLAY"}, 3);
+        a.put(1410, prompt, slot);
+        Canvas mate = plate(76, 25);
+        lines(mate, {"PRESS BUY-IN", "TO TEAM UP"}, 3);
+        a.put(1409, prompt, mate);
+        Canvas join(51, 11);
+        lines(join, {"JOIN IN!"}, 0);
+        a.put(728, prompt, join);
+    }
+    {
+        Canvas title(201, 14);
+        title.panel(0, 0, 201, 14, 3, 12);
+        title.frame_rect(0, 0, 201, 14, 2);
+        a.put(417, 515, title);
+        const char* texts[3] = {"CHOOSE YOUR TEAM AND LINEUP", "STICK UP AND DOWN FOR A TEAM", "SHOOT TO LOCK IN"};
+        const int nums[3] = {719, 720, 804}, widths[3] = {186, 172, 172}, pals[3] = {527, 527, 532};
+        for (int i = 0; i < 3; ++i) {
+            Canvas c(widths[i], 11);
+            lines(c, {texts[i]}, 0);
+            a.put(nums[i], pals[i], c, widths[i] / 2, 0);
+        }
+    }
+
+    // The option menu: box frames, labels, art above and below the labels,
+    // the flash frame and art, the cover of a withdrawn choice.
+    {
+        Canvas box = frame(97, 91, 4);
+        a.put(242, 455, box);
+        const char* label_text[3][2] = {{"TEAM", "SELECT"}, {"ENTER", "NAME"}, {"CREATE", "PLAYER"}};
+        const int label_rec[3] = {1263, 1264, 1265}, label_w[3] = {101, 85, 100}, label_h[3] = {47, 47, 48};
+        for (int i = 0; i < 3; ++i) {
+            Canvas c(label_w[i], label_h[i]);
+            lines(c, {label_text[i][0], label_text[i][1]}, 4);
+            a.put(label_rec[i], 580, c, label_w[i] / 2, 4);
+        }
+        // Upper art: the choice's picture in five strips, set together by
+        // their anchors inside the box's top half (choice i's box at x0).
+        const int box_x[3] = {23, 154, 284}, upper_x[3] = {9, 138, 271};
+        const int art_pal = a.pal("menu art", {255, 190, 60});
+        for (int i = 0; i < 3; ++i) {
+            Canvas pic(75, 36);
+            if (i == 0) {  // create player: a figure
+                pic.ellipse(31, 1, 13, 13, 26, 8);
+                pic.fill_rect(29, 14, 17, 14, 18);
+                pic.line(29, 16, 20, 27, 18, 3);
+                pic.line(45, 16, 54, 27, 18, 3);
+                pic.fill_rect(31, 28, 5, 8, 14);
+                pic.fill_rect(39, 28, 5, 8, 14);
+                pic.line(56, 6, 68, 6, 28, 2), pic.line(62, 0, 62, 12, 28, 2);
+            } else if (i == 1) {  // name and PIN: a keypad
+                for (int k = 0; k < 9; ++k) pic.fill_rect(17 + (k % 3) * 14, 1 + (k / 3) * 12, 12, 10, static_cast<u8>(k % 2 ? 22 : 16));
+            } else {  // team select: a ball
+                pic.ellipse(20, 0, 36, 36, 22, 10);
+                pic.line(38, 0, 38, 35, 3), pic.line(20, 18, 55, 18, 3);
+                pic.line(26, 4, 30, 32, 3), pic.line(50, 4, 46, 32, 3);
+            }
+            for (int k = 0; k < 5; ++k) {
+                Canvas part(15, 36);
+                for (int y = 0; y < 36; ++y)
+                    for (int x = 0; x < 15; ++x) part.at(x, y) = pic.at(15 * k + x, y);
+                const int left = box_x[i] + 11 + 15 * k;
+                a.put((i == 0 ? 227 : i == 1 ? 232 : 237) + k, art_pal, part, upper_x[i] - left, 0 - 70);
+            }
+        }
+        // Lower art: a dark plate behind the label, in two halves.
+        const int lower_x[3] = {17, 150, 279};
+        const int plate_pal = a.pal("menu plate", {40, 50, 80});
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 2; ++k) {
+                Canvas half(44, 46);
+                half.fill_rect(0, 0, 44, 46, 5);
+                half.frame_rect(0, 0, 44, 46, 9);
+                const int left = box_x[i] + 5 + 44 * k;
+                a.put(250 + 2 * i + k, plate_pal, half, lower_x[i] - left, 113 - 108);
+            }
+        a.put(243, 455, frame(88, 82, 3));
+        const int flash_x[3] = {18, 151, 280};
+        const int burst = a.pal("menu flash", {255, 240, 170});
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 2; ++k) {
+                Canvas half(53, 99);
+                for (int y = 0; y < 99; ++y)
+                    for (int x = 0; x < 53; ++x) {
+                        const double dx = (k == 0 ? 53 - x : x) / 53.0, dy = std::abs(y - 49) / 49.0;
+                        const double v = 1.0 - std::max(dx, dy);
+                        if (v > 0.05 && (x + y) % 3 != 0) half.set(x, y, static_cast<u8>(2 + static_cast<int>(v * 28)));
+                    }
+                const int left = box_x[i] - 5 + 53 * k;
+                a.put(244 + 2 * i + k, burst, half, flash_x[i] - left, 61 - 62);
+            }
+        // The cover of the create-player choice once it is withdrawn.
+        const int cover = a.pal("menu cover", {90, 90, 100});
+        Canvas l = plate(43, 71), r = plate(50, 75);
+        a.put(320, cover, l, -4, -8);
+        a.put(321, cover, r, -47, -6);
+        Canvas band(124, 11);
+        band.fill_rect(0, 0, 124, 11, 8);
+        lines(band, {"NOT AVAILABLE"}, 0, 20, 0);
+        a.put(319, prompt, band, 6, -40);
+    }
+
+    // Name plates stand on the middle of their place (the columns' names,
+    // the status panels' labels).
+    for (GlobRecord& r : recs)
+        if (r.family == "NamePlateImageTable") r.ax = r.w / 2, r.ay = 0;
+}
+
+void build_select_tables(Gen& g) {
+    ImageBuilder& img = g.img;
+    img.align(4);
+    // The status panels: centre, then per player his human and CPU lists.
+    struct Entry {
+        int x, y, depth, image;
+    };
+    const std::vector<std::vector<Entry>> lists = {
+        {{164, 0, 894, 3128}},
+        {{46, 8, 300, 208}, {14, 18, 300, 2337}}, {{46, 8, 300, 208}},
+        {{126, 8, 300, 208}, {94, 18, 300, 2339}}, {{126, 8, 300, 208}},
+        {{272, 8, 300, 208}, {240, 18, 300, 2338}}, {{272, 8, 300, 208}},
+        {{352, 8, 300, 208}, {320, 18, 300, 2340}}, {{352, 8, 300, 208}},
+    };
+    img.begin_table("PanelLayoutList");
+    for (const auto& list : lists) {
+        img.add_record("PanelLayoutList", img.here());
+        for (const Entry& e : list) {
+            img.put_s16(static_cast<s16>(e.x));
+            img.put_s16(static_cast<s16>(e.y));
+            img.put_s16(static_cast<s16>(e.depth));
+            img.put_record_ref("GlobImageTable", static_cast<u32>(e.image));
+        }
+        img.put_s16(4000);
+    }
+    img.end_table("PanelLayoutList");
+    img.align(4);
+    img.begin_table("PanelHumanListTable");
+    for (int p = 0; p < 4; ++p) {
+        img.add_record("PanelHumanListTable", img.here());
+        img.put_u32(img.record_addr("PanelLayoutList", static_cast<u32>(1 + 2 * p)));
+    }
+    img.end_table("PanelHumanListTable");
+
+    img.begin_table("TeamCourtPaletteTable");
+    for (int t = 0; t < LEAGUE_TEAMS; ++t) {
+        img.add_record("TeamCourtPaletteTable", img.here());
+        img.put_record_ref("PaletteTable", static_cast<u32>(t == 3 ? 337 : t == 4 ? 336 : 333 + t));
+        img.put_record_ref("PaletteTable", static_cast<u32>(t <= 6 ? 362 + t : t == 7 ? 390 : 361 + t));
+    }
+    img.end_table("TeamCourtPaletteTable");
+
+    img.begin_table("RooftopPaletteList");
+    for (int k = 0; k < 12; ++k) {
+        img.add_record("RooftopPaletteList", img.here());
+        img.put_record_ref("GlobImageTable", static_cast<u32>(3331 + k));
+    }
+    img.end_table("RooftopPaletteList");
+
+    // By period x 4 + quarters paid, AND 15; entry 0 holds no picture.
+    const int quarter_images[16] = {0, 557, 558, 559, 560, 561, 562, 563, 556, 564, 565, 556, 556, 566, 556, 556};
+    img.begin_table("QuarterStatusImageList");
+    for (int n : quarter_images) {
+        img.add_record("QuarterStatusImageList", img.here());
+        if (n) img.put_record_ref("GlobImageTable", static_cast<u32>(n));
+        else img.put_u32(0);
+    }
+    img.end_table("QuarterStatusImageList");
+
+    // Per side: flash, normal, flash, normal, flash, six fading steps, normal.
+    img.begin_table("PanelFlashPaletteList");
+    for (int s = 0; s < 2; ++s) {
+        img.add_record("PanelFlashPaletteList", img.here());
+        const int lit = 512 + s, f = s == 0 ? 1342 : 1349;
+        for (int p : {f + 6, lit, f + 6, lit, f + 6, f + 5, f + 4, f + 3, f + 2, f + 1, f, lit})
+            img.put_record_ref("PaletteTable", static_cast<u32>(p));
+    }
+    img.end_table("PanelFlashPaletteList");
+}
