@@ -5,6 +5,7 @@
 // the game cannot stand without it, does the least that keeps it running
 // (said beside it).
 // Whoever builds one deletes its entry here.
+#include "frontend/widgets/name_entry_state.h"
 #include "game/court_state.h"
 #include "game/moves/interpreter.h"
 #include "game/players/placement.h"
@@ -119,18 +120,11 @@ STRETCH(parked_screen_wait) { return parked_screen ? proc_sleep(1, parked_screen
         parked_screen = code_ref(#name);        \
         return jump(parked_screen_wait);        \
     }
-PARKED_SCREEN(period_break_tips)
 PARKED_SCREEN(stats_page_open)
 PARKED_SCREEN(stats_page_open_after_scoreboard)
-PARKED_SCREEN(record_cards_page)
 PARKED_SCREEN(champion_screen)
 PARKED_SCREEN(game_over_screen)
 PARKED_SCREEN(final_results)
-// The attract sequence after a game: parked for good.
-STRETCH(attract_reenter) {
-    parked_screen = code_ref("attract_reenter");
-    return proc_sleep(0x7FFF, attract_reenter);
-}
 // Least: ends at once; no winner banner.
 STRETCH(winner_banner_process) { return proc_kill_self(); }
 // Least: r0 unchanged, the palette of every head but the special one.
@@ -141,21 +135,7 @@ ROUTINE(court_head_variant_palette) {}
 ROUTINE(build_arena) {}
 ROUTINE(start_crowd) {}
 STRETCH(ball_process) { return proc_kill_self(); }
-STRETCH(create_clock_panel) { return proc_kill_self(); }
-STRETCH(holder_marker_process) { return proc_kill_self(); }
-ROUTINE(update_score_digits) {}
-ROUTINE(create_hud_centre_piece) {}
-ROUTINE(announce_period) {}
-ROUTINE(reset_game_state) {}
-ROUTINE(refresh_status_bars) {}
-ROUTINE(reset_status_level) {}
-ROUTINE(game_stats_clear) {}
-ROUTINE(match_cleanup_stub) {}
-ROUTINE(start_marker_processes) {}
-STRETCH(turbo_hint_process) { return proc_kill_self(); }
-ROUTINE(screen_bounce) {}
 STRETCH(idle_chatter_process) { return proc_kill_self(); }
-ROUTINE(speech_game_intro) {}
 ROUTINE(speech_set_player_names) {}
 STRETCH(speech_matchup_process) { return proc_kill_self(); }
 STRETCH(speech_team_name_process) { return proc_kill_self(); }
@@ -168,7 +148,19 @@ ROUTINE(powerup_codes_apply) {}
 // Least: the substitution screen's badge is not shown.
 STRETCH(select_player_badge_process) { return proc_kill_self(); }
 // Least: the screen returns at once. Name and PIN entry: the players go on
-// to team select as players who skip the entry do. Create player: the game
-// ends as the screen's exit would.
+// to team select as players who skip the entry do.
 STRETCH(name_entry_screen) { return proc_return(); }
-STRETCH(create_player_screen) { return proc_return(); }
+// The name entry's grid, cursor and actions, which create player runs too.
+// Least: no grid and no cursor; the first button ends the entry with the
+// name and PIN as they stand (create player then stores nothing without a
+// name).
+ROUTINE(entry_build_grid) {}
+ROUTINE(entry_place_cursor) {}
+ROUTINE(entry_store_char) {}
+ROUTINE(entry_show_current_char) {}
+ROUTINE(entry_move_cursor) {}
+ROUTINE(entry_create_pin_row) {}
+STRETCH(entry_press_button) {
+    proc_data<NameEntryState>(R[28]).stage = 2;
+    return proc_return();
+}

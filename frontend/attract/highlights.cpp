@@ -26,11 +26,11 @@ constexpr u32 FLASH_PALETTE = 5, WORD_PALETTE = 568;
 constexpr u32 FLASH_LIST_SIZE = 64;
 
 // The glyphs of the words on screen, 0-ended.
-const Addr flash_banner_list = game_block("flash_banner_list", 4 * (FLASH_LIST_SIZE + 1));
+const Addr highlight_word_list = game_block("highlight_word_list", 4 * (FLASH_LIST_SIZE + 1));
 
 void colour_words(u32 palette) {
     const Addr colours = table_record(palettes.name(), palette) + 2;
-    for (Addr at = flash_banner_list; mem_u32(at); at += 4) obj_record(mem_u32(at)).palette = colours;
+    for (Addr at = highlight_word_list; mem_u32(at); at += 4) obj_record(mem_u32(at)).palette = colours;
 }
 
 }  // namespace
@@ -53,8 +53,8 @@ STRETCH(highlight_flash_on) {
 STRETCH(highlight_flash_process) {
     u32 n = 0;
     for (Addr o = object_list; o && n < FLASH_LIST_SIZE; o = obj_record(o).link)
-        if ((obj_record(o).id & 0xFFFF) == WORD_ID) set_u32(flash_banner_list + 4 * n++, o);
-    set_u32(flash_banner_list + 4 * n, 0);
+        if ((obj_record(o).id & 0xFFFF) == WORD_ID) set_u32(highlight_word_list + 4 * n++, o);
+    set_u32(highlight_word_list + 4 * n, 0);
     R[15] = 3;
     return jump(highlight_flash_on);
 }

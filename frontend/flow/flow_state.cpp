@@ -11,7 +11,6 @@ u32& tournament_mode = game_var<u32>("tournament_mode");
 const Addr panel_rebuild_list = game_block("panel_rebuild_list", 8 * PANEL_REBUILD_PAIRS);
 u32& panel_rebuild_tail = game_var<u32>("panel_rebuild_tail");
 const Addr panel_name_slots = game_block("panel_name_slots", 4 * PANEL_NAME_SLOT_SIZE);
-u32 (&panel_name_objects)[4] = game_var<u32[4]>("panel_name_objects");
 u32& centre_panel_object = game_var<u32>("centre_panel_object");
 u32& court_palette_source = game_var<u32>("court_palette_source");
 u32& team_colour_palette_source = game_var<u32>("team_colour_palette_source");
@@ -21,10 +20,6 @@ s32& join_prompt_partner_off = game_var<s32>("join_prompt_partner_off");
 u32 (&join_prompt_objects)[4] = game_var<u32[4]>("join_prompt_objects");
 u32 (&quarter_status_objects)[4] = game_var<u32[4]>("quarter_status_objects");
 
-s32& panel_hold_timer = game_var<s32>("panel_hold_timer");
-s32& panel_cycle_timer = game_var<s32>("panel_cycle_timer");
-s32& panel_cycle_view = game_var<s32>("panel_cycle_view");
-u32& shot_clock_proc = game_var<u32>("shot_clock_proc");
 u32& game_over_screen_skip = game_var<u32>("game_over_screen_skip");
 
 Addr status_bar_record(int player) { return status_panels + STATUS_BAR_RECORD_SIZE * static_cast<u32>(player & 3); }
