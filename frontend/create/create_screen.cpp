@@ -272,6 +272,8 @@ STRETCH(create_menu_loop) {
     return proc_sleep(1, create_menu_loop);
 }
 STRETCH(create_menu_start) {
+    // Time ran out during the first entry: the closing page is up.
+    if (!create_player_active) return proc_kill_self();
     create_print_heading(10);
     create_print_step_prompt();
     colour_menu();

@@ -206,7 +206,7 @@ ROUTINE(create_new_record) {
 ROUTINE(create_apply_head_scale) {
     if (!preview_head_object) return;
     ObjectRecord& head = obj_record(preview_head_object);
-    head.scale_table = mem_u32(table_record("ScaleTableList", (create_privileges & PRIVILEGE_BIG_HEAD) ? 1 : 0));
+    head.scale_table = table_record("ScaleTableList", (create_privileges & PRIVILEGE_BIG_HEAD) ? 1 : 0);
     head.scale_pair = mem_u32(head.scale_table + 8 * PREVIEW_SCALE_ROW + 4);
 }
 
