@@ -154,8 +154,10 @@ STRETCH(team_wheel_pass) {
         } else {
             act = true;
         }
-        if (act && (stick == 1 || stick == 5 || stick == 9)) wheel_up(s);
-        else if (act && (stick == 2 || stick == 6 || stick == 10)) wheel_down(s);
+        // Up or down, alone or with one sideways direction.
+        auto held = [stick](u32 v) { return stick == v || stick == (v | STICK_LEFT) || stick == (v | STICK_RIGHT); };
+        if (act && held(STICK_UP)) wheel_up(s);
+        else if (act && held(STICK_DOWN)) wheel_down(s);
     }
     return proc_sleep(2, team_wheel_pass);
 }
