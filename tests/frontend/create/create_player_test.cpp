@@ -106,7 +106,7 @@ TEST_F(CreatePlayer, APersonCreatesAPlayerThroughEveryStepAndPlaysWithHim) {
     press(0, SW_RIGHT);
     EXPECT_EQ(create_privileges, 4);
     const u32 big = table_record("ScaleTableList", 1);
-    EXPECT_EQ(obj_record(preview_head_object).scale_table, big);
+    EXPECT_EQ(+obj_record(preview_head_object).scale_table, big);
     press(0, SW_UP);
     press(0, SW_RIGHT);
     press(0, SW_UP);
@@ -132,16 +132,16 @@ TEST_F(CreatePlayer, APersonCreatesAPlayerThroughEveryStepAndPlaysWithHim) {
     png("create_saved");
 
     const PlayerRecord& stored = mem_cref<PlayerRecord>(create_record_slot);
-    EXPECT_EQ(stored.created, 1);
-    EXPECT_EQ(stored.name[0], 26);
-    EXPECT_EQ(stored.head_number, 4);
-    EXPECT_EQ(stored.uniform, 6u | UNIFORM_ALTERNATE);
-    EXPECT_EQ(stored.height_class, 7);
-    EXPECT_EQ(stored.weight_class, 3);
-    EXPECT_EQ(stored.speed_rating, 10);
-    EXPECT_EQ(stored.privileges, 6u);
-    EXPECT_EQ(stored.nickname, 8);
-    EXPECT_EQ(stored.total_points, 40);
+    EXPECT_EQ(+stored.created, 1);
+    EXPECT_EQ(+stored.name[0], 26);
+    EXPECT_EQ(+stored.head_number, 4);
+    EXPECT_EQ(+stored.uniform, 6u | UNIFORM_ALTERNATE);
+    EXPECT_EQ(+stored.height_class, 7);
+    EXPECT_EQ(+stored.weight_class, 3);
+    EXPECT_EQ(+stored.speed_rating, 10);
+    EXPECT_EQ(+stored.privileges, 6u);
+    EXPECT_EQ(+stored.nickname, 8);
+    EXPECT_EQ(+stored.total_points, 40);
 
     // The next game: his record attached, he plays with what he chose.
     ASSERT_TRUE(run_until([] { return game_phase != CREATE_PHASE; }, 2000));
@@ -153,11 +153,11 @@ TEST_F(CreatePlayer, APersonCreatesAPlayerThroughEveryStepAndPlaysWithHim) {
     ASSERT_TRUE(run_until([] { return players_ready == 1; }, 400));
     const PlayerRosterRecord& a = mem_cref<PlayerRosterRecord>(proc_data<PlayerProcess>(player_procs[0]).attributes);
     const Addr row = mem_u32(table_addr("HeightWeightScaleTable") + 4 * 7);
-    EXPECT_EQ(a.scale_table, mem_u32(row + 4 * 1));
-    EXPECT_EQ(a.head_list, mem_u32(table_addr("CreatedHeadTable") + 4 * 4));
-    EXPECT_EQ(a.head_palette, mem_u32(table_addr("CreatedHeadPaletteTable") + 4 * 4));
+    EXPECT_EQ(+a.scale_table, mem_u32(row + 4 * 1));
+    EXPECT_EQ(+a.head_list, mem_u32(table_addr("CreatedHeadTable") + 4 * 4));
+    EXPECT_EQ(+a.head_palette, mem_u32(table_addr("CreatedHeadPaletteTable") + 4 * 4));
     const PlayerRosterRecord& u = mem_cref<PlayerRosterRecord>(mem_u32(table_addr("UniformChoiceTable") + 4 * 6));
-    EXPECT_EQ(a.uniform_b1, u.uniform_b1);
+    EXPECT_EQ(+a.uniform_b1, +u.uniform_b1);
     h.run_ticks(20);
     png("create_next_game");
 }
