@@ -5,6 +5,7 @@
 // the game cannot stand without it, does the least that keeps it running
 // (said beside it).
 // Whoever builds one deletes its entry here.
+#include "frontend/widgets/name_entry_state.h"
 #include "game/court_state.h"
 #include "game/moves/interpreter.h"
 #include "game/players/placement.h"
@@ -109,11 +110,3 @@ STRETCH(parked_screen_wait) { return parked_screen ? proc_sleep(1, parked_screen
 STRETCH(ball_process) { return proc_kill_self(); }
 STRETCH(tipoff_powerups_process) { return proc_kill_self(); }
 STRETCH(pregame_player_panels) { return proc_return(); }
-// Least: no codes; the match-up screen holds its time and goes on.
-// Least: the screen returns at once. Name and PIN entry: the players go on
-// to team select as players who skip the entry do. Create player: the game
-// ends as the screen's exit would.
-// Least: the substitution screen's badge is not shown.
-// Least: the screen returns at once; the game ends as the screen's exit
-// would.
-STRETCH(create_player_screen) { return proc_return(); }

@@ -10,6 +10,7 @@
 #include "codec/lz.h"
 #include "tools/contentgen/arena/arena_plan.h"
 #include "tools/contentgen/clock/clock_art.h"
+#include "tools/contentgen/create/create_art.h"
 #include "tools/contentgen/fx/fx_art.h"
 #include "tools/contentgen/attract/attract.h"
 #include "tools/contentgen/gen.h"
@@ -379,6 +380,7 @@ void build_glob_images(Gen& g) {
     draw_fx_art(g, recs);
     draw_attract_art(g, recs);
     draw_select_art(g, recs);
+    draw_create_art(g, recs);
 
     // The two frame lists.
     GlobRecord& bars = recs[kStatusBarGlyph];

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tools/contentgen/clock/clock_art.h"
+#include "tools/contentgen/create/create_art.h"
 #include "tools/contentgen/fx/fx_art.h"
 #include "tools/contentgen/gen.h"
 #include "tools/contentgen/attract/attract.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
         build_scale_tables(g);
         define_attract_palettes(g);
         define_select_palettes(g);
+        define_create_palettes(g);
         build_glob_images(g);
         build_text_tables(g);
         build_screen_layouts(g);
@@ -82,6 +84,7 @@ int main(int argc, char** argv) {
         build_widget_tables(g);
         build_select_tables(g);
         build_entry_tables(g);
+        build_create_tables(g);
         std::printf("contentgen: %d palettes free\n", g.palettes_free());
         g.lay_out_palettes();
         const auto bytes = g.img.finish(stamp);

@@ -1,0 +1,177 @@
+// Player creation through the harness: from the option menu through every
+// step to the saved record, the next game's player built from it, and a
+// time-out that stores nothing.
+#include <cstring>
+#include <vector>
+
+#include "content/roster_records.h"
+#include "frontend/create/create_state.h"
+#include "frontend/records/player_record.h"
+#include "game/players/player_process.h"
+#include "tests/frontend/select/select_fixture.h"
+
+namespace {
+
+struct CreatePlayer : SelectFlow {
+    // From the attract sequence onto the create-player screen, its first
+    // entry waiting for the name and PIN.
+    void enter_create_player() {
+        start_game(0);
+        press(0, SW_LEFT);
+        ASSERT_EQ(option_choice, 0);
+        press(0, SW_SHOOT);
+        h.run_ticks(5);
+        press(0, SW_UP);  // "ARE YOU SURE ?": the upper answer
+        press(0, SW_SHOOT);
+        ASSERT_TRUE(run_until([] { return game_phase == CREATE_PHASE && create_player_active == 1 && !wipe_up(); }, 600));
+        ASSERT_TRUE(run_until([] { return countdown_minutes == 4 && objects_with_id(CreateId::MENU) == 32; }, 200));
+    }
+    static bool wipe_up() { return var<s32>("wipe_strips_up") != 0; }
+    // The name and PIN as the entry leaves them in in-game record 0.
+    static void type_name_and_pin() {
+        PlayerRecord& r = player_record(0);
+        const u8 name[6] = {26, 5, 4, 0, 0, 0};  // Z E D
+        const u8 pin[4] = {2, 3, 4, 5};          // 1 2 3 4
+        std::memcpy(r.name, name, 6);
+        std::memcpy(r.pin, pin, 4);
+    }
+    // Chooses step s from the menu.
+    void choose_step(s32 s) {
+        while (create_step != s) press(0, SW_DOWN);
+        press(0, SW_SHOOT);
+        h.run_ticks(3);
+    }
+    void leave_step() {
+        press(0, SW_SHOOT);
+        h.run_ticks(3);
+    }
+    std::vector<u8> records_image() const {
+        const u8* p = mem_read_span(record_block, RECORD_BLOCK_SIZE);
+        return std::vector<u8>(p, p + RECORD_BLOCK_SIZE);
+    }
+};
+
+TEST_F(CreatePlayer, APersonCreatesAPlayerThroughEveryStepAndPlaysWithHim) {
+    enter_create_player();
+    png("create_entry");
+    type_name_and_pin();
+    press(0, SW_SHOOT);
+    ASSERT_NE(create_record_slot, 0u);  // not found: a new record's slot
+    EXPECT_EQ(create_height_class, 6);
+    EXPECT_EQ(create_total_points, 40);
+    h.run_ticks(30);
+    png("create_lookup");
+    h.run_ticks(60);
+    press(0, SW_PASS);
+    ASSERT_TRUE(run_until([] { return objects_with_id(CreateId::PROMPT) > 0; }, 300));
+    png("create_menu");
+
+    // Head: two to the right, the stored head is the middle one.
+    choose_step(1);
+    press(0, SW_RIGHT);
+    press(0, SW_RIGHT);
+    EXPECT_EQ(create_head_top, 2);
+    png("create_head");
+    leave_step();
+
+    // Uniform: one down, the away set.
+    choose_step(2);
+    press(0, SW_DOWN);
+    press(0, SW_LEFT);
+    EXPECT_EQ(create_uniform_top, 1);
+    EXPECT_EQ(create_uniform_away, 1);
+    png("create_uniform");
+    leave_step();
+
+    // Attributes: 6 of 40 left; taller, faster, then refused at 0 left.
+    choose_step(3);
+    press(0, SW_RIGHT);  // height 7
+    press(0, SW_DOWN);
+    press(0, SW_LEFT);   // weight 3
+    press(0, SW_DOWN);
+    for (int k = 0; k < 8; ++k) press(0, SW_RIGHT);  // speed up as far as the points go
+    EXPECT_EQ(create_height_class, 7);
+    EXPECT_EQ(create_weight_class, 3);
+    EXPECT_EQ(create_ratings[0], 10);
+    s32 sum = create_height_class + create_weight_class;
+    for (s32 v : create_ratings) sum += v;
+    EXPECT_EQ(sum, 40);
+    png("create_attributes");
+    leave_step();
+
+    // Privileges: the big head, and a third privilege is refused.
+    choose_step(4);
+    press(0, SW_DOWN);
+    press(0, SW_DOWN);
+    press(0, SW_RIGHT);
+    EXPECT_EQ(create_privileges, 4);
+    const u32 big = table_record("ScaleTableList", 1);
+    EXPECT_EQ(+obj_record(preview_head_object).scale_table, big);
+    press(0, SW_UP);
+    press(0, SW_RIGHT);
+    press(0, SW_UP);
+    press(0, SW_RIGHT);
+    EXPECT_EQ(create_privileges, 4 | 2 | 0);  // row 1 checked, row 0 refused
+    png("create_privileges");
+    leave_step();
+
+    // Nickname: three down.
+    choose_step(5);
+    for (int k = 0; k < 3; ++k) press(0, SW_DOWN);
+    EXPECT_EQ(create_nickname_top, 3);
+    png("create_nickname");
+    leave_step();
+
+    // Save and exit: up to the upper answer and take it.
+    choose_step(7);
+    png("create_exit_question");
+    press(0, SW_UP);
+    press(0, SW_SHOOT);
+    ASSERT_TRUE(run_until([] { return create_player_active == 0; }, 100));
+    h.run_ticks(40);
+    png("create_saved");
+
+    const PlayerRecord& stored = mem_cref<PlayerRecord>(create_record_slot);
+    EXPECT_EQ(+stored.created, 1);
+    EXPECT_EQ(+stored.name[0], 26);
+    EXPECT_EQ(+stored.head_number, 4);
+    EXPECT_EQ(+stored.uniform, 6u | UNIFORM_ALTERNATE);
+    EXPECT_EQ(+stored.height_class, 7);
+    EXPECT_EQ(+stored.weight_class, 3);
+    EXPECT_EQ(+stored.speed_rating, 10);
+    EXPECT_EQ(+stored.privileges, 6u);
+    EXPECT_EQ(+stored.nickname, 8);
+    EXPECT_EQ(+stored.total_points, 40);
+
+    // The next game: his record attached, he plays with what he chose.
+    ASSERT_TRUE(run_until([] { return game_phase != CREATE_PHASE; }, 2000));
+    const PlayerRecord saved = stored;
+    Harness::Match m;
+    m.humans = 1;
+    std::memcpy(&player_record(0), &saved, sizeof saved);
+    h.start_match(m);
+    ASSERT_TRUE(run_until([] { return players_ready == 1; }, 400));
+    const PlayerRosterRecord& a = mem_cref<PlayerRosterRecord>(proc_data<PlayerProcess>(player_procs[0]).attributes);
+    const Addr row = mem_u32(table_addr("HeightWeightScaleTable") + 4 * 7);
+    EXPECT_EQ(+a.scale_table, mem_u32(row + 4 * 1));
+    EXPECT_EQ(+a.head_list, mem_u32(table_addr("CreatedHeadTable") + 4 * 4));
+    EXPECT_EQ(+a.head_palette, mem_u32(table_addr("CreatedHeadPaletteTable") + 4 * 4));
+    const PlayerRosterRecord& u = mem_cref<PlayerRosterRecord>(mem_u32(table_addr("UniformChoiceTable") + 4 * 6));
+    EXPECT_EQ(+a.uniform_b1, +u.uniform_b1);
+    h.run_ticks(20);
+    png("create_next_game");
+}
+
+TEST_F(CreatePlayer, ATimeOutBeforeTheFirstEntryStoresNothing) {
+    const std::vector<u8> before = records_image();
+    enter_create_player();
+    ASSERT_TRUE(run_until([] { return create_player_active == 0; }, 14000));
+    EXPECT_EQ(countdown_minutes, 0);
+    EXPECT_EQ(countdown_seconds, 0);
+    EXPECT_EQ(create_record_slot, 0u);
+    h.run_ticks(20);
+    png("create_time_expired");
+    EXPECT_EQ(records_image(), before);
+}
+
+}  // namespace
