@@ -2,6 +2,7 @@
 // step to the saved record, the next game's player built from it, and a
 // time-out that stores nothing.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "content/roster_records.h"
@@ -27,13 +28,27 @@ struct CreatePlayer : SelectFlow {
         ASSERT_TRUE(run_until([] { return countdown_minutes == 4 && objects_with_id(CreateId::MENU) == 32; }, 200));
     }
     static bool wipe_up() { return var<s32>("wipe_strips_up") != 0; }
-    // The name and PIN as the entry leaves them in in-game record 0.
-    static void type_name_and_pin() {
-        PlayerRecord& r = player_record(0);
-        const u8 name[6] = {26, 5, 4, 0, 0, 0};  // Z E D
-        const u8 pin[4] = {2, 3, 4, 5};          // 1 2 3 4
-        std::memcpy(r.name, name, 6);
-        std::memcpy(r.pin, pin, 4);
+    // Types a name (letters, '!' and blanks) and a four-digit PIN on the
+    // entry's letter grid and keypad, as a person does.
+    int cell = 0, columns = 5;
+    void move_to(int target) {
+        while (cell / columns < target / columns) press(0, SW_DOWN), cell += columns;
+        while (cell / columns > target / columns) press(0, SW_UP), cell -= columns;
+        while (cell < target) press(0, SW_RIGHT), ++cell;
+        while (cell > target) press(0, SW_LEFT), --cell;
+    }
+    void key(int target) {
+        move_to(target);
+        press(0, SW_SHOOT);
+        h.run_ticks(8);  // the cursor's flash
+    }
+    void type_name_and_pin(const std::string& name, const std::string& pin) {
+        cell = 0, columns = 5;
+        for (char c : name) key(c == ' ' ? 28 : c == '!' ? 26 : c - 'A');
+        if (name.size() < 6) key(29);
+        cell = 0, columns = 3;
+        for (char d : pin) key(d - '0');
+        h.run_ticks(3);
     }
     // Chooses step s from the menu.
     void choose_step(s32 s) {
@@ -54,8 +69,10 @@ struct CreatePlayer : SelectFlow {
 TEST_F(CreatePlayer, APersonCreatesAPlayerThroughEveryStepAndPlaysWithHim) {
     enter_create_player();
     png("create_entry");
-    type_name_and_pin();
-    press(0, SW_SHOOT);
+    type_name_and_pin("ZED", "1234");
+    const u8 name[6] = {26, 5, 4, 0, 0, 0}, pin[4] = {2, 3, 4, 5};
+    EXPECT_EQ(0, std::memcmp(player_record(0).name, name, 6));
+    EXPECT_EQ(0, std::memcmp(player_record(0).pin, pin, 4));
     ASSERT_NE(create_record_slot, 0u);  // not found: a new record's slot
     EXPECT_EQ(create_height_class, 6);
     EXPECT_EQ(create_total_points, 40);
@@ -133,7 +150,8 @@ TEST_F(CreatePlayer, APersonCreatesAPlayerThroughEveryStepAndPlaysWithHim) {
 
     const PlayerRecord& stored = mem_cref<PlayerRecord>(create_record_slot);
     EXPECT_EQ(+stored.created, 1);
-    EXPECT_EQ(+stored.name[0], 26);
+    EXPECT_EQ(0, std::memcmp(stored.name, name, 6));
+    EXPECT_EQ(0, std::memcmp(stored.pin, pin, 4));
     EXPECT_EQ(+stored.head_number, 4);
     EXPECT_EQ(+stored.uniform, 6u | UNIFORM_ALTERNATE);
     EXPECT_EQ(+stored.height_class, 7);
