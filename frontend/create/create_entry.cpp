@@ -25,6 +25,29 @@ const TableName confirm_sounds("CreateConfirmSoundList");
 constexpr u32 COUNTDOWN_ID = 0x156;
 constexpr s32 FIRST_REPEAT = 22, NEXT_REPEAT = 15, CONFIRM_TICKS = 265;
 constexpr s32 ROW_CENTRE = 185;
+constexpr u32 REFUSAL_SOUND = 442;
+
+// The name and PIN a change started from: a change that times out or is
+// refused gives them back.
+u8 (&kept_name_pin)[10] = game_var<u8[10]>("create_kept_name_pin");
+
+void keep_name_pin() {
+    const PlayerRecord& r = create_record();
+    std::memcpy(kept_name_pin, r.name, 6);
+    std::memcpy(kept_name_pin + 6, r.pin, 4);
+}
+void restore_name_pin() {
+    PlayerRecord& r = create_record();
+    std::memcpy(r.name, kept_name_pin, 6);
+    std::memcpy(r.pin, kept_name_pin + 6, 4);
+}
+
+// Another stored record with the new name and PIN: the change would make
+// the two one.
+bool name_pin_taken() {
+    const Addr slot = record_find_slot(in_game_record(0));
+    return slot != 0 && slot != create_record_slot;
+}
 
 void sound_of(const TableName& list, int p) { play_sound_record(mem_u32(list.addr() + 4 * static_cast<u32>(p & 3))); }
 
@@ -33,6 +56,11 @@ void sound_of(const TableName& list, int p) { play_sound_record(mem_u32(list.add
 void entry_routine(const char* name) { call_named(name); }
 
 }  // namespace
+
+// Also called by the screen's end, which may see the time run out first.
+void create_drop_unfinished_rename() {
+    if (create_renaming) restore_name_pin();
+}
 
 // --- The entry ------------------------------------------------------------------------
 
@@ -88,6 +116,11 @@ STRETCH(create_entry_complete) {
     delete_id(CreateId::ENTRY);
     create_delete_prompt_text();
     entry_routine("entry_hide_name_row");
+    if (create_renaming && name_pin_taken()) {
+        play_sound_call(REFUSAL_SOUND);
+        restore_name_pin();
+        return jump(create_entry_finish);
+    }
     if (create_renaming) {
         create_delete_name_text();
         create_print_record_name();
@@ -105,7 +138,10 @@ STRETCH(create_entry_pressed) {
 }
 // r26 = the stick repeat counter.
 STRETCH(create_entry_tick) {
-    if (!create_player_active) return jump(create_entry_finish);
+    if (!create_player_active) {
+        create_drop_unfinished_rename();
+        return jump(create_entry_finish);
+    }
     NameEntryState& st = create_entry_state();
     st.tick_count += 1;
     entry_routine("entry_store_char");
@@ -137,6 +173,7 @@ STRETCH(create_entry_start) {
     NameEntryState& st = create_entry_state();
     // The record field is the name, the PIN follows it.
     st.record_field = in_game_record(0) + static_cast<u32>(offsetof(PlayerRecord, name));
+    if (create_renaming) keep_name_pin();
     PlayerRecord& r = create_record();
     std::memset(r.name, 0, sizeof r.name);
     std::memset(r.pin, 0, sizeof r.pin);

@@ -317,6 +317,7 @@ STRETCH(create_screen_closing) { return call(create_finish_page, create_screen_d
 
 STRETCH(create_screen_wait) {
     if (create_player_active) return proc_sleep(1, create_screen_wait);
+    create_drop_unfinished_rename();
     create_store_work();
     // Nothing is stored before a name and a slot are known: a time-out
     // during the first entry leaves the records as they were.

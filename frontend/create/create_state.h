@@ -75,6 +75,7 @@ void create_store_work();
 void create_load_work();    // r9 = in-game record
 void create_new_record();   // r9 = in-game record
 void create_default_work();
+void create_drop_unfinished_rename();  // a change of name and PIN cut off: the old ones back
 void create_bound_record(PlayerRecord& r);  // created part into its ranges
 s32 create_stored_head();
 s32 create_stored_nickname();

@@ -2,11 +2,14 @@
 // step to the saved record, the next game's player built from it, and a
 // time-out that stores nothing.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "content/roster_records.h"
 #include "frontend/create/create_state.h"
 #include "frontend/records/player_record.h"
+#include "frontend/records/record_store.h"
+#include "runtime/registers.h"
 #include "game/players/player_process.h"
 #include "tests/frontend/select/select_fixture.h"
 
@@ -27,13 +30,27 @@ struct CreatePlayer : SelectFlow {
         ASSERT_TRUE(run_until([] { return countdown_minutes == 4 && objects_with_id(CreateId::MENU) == 32; }, 200));
     }
     static bool wipe_up() { return var<s32>("wipe_strips_up") != 0; }
-    // The name and PIN as the entry leaves them in in-game record 0.
-    static void type_name_and_pin() {
-        PlayerRecord& r = player_record(0);
-        const u8 name[6] = {26, 5, 4, 0, 0, 0};  // Z E D
-        const u8 pin[4] = {2, 3, 4, 5};          // 1 2 3 4
-        std::memcpy(r.name, name, 6);
-        std::memcpy(r.pin, pin, 4);
+    // Types a name (letters, '!' and blanks) and a four-digit PIN on the
+    // entry's letter grid and keypad, as a person does.
+    int cell = 0, columns = 5;
+    void move_to(int target) {
+        while (cell / columns < target / columns) press(0, SW_DOWN), cell += columns;
+        while (cell / columns > target / columns) press(0, SW_UP), cell -= columns;
+        while (cell < target) press(0, SW_RIGHT), ++cell;
+        while (cell > target) press(0, SW_LEFT), --cell;
+    }
+    void key(int target) {
+        move_to(target);
+        press(0, SW_SHOOT);
+        h.run_ticks(8);  // the cursor's flash
+    }
+    void type_name_and_pin(const std::string& name, const std::string& pin) {
+        cell = 0, columns = 5;
+        for (char c : name) key(c == ' ' ? 28 : c == '!' ? 26 : c - 'A');
+        if (name.size() < 6) key(29);
+        cell = 0, columns = 3;
+        for (char d : pin) key(d - '0');
+        h.run_ticks(3);
     }
     // Chooses step s from the menu.
     void choose_step(s32 s) {
@@ -45,6 +62,24 @@ struct CreatePlayer : SelectFlow {
         press(0, SW_SHOOT);
         h.run_ticks(3);
     }
+    // The first entry of a new player, through to the menu.
+    void create_new(const std::string& name, const std::string& pin) {
+        enter_create_player();
+        type_name_and_pin(name, pin);
+        h.run_ticks(90);
+        press(0, SW_PASS);
+        ASSERT_TRUE(run_until([] { return objects_with_id(CreateId::PROMPT) > 0; }, 300));
+    }
+    // Step 6, "DO YOU REALLY" answered with the upper answer.
+    void start_rename() {
+        choose_step(6);
+        press(0, SW_UP);
+        press(0, SW_SHOOT);
+        h.run_ticks(40);
+    }
+    static std::string name_pin_of(const PlayerRecord& r) {
+        return std::string(reinterpret_cast<const char*>(r.name), 6) + std::string(reinterpret_cast<const char*>(r.pin), 4);
+    }
     std::vector<u8> records_image() const {
         const u8* p = mem_read_span(record_block, RECORD_BLOCK_SIZE);
         return std::vector<u8>(p, p + RECORD_BLOCK_SIZE);
@@ -54,8 +89,10 @@ struct CreatePlayer : SelectFlow {
 TEST_F(CreatePlayer, APersonCreatesAPlayerThroughEveryStepAndPlaysWithHim) {
     enter_create_player();
     png("create_entry");
-    type_name_and_pin();
-    press(0, SW_SHOOT);
+    type_name_and_pin("ZED", "1234");
+    const u8 name[6] = {26, 5, 4, 0, 0, 0}, pin[4] = {2, 3, 4, 5};
+    EXPECT_EQ(0, std::memcmp(player_record(0).name, name, 6));
+    EXPECT_EQ(0, std::memcmp(player_record(0).pin, pin, 4));
     ASSERT_NE(create_record_slot, 0u);  // not found: a new record's slot
     EXPECT_EQ(create_height_class, 6);
     EXPECT_EQ(create_total_points, 40);
@@ -133,7 +170,8 @@ TEST_F(CreatePlayer, APersonCreatesAPlayerThroughEveryStepAndPlaysWithHim) {
 
     const PlayerRecord& stored = mem_cref<PlayerRecord>(create_record_slot);
     EXPECT_EQ(+stored.created, 1);
-    EXPECT_EQ(+stored.name[0], 26);
+    EXPECT_EQ(0, std::memcmp(stored.name, name, 6));
+    EXPECT_EQ(0, std::memcmp(stored.pin, pin, 4));
     EXPECT_EQ(+stored.head_number, 4);
     EXPECT_EQ(+stored.uniform, 6u | UNIFORM_ALTERNATE);
     EXPECT_EQ(+stored.height_class, 7);
@@ -172,6 +210,58 @@ TEST_F(CreatePlayer, ATimeOutBeforeTheFirstEntryStoresNothing) {
     h.run_ticks(20);
     png("create_time_expired");
     EXPECT_EQ(records_image(), before);
+}
+
+TEST_F(CreatePlayer, ARenameThatTimesOutKeepsTheOldNameAndPin) {
+    create_new("ZED", "1234");
+    const std::string before = name_pin_of(player_record(0));
+    start_rename();
+    key('A' - 'A');
+    key('B' - 'A');  // two letters of a new name, then the time runs out
+    ASSERT_TRUE(run_until([] { return create_player_active == 0; }, 14000));
+    h.run_ticks(20);
+    EXPECT_EQ(name_pin_of(player_record(0)), before);
+    EXPECT_EQ(name_pin_of(mem_cref<PlayerRecord>(create_record_slot)), before);
+}
+
+TEST_F(CreatePlayer, ARenameToAnotherRecordsNameAndPinIsRefused) {
+    PlayerRecord other{};
+    const u8 name[6] = {1, 3, 5, 0, 0, 0}, pin[4] = {2, 3, 4, 5};  // ACE 1234
+    std::memcpy(other.name, name, 6);
+    std::memcpy(other.pin, pin, 4);
+    other.games = 12;
+    other.activity = 100;
+    mem_ref<PlayerRecord>(record_work) = other;
+    R[9] = record_work;
+    R[25] = slot_addr(300);
+    record_store();
+
+    create_new("ZED", "1234");
+    ASSERT_NE(create_record_slot, slot_addr(300));
+    const std::string mine = name_pin_of(player_record(0));
+    start_rename();
+    type_name_and_pin("ACE", "1234");
+    EXPECT_EQ(name_pin_of(player_record(0)), mine);
+    ASSERT_TRUE(run_until([] { return objects_with_id(CreateId::PROMPT) > 0; }, 300));
+    png("create_rename_refused");
+
+    // A name and PIN of his own is taken.
+    start_rename();
+    type_name_and_pin("ZOE", "1234");
+    h.run_ticks(20);
+    press(0, SW_PASS);  // past the notice
+    ASSERT_TRUE(run_until([] { return objects_with_id(CreateId::PROMPT) > 0; }, 800));
+    const u8 zoe[6] = {26, 15, 5, 0, 0, 0};
+    EXPECT_EQ(0, std::memcmp(player_record(0).name, zoe, 6));
+
+    choose_step(7);
+    press(0, SW_UP);
+    press(0, SW_SHOOT);
+    ASSERT_TRUE(run_until([] { return create_player_active == 0; }, 100));
+    h.run_ticks(40);
+    EXPECT_EQ(name_pin_of(mem_cref<PlayerRecord>(create_record_slot)), name_pin_of(player_record(0)));
+    EXPECT_EQ(name_pin_of(mem_cref<PlayerRecord>(slot_addr(300))), std::string(reinterpret_cast<const char*>(name), 6) +
+                                                                        std::string(reinterpret_cast<const char*>(pin), 4));
 }
 
 }  // namespace

@@ -555,8 +555,7 @@ void build_create_tables(Gen& g) {
         img.put_s16(4);
         img.put_s16(static_cast<s16>(gr.x));
         img.put_s16(static_cast<s16>(gr.y));
-        if (img.has_symbol(gr.cells)) img.put_table_ref(gr.cells);
-        else img.put_u32(0);  // no grid tables yet: the entry shows no cells
+        img.put_table_ref(gr.cells);
         img.end_table(gr.name);
     }
     img.align(4);
