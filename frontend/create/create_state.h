@@ -1,6 +1,6 @@
 // Player creation: the working values a person edits (one set, valid while
 // create player runs), the stick repeat state the menu and steps share, and
-// the routines the screen, the steps, the page pieces and the name entry
+// the routines the screen, the steps, the screen items and the name entry
 // call in one another. The main process runs in NameEntryState data; its
 // player field holds the creating player.
 #pragma once
@@ -89,7 +89,7 @@ void create_show_summary();
 void create_update_summary_bars();
 void create_print_record_name();
 
-// Page pieces.
+// Screen items.
 void create_print_title();
 void create_show_panel_frame();
 void create_show_side_panels();

@@ -1,4 +1,4 @@
-// The pieces the create-player pages are built from: the fixed screen
+// What the create-player pages are built from: the fixed screen
 // around the centre panel, headings, help texts and prompts, the panel
 // bar, the head frame, the two choice lists with their arrows, the
 // question box, the height and weight line, the closing page and notice,
@@ -141,7 +141,7 @@ ROUTINE(create_show_corner_animation) {
     proc_spawn(CORNER_ID, create_corner_animation_start);
 }
 
-// --- Step pieces ----------------------------------------------------------------------
+// --- Step items -----------------------------------------------------------------------
 
 void create_show_panel_bar(u32 layout) {
     const Addr e = panel_bars.addr() + 8 * layout;
