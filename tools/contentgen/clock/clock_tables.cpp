@@ -3,6 +3,7 @@
 // period-start places and the banner and GAME OVER text styles.
 #include <string>
 
+#include "tools/contentgen/glob_refs.h"
 #include "tools/contentgen/clock/clock_art.h"
 #include "tools/contentgen/text/fonts.h"
 
@@ -18,22 +19,6 @@ void u32_table(ImageBuilder& img, const char* name, std::initializer_list<u32> v
         img.put_u32(v);
     }
     img.end_table(name);
-}
-
-void glob_list(ImageBuilder& img, const char* name, const std::vector<int>& records) {
-    img.align(4);
-    img.begin_table(name);
-    for (int n : records) {
-        img.add_record(name, img.here());
-        img.put_record_ref("GlobImageTable", static_cast<u32>(n));
-    }
-    img.end_table(name);
-}
-
-std::vector<int> run(int first, int count) {
-    std::vector<int> v;
-    for (int i = 0; i < count; ++i) v.push_back(first + i);
-    return v;
 }
 
 // The glyph records of a font's digits 0-9.
@@ -91,22 +76,22 @@ void build_clock_tables(Gen& g) {
 
     std::vector<int> plates = {PERIOD_PLATE_FIRST};
     for (int p = 0; p < 7; ++p) plates.push_back(PERIOD_PLATES + p);
-    glob_list(img, "PeriodImageList", plates);
-    glob_list(img, "ClockDigitList", run(CLOCK_DIGITS, 14));
-    std::vector<int> names = run(TEAM_NAMES, 30);
+    glob_ref_table(img, "PeriodImageList", plates);
+    glob_ref_table(img, "ClockDigitList", record_run(CLOCK_DIGITS, 14));
+    std::vector<int> names = record_run(TEAM_NAMES, 30);
     names.push_back(TEAM_NAMES + 29);
     names.push_back(TEAM_NAMES + 29);
-    glob_list(img, "ScoreboardTeamImageList", names);
-    glob_list(img, "ScoreDigitImageList", run(SCORE_DIGITS, 10));
-    glob_list(img, "PeriodBannerList", run(PERIOD_BANNERS, 7));
+    glob_ref_table(img, "ScoreboardTeamImageList", names);
+    glob_ref_table(img, "ScoreDigitImageList", record_run(SCORE_DIGITS, 10));
+    glob_ref_table(img, "PeriodBannerList", record_run(PERIOD_BANNERS, 7));
     const int e = PERIOD_END_BANNERS;
-    glob_list(img, "PeriodEndBannerList", {e, e, e + 1, e + 2, e + 3, e + 3, e + 3, e + 3});
-    glob_list(img, "PeriodTiedBannerList",
+    glob_ref_table(img, "PeriodEndBannerList", {e, e, e + 1, e + 2, e + 3, e + 3, e + 3, e + 3});
+    glob_ref_table(img, "PeriodTiedBannerList",
               {e, e, e + 1, e + 2, PERIOD_TIED_BANNER, PERIOD_BANNERS + 4, PERIOD_BANNERS + 5, PERIOD_BANNERS + 6});
 
     const std::vector<int> big_digits = font_digits(4), shot_digits = font_digits(6);
-    glob_list(img, "BigClockDigitList", big_digits);
-    glob_list(img, "ShotClockDigitList", shot_digits);
+    glob_ref_table(img, "BigClockDigitList", big_digits);
+    glob_ref_table(img, "ShotClockDigitList", shot_digits);
     const Addr big0 = glob(big_digits[0]), shot0 = glob(shot_digits[0]);
 
     const Addr number = glob(NUMBER_HEADER);

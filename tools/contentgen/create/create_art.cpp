@@ -1,3 +1,4 @@
+#include "tools/contentgen/glob_refs.h"
 #include "tools/contentgen/create/create_art.h"
 
 #include <algorithm>
@@ -333,22 +334,6 @@ void text(ImageBuilder& img, const std::string& name, const std::string& s) {
     img.end_table(name);
 }
 
-void glob_refs(ImageBuilder& img, const char* name, const std::vector<int>& records) {
-    img.align(4);
-    img.begin_table(name);
-    for (int n : records) {
-        img.add_record(name, img.here());
-        img.put_record_ref("GlobImageTable", static_cast<u32>(n));
-    }
-    img.end_table(name);
-}
-
-std::vector<int> run(int first, int count) {
-    std::vector<int> v;
-    for (int k = 0; k < count; ++k) v.push_back(first + k);
-    return v;
-}
-
 }  // namespace
 
 void build_create_tables(Gen& g) {
@@ -498,13 +483,13 @@ void build_create_tables(Gen& g) {
     img.put_u32(0);
     img.end_table("PreviewDribbleList");
 
-    glob_refs(img, "CreateDigitList", run(kDigits, 11));
-    glob_refs(img, "CreatePanelQuadrantList", run(kQuadrants, 4));
-    glob_refs(img, "CreateCornerFrameList", run(kCorner, 16));
-    glob_refs(img, "CreateAttributeBarList", run(kAttributeBars, 11));
-    glob_refs(img, "CreateSummaryBarList", run(kSummaryBars, 11));
+    glob_ref_table(img, "CreateDigitList", record_run(kDigits, 11));
+    glob_ref_table(img, "CreatePanelQuadrantList", record_run(kQuadrants, 4));
+    glob_ref_table(img, "CreateCornerFrameList", record_run(kCorner, 16));
+    glob_ref_table(img, "CreateAttributeBarList", record_run(kAttributeBars, 11));
+    glob_ref_table(img, "CreateSummaryBarList", record_run(kSummaryBars, 11));
     // Pictures of the fixed screen and the pages, by role.
-    glob_refs(img, "CreatePictureList",
+    glob_ref_table(img, "CreatePictureList",
               {kSidePiece, kStrip14, kPanelBar, kBox131, kPiece12, kBox130, kBox47, kBox67, kStrip17, kListStrip,
                kListBar, kArrowSide, kArrowDown, kQuestionUpper, kQuestionLower, kCheckMark, kSummaryFrame,
                kClockFrame, kCursor});
@@ -521,7 +506,7 @@ void build_create_tables(Gen& g) {
         const int choice = c < 40 ? c : c - 40;
         uniform_words.push_back(choice < 35 ? kTeamNameWords + choice : kUniformWords + choice - 35);
     }
-    glob_refs(img, "CreateUniformWordList", uniform_words);
+    glob_ref_table(img, "CreateUniformWordList", uniform_words);
 
     const int nickname_calls[35] = {225, 351, 219, 237, 249, 221, 223, 355, 361, 259, 345, 227,
                                     359, 347, 229, 265, 231, 233, 235, 267, 269, 239, 349, 353,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/contentgen/glob_refs.h"
 #include "tools/contentgen/entry/entry_tables.h"
 #include "tools/contentgen/text/fonts.h"
 
@@ -23,17 +24,6 @@ void cell_table(ImageBuilder& img, const char* name, int columns, const std::vec
         img.put_u16(static_cast<u16>(c.code));
         img.put_s16(static_cast<s16>(c.x));
         img.put_s16(static_cast<s16>(c.y));
-    }
-    img.end_table(name);
-}
-
-void glob_list(ImageBuilder& img, const char* name, const std::vector<int>& records) {
-    img.align(4);
-    img.begin_table(name);
-    for (int n : records) {
-        img.add_record(name, img.here());
-        if (n) img.put_record_ref("GlobImageTable", static_cast<u32>(n));
-        else img.put_u32(0);
     }
     img.end_table(name);
 }
@@ -67,8 +57,8 @@ void letter_tables(Gen& g) {
     grid[27] = 849, grid[28] = 841, grid[29] = 842, grid[30] = 843;
     row[27] = 1084, row[28] = 1093, row[29] = 1100, row[30] = 1093;
     for (int d = 0; d < 10; ++d) grid[34 + d] = d == 0 ? 840 : 830 + d, row[34 + d] = 858;
-    glob_list(img, "GridCharImageList", grid);
-    glob_list(img, "NameRowImageList", row);
+    glob_ref_table(img, "GridCharImageList", grid);
+    glob_ref_table(img, "NameRowImageList", row);
 
     // Grid palettes: players 1-2, players 3-4, and create player's fifth.
     img.align(4);

@@ -2,22 +2,13 @@
 // and the banners, the markers and status panels, and the screen bounce.
 #include <cmath>
 
+#include "tools/contentgen/glob_refs.h"
 #include "tools/contentgen/fx/fx_art.h"
 #include "tools/contentgen/text/fonts.h"
 
 namespace {
 
 using namespace fx_records;
-
-void glob_refs(ImageBuilder& img, const char* name, const std::vector<int>& records, bool end_mark = false) {
-    img.begin_table(name);
-    for (int n : records) {
-        img.add_record(name, img.here());
-        img.put_record_ref("GlobImageTable", static_cast<u32>(n));
-    }
-    if (end_mark) img.put_u32(0);
-    img.end_table(name);
-}
 
 void sound_refs(ImageBuilder& img, const char* name, const std::vector<int>& calls) {
     img.begin_table(name);
@@ -158,7 +149,7 @@ void build_fx_tables(Gen& g) {
     };
     std::vector<int> flashes;
     for (int i = 0; i < 7; ++i) flashes.push_back(CAMERA_FLASH_FIRST + i);
-    glob_refs(img, "CameraFlashImageList", flashes);
+    glob_ref_table(img, "CameraFlashImageList", flashes);
     flash_list("CameraFlashFrameListA", {{1, 2}, {2, 2}, {3, 2}, {2, 2}, {1, 2}, {0, 2}});
     flash_list("CameraFlashFrameListB", {{4, 2}, {5, 1}, {6, 1}, {5, 1}, {4, 2}});
     sound_refs(img, "RandomCrowdSoundList", {104, 102, 101, 102, 104, 100, 101, 102, 100, 102, 102});
@@ -167,7 +158,7 @@ void build_fx_tables(Gen& g) {
     // --- Team fire and the banners.
     std::vector<int> fire_frames;
     for (int i = 0; i < 20; ++i) fire_frames.push_back(FIRE_FLAME_FIRST + i);
-    glob_refs(img, "FlameImageList", fire_frames, true);
+    glob_ref_table(img, "FlameImageList", fire_frames, true);
     // The fire's count shows NumberFrameList pictures through this header.
     img.add_symbol("FireNumberHeader", img.record_addr("GlobImageTable", NUMBER_HEADER), 18);
     words(img, "TeamFireStepTable", {0, 22, 20, 17, 15, 12});
@@ -216,14 +207,14 @@ void build_fx_tables(Gen& g) {
     // --- Markers and status panels.
     std::vector<int> arrows;
     for (int i = 0; i < 8; ++i) arrows.push_back(ARROW_FIRST + i);
-    glob_refs(img, "ArrowImageList", arrows);
-    glob_refs(img, "OverheadMarkerImageList", {MARKER_FIRST, MARKER_FIRST + 1, MARKER_FIRST + 2, MARKER_FIRST + 3});
+    glob_ref_table(img, "ArrowImageList", arrows);
+    glob_ref_table(img, "OverheadMarkerImageList", {MARKER_FIRST, MARKER_FIRST + 1, MARKER_FIRST + 2, MARKER_FIRST + 3});
     // The 40, 35 and 37 wide labels, the name-view label and the computer
     // player's tag.
-    glob_refs(img, "StatusPanelImageList", {LABEL_40, LABEL_35, LABEL_37, LABEL_NAME_VIEW, CPU_TAG});
+    glob_ref_table(img, "StatusPanelImageList", {LABEL_40, LABEL_35, LABEL_37, LABEL_NAME_VIEW, CPU_TAG});
     // The bar headers in the order the panel layouts place them (players 0-3).
-    glob_refs(img, "TurboBarImageList", {TURBO_BAR_FIRST, TURBO_BAR_FIRST + 2, TURBO_BAR_FIRST + 1, TURBO_BAR_FIRST + 3});
-    glob_refs(img, "TipoffMeterImageList", {METER_FRAME_LEFT, METER_FRAME_RIGHT, METER_BAR});
+    glob_ref_table(img, "TurboBarImageList", {TURBO_BAR_FIRST, TURBO_BAR_FIRST + 2, TURBO_BAR_FIRST + 1, TURBO_BAR_FIRST + 3});
+    glob_ref_table(img, "TipoffMeterImageList", {METER_FRAME_LEFT, METER_FRAME_RIGHT, METER_BAR});
     img.begin_table("TurboHighlightList");  // colour tables: players 0-3, then the plain one
     for (int p : {2, 1, 3, 0, 4}) {
         img.add_record("TurboHighlightList", img.here());
