@@ -182,6 +182,31 @@ TEST_F(Rim, TheStepBackOfASlowBallEnds) {
     }
 }
 
+// On the rim a third tick running, the ball is shaken off instead of
+// bounced: 2.0 toward the hoop's centre from on the ring, and the count
+// starts again. (The rim's speed limit then halves the 2.0.)
+TEST_F(Rim, ABallOnTheRimThreeTicksRunningIsShakenOff) {
+    start_ball();
+    shot_by(0, 2, 100);
+    place_loose(8551, -128, HOOP_DEPTH, 0, 0x8000, 0);
+    data().rim_tick_count = 3;
+    const s32 x0 = reference_x();
+    R[9] = static_cast<u32>(x0);
+    run_as_ball("ball_rim_collision");
+    EXPECT_GT(ball().x_velocity, 2 * std::abs(ball().z_velocity)) << "toward the centre at x 8559";
+    EXPECT_NEAR(std::hypot(ball().x_velocity, ball().z_velocity), 0x10000, 0x1000);
+    EXPECT_GE(reference_x(), x0 + 1);
+    EXPECT_EQ(data().rim_tick_count, 1);
+    // Two more ticks on the rim bounce it as usual; the third shakes it again.
+    for (int i = 0; i < 2; ++i) {
+        place_loose(8551, -128, HOOP_DEPTH, 0, 0x8000, 0);
+        R[9] = static_cast<u32>(reference_x());
+        run_as_ball("ball_rim_collision");
+        EXPECT_LT(ball().y_velocity, 0) << i;
+    }
+    EXPECT_EQ(data().rim_tick_count, 3);
+}
+
 // The rim code stops the shot clock through shot_clock_proc only while that
 // record is still the shot clock's; a stale word is just cleared.
 TEST_F(Rim, AStaleShotClockWordIsNotWrittenThrough) {
