@@ -23,47 +23,19 @@ namespace {
 }
 }  // namespace
 
-// --- Player tick -------------------------------------------------------------
-// Least: floor friction, the frame step, the flight with its landing and
-// the placement of ball, head and shadow; no control, no turning, no
-// choice of move. The players stand and play whatever move they were
-// given, and come down from a jump.
-STRETCH(player_loop) {
-    if (!play_halted) {
-        PlayerProcess& pp = current_player();
-        ObjectRecord& body = obj_record(R[13]);
-        if (!pp.airborne) {
-            body.x_velocity -= body.x_velocity >> 2;
-            body.z_velocity -= body.z_velocity >> 2;
-        }
-        R[9] = control_words[pp.player_number & 3];
-        R[11] = static_cast<u32>(pp.facing);
-        anim_step();
-        if (pp.airborne) {
-            pp.airborne += 1;
-            if (pp.rim_hang > 0) {
-                pp.rim_hang -= 1;
-            } else {
-                body.y_velocity += 0x2600;
-                if (body.y_velocity >= 0 && fx_int(body.y) + pp.anchor_y >= 0) {
-                    body.y = fx_make(-pp.anchor_y);
-                    body.y_velocity = 0;
-                    pp.airborne = 0;
-                    R[25] = 1;
-                }
-            }
-        }
-        if (pp.possession > 0) ball_follow_hand();
-    }
-    attach_player_head();
-    player_place_shadow();
-    return proc_sleep(1, player_loop);
-}
-// Least: the copy itself, all it does.
-ROUTINE(copy_player_controls) {
-    for (int p = 0; p < 4; ++p)
-        if (human_mask & (1u << p)) control_words[p] = static_cast<u16>(switch_words[p]);
-}
+// --- Player bumps and knock-downs -------------------------------------------
+// Least: nobody bumps and nobody reacts to a shove.
+ROUTINE(player_bump) {}
+ROUTINE(player_shove_reaction) {}
+
+// --- Shot and dunk selection -------------------------------------------------
+// Least: the Shoot button starts nothing.
+ROUTINE(player_handle_shoot_button) {}
+
+// --- Passing and the jump at the ball ------------------------------------------
+// Least: the Pass button passes nobody the ball; nobody leaps at a loose ball.
+ROUTINE(pass_start) {}
+ROUTINE(player_jump_for_loose_ball) {}
 
 // --- Tip-off --------------------------------------------------------------------
 // Least: ends at once; the match opens without a jump ball.

@@ -33,3 +33,11 @@ inline constexpr s32 DriftVelocityTable[8][2] = {{0, 0},        {-0xED89, 0xED89
 // group play with side 1 in its second uniform.
 inline constexpr u8 TeamColourGroupList[32] = {3, 1, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3,
                                                3, 3, 3, 3, 3, 3, 3, 3, 1, 3, 3, 3, 3, 3, 0, 1};
+
+// The direction of the stick by its four bits (up, down, left, right); the
+// combinations that cannot be held give 0.
+inline constexpr s32 StickDirectionTable[16] = {0, 0x00, 0x40, 0, 0x60, 0x70, 0x50, 0, 0x20, 0x10, 0x30, 0, 0, 0, 0, 0};
+
+// TurnSoundList: the shoe squeaks, SoundCallTable 35-40; a turn plays one of
+// the first four.
+inline constexpr u32 TurnSoundList[6] = {35, 36, 37, 38, 39, 40};

@@ -8,6 +8,7 @@
 #include "content/table_image.h"
 #include "game/court_state.h"
 #include "game/moves/interpreter.h"
+#include "game/moves/move_formats.h"
 #include "game/players/player_process.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
@@ -47,6 +48,11 @@ struct CourtMatch : ::testing::Test {
         R[28] = r28;
         R[25] = r25;
     }
+
+    // Leaves the move player p runs to the interpreter: the tick chooses no
+    // standing or running move over one whose flags have bit 0 (and turns
+    // him without restarting it).
+    static void keep_move(int p) { player(p).sequence_flags |= SeqFlag::NO_LOCOMOTION; }
 
     // A ball object in player p's hands (the ball process is not here).
     static void give_ball(int p) {

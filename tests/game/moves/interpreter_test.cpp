@@ -17,6 +17,7 @@ TEST_F(Interpreter, EveryOctantShowsItsDirectionsFramesMirroredFromFiveOn) {
     for (int o = 0; o < 8; ++o) {
         SCOPED_TRACE(o);
         start_move(1, 2, o * 16);  // sequence 2: four poses forward and back
+        keep_move(1);
         std::set<int> shown;
         for (int t = 0; t < 30; ++t) {
             h.run_ticks(1);
@@ -33,6 +34,7 @@ TEST_F(Interpreter, EveryOctantShowsItsDirectionsFramesMirroredFromFiveOn) {
 TEST_F(Interpreter, FramesKeepTheirTicksAndAHoldOnTheFloorLastsFour) {
     start();
     start_move(0, 1, 0);  // ten frames of 5 ticks
+    keep_move(0);
     std::vector<int> frames;
     for (int t = 0; t < 50; ++t) {
         h.run_ticks(1);
@@ -121,6 +123,7 @@ TEST_F(Interpreter, TheHeldBallSitsAtTheHandPoint) {
     start();
     give_ball(1);
     start_move(1, 5, 0x40);  // holding the ball, facing the viewer
+    keep_move(1);
     h.run_ticks(3);
     const ObjectRecord& ball = obj_record(ball_object);
     const PlayerFrameHeader& f = mem_cref<PlayerFrameHeader>(body(1).image);

@@ -19,7 +19,8 @@ struct Restarts : RulesMatch {
 TEST_F(Restarts, TheShotClockShowsCountsDownAndItsViolationGivesTheBallOver) {
     start_clocked();
     game_clock_stopped = 0;
-    ball_holder = 0;
+    ball_holder = shot_clock_holder = last_possessor = 0;  // side 1 caught it and its clock runs
+    for (int p = 0; p < 4; ++p) start_move(p, 2, player(p).facing);  // out of the tip-off stance
     start_shot_clock_at(1);
     EXPECT_EQ(shot_clock_digits, 0x00010000u);
     h.run_ticks(280);
@@ -40,7 +41,9 @@ TEST_F(Restarts, TheShotClockShowsCountsDownAndItsViolationGivesTheBallOver) {
     png("shot_clock");
 
     // 07 ... 00, then one step more: the violation. Side 1 had it.
-    h.run_ticks(32 * 8 + 2);
+    int ticks = 0;
+    while (game_clock_stopped == 0 && ticks < 32 * 8 + 2) h.run_ticks(1), ++ticks;
+    EXPECT_GE(ticks, 32 * 7);
     EXPECT_EQ(shot_clock_digits, 0u);
     EXPECT_EQ(game_clock_stopped, 1u);
     ASSERT_EQ(count_processes(0x2400), 1);
@@ -48,9 +51,18 @@ TEST_F(Restarts, TheShotClockShowsCountsDownAndItsViolationGivesTheBallOver) {
     EXPECT_EQ(inbound_team, 1);
     EXPECT_TRUE(ball_holder == 2 || ball_holder == 3);
     for (int p = 0; p < 4; ++p) EXPECT_NE(player(p).hold, 0);
+    // The inbounder's catch gives side 2 its shot clock; the game clock
+    // stays stopped until the inbound is over.
+    h.run_ticks(2);
+    EXPECT_EQ(shot_clock_holder, ball_holder);
     h.run_ticks(160);
-    EXPECT_EQ(game_clock_stopped, 0u);  // 159 ticks after the violation
-    EXPECT_EQ(shot_clock_proc, 0u);
+    EXPECT_EQ(game_clock_stopped, 1u);
+    ticks = 0;
+    while (count_processes(0x2400) != 0 && ticks < 400) h.run_ticks(1), ++ticks;
+    EXPECT_LT(ticks, 400);
+    EXPECT_EQ(game_clock_stopped, 0u);
+    for (int p = 0; p < 4; ++p) EXPECT_EQ(player(p).hold, 0);
+    EXPECT_NE(shot_clock_proc, 0u);  // side 2's, hidden at first
     EXPECT_EQ(count_objects(SHOT_CLOCK_OBJECTS), 0);
 }
 
