@@ -5,9 +5,13 @@
 // the game cannot stand without it, does the least that keeps it running
 // (said beside it).
 // Whoever builds one deletes its entry here.
+#include <cmath>
+
 #include "frontend/widgets/name_entry_state.h"
 #include "game/court_state.h"
 #include "game/moves/interpreter.h"
+#include "game/moves/move_formats.h"
+#include "game/players/bumps.h"
 #include "game/players/placement.h"
 #include "game/players/player_process.h"
 #include "runtime/coderef.h"
@@ -24,14 +28,18 @@ namespace {
 }  // namespace
 
 // --- Player tick -------------------------------------------------------------
-// Least: floor friction, the frame step, the flight with its landing and
-// the placement of ball, head and shadow; no control, no turning, no
-// choice of move. The players stand and play whatever move they were
+// Least: the bumps and the shove reaction, floor friction, the frame step,
+// the flight with its landing and the placement of ball, head and shadow;
+// no control, no turning, no choice of move. The players stand and play whatever move they were
 // given, and come down from a jump.
 STRETCH(player_loop) {
     if (!play_halted) {
         PlayerProcess& pp = current_player();
         ObjectRecord& body = obj_record(R[13]);
+        if (!pp.hold) {
+            if (!(pp.sequence_flags & SeqFlag::NO_BUMP)) player_bump();
+            player_shove_reaction();
+        }
         if (!pp.airborne) {
             body.x_velocity -= body.x_velocity >> 2;
             body.z_velocity -= body.z_velocity >> 2;
@@ -79,7 +87,15 @@ ROUTINE(pass_release) { not_built("pass_release", "passing"); }
 ROUTINE(pass_alley_oop_release) { not_built("pass_alley_oop_release", "passing"); }
 ROUTINE(catch_jump_unlock) { not_built("catch_jump_unlock", "the jump at the ball"); }
 ROUTINE(ball_knock_loose) { not_built("ball_knock_loose", "ball-player contact"); }
-ROUTINE(geom_direction_vector) { not_built("geom_direction_vector", "rim and made basket"); }
+
+// --- Rim and made basket -----------------------------------------------------
+// Least: the forward vector of direction r0 computed, not read from the
+// cosine table: r0 := -4096 cos t (depth), r1 := 4096 sin t (x).
+ROUTINE(geom_direction_vector) {
+    const double t = 2 * M_PI * static_cast<double>(R[0] & 0x7F) / 128;
+    R[0] = static_cast<u32>(static_cast<s32>(std::lround(-4096 * std::cos(t))));
+    R[1] = static_cast<u32>(static_cast<s32>(std::lround(4096 * std::sin(t))));
+}
 
 // --- Computer players and the made basket ----------------------------------------
 // Least: nothing; skills and catch-up stay as they are.
