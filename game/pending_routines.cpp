@@ -5,9 +5,13 @@
 // the game cannot stand without it, does the least that keeps it running
 // (said beside it).
 // Whoever builds one deletes its entry here.
+#include <cmath>
+
 #include "frontend/widgets/name_entry_state.h"
 #include "game/court_state.h"
 #include "game/moves/interpreter.h"
+#include "game/moves/move_formats.h"
+#include "game/players/bumps.h"
 #include "game/players/placement.h"
 #include "game/players/player_process.h"
 #include "runtime/coderef.h"
@@ -22,11 +26,6 @@ namespace {
     fatalf("%s (%s) is not built yet", name, what);
 }
 }  // namespace
-
-// --- Player bumps and knock-downs -------------------------------------------
-// Least: nobody bumps and nobody reacts to a shove.
-ROUTINE(player_bump) {}
-ROUTINE(player_shove_reaction) {}
 
 // --- Shot and dunk selection -------------------------------------------------
 // Least: the Shoot button starts nothing.

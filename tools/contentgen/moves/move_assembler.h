@@ -15,6 +15,7 @@
 #include "runtime/types.h"
 
 class Gen;
+class ImageBuilder;
 
 namespace moves {
 
@@ -120,3 +121,6 @@ bool is_sequence_routine(const std::string& name);
 void author_standing_and_jumps(moves::Library& lib);
 void author_shots_and_dunks(moves::Library& lib);
 void author_second_library(moves::Library& lib);
+
+// The knock-down and block chance tables of the player bump (bump_tables.cpp).
+void build_bump_tables(ImageBuilder& img);

@@ -96,6 +96,7 @@ void build_player_tables(Gen& g) {
     record_pointers(g.img);
     referee_attributes(g.img);
     dunk_sound_list(g.img);
+    build_bump_tables(g.img);
     moves::Library lib;
     author_standing_and_jumps(lib);
     author_shots_and_dunks(lib);

@@ -129,6 +129,7 @@ Projected project(const Pose& p, int facing) {
     cap(pelvis + spine * 3, chest - spine * 2, 7.5, 8.0, kJersey);
     cap(pelvis + spine * 1.5 + across * -6, pelvis + spine * 1.5 + across * 6, 2.0, 2.0, kTrim);  // waistband
     cap(neck_base, neck_top, 3.6, 3.4, kSkin);
+    if (p.head) cap(neck_top + spine * 6, neck_top + spine * 9, 7.0, 6.5, kSkin);
     cap(shoulder[0] + spine * 0.5, shoulder[1] + spine * 0.5, 1.8, 1.8, kTrim);                // collar and straps
 
     out.ground = world({0, 0, 0}), out.neck = world(neck_top), out.ball = world(ball);

@@ -26,6 +26,7 @@ struct Pose {
     V3 hand[2] = {{-13, 44, 2}, {13, 44, 2}};  // wrist targets, left and right (ball hand)
     V3 foot[2] = {{-6, 3, 0}, {6, 3, 0}};      // ankle targets
     std::optional<V3> ball;                    // where the ball sits; none = no hand point
+    bool head = false;                         // a plain head drawn with the body (frames without a head image)
 };
 Pose lerp(const Pose& a, const Pose& b, double t);
 

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int kSlotBytes = 22080;
+constexpr int kMinWidth = 44;  // pictures narrower than this are widened with empty columns
 
 // Key poses.
 Pose stand() { return {}; }
@@ -168,14 +169,39 @@ Pose shove(double t, double reach) {
     lunge.foot[0] = {-6, 3, -10}, lunge.foot[1] = {7, 3, 16};
     return keyed({{0, guard()}, {0.4, lunge}, {0.6, lunge}, {1, guard()}}, t);
 }
+// Knocked over backward: the hit throws the arms up and the head back,
+// the knees come up in the air, he lands on his seat and lies flat on his
+// back, then sits up, kneels and rises into his stance. The ball, when he
+// keeps it, stays in the right hand throughout.
 Pose fall(double t) {
+    auto in_hand = [](Pose p) {
+        p.ball = p.hand[1] + V3{2, 1, 3};
+        return p;
+    };
     Pose hit = stand();
     hit.pitch = -0.35, hit.hand[0] = {-20, 80, 4}, hit.hand[1] = {20, 84, 0};
     Pose air = hit;
-    air.lie = 0.7, air.lift = 10, air.foot[0] = {-6, 14, 12}, air.foot[1] = {6, 8, 16};
-    Pose down = air;
-    down.lie = 1.5, down.lift = 2, down.hand[0] = {-24, 70, -6}, down.hand[1] = {24, 70, -6}, down.foot[0] = {-8, 3, 2}, down.foot[1] = {8, 6, 4};
-    return keyed({{0, hit}, {0.25, air}, {0.5, down}, {1, down}}, t);
+    air.lift = 16, air.hip_y = 40, air.pitch = -0.75;
+    air.foot[0] = {-7, 16, 18}, air.foot[1] = {7, 10, 22};
+    air.hand[0] = {-24, 74, -4}, air.hand[1] = {24, 78, -8};
+    Pose seat;
+    seat.hip_y = 10, seat.pitch = -0.9;
+    seat.foot[0] = {-8, 6, 32}, seat.foot[1] = {8, 10, 30};
+    seat.hand[0] = {-18, 8, -16}, seat.hand[1] = {18, 8, -16};
+    Pose flat;
+    flat.hip_y = 8, flat.pitch = -1.45;
+    flat.foot[0] = {-9, 4, 34}, flat.foot[1] = {8, 9, 28};
+    flat.hand[0] = {-28, 7, -26}, flat.hand[1] = {28, 7, -30};
+    Pose sit;
+    sit.hip_y = 9, sit.pitch = -0.45;
+    sit.foot[0] = {-7, 3, 34}, sit.foot[1] = {7, 4, 30};
+    sit.hand[0] = {-15, 6, -14}, sit.hand[1] = {15, 6, -14};
+    Pose kneel;
+    kneel.hip_y = 26, kneel.pitch = 0.4;
+    kneel.foot[0] = {-6, 3, 14}, kneel.foot[1] = {6, 3, -16};
+    kneel.hand[0] = {-12, 30, 16}, kneel.hand[1] = {12, 30, 16};
+    return in_hand(keyed({{0, hit}, {0.14, air}, {0.24, seat}, {0.3, flat}, {0.55, flat}, {0.7, sit}, {0.85, kneel},
+                          {1, guard()}}, t));
 }
 // Getting up, over n frames: from sitting on the floor through a kneel to
 // the fourth frame, where he has sprung up tall on his toes and leans back
@@ -381,6 +407,9 @@ std::vector<FrameArt> make_frames(const Gen& g) {
                                                                       ? 0 : 1))
                                            : 0.0;
             Pose pose = frame_pose(run.kind, t, run.style, run.count);
+            // A fall's frames without a head image carry a head of their own.
+            if (run.kind == FrameKind::Fall)
+                for (int z : kNoHead) pose.head |= z == n;
             // Frames whose points are fixed: the figure is moved until its
             // neck and ball lie on them.
             const auto spec = g.spec_of("PlayerFrameTable", n);
@@ -426,6 +455,18 @@ std::vector<FrameArt> make_frames(const Gen& g) {
                 f.pic = fixed;
                 f.ax += dx, f.ay += dy, f.neck_x += dx, f.neck_y += dy;
                 if (f.hand_x >= 0) f.hand_x += dx, f.hand_y += dy;
+            }
+            // The bump between players takes a quarter of a frame's width
+            // either side of the feet, so every picture has room around
+            // the figure: a body a little wider than its shoulders.
+            if (!spec.width && f.pic.w < kMinWidth) {
+                const int left = (kMinWidth - f.pic.w) / 2;
+                Canvas wide(kMinWidth, f.pic.h);
+                for (int y = 0; y < f.pic.h; ++y)
+                    for (int x = 0; x < f.pic.w; ++x) wide.at(x + left, y) = f.pic.at(x, y);
+                f.pic = wide;
+                f.ax += left, f.neck_x += left;
+                if (f.hand_x >= 0) f.hand_x += left;
             }
             auto pair = [&](const char* key, int& x, int& y) {
                 if (!spec.extra.count(key)) return;
