@@ -74,7 +74,6 @@ STRETCH(tipoff_process) { return proc_kill_self(); }
 ROUTINE(drone_think) {}
 
 // --- Shots, passes and the ball ---------------------------------------------
-ROUTINE(shot_release) { not_built("shot_release", "shot release"); }
 ROUTINE(pass_release) { not_built("pass_release", "passing"); }
 ROUTINE(pass_alley_oop_release) { not_built("pass_alley_oop_release", "passing"); }
 ROUTINE(catch_jump_unlock) { not_built("catch_jump_unlock", "the jump at the ball"); }

@@ -120,3 +120,5 @@ bool is_sequence_routine(const std::string& name);
 void author_standing_and_jumps(moves::Library& lib);
 void author_shots_and_dunks(moves::Library& lib);
 void author_second_library(moves::Library& lib);
+// After the library is laid out: the dunk lists by rating, distance and approach.
+void build_dunk_choice_table(Gen& g);
