@@ -41,15 +41,17 @@ struct ShotMatch : CourtMatch {
     static void renew(int p) {
         PlayerProcess& pp = player(p);
         const CourtPoint me = court_point_of(player_objects[p]);
-        auto to = [&](s32 x, s32 d, s32& dir, s32& dist) {
-            dir = geom_direction(x - me.x, d - me.depth);
-            dist = geom_distance(x - me.x, d - me.depth);
-        };
-        to(pp.attack_hoop_x, HOOP_DEPTH, pp.dir_attack_hoop, pp.dist_attack_hoop);
+        // Direction and distance by value: the record is packed.
+        auto dir = [&](s32 x, s32 d) { return geom_direction(x - me.x, d - me.depth); };
+        auto dist = [&](s32 x, s32 d) { return geom_distance(x - me.x, d - me.depth); };
+        pp.dir_attack_hoop = dir(pp.attack_hoop_x, HOOP_DEPTH);
+        pp.dist_attack_hoop = dist(pp.attack_hoop_x, HOOP_DEPTH);
         const int first = 2 * ((p >> 1) ^ 1);
         const CourtPoint o1 = court_point_of(player_objects[first]), o2 = court_point_of(player_objects[first + 1]);
-        to(o1.x, o1.depth, pp.dir_opponent1, pp.dist_opponent1);
-        to(o2.x, o2.depth, pp.dir_opponent2, pp.dist_opponent2);
+        pp.dir_opponent1 = dir(o1.x, o1.depth);
+        pp.dist_opponent1 = dist(o1.x, o1.depth);
+        pp.dir_opponent2 = dir(o2.x, o2.depth);
+        pp.dist_opponent2 = dist(o2.x, o2.depth);
     }
     // The distance of player p's court point from the hoop he attacks.
     static s32 hoop_distance(int p) {

@@ -36,7 +36,9 @@ TEST_F(ShotFrames, AJumpShotAndADunk) {
         if (player(0).airborne > 14) as_player(0, "shot_release");
     }
     ASSERT_EQ(ball_holder, -1) << "the jump shot never let the ball go";
-    run_with_gravity(12);
+    run_with_gravity(4);
+    png("jump_shot_release");
+    run_with_gravity(30);
     png("jump_shot_flight");
     const ObjectRecord& ball = obj_record(ball_object);
     EXPECT_GT(ball.x_velocity, 0);  // toward the right hoop
