@@ -3,6 +3,7 @@
 #include "game/moves/move_formats.h"
 #include "game/shots/shot_tables.h"
 #include "runtime/random.h"
+#include "shell/display_list.h"
 #include "tests/game/shots/shot_fixture.h"
 
 namespace {
@@ -190,6 +191,16 @@ TEST_F(ShotChoice, AHumanAlleyOopCallCostsSevenTurbo) {
         } else {
             EXPECT_EQ(player(1).sequence, 145);  // octant 0, dunk rating 4 or more
             EXPECT_EQ(turbo_level(1), 1);
+            // In the air he flashes white three times, then wears his colours again.
+            const u32 own = body(1).palette;
+            int white = 0;
+            for (int t = 0; t < 40; ++t) {
+                h.run_ticks(1);
+                white += body(1).palette == flash_palette;
+            }
+            EXPECT_EQ(white, 9);
+            EXPECT_EQ(body(1).palette, own);
+            EXPECT_EQ(player(1).flash_state, 0);
         }
         h.run_ticks(20);
     }
