@@ -27,10 +27,6 @@ namespace {
 }
 }  // namespace
 
-// --- Shot and dunk selection -------------------------------------------------
-// Least: the Shoot button starts nothing.
-ROUTINE(player_handle_shoot_button) {}
-
 // --- Passing and the jump at the ball ------------------------------------------
 // Least: the Pass button passes nobody the ball; nobody leaps at a loose ball.
 ROUTINE(pass_start) {}
@@ -45,7 +41,6 @@ STRETCH(tipoff_process) { return proc_kill_self(); }
 ROUTINE(drone_think) {}
 
 // --- Shots, passes and the ball ---------------------------------------------
-ROUTINE(shot_release) { not_built("shot_release", "shot release"); }
 ROUTINE(pass_release) { not_built("pass_release", "passing"); }
 ROUTINE(pass_alley_oop_release) { not_built("pass_alley_oop_release", "passing"); }
 ROUTINE(catch_jump_unlock) { not_built("catch_jump_unlock", "the jump at the ball"); }

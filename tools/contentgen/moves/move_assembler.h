@@ -124,3 +124,5 @@ void author_second_library(moves::Library& lib);
 
 // The knock-down and block chance tables of the player bump (bump_tables.cpp).
 void build_bump_tables(ImageBuilder& img);
+// After the library is laid out: the dunk lists by rating, distance and approach.
+void build_dunk_choice_table(Gen& g);

@@ -88,6 +88,18 @@ void dunk_sound_list(ImageBuilder& img) {
     img.end_table("DunkSoundList");
 }
 
+// The airball sounds, one drawn when a shot touches nothing.
+void airball_sound_list(ImageBuilder& img) {
+    const bool sounds = img.record_count("SoundCallTable") > 0;
+    img.align(4);
+    img.begin_table("AirballSoundList");
+    for (int n : {450, 456, 454, 451, 453}) {
+        if (sounds) img.put_record_ref("SoundCallTable", n);
+        else img.put_u32(0);
+    }
+    img.end_table("AirballSoundList");
+}
+
 }  // namespace
 
 void build_player_tables(Gen& g) {
@@ -97,9 +109,11 @@ void build_player_tables(Gen& g) {
     referee_attributes(g.img);
     dunk_sound_list(g.img);
     build_bump_tables(g.img);
+    airball_sound_list(g.img);
     moves::Library lib;
     author_standing_and_jumps(lib);
     author_shots_and_dunks(lib);
     author_second_library(lib);
     lib.lay_out(g);
+    build_dunk_choice_table(g);  // reads the laid-out move headers
 }
