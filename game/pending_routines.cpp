@@ -5,6 +5,9 @@
 // the game cannot stand without it, does the least that keeps it running
 // (said beside it).
 // Whoever builds one deletes its entry here.
+#include <cmath>
+#include <numbers>
+
 #include "frontend/widgets/name_entry_state.h"
 #include "game/court_state.h"
 #include "game/moves/interpreter.h"
@@ -75,11 +78,15 @@ ROUTINE(drone_think) {}
 
 // --- Shots, passes and the ball ---------------------------------------------
 ROUTINE(shot_release) { not_built("shot_release", "shot release"); }
-ROUTINE(pass_release) { not_built("pass_release", "passing"); }
-ROUTINE(pass_alley_oop_release) { not_built("pass_alley_oop_release", "passing"); }
-ROUTINE(catch_jump_unlock) { not_built("catch_jump_unlock", "the jump at the ball"); }
-ROUTINE(ball_knock_loose) { not_built("ball_knock_loose", "ball-player contact"); }
-ROUTINE(geom_direction_vector) { not_built("geom_direction_vector", "rim and made basket"); }
+
+// --- Rim and made basket ----------------------------------------------------------
+// Least: the forward vector of direction r0 computed in place of the
+// cosine table: r0 := -4096 cos t (depth), r1 := 4096 sin t (x).
+ROUTINE(geom_direction_vector) {
+    const double t = 2.0 * std::numbers::pi * static_cast<double>(R[0] & 0x7F) / 128.0;
+    R[0] = static_cast<u32>(static_cast<s32>(std::lround(-4096.0 * std::cos(t))));
+    R[1] = static_cast<u32>(static_cast<s32>(std::lround(4096.0 * std::sin(t))));
+}
 
 // --- Computer players and the made basket ----------------------------------------
 // Least: nothing; skills and catch-up stay as they are.

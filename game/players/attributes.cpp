@@ -97,7 +97,7 @@ ROUTINE(setup_player_attributes) {
     b.uniform_a1 = s.uniform_a1, b.uniform_b1 = s.uniform_b1, b.uniform_a2 = s.uniform_a2, b.uniform_b2 = s.uniform_b2;
     b.uniform_a3 = s.uniform_a3, b.uniform_b3 = s.uniform_b3, b.uniform_a4 = s.uniform_a4, b.uniform_b4 = s.uniform_b4;
     b.pass_rating = 6;
-    b.power_rating = static_cast<s16>(r.power_rating);
+    b.power_rating = static_cast<s16>(clamp_index(r.power_rating, 11));
     b.eighth_rating = 0;
     current_player().attributes = block;
     R[25] = block;
