@@ -336,10 +336,11 @@ TEST_F(Contact, ACreatedPlayersRatingsFromTheRecordsFileAreHeldToTheirRange) {
     setup_player_attributes();
     R[13] = r13, R[28] = r28;
     const PlayerRosterRecord& a = mem_cref<PlayerRosterRecord>(player(2).attributes);
-    EXPECT_EQ(a.power_rating, 10);
-    EXPECT_EQ(a.dunk_rating, 0);
-    EXPECT_EQ(a.steal_rating, 10);
-    EXPECT_EQ(a.block_rating, 10);
+    // Read by value: the fields are packed.
+    EXPECT_EQ(s32{a.power_rating}, 10);
+    EXPECT_EQ(s32{a.dunk_rating}, 0);
+    EXPECT_EQ(s32{a.steal_rating}, 10);
+    EXPECT_EQ(s32{a.block_rating}, 10);
 }
 
 }  // namespace
