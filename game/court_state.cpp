@@ -57,6 +57,7 @@ s32& deep_shot = game_var<s32>("deep_shot");
 s32& cpu_oop_call_used = game_var<s32>("cpu_oop_call_used");
 s32& airball_touched = game_var<s32>("airball_touched");
 s32& catch_jump_lock = game_var<s32>("catch_jump_lock");
+u32& catch_jump_owner = game_var<u32>("catch_jump_owner");
 const Addr announcer_state = game_block("announcer_state", ANNOUNCER_STATE_SIZE);
 s32& announce_event = mem_ref<s32>(announcer_state + 8);
 s32& shot_outcome = mem_ref<s32>(announcer_state + 16);

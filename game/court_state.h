@@ -70,6 +70,7 @@ extern s32& deep_shot;             // 1: the three-point release loses its bonus
 extern s32& cpu_oop_call_used;
 extern s32& airball_touched;
 extern s32& catch_jump_lock;       // non-zero while a catch jump (sequence 21) runs
+extern u32& catch_jump_owner;      // ProcessRecord of the player who took that jump
 // The announcer event, shot outcome and shot distance are words of the
 // announcer's state block (AnnouncerState, game/announcer/announcer_state.h)
 // at fixed offsets; these names are that storage, and so is the tick's

@@ -6,6 +6,7 @@
 // (said beside it).
 // Whoever builds one deletes its entry here.
 #include <cmath>
+#include <numbers>
 
 #include "frontend/widgets/name_entry_state.h"
 #include "game/court_state.h"
@@ -27,11 +28,6 @@ namespace {
 }
 }  // namespace
 
-// --- Passing and the jump at the ball ------------------------------------------
-// Least: the Pass button passes nobody the ball; nobody leaps at a loose ball.
-ROUTINE(pass_start) {}
-ROUTINE(player_jump_for_loose_ball) {}
-
 // --- Tip-off --------------------------------------------------------------------
 // Least: ends at once; the match opens without a jump ball.
 STRETCH(tipoff_process) { return proc_kill_self(); }
@@ -39,14 +35,6 @@ STRETCH(tipoff_process) { return proc_kill_self(); }
 // --- Computer players -------------------------------------------------------
 // Least: writes nothing, so a computer player's control word stays 0.
 ROUTINE(drone_think) {}
-
-// --- Shots, passes and the ball ---------------------------------------------
-ROUTINE(pass_release) { not_built("pass_release", "passing"); }
-ROUTINE(pass_alley_oop_release) { not_built("pass_alley_oop_release", "passing"); }
-ROUTINE(catch_jump_unlock) { not_built("catch_jump_unlock", "the jump at the ball"); }
-ROUTINE(ball_knock_loose) { not_built("ball_knock_loose", "ball-player contact"); }
-// Ball-player contact (passing). Least: nobody touches the loose ball.
-ROUTINE(ball_check_player_contact) {}
 
 // --- Computer players and the made basket ----------------------------------------
 // Least: nothing; skills and catch-up stay as they are.

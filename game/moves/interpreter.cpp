@@ -3,6 +3,7 @@
 #include "content/roster_records.h"
 #include "content/scale_tables.h"
 #include "content/table_image.h"
+#include "game/ball/passing.h"
 #include "game/court_state.h"
 #include "game/moves/move_formats.h"
 #include "game/players/placement.h"
@@ -17,6 +18,7 @@ namespace {
 const TableName sequence_table("SequenceTable");
 const TableName scale_table_list("ScaleTableList");
 constexpr s32 TIPOFF_STANCE = 55;
+constexpr s32 CATCH_JUMP = 21;
 constexpr s32 SMALL_PLAYERS_TABLE = 124;
 // A script that reads this many entries in one step without reaching a
 // frame is going round in circles (an empty script whose routine starts
@@ -89,6 +91,7 @@ ROUTINE(anim_start_sequence) {
     s32 seq = static_cast<s32>(R[0]);
     if (seq == TIPOFF_STANCE && (team_scores[0] != 0 || team_scores[1] != 0)) seq = 1;
     const MoveSequence& h = mem_cref<MoveSequence>(sequence_header(seq));
+    if (pp.sequence == CATCH_JUMP && seq != CATCH_JUMP) catch_jump_left(R[28]);
     pp.sequence = seq;
     pp.sequence_flags = h.flags;
     if (h.flags & SeqFlag::DRIBBLING) {
