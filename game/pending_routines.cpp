@@ -65,10 +65,6 @@ ROUTINE(copy_player_controls) {
         if (human_mask & (1u << p)) control_words[p] = static_cast<u16>(switch_words[p]);
 }
 
-// --- Tip-off --------------------------------------------------------------------
-// Least: ends at once; the match opens without a jump ball.
-STRETCH(tipoff_process) { return proc_kill_self(); }
-
 // --- Computer players -------------------------------------------------------
 // Least: writes nothing, so a computer player's control word stays 0.
 ROUTINE(drone_think) {}
@@ -87,10 +83,6 @@ ROUTINE(drone_adjust_skill) {}
 ROUTINE(drone_reset) {}
 ROUTINE(catchup_update) {}
 
-// --- Clock, scoreboard and message panels ----------------------------------------
-// Least: no hint panels.
-ROUTINE(show_player_message) {}
-
 // --- Front end ---------------------------------------------------------------------
 // Least: a record card shows no STATS label over its name.
 ROUTINE(show_stats_label) {}
@@ -108,5 +100,4 @@ STRETCH(parked_screen_wait) { return parked_screen ? proc_sleep(1, parked_screen
 // --- Match creation and the pre-game screens ----------------------------------------
 // Least: the match is created without these parts and plays on.
 STRETCH(ball_process) { return proc_kill_self(); }
-STRETCH(tipoff_powerups_process) { return proc_kill_self(); }
-STRETCH(pregame_player_panels) { return proc_return(); }
+

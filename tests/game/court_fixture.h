@@ -67,5 +67,38 @@ struct CourtMatch : ::testing::Test {
         R[28] = r28;
     }
 
+    // Ends the match's tip-off where it stands (the referee, his meters and
+    // their feeders, the jumpers) and lets the players go, for tests that
+    // drive those parts themselves.
+    static void stop_tipoff() {
+        const u32 r28 = R[28];
+        R[28] = process_list_head();
+        for (const char* at : {"tipoff_referee_enter", "tipoff_referee_tick", "tipoff_referee_leave", "tipoff_meter_wait_play",
+                               "tipoff_meter_show", "tipoff_meter_slide_in", "tipoff_meter_run", "tipoff_meter_linger",
+                               "tipoff_meter_slide_out", "tipoff_feed_drop", "tipoff_feed_run", "tipoff_feed_finished",
+                               "tipoff_jumper_leap", "tipoff_decide"})
+            for (Addr rec = process_list; rec;) {
+                const Addr next = proc_record(rec).link;
+                if (proc_record(rec).resume == code_ref(at)) {
+                    R[0] = rec;
+                    proc_kill();
+                }
+                rec = next;
+            }
+        for (Addr o = object_list; o;) {
+            const Addr next = obj_record(o).link;
+            const Addr image = obj_record(o).image;
+            const Addr frames = table_addr("RefereeFrameTable");
+            if ((image >= frames && image < frames + table_size("RefereeFrameTable")) || image == mem_u32(table_addr("RefereeShadowImage"))) {
+                R[0] = o;
+                obj_delete();
+            }
+            o = next;
+        }
+        for (int p = 0; p < 4; ++p)
+            if (player_procs[p]) player(p).hold = 0;
+        R[28] = r28;
+    }
+
     void png(const std::string& name) { EXPECT_TRUE(h.write_png(std::string(SKYBRAWL_FRAME_DIR "/") + name + ".png")); }
 };
