@@ -45,7 +45,7 @@ bool tournament_check() {
     return true;
 }
 
-Addr message_line(MessageLine k) { return table_record(message_lines.name(), k); }
+Addr message_line(MessageLine k) { return mem_u32(table_record(message_lines.name(), k)); }
 void show_line(MessageLine k, s32 y) {
     create_object({fx_make(MESSAGE_X), fx_make(y), message_line(k), ICON_DEPTH, ICON_FLAGS, MESSAGE_ID});
 }
@@ -63,7 +63,9 @@ Flow tipoff_powerups_check();
 STRETCH(tipoff_powerups_process) { return proc_sleep(8, tipoff_powerups_check); }
 STRETCH(tipoff_powerups_check) {
     if (!tournament_check()) spawn_process(0, straight_jump_sound_process, 0);
-    return jump(tipoff_powerups_wait_play);
+    // A tick first: the match intro halts play for the pre-tip-off pages
+    // in the tick this process wakes in.
+    return proc_sleep(1, tipoff_powerups_wait_play);
 }
 STRETCH(tipoff_powerups_wait_play) {
     if (play_halted) return proc_sleep(1, tipoff_powerups_wait_play);
@@ -128,7 +130,7 @@ Flow option_icon_falling();
 // r0 = address of the column's x, r1 = y (16.16), r2 = the icon.
 ROUTINE(show_option_icon) {
     const s32 x = static_cast<s32>(mem_u32(R[0]));
-    const Addr icon = table_record(icon_images.name(), R[2]);
+    const Addr icon = mem_u32(table_record(icon_images.name(), R[2]));
     const Addr obj = create_object({fx_make(x), static_cast<s32>(R[1]), icon, ICON_DEPTH, ICON_FLAGS, ICON_ID});
     if (obj) spawn_process(0, option_icon_process, obj);
 }

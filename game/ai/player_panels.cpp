@@ -48,7 +48,9 @@ constexpr u32 FLASH_FILL = 0x101;
 bool human(int p) { return human_mask & (1u << p); }
 bool new_player(int p) { return player_record(p).games < NEW_PLAYER_GAMES; }
 
-Addr piece(u32 k) { return table_record(panel_images.name(), k); }
+// Entry k of a list of pictures.
+Addr picture(const TableName& list, u32 k) { return mem_u32(table_record(list.name(), k)); }
+Addr piece(u32 k) { return picture(panel_images, k); }
 Addr palette(u32 n) { return table_record("PaletteTable", n); }
 
 Addr make(Addr image, s32 x, s32 y, Addr pal = 0) {
@@ -210,12 +212,12 @@ STRETCH(player_panel_first_page) {
     const s32 x = px(), y = py();
     d.back = make(piece(PREGAME_BACK), x, y, palette(BACK_PALETTE));
     start_flash(d.back);
-    d.label = make(table_record(label_images.name(), static_cast<u32>(p)), x, y);
+    d.label = make(picture(label_images, static_cast<u32>(p)), x, y);
     start_cycler(d);
     d.pieces[0] = make(piece(PAGE1_TOP), x, y + 2);
     d.pieces[1] = make(piece(PAGE1_MIDDLE), x, y + 1);
-    d.tag = make(table_record(tag_images.name(), static_cast<u32>(p)), x, y + 1);
-    d.icon = make(table_record(icon_images.name(), static_cast<u32>(p)), x + 12, y + 79);
+    d.tag = make(picture(tag_images, static_cast<u32>(p)), x, y + 1);
+    d.icon = make(picture(icon_images, static_cast<u32>(p)), x + 12, y + 79);
     const u32 r13 = R[13];
     R[13] = static_cast<u32>(p);
     player_head_images();
@@ -241,7 +243,7 @@ STRETCH(player_panel_second_page) {
     delete_objects_of(PANEL_NAME_GLYPH_ID + static_cast<u32>(p));
     if (human(p ^ 1)) return jump(player_panel_third_page);
     d.pieces[0] = make(piece(PAGE2), px(), py() + 4);
-    d.label = make(table_record(label_images.name(), static_cast<u32>(p)), px(), py());
+    d.label = make(picture(label_images, static_cast<u32>(p)), px(), py());
     start_cycler(d);
     return page_shown(660, player_panel_wait_2);
 }
@@ -378,9 +380,9 @@ STRETCH(message_panel_wait_turn) {
     const s32 x = MessagePanelXList[p], y = MessagePanelYList[p];
     m.objects[0] = make(piece(MESSAGE_BACK), x, y, palette(BACK_PALETTE));
     start_flash(m.objects[0]);
-    m.objects[1] = make(table_record(label_images.name(), static_cast<u32>(p)), x, y);
+    m.objects[1] = make(picture(label_images, static_cast<u32>(p)), x, y);
     m.cycler = m.objects[1] ? spawn_process(0, panel_label_cycle_process, m.objects[1]) : 0;
-    m.objects[2] = make(table_record(message_images.name(), R[15] & 7), x, y);
+    m.objects[2] = make(picture(message_images, R[15] & 7), x, y);
     return proc_sleep(53, message_panel_shown);
 }
 STRETCH(message_panel_shown) {

@@ -78,23 +78,21 @@ struct CourtMatch : ::testing::Test {
                                "tipoff_meter_slide_out", "tipoff_feed_drop", "tipoff_feed_run", "tipoff_feed_finished",
                                "tipoff_jumper_leap", "tipoff_decide"})
             for (Addr rec = process_list; rec;) {
-                const Addr next = proc_record(rec).link;
-                if (proc_record(rec).resume == code_ref(at)) {
+                const ProcessRecord& pr = proc_record(rec);
+                const Addr next = pr.link;
+                if (pr.resume == code_ref(at)) {
+                    // The referee's body and shadow are his r13 and r26.
+                    if (std::string(at).rfind("tipoff_referee", 0) == 0)
+                        for (Addr o : {pr.saved_r13, pr.saved_r26})
+                            if (o) {
+                                R[0] = o;
+                                obj_delete();
+                            }
                     R[0] = rec;
                     proc_kill();
                 }
                 rec = next;
             }
-        for (Addr o = object_list; o;) {
-            const Addr next = obj_record(o).link;
-            const Addr image = obj_record(o).image;
-            const Addr frames = table_addr("RefereeFrameTable");
-            if ((image >= frames && image < frames + table_size("RefereeFrameTable")) || image == mem_u32(table_addr("RefereeShadowImage"))) {
-                R[0] = o;
-                obj_delete();
-            }
-            o = next;
-        }
         for (int p = 0; p < 4; ++p)
             if (player_procs[p]) player(p).hold = 0;
         R[28] = r28;

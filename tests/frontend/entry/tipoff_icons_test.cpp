@@ -2,6 +2,7 @@
 // intro, and the cases of the modes, driven directly.
 #include <algorithm>
 
+#include "content/image_headers.h"
 #include "frontend/flow/flow_state.h"
 #include "game/court_state.h"
 #include "tests/frontend/select/select_fixture.h"
@@ -15,7 +16,10 @@ std::vector<s32> icon_ys(s32 column_x) {
     std::vector<s32> ys;
     for (Addr o = object_list; o; o = obj_record(o).link) {
         const ObjectRecord& r = obj_record(o);
-        if (obj_widen_id(r.id) == obj_widen_id(ICON_ID) && fx_int(r.x) == column_x) ys.push_back(fx_int(r.y));
+        if (obj_widen_id(r.id) != obj_widen_id(ICON_ID)) continue;
+        // Objects keep their top-left corner; the icons' anchor is their middle.
+        const ImageHeaderNoPalette& image = mem_cref<ImageHeaderNoPalette>(r.image);
+        if (fx_int(r.x) + image.anchor_x == column_x) ys.push_back(fx_int(r.y) + image.anchor_y);
     }
     std::sort(ys.begin(), ys.end());
     return ys;
@@ -40,10 +44,13 @@ TEST_F(TipoffIconFlow, ADialledCodeAndTheBigHeadShowTheirIconsWhenPlayStarts) {
     until_match();
     ASSERT_EQ(powerup_max_speed, 0xFu);
     // The pre-tip-off pages hold play; a held button takes them away.
+    ASSERT_TRUE(run_until([] { return play_halted != 0; }, 20));
     EXPECT_TRUE(icon_ys(50).empty());
     h.hold_switches(0, SW_PASS);
+
     ASSERT_TRUE(run_until([] { return play_halted == 0; }, 400));
     h.hold_switches(0, 0);
+    EXPECT_TRUE(icon_ys(50).empty());
     ASSERT_TRUE(run_until([] { return icon_ys(50).size() == 2; }, 60));
     EXPECT_EQ(icon_ys(50), (std::vector<s32>{231, 240}));
     for (s32 x : {150, 250, 350}) EXPECT_TRUE(icon_ys(x).empty()) << x;  // the computer's players

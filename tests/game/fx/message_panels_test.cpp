@@ -61,10 +61,11 @@ TEST_F(MessagePanels, AHintHaltsPlayUntilAButtonTakesItAway) {
     EXPECT_EQ(play_halted, 300);
     EXPECT_EQ(busy(), 1u);
     EXPECT_EQ(shown_from("MessageImageList"), 1);
-    h.run_ticks(20);
+    h.run_ticks(30);
     png("message_turbo_hint");
+    png_zoom("message_turbo_hint_zoom", 0, 40, 120, 80, 3);
     // No press: it stays its 53 ticks and then up to 240 more.
-    h.run_ticks(100);
+    h.run_ticks(90);
     EXPECT_EQ(play_halted, 300);
     h.hold_switches(0, SW_SHOOT);
     h.run_ticks(2);
@@ -183,10 +184,11 @@ TEST_F(MessagePanels, APersonsPreTipoffPagesShowAndEndOnAHeldButton) {
     EXPECT_EQ(shown_from("PlayerLabelImageList"), 1);
     EXPECT_EQ(shown_from("PregameIconImageList"), 1);
     EXPECT_GT(panel_hold_timer, 2000);
-    h.run_ticks(15);
+    h.run_ticks(40);
     png("pregame_first_page");
+    png_zoom("pregame_first_page_zoom", 0, 30, 120, 120, 3);
     // Untouched, the first page stays.
-    h.run_ticks(300);
+    h.run_ticks(275);
     EXPECT_EQ(shown_from("PregameIconImageList"), 1);
     EXPECT_EQ(pregame_returned, 0);
     // Held, every further page still shows 13 ticks: the second (his
@@ -215,14 +217,18 @@ TEST_F(MessagePanels, PlayersWithFiveGamesGetNoPagesAndPartnersOfPeopleNoSecondP
     spawn(0, "pregame_caller");
     bool saw_second = false;
     int t = 0;
-    h.hold_switches(1, SW_TURBO);
+    // Player 1 on player 0's keys (only player 0 has keys here).
+    const ControlRecord kept = control_records[1];
+    control_records[1] = control_records[0];
+    h.hold_switches(0, SW_TURBO);
     for (; t < 300 && pregame_returned == 0; ++t) {
         h.run_ticks(1);
         EXPECT_LE(shown_from("PlayerLabelImageList"), 1);  // player 1's only
         for (Addr o = object_list; o; o = obj_record(o).link)
             saw_second |= obj_record(o).image == list_entry("PanelImageList", 4);
     }
-    h.hold_switches(1, 0);
+    h.hold_switches(0, 0);
+    control_records[1] = kept;
     EXPECT_FALSE(saw_second);
     EXPECT_NEAR(t, 1 + 3 * 13 + 30, 5);
     player_record(0).games = -1;

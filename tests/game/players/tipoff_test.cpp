@@ -2,6 +2,8 @@
 // the tap of the ball to one side.
 #include "game/court_calls.h"
 #include "game/fx/fx_objects.h"
+#include "game/players/placement.h"
+#include "shell/input.h"
 #include "tests/game/court_fixture.h"
 
 namespace {
@@ -57,23 +59,29 @@ struct Tipoff : CourtMatch {
 TEST_F(Tipoff, TheRefereeTossesTheJumpersLeapAndTheBallGoesToOneSide) {
     start();
     make_ball();
+    game_clock_stopped = 1;  // as the clock panel leaves it
     ASSERT_NE(referee_body(), 0u);
     for (int p = 0; p < 4; ++p) EXPECT_NE(player(p).hold, 0) << p;
-    EXPECT_NE(game_clock_stopped, 0u);
     // He holds the ball until the toss; the clock starts with it.
     int t = 6, toss = -1, leap = -1, tip = -1, release = -1;
     s32 ball_x0 = 0;
     for (; t < 420 && release < 0; ++t) {
         h.run_ticks(1);
         const ObjectRecord& ball = obj_record(ball_object);
-        if (toss < 0 && ball.y_velocity < 0) toss = t, EXPECT_EQ(game_clock_stopped, 0u);
+        if (toss < 0 && ball.y_velocity < 0) {
+            toss = t;
+            EXPECT_EQ(game_clock_stopped, 0u);
+        }
         if (toss < 0) {
             EXPECT_EQ(ball.y_velocity, 0);
             const CourtPoint ref = court_point_of(referee_body());
             EXPECT_NEAR(fx_int(ball.x), ref.x, 30);
         }
         if (leap < 0 && player(1).airborne && player(2).airborne) leap = t;
-        if (tip < 0 && done()) tip = t, ball_x0 = ball.x_velocity;
+        if (tip < 0 && done()) {
+            tip = t;
+            ball_x0 = ball.x_velocity;
+        }
         if (release < 0 && player(0).hold == 0) release = t;
         if (t == 70) png("tipoff_referee_holds_ball");
         if (toss >= 0 && t == toss + 12) png("tipoff_toss");
@@ -92,14 +100,18 @@ TEST_F(Tipoff, TheRefereeTossesTheJumpersLeapAndTheBallGoesToOneSide) {
     const int winner = ball_x0 < 0 ? 1 : 2;
     const s32 v_win = player(winner).tipoff_value, v_lose = player(3 - winner).tipoff_value;
     EXPECT_LE(v_win, v_lose);
-    if (v_win == v_lose) EXPECT_EQ(first(), winner);
+    if (v_win == v_lose) {
+        EXPECT_EQ(first(), winner);
+    }
     EXPECT_EQ(processes_of(0x91), 0);
     for (int p = 0; p < 4; ++p) EXPECT_EQ(player(p).hold, 0) << p;
     h.run_ticks(4);
     png("tipoff_after_tip");
     // The referee walks off toward the far side and stops there.
     h.run_ticks(80);
-    if (const Addr ref = referee_body()) EXPECT_LT(fx_int(obj_record(ref).z), 1114 - 100);
+    if (const Addr ref = referee_body()) {
+        EXPECT_LT(fx_int(obj_record(ref).z), 1114 - 100);
+    }
 }
 
 TEST_F(Tipoff, TheJumperWithTheBetterValueTipsOnceAndTiesGoToTheFirstMeter) {
@@ -147,21 +159,24 @@ TEST_F(Tipoff, AHaltPausesTheRefereeButTheControlsStayMasked) {
     Harness::Match m;
     m.humans = 0x3;
     start(m);
+    // Player 1 (a jumper) on player 0's keys: one hold reaches both.
+    const ControlRecord kept = control_records[1];
+    control_records[1] = control_records[0];
     h.run_ticks(20);
     play_halted = 1;
     const ObjectRecord& ref = obj_record(referee_body());
     const Addr image = ref.image;
-    h.hold_switches(0, SW_RIGHT | SW_SHOOT);
-    h.hold_switches(1, SW_LEFT | SW_PASS | SW_SHOOT);
+    h.hold_switches(0, SW_RIGHT | SW_PASS | SW_SHOOT);
     h.run_ticks(120);
     EXPECT_EQ(ref.image, image);
-    EXPECT_EQ(control_words[0], 0);  // the outer players do nothing
+    EXPECT_NE(switch_words[1] & SW_RIGHT, 0u);
+    EXPECT_EQ(control_words[0], 0);         // the outer players do nothing
     EXPECT_EQ(control_words[1], SW_SHOOT);  // the jumper keeps only Shoot
     play_halted = 0;
     h.run_ticks(60);
     EXPECT_NE(ref.image, image);
     h.hold_switches(0, 0);
-    h.hold_switches(1, 0);
+    control_records[1] = kept;
 }
 
 }  // namespace
