@@ -18,10 +18,15 @@
 struct CourtMatch : ::testing::Test {
     Harness h;
 
+    // The match opens with its tip-off; tests of other parts end it at once
+    // (it holds the players, takes the ball and starts the clock).
+    bool keep_tipoff = false;
+
     void start(Harness::Match m = {}, int settle_ticks = 6) {
         h.run_ticks(2);
         h.start_match(m);
         h.run_ticks(settle_ticks);
+        if (!keep_tipoff) stop_tipoff();
     }
 
     static PlayerProcess& player(int p) { return player_data(player_procs[p]); }
@@ -73,7 +78,7 @@ struct CourtMatch : ::testing::Test {
     static void stop_tipoff() {
         const u32 r28 = R[28];
         R[28] = process_list_head();
-        for (const char* at : {"tipoff_referee_enter", "tipoff_referee_tick", "tipoff_referee_leave", "tipoff_meter_wait_play",
+        for (const char* at : {"tipoff_process", "tipoff_meter_process", "tipoff_jumper_process", "tipoff_referee_enter", "tipoff_referee_tick", "tipoff_referee_leave", "tipoff_meter_wait_play",
                                "tipoff_meter_show", "tipoff_meter_slide_in", "tipoff_meter_run", "tipoff_meter_linger",
                                "tipoff_meter_slide_out", "tipoff_feed_drop", "tipoff_feed_run", "tipoff_feed_finished",
                                "tipoff_jumper_leap", "tipoff_decide"})

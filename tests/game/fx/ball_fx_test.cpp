@@ -256,7 +256,6 @@ TEST_F(BallFx, TipOffMetersSlideInShowTheJumpersAndNameTheFirstToFinish) {
     Harness::Match m;
     m.humans = 0x1;  // the left jumper's team-mate is a person: his presses count
     start(m);
-    stop_tipoff();  // these meters are driven here
     s32& tipoff_first = game_var<s32>("tipoff_first");
     s32& tipoff_done = game_var<s32>("tipoff_done");
     tipoff_done = 0;

@@ -44,7 +44,6 @@ struct MessagePanels : FxMatch {
         Harness::Match m;
         m.humans = humans;
         start(m);
-        stop_tipoff();
     }
     // Ticks until play runs again, at most max.
     int ticks_halted(int max) {

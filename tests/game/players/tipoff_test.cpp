@@ -9,6 +9,7 @@
 namespace {
 
 struct Tipoff : CourtMatch {
+    Tipoff() { keep_tipoff = true; }
     static s32& done() { return game_var<s32>("tipoff_done"); }
     static s32& first() { return game_var<s32>("tipoff_first"); }
 
