@@ -28,10 +28,6 @@ namespace {
 }
 }  // namespace
 
-// --- Tip-off --------------------------------------------------------------------
-// Least: ends at once; the match opens without a jump ball.
-STRETCH(tipoff_process) { return proc_kill_self(); }
-
 // --- Computer players -------------------------------------------------------
 // Least: writes nothing, so a computer player's control word stays 0.
 ROUTINE(drone_think) {}
@@ -41,10 +37,6 @@ ROUTINE(drone_think) {}
 ROUTINE(drone_adjust_skill) {}
 ROUTINE(drone_reset) {}
 ROUTINE(catchup_update) {}
-
-// --- Clock, scoreboard and message panels ----------------------------------------
-// Least: no hint panels.
-ROUTINE(show_player_message) {}
 
 // --- Front end ---------------------------------------------------------------------
 // Least: a record card shows no STATS label over its name.
@@ -60,7 +52,3 @@ STRETCH(parked_screen_wait) { return parked_screen ? proc_sleep(1, parked_screen
         return jump(parked_screen_wait);        \
     }
 
-// --- Match creation and the pre-game screens ----------------------------------------
-// Least: the match is created without these parts and plays on.
-STRETCH(tipoff_powerups_process) { return proc_kill_self(); }
-STRETCH(pregame_player_panels) { return proc_return(); }

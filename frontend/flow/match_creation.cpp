@@ -94,6 +94,14 @@ void panel_print_centred(u32 glyph_id, Addr panel, Addr slot) {
     print_centred();
 }
 
+// r0 = glyph ID, r1 = player, r2 = the object to print his panel name on
+// (the pre-tip-off panel's name plate).
+ROUTINE(panel_print_name_centred) {
+    const u32 kept13 = R[13];
+    panel_print_centred(R[0], R[2], panel_name_slots + PANEL_NAME_SLOT_SIZE * (R[1] & 3));
+    R[13] = kept13;
+}
+
 void print_panel_name(u32 glyph_id, int player, Addr panel) {
     const u32 kept13 = R[13];
     panel_print_centred(glyph_id, panel, panel_name_slots + PANEL_NAME_SLOT_SIZE * static_cast<u32>(player));

@@ -19,10 +19,15 @@
 struct CourtMatch : ::testing::Test {
     Harness h;
 
+    // The match opens with its tip-off; tests of other parts end it at once
+    // (it holds the players, takes the ball and starts the clock).
+    bool keep_tipoff = false;
+
     void start(Harness::Match m = {}, int settle_ticks = 6) {
         h.run_ticks(2);
         h.start_match(m);
         h.run_ticks(settle_ticks);
+        if (!keep_tipoff) stop_tipoff();
     }
 
     static PlayerProcess& player(int p) { return player_data(player_procs[p]); }
@@ -70,6 +75,37 @@ struct CourtMatch : ::testing::Test {
         ball_holder = p;
         player(p).possession = 1;
         R[13] = r13;
+        R[28] = r28;
+    }
+
+    // Ends the match's tip-off where it stands (the referee, his meters and
+    // their feeders, the jumpers) and lets the players go, for tests that
+    // drive those parts themselves.
+    static void stop_tipoff() {
+        const u32 r28 = R[28];
+        R[28] = process_list_head();
+        for (const char* at : {"tipoff_process", "tipoff_meter_process", "tipoff_jumper_process", "tipoff_referee_enter", "tipoff_referee_tick", "tipoff_referee_leave", "tipoff_meter_wait_play",
+                               "tipoff_meter_show", "tipoff_meter_slide_in", "tipoff_meter_run", "tipoff_meter_linger",
+                               "tipoff_meter_slide_out", "tipoff_feed_drop", "tipoff_feed_run", "tipoff_feed_finished",
+                               "tipoff_jumper_leap", "tipoff_decide"})
+            for (Addr rec = process_list; rec;) {
+                const ProcessRecord& pr = proc_record(rec);
+                const Addr next = pr.link;
+                if (pr.resume == code_ref(at)) {
+                    // The referee's body and shadow are his r13 and r26.
+                    if (std::string(at).rfind("tipoff_referee", 0) == 0)
+                        for (Addr o : {pr.saved_r13, pr.saved_r26})
+                            if (o) {
+                                R[0] = o;
+                                obj_delete();
+                            }
+                    R[0] = rec;
+                    proc_kill();
+                }
+                rec = next;
+            }
+        for (int p = 0; p < 4; ++p)
+            if (player_procs[p]) player(p).hold = 0;
         R[28] = r28;
     }
 

@@ -16,7 +16,9 @@
 #include "tools/contentgen/gen.h"
 #include "tools/contentgen/glob_plan.h"
 #include "tools/contentgen/league/league.h"
+#include "tools/contentgen/panels/panel_art.h"
 #include "tools/contentgen/players/glob_pictures.h"
+#include "tools/contentgen/players/referee_art.h"
 #include "tools/contentgen/records/record_tables.h"
 #include "tools/contentgen/select/select_art.h"
 #include "tools/contentgen/text/fonts.h"
@@ -235,26 +237,7 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
         r.palette = pool(fam, 0, 1, [&](int) {
             return multi_ramp_palette(64, {{{10, 10, 10}, {250, 250, 250}}, {{80, 50, 30}, {240, 190, 150}}, {{20, 20, 20}, {90, 90, 90}}}, 21);
         });
-        r.control = 0x6000;
-        r.w = 36 + (k * 7) % 19;
-        r.h = 93 + (k * 11) % 48;
-        r.ax = r.w / 2;
-        r.ay = r.h - 3;
-        bool hand = k % 21 != 0 && k % 2 == 0;  // 20 frames without a hand point
-        hand = (k % 42) >= 20 || k == 0 ? true : hand;
-        hand = k >= 20;
-        r.ext[0] = hand ? static_cast<s16>(r.w - 6) : -1;
-        r.ext[1] = hand ? static_cast<s16>(r.h / 3) : -1;
-        r.ext[2] = static_cast<s16>(k % 3 == 0 ? -3 : k % 3 == 1 ? 3 : -1);
-        Canvas c(r.w, r.h);
-        int bw = r.w / 2, tx = (r.w - bw) / 2;
-        c.ellipse(tx + bw / 4, 0, bw / 2, r.h / 7, 40, 8);                      // head
-        for (int y = r.h / 7; y < r.h / 2; ++y)                                  // striped shirt
-            c.fill_rect(tx, y, bw, 1, static_cast<u8>((y / 3) % 2 ? 18 : 4));
-        c.fill_rect(tx, r.h / 2, bw / 2 - 1, r.h / 2 - 3, 50);                   // legs
-        c.fill_rect(tx + bw / 2 + 1, r.h / 2, bw / 2 - 1, r.h / 2 - 3, 50);
-        c.line(tx, r.h / 6, hand ? r.ext[0] : tx - 4, hand ? r.ext[1] : r.h / 2, 20, 3);
-        r.pic = c;
+        referee_frame(k, r);
     } else if (fam == "FontGlyphTable") {
         r = GlobRecord{};  // filled by the glyph plan
         r.family = fam;
@@ -381,6 +364,7 @@ void build_glob_images(Gen& g) {
     draw_attract_art(g, recs);
     draw_select_art(g, recs);
     draw_create_art(g, recs);
+    draw_panel_art(g, recs);
 
     // The two frame lists.
     GlobRecord& bars = recs[kStatusBarGlyph];

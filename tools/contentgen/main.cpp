@@ -14,6 +14,7 @@
 #include "tools/contentgen/fx/fx_art.h"
 #include "tools/contentgen/gen.h"
 #include "tools/contentgen/attract/attract.h"
+#include "tools/contentgen/panels/panel_art.h"
 #include "tools/contentgen/players/roster_tables.h"
 #include "tools/contentgen/select/select_art.h"
 #include "tools/contentgen/entry/entry_tables.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
         build_select_tables(g);
         build_entry_tables(g);
         build_create_tables(g);
+        build_panel_tables(g);
         std::printf("contentgen: %d palettes free\n", g.palettes_free());
         g.lay_out_palettes();
         const auto bytes = g.img.finish(stamp);

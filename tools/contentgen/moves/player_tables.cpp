@@ -56,6 +56,10 @@ void shadow_list(Gen& g) {
     for (const auto* set : {normal, small})
         for (int i = 0; i < 27; ++i) img.put_record_ref("ShadowImageTable", image_of(set[i][0], set[i][1]));
     img.end_table("ShadowList");
+    img.align(4);
+    img.begin_table("RefereeShadowImage");
+    img.put_record_ref("ShadowImageTable", image_of(43, 6));
+    img.end_table("RefereeShadowImage");
 }
 
 void record_pointers(ImageBuilder& img) {
@@ -72,6 +76,49 @@ void referee_attributes(ImageBuilder& img) {
     img.put_record_ref("ScaleTableList", 58);
     for (int i = 4; i < 62; ++i) img.put_u8(0);
     img.end_table("RefereeAttributes");
+}
+
+// The referee's tip-off script: frames {ticks, RefereeFrameTable record},
+// commands {-1, routine}, then 0. The whistle comes 81 ticks in, the toss
+// 86 after it, the jumpers 7 later; he walks off toward the far side.
+void referee_script(ImageBuilder& img) {
+    auto frame = [&](int n, int ticks) {
+        img.put_s16(static_cast<s16>(ticks));
+        img.put_record_ref("RefereeFrameTable", static_cast<u32>(n));
+    };
+    auto frames = [&](int first, int last, int ticks) {
+        for (int n = first; first <= last ? n <= last : n >= last; n += first <= last ? 1 : -1) frame(n, ticks);
+    };
+    auto command = [&](const char* routine) {
+        img.put_s16(-1);
+        img.put_code_ref(routine, CodeKind::Routine);
+    };
+    img.align(4);
+    img.begin_table("RefereeScript");
+    frame(0, 53);
+    frames(1, 7, 4);
+    command("ref_hook_whistle");
+    frame(8, 15);
+    frames(7, 0, 4);
+    frames(9, 21, 3);
+    command("ref_hook_toss_ball");
+    frame(22, 3);
+    frame(23, 4);
+    command("ref_hook_start_jumpers");
+    frames(24, 27, 3);
+    command("ref_hook_rise");
+    frames(28, 38, 3);
+    frames(28, 38, 3);
+    command("ref_hook_release_players");
+    command("ref_hook_tipoff_speech");
+    frame(28, 3);
+    frames(28, 38, 3);
+    frames(28, 32, 3);
+    frame(33, 2);
+    command("ref_hook_stop");
+    frames(39, 41, 4);
+    img.put_s16(0);
+    img.end_table("RefereeScript");
 }
 
 void dunk_sound_list(ImageBuilder& img) {
@@ -107,6 +154,7 @@ void build_player_tables(Gen& g) {
     shadow_list(g);
     record_pointers(g.img);
     referee_attributes(g.img);
+    referee_script(g.img);
     dunk_sound_list(g.img);
     build_bump_tables(g.img);
     airball_sound_list(g.img);
