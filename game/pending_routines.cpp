@@ -69,10 +69,6 @@ ROUTINE(copy_player_controls) {
 // Least: ends at once; the match opens without a jump ball.
 STRETCH(tipoff_process) { return proc_kill_self(); }
 
-// --- Computer players -------------------------------------------------------
-// Least: writes nothing, so a computer player's control word stays 0.
-ROUTINE(drone_think) {}
-
 // --- Shots, passes and the ball ---------------------------------------------
 ROUTINE(shot_release) { not_built("shot_release", "shot release"); }
 ROUTINE(pass_release) { not_built("pass_release", "passing"); }
@@ -80,12 +76,6 @@ ROUTINE(pass_alley_oop_release) { not_built("pass_alley_oop_release", "passing")
 ROUTINE(catch_jump_unlock) { not_built("catch_jump_unlock", "the jump at the ball"); }
 ROUTINE(ball_knock_loose) { not_built("ball_knock_loose", "ball-player contact"); }
 ROUTINE(geom_direction_vector) { not_built("geom_direction_vector", "rim and made basket"); }
-
-// --- Computer players and the made basket ----------------------------------------
-// Least: nothing; skills and catch-up stay as they are.
-ROUTINE(drone_adjust_skill) {}
-ROUTINE(drone_reset) {}
-ROUTINE(catchup_update) {}
 
 // --- Clock, scoreboard and message panels ----------------------------------------
 // Least: no hint panels.
