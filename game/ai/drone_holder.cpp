@@ -150,8 +150,9 @@ void holder_play(PlayerProcess& pp) {
     u16& w = word_of(pp);
     // 1. A human partner's order.
     if (human(p ^ 1) && pp.drone_command) {
-        const u16 order = (pp.drone_command & 1) ? 0x2020 : (pp.drone_command & 2) ? 0x1050 : 0;
-        w = static_cast<u16>((w & STICK) + TURBO + order);
+        // Bits are ORed: added, Shoot's 0x50 and Turbo would carry into 0x80.
+        const u16 order = (pp.drone_command & 1) ? 0x2020 : (pp.drone_command & 2) ? PRESS_SHOOT : 0;
+        w = static_cast<u16>((w & STICK) | TURBO | order);
         pp.drone_command = 0;
         return;
     }

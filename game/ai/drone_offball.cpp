@@ -240,7 +240,7 @@ void drone_loose_ball(PlayerProcess& pp) {
     const s32 my_y = int_y(p), ball_y = fx_int(ball.y);
     const bool last_minute = period >= 3 && (game_clock >> 24) == 0;
     const s32 side_code = p < 2 ? 4 : 0;
-    const bool rim_guard = fire_of(pp) != 0 || on_fire(p ^ 1) ||
+    const bool rim_guard = fire_of(pp) != 0 ||
                            (!last_minute && team_fire_count == 2 && team_streak_hoop == side_code);
     if (rim_guard && pp.dist_defend_hoop < 150 && ball_y < my_y - 20) {
         if (ball_y < my_y - 160 || ball.y_velocity <= 0) return;

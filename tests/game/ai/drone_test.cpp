@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "game/court_calls.h"
 #include "game/players/placement.h"
 #include "runtime/coderef.h"
 #include "shell/input.h"
@@ -192,7 +193,7 @@ TEST_F(DroneCourt, ComputerTeamMateCarriesOutAPersonsPassAndShootOrders) {
     struct Case {
         s32 command;
         u16 buttons;
-    } cases[] = {{1, 0x2020}, {2, 0x1050}, {3, 0x2020}};
+    } cases[] = {{1, 0x2060}, {2, 0x1050}, {3, 0x2060}};  // Pass or Shoot pressed, Turbo held
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         give_ball(1);
@@ -206,7 +207,7 @@ TEST_F(DroneCourt, ComputerTeamMateCarriesOutAPersonsPassAndShootOrders) {
         pp.dist_opponent1 = pp.dist_opponent2 = 40;
         pp.drone_command = c.command;
         control_words[1] = RIGHT | DOWN | SHOOT;
-        EXPECT_EQ(think(1), (RIGHT | DOWN) + TURBO + c.buttons);
+        EXPECT_EQ(think(1), (RIGHT | DOWN) | c.buttons);
         EXPECT_EQ(pp.drone_command, 0);
     }
 }
@@ -224,6 +225,86 @@ TEST_F(DroneCourt, ShooterBesideAPersonReleasesWhenThePersonLetsGo) {
     EXPECT_EQ(think(1), 0x10);
     control_words[0] = 0;
     EXPECT_EQ(think(1), 0);
+}
+
+TEST_F(DroneCourt, OffBallPlayerTakesAnOpenSpotByTheBasketHeAttacks) {
+    begin();
+    // The spots: x toward the centre line from the right-hand basket.
+    std::set<std::pair<s32, s32>> spots;
+    const s32 xs[16] = {0, 80, 200, 255, 200, 80, 0, 0, 50, 100, 150, 100, 50, 0, 30, 30};
+    const s32 depths[16] = {994, 994, 1044, 1144, 1259, 1334, 1334, 1044, 1054, 1064, 1144, 1244, 1254, 1264, 1104, 1184};
+    for (int k = 0; k < 16; ++k) spots.insert({RIGHT_HOOP_X - xs[k], depths[k]});
+    std::set<std::pair<s32, s32>> taken;
+    for (int t = 0; t < 200; ++t) {
+        give_ball(0);
+        player(1).possession = -1;
+        PlayerProcess& pp = player(1);
+        pp.drone_mode = 1;
+        pp.drone_countdown = 1;  // re-targets now
+        pp.dist_attack_hoop = 400;  // too far out to cut
+        pp.dist_opponent1 = pp.dist_opponent2 = 300;
+        think(1);
+        taken.insert({pp.drone_target_x, pp.drone_target_depth});
+        EXPECT_GE(pp.drone_countdown, 26);
+        EXPECT_LE(pp.drone_countdown, 105);
+    }
+    EXPECT_EQ(taken, spots);
+}
+
+TEST_F(DroneCourt, OffBallPlayerCutsToTheBasketAndJumpsForThePass) {
+    begin();
+    give_ball(0);
+    player(1).possession = -1;
+    PlayerProcess& pp = player(1);
+    pp.drone_mode = 1;
+    pp.drone_skill = 15;  // reaction index 30: a cut whenever he may
+    pp.dist_attack_hoop = 150;
+    pp.dist_opponent1 = pp.dist_opponent2 = 300;
+    set_turbo_level(1, 20);
+    think(1);
+    EXPECT_EQ(pp.drone_target_x, RIGHT_HOOP_X);
+    EXPECT_EQ(pp.drone_target_depth, 1145);
+    EXPECT_EQ(think(1) & PRESS_SHOOT, PRESS_SHOOT);  // still cutting: up for the ball
+    pp.dist_attack_hoop = 250;  // out of the cutting range: the cut is dropped
+    think(1);
+    EXPECT_NE(pp.drone_target_depth, 1145);
+}
+
+TEST_F(DroneCourt, LooseBallOutOfReachGetsOnlyTheRunAndNearItTheGrab) {
+    begin();
+    give_ball(0);
+    ball_holder = -1;
+    player(0).possession = 0;
+    ObjectRecord& ball = obj_record(ball_object);
+    PlayerProcess& pp = player(0);
+    pp.drone_mode = 0;
+    // Within 100 by his measurement, but heading away: 16 ticks on it is far.
+    ball.x = fx_make(at(0).x + 40);
+    ball.z = fx_make(at(0).depth);
+    ball.x_velocity = fx_make(8);
+    ball.y = fx_make(-50);
+    int grabs = 0;
+    for (int t = 0; t < 100; ++t) {
+        pp.drone_countdown = 1;
+        pp.dist_ball = 90;
+        control_words[0] = 0;
+        const u16 w = think(0);
+        EXPECT_EQ(w & ~(STICK | TURBO), 0);
+    }
+    // At rest at chest height beside him: now and then a grab (Steal held).
+    ball.x_velocity = ball.y_velocity = ball.z_velocity = 0;
+    ball.x = fx_make(at(0).x + 20);
+    ball.y = body(0).y + fx_make(5);
+    for (int t = 0; t < 200; ++t) {
+        pp.drone_countdown = 1;
+        pp.dist_ball = 20;
+        control_words[0] = 0;
+        const u16 w = think(0);
+        EXPECT_EQ(w & 0xFF00, 0);  // no button newly pressed
+        grabs += (w & 0x20) != 0;
+    }
+    EXPECT_GT(grabs, 10);  // 1 in 8
+    EXPECT_LT(grabs, 50);
 }
 
 TEST_F(DroneCourt, CatchupGivesEachSideItsDeficit) {
