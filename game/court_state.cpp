@@ -17,6 +17,7 @@ const Addr created_attribute_blocks = game_block("created_attribute_blocks", 4 *
 const Addr player_palette_blocks = game_block("player_palette_blocks", 4 * PLAYER_PALETTE_BLOCK_SIZE);
 const Addr status_panels = game_block("status_panels", 4 * STATUS_BAR_RECORD_SIZE);
 const Addr drone_timer_records = game_block("drone_timer_records", 4 * DRONE_TIMER_RECORD_SIZE);
+s32 (&drone_juke_state)[2] = game_var<s32[2]>("drone_juke_state");
 
 // --- The ball state block ----------------------------------------------------
 u32& ball_object = game_var<u32>("ball_object");

@@ -29,6 +29,9 @@ extern const Addr status_panels;             // 4 x StatusBarRecord
 inline constexpr u32 STATUS_BAR_RECORD_SIZE = 52;
 extern const Addr drone_timer_records;       // 4 x DroneTimerRecord
 inline constexpr u32 DRONE_TIMER_RECORD_SIZE = 12;
+// The computer ball holders' one dodge: ticks left, row of DroneJukeTable.
+// Cleared at match start, so a match never depends on the one before.
+extern s32 (&drone_juke_state)[2];
 
 // --- The ball state block ----------------------------------------------------
 // Player numbers are 0-3, -1 none; sides are 0 and 1.

@@ -28,16 +28,6 @@ namespace {
 }
 }  // namespace
 
-// --- Computer players -------------------------------------------------------
-// Least: writes nothing, so a computer player's control word stays 0.
-ROUTINE(drone_think) {}
-
-// --- Computer players and the made basket ----------------------------------------
-// Least: nothing; skills and catch-up stay as they are.
-ROUTINE(drone_adjust_skill) {}
-ROUTINE(drone_reset) {}
-ROUTINE(catchup_update) {}
-
 // --- Front end ---------------------------------------------------------------------
 // Least: a record card shows no STATS label over its name.
 ROUTINE(show_stats_label) {}

@@ -153,6 +153,7 @@ STRETCH(match_start_players) {
     call_routine(code_ref("copy_player_controls"));
     cpu_oop_call_used = airball_touched = catch_jump_lock = 0;
     champion_side = 0;
+    drone_juke_state[0] = drone_juke_state[1] = 0;
     if (player_record(0).defeated_teams == ALL_TEAMS_BEATEN || player_record(1).defeated_teams == ALL_TEAMS_BEATEN)
         champion_side = 1;
     else if (player_record(2).defeated_teams == ALL_TEAMS_BEATEN || player_record(3).defeated_teams == ALL_TEAMS_BEATEN)

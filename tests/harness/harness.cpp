@@ -184,6 +184,7 @@ void Harness::start_match(const Match& m) {
         player_record(p).games = -1;  // nobody logged in
     }
     human_mask = m.humans;
+    set_var("drone_test_hold", m.drones ? 0 : 1);
     display_hold_off();  // a page of the attract sequence may have held the display
     game_phase = 3;
     match_display = 1;

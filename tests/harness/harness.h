@@ -61,6 +61,9 @@ public:
         // processes, the idle chatter and the crowd.
         bool arena = false;
         bool rooftop = false;
+        // The computer players play. Off, they press nothing and stand as
+        // the test leaves them, and the control words a test writes stay.
+        bool drones = false;
     };
     void start_match(const Match& m);
 

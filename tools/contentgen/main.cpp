@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tools/contentgen/ball/ball_tables.h"
+#include "tools/contentgen/ai/drone_tables.h"
 #include "tools/contentgen/clock/clock_art.h"
 #include "tools/contentgen/create/create_art.h"
 #include "tools/contentgen/fx/fx_art.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
         build_player_tables(g);  // after the sound tables: the move scripts name sound calls
         build_record_tables(g);
         build_clock_tables(g);
+        build_drone_tables(g);
         build_fx_tables(g);
         build_ball_tables(g);
         build_attract_tables(g);
