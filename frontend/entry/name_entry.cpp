@@ -234,18 +234,28 @@ ROUTINE(entry_create_pin_row) {
     R[13] = kept13;
 }
 
+namespace {
+// The 84x14 label over player p's column with text k of EntryLabelTextList
+// (0 "NAME", 1 "PIN NUMBER", 2 "STATS").
+void show_label(u32 p, u32 id, u32 k) {
+    const u32 kept13 = R[13];
+    make_object(glob_image(LABEL_IMAGE), LABEL_X[p & 3], 9, 4, 0x8002, id);
+    load_style(label_styles.addr() + 20 * (p & 3));
+    text_state.glyph_id = id;
+    text_state.line_step = 10;
+    print_text(table_record(label_texts.name(), k), Justify::centre);
+    R[13] = kept13;
+}
+}  // namespace
+
 ROUTINE(show_entry_label) {
     if (game_phase == CREATE_PHASE) return;
     const NameEntryState& e = entry();
-    const u32 p = static_cast<u32>(e.player & 3);
-    const u32 kept13 = R[13];
-    make_object(glob_image(LABEL_IMAGE), e.label_x, 9, 4, 0x8002, e.entry_id);
-    load_style(label_styles.addr() + 20 * p);
-    text_state.glyph_id = e.entry_id;
-    text_state.line_step = 10;
-    print_text(table_record(label_texts.name(), static_cast<u32>(e.stage < 3 ? e.stage : 2)), Justify::centre);
-    R[13] = kept13;
+    show_label(static_cast<u32>(e.player), e.entry_id, static_cast<u32>(e.stage < 3 ? e.stage : 2));
 }
+
+// r25 = the player: his label with "STATS" over his record card.
+ROUTINE(show_stats_label) { show_label(R[25], 0, 2); }
 
 namespace {
 
