@@ -1,6 +1,5 @@
 // Routines, processes and screens of other parts of the game that the game
-// flow calls by their registered names (game/pending_routines.cpp holds the
-// least bodies of those not built yet).
+// flow calls by their registered names.
 #pragma once
 #include "runtime/coderef.h"
 #include "runtime/registers.h"
