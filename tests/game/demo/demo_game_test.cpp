@@ -1,0 +1,177 @@
+// A demonstration game: four computer players, two teams, from the match
+// creation the attract sequence uses to the end of the game, on a fixed
+// seed. What the game did is measured as it runs, and a second run with the
+// same seed must be the same game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "game/court_state.h"
+#include "game/players/placement.h"
+#include "game/players/player_process.h"
+#include "runtime/coderef.h"
+#include "runtime/game_globals.h"
+#include "runtime/objects.h"
+#include "runtime/random.h"
+#include "runtime/registers.h"
+#include "runtime/scheduler.h"
+#include "shell/data_files.h"
+#include "shell/input.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+// The ball's court and the camera's travel, as the ball process keeps them.
+constexpr s32 SIDELINE_LEFT = 7792, SIDELINE_RIGHT = 8592, DEPTH_FAR = 1000, DEPTH_NEAR = 1382;
+constexpr s32 VIEW_LEFT_END = 7617, VIEW_RIGHT_END = 8367;
+constexpr s32 MARGIN = 48;  // a loose ball may bounce a little past the lines before it is called out
+
+// game_stats counters.
+enum { TWO_TRIED = 0, TWO_MADE, THREE_TRIED, THREE_MADE, DUNK_TRIED, DUNK_MADE, BLOCKS, OFF_REB, DEF_REB, STEALS };
+
+struct GameRecord {
+    std::array<s32, 2> scores{};
+    std::array<s32, 64> stats{};
+    int passes = 0;
+    int play_ticks = 0;          // ticks with the game clock running
+    int ball_lost_ticks = 0;     // ticks of play with the ball nowhere on the court
+    int camera_off_ticks = 0;    // ticks of play with the view past the court's ends
+    std::array<int, 4> longest_still{};  // longest run of clock ticks without moving
+    int last_period = -1;
+    u32 last_quarter_clock = ~0u;  // the game clock on the last tick of the fourth quarter
+    bool ended = false;          // the game-over flow came up
+    int total_ticks = 0;
+
+    s32 sum(int counter, int side = -1) const {
+        s32 n = 0;
+        for (int p = 0; p < 4; ++p)
+            if (side < 0 || p / 2 == side) n += stats[16 * p + counter];
+        return n;
+    }
+};
+
+// Starts the match as the attract sequence does: two teams, nobody human,
+// the real match creation in a process of its own, game_phase left at 1.
+// The whole game counts as paid, so no buy-in screen ends it after the
+// first quarter.
+void start_demo(Harness& h, u32 seed, int team1, int team2) {
+    h.run_ticks(2);
+    R[28] = process_list_head();
+    proc_kill_all();
+    random_seed = seed;
+    team_choice[0] = team1;
+    team_choice[1] = team2;
+    for (s32& c : hidden_char_index) c = -1;
+    human_mask = 0;
+    rooftop_court = alt_ball = 0;
+    Harness::set_var("drone_test_hold", 0);
+    Harness::set_var("full_game_mask", 0xF);
+    game_phase = 1;
+    R[1] = 0;
+    R[11] = code_ref("match_start");
+    proc_create();
+    R[28] = 0;
+}
+
+bool ball_on_court() {
+    if (ball_holder >= 0 && ball_holder <= 3) return true;
+    if (!ball_object) return false;
+    const CourtPoint at = court_point_of(ball_object);
+    return at.x >= SIDELINE_LEFT - MARGIN && at.x <= SIDELINE_RIGHT + MARGIN && at.depth >= DEPTH_FAR - MARGIN &&
+           at.depth <= DEPTH_NEAR + MARGIN;
+}
+
+// Plays the game to its end (or the tick limit); every frame_every ticks of
+// play a frame is written under prefix (0: none).
+GameRecord play_demo(u32 seed, int frame_every, const std::string& prefix) {
+    Harness h;
+    start_demo(h, seed, 4, 17);
+    GameRecord g;
+    std::array<CourtPoint, 4> last{};
+    std::array<int, 4> still{};
+    u32 last_pass = 0;
+    constexpr int LIMIT = 60000;
+    for (int t = 0; t < LIMIT && !g.ended; ++t) {
+        h.run_ticks(1);
+        g.total_ticks = t;
+        // The flow leaves the match for the end-of-game pages (game over
+        // at 6, the final results at 8) once the last period is decided.
+        if (period >= 4 && game_phase >= 4 && game_phase != 7) g.ended = game_phase == 6 || game_phase == 8;
+        const bool in_match = match_display && player_procs[0] && (game_phase == 1 || game_phase == 3);
+        if (!in_match) continue;
+        const bool clock_running = !play_halted && !game_clock_stopped && game_clock != 0;
+        if (period == 3) g.last_quarter_clock = game_clock;
+        g.last_period = std::max<int>(g.last_period, period);
+        if (pass_target_proc && pass_target_proc != last_pass) ++g.passes;
+        last_pass = pass_target_proc;
+        if (!clock_running) continue;
+        ++g.play_ticks;
+        if (!ball_on_court()) ++g.ball_lost_ticks;
+        if (camera_x < fx_make(VIEW_LEFT_END) - fx_make(1) || camera_x > fx_make(VIEW_RIGHT_END) + fx_make(1)) ++g.camera_off_ticks;
+        for (int p = 0; p < 4; ++p) {
+            if (!player_objects[p]) continue;
+            const CourtPoint at = court_point_of(player_objects[p]);
+            still[p] = at.x == last[p].x && at.depth == last[p].depth ? still[p] + 1 : 0;
+            last[p] = at;
+            g.longest_still[p] = std::max(g.longest_still[p], still[p]);
+        }
+        if (frame_every && g.play_ticks % frame_every == 0) {
+            char name[64];
+            std::snprintf(name, sizeof name, "%s_%05d.png", prefix.c_str(), g.play_ticks);
+            h.write_png(std::string(SKYBRAWL_FRAME_DIR "/") + name);
+        }
+    }
+    g.scores = {team_scores[0], team_scores[1]};
+    std::copy(std::begin(game_stats), std::end(game_stats), g.stats.begin());
+    return g;
+}
+
+void print(const GameRecord& g) {
+    std::printf("score %d-%d after %d ticks (%d of play), periods to %d; passes %d\n", g.scores[0], g.scores[1],
+                g.total_ticks, g.play_ticks, g.last_period, g.passes);
+    std::printf("2pt %d/%d 3pt %d/%d dunks %d/%d blocks %d rebounds %d+%d steals %d\n", g.sum(TWO_MADE), g.sum(TWO_TRIED),
+                g.sum(THREE_MADE), g.sum(THREE_TRIED), g.sum(DUNK_MADE), g.sum(DUNK_TRIED), g.sum(BLOCKS), g.sum(OFF_REB),
+                g.sum(DEF_REB), g.sum(STEALS));
+    std::printf("longest still %d %d %d %d; ball lost %d, camera off %d\n", g.longest_still[0], g.longest_still[1],
+                g.longest_still[2], g.longest_still[3], g.ball_lost_ticks, g.camera_off_ticks);
+}
+
+TEST(DemoGame, FourComputerPlayersPlayAWholeGameAndTheSameSeedPlaysItAgain) {
+    const GameRecord g = play_demo(0x2A17, 400, "demo");
+    print(g);
+    EXPECT_LT(g.last_quarter_clock, 0x100u);  // the fourth quarter ran to 0:00
+    EXPECT_TRUE(g.ended);
+    EXPECT_GE(g.last_period, 3);
+    // Both sides score, from several kinds of shots.
+    EXPECT_GT(g.scores[0], 0);
+    EXPECT_GT(g.scores[1], 0);
+    EXPECT_GT(g.sum(TWO_TRIED), 0);
+    EXPECT_GT(g.sum(THREE_TRIED), 0);
+    EXPECT_GT(g.sum(DUNK_TRIED), 0);
+    EXPECT_GT(g.sum(TWO_MADE) + g.sum(THREE_MADE), 0);
+    // The ball changes hands by passes, steals, blocks and rebounds.
+    EXPECT_GT(g.passes, 0);
+    EXPECT_GT(g.sum(STEALS), 0);
+    EXPECT_GT(g.sum(BLOCKS), 0);
+    EXPECT_GT(g.sum(OFF_REB) + g.sum(DEF_REB), 0);
+    // Every made basket is worth its points: the score is what was made
+    // (goaltending awards count as made baskets too).
+    for (int side = 0; side < 2; ++side)
+        EXPECT_EQ(g.scores[side], 2 * g.sum(TWO_MADE, side) + 3 * g.sum(THREE_MADE, side)) << side;
+    // Nobody stands for long while the clock runs (five seconds).
+    for (int p = 0; p < 4; ++p) EXPECT_LT(g.longest_still[p], 250) << "player " << p;
+    EXPECT_EQ(g.ball_lost_ticks, 0);
+    EXPECT_EQ(g.camera_off_ticks, 0);
+
+    const GameRecord again = play_demo(0x2A17, 0, "");
+    EXPECT_EQ(again.scores, g.scores);
+    EXPECT_EQ(again.stats, g.stats);
+    EXPECT_EQ(again.passes, g.passes);
+    EXPECT_EQ(again.play_ticks, g.play_ticks);
+}
+
+}  // namespace
