@@ -94,6 +94,7 @@ GameRecord play_demo(u32 seed, int frame_every, const std::string& prefix) {
     std::array<CourtPoint, 4> last{};
     std::array<int, 4> still{};
     u32 last_pass = 0;
+    int last_score = 0, baskets_seen = 0, since_basket = -1;
     constexpr int LIMIT = 60000;
     for (int t = 0; t < LIMIT && !g.ended; ++t) {
         h.run_ticks(1);
@@ -108,6 +109,20 @@ GameRecord play_demo(u32 seed, int frame_every, const std::string& prefix) {
         g.last_period = std::max<int>(g.last_period, period);
         if (pass_target_proc && pass_target_proc != last_pass) ++g.passes;
         last_pass = pass_target_proc;
+        if (frame_every) {
+            // The tip-off, the restarts after the first baskets, and the
+            // play every frame_every ticks of the clock.
+            const int score = team_scores[0] + team_scores[1];
+            if (score != last_score && baskets_seen < 3) ++baskets_seen, since_basket = 0, last_score = score;
+            char name[64] = "";
+            if (t < 600 && t % 30 == 0) std::snprintf(name, sizeof name, "%s_tipoff_%03d.png", prefix.c_str(), t);
+            if (since_basket >= 0 && since_basket % 25 == 0 && since_basket <= 200)
+                std::snprintf(name, sizeof name, "%s_basket%d_%03d.png", prefix.c_str(), baskets_seen, since_basket);
+            if (clock_running && (g.play_ticks + 1) % frame_every == 0)
+                std::snprintf(name, sizeof name, "%s_%05d.png", prefix.c_str(), g.play_ticks + 1);
+            if (since_basket >= 0) ++since_basket;
+            if (name[0]) h.write_png(std::string(SKYBRAWL_FRAME_DIR "/") + name);
+        }
         if (!clock_running) continue;
         ++g.play_ticks;
         if (!ball_on_court()) ++g.ball_lost_ticks;
@@ -118,11 +133,6 @@ GameRecord play_demo(u32 seed, int frame_every, const std::string& prefix) {
             still[p] = at.x == last[p].x && at.depth == last[p].depth ? still[p] + 1 : 0;
             last[p] = at;
             g.longest_still[p] = std::max(g.longest_still[p], still[p]);
-        }
-        if (frame_every && g.play_ticks % frame_every == 0) {
-            char name[64];
-            std::snprintf(name, sizeof name, "%s_%05d.png", prefix.c_str(), g.play_ticks);
-            h.write_png(std::string(SKYBRAWL_FRAME_DIR "/") + name);
         }
     }
     g.scores = {team_scores[0], team_scores[1]};
