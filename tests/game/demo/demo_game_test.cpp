@@ -21,6 +21,7 @@
 #include "runtime/scheduler.h"
 #include "shell/data_files.h"
 #include "shell/input.h"
+#include "tests/frontend/attract/attract_fixture.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -85,33 +86,30 @@ bool ball_on_court() {
            at.depth <= DEPTH_NEAR + MARGIN;
 }
 
-// Plays the game to its end (or the tick limit); every frame_every ticks of
-// play a frame is written under prefix (0: none).
-GameRecord play_demo(u32 seed, int frame_every, const std::string& prefix) {
-    Harness h;
-    start_demo(h, seed, 4, 17);
+// What the test keeps between ticks of a match.
+struct Watch {
     GameRecord g;
     std::array<CourtPoint, 4> last{};
     std::array<int, 4> still{};
     u32 last_pass = 0;
-    int last_score = 0, baskets_seen = 0, since_basket = -1;
-    constexpr int LIMIT = 60000;
-    for (int t = 0; t < LIMIT && !g.ended; ++t) {
-        h.run_ticks(1);
-        g.total_ticks = t;
-        // The flow leaves the match for the end-of-game pages (game over
-        // at 6, the final results at 8) once the last period is decided.
-        if (period >= 4 && game_phase >= 4 && game_phase != 7) g.ended = game_phase == 6 || game_phase == 8;
+    int last_score = 0, baskets_seen = 0, since_basket = -1, ticks = 0;
+    int frame_every = 0;
+    std::string prefix;
+
+    // One tick of the match just run; frames (when frame_every is set) of
+    // the tip-off, the restarts after the first baskets, and the play every
+    // frame_every ticks of the clock.
+    void tick(Harness& h) {
+        const int t = ticks++;
+        g.total_ticks = ticks;
         const bool in_match = match_display && player_procs[0] && (game_phase == 1 || game_phase == 3);
-        if (!in_match) continue;
+        if (!in_match) return;
         const bool clock_running = !play_halted && !game_clock_stopped && game_clock != 0;
         if (period == 3) g.last_quarter_clock = game_clock;
         g.last_period = std::max<int>(g.last_period, period);
         if (pass_target_proc && pass_target_proc != last_pass) ++g.passes;
         last_pass = pass_target_proc;
         if (frame_every) {
-            // The tip-off, the restarts after the first baskets, and the
-            // play every frame_every ticks of the clock.
             const int score = team_scores[0] + team_scores[1];
             if (score != last_score && baskets_seen < 3) ++baskets_seen, since_basket = 0, last_score = score;
             char name[64] = "";
@@ -123,7 +121,7 @@ GameRecord play_demo(u32 seed, int frame_every, const std::string& prefix) {
             if (since_basket >= 0) ++since_basket;
             if (name[0]) h.write_png(std::string(SKYBRAWL_FRAME_DIR "/") + name);
         }
-        if (!clock_running) continue;
+        if (!clock_running) return;
         ++g.play_ticks;
         if (!ball_on_court()) ++g.ball_lost_ticks;
         if (camera_x < fx_make(VIEW_LEFT_END) - fx_make(1) || camera_x > fx_make(VIEW_RIGHT_END) + fx_make(1)) ++g.camera_off_ticks;
@@ -135,9 +133,30 @@ GameRecord play_demo(u32 seed, int frame_every, const std::string& prefix) {
             g.longest_still[p] = std::max(g.longest_still[p], still[p]);
         }
     }
-    g.scores = {team_scores[0], team_scores[1]};
-    std::copy(std::begin(game_stats), std::end(game_stats), g.stats.begin());
-    return g;
+    GameRecord result() {
+        g.scores = {team_scores[0], team_scores[1]};
+        std::copy(std::begin(game_stats), std::end(game_stats), g.stats.begin());
+        return g;
+    }
+};
+
+// Plays the game to its end (or the tick limit); every frame_every ticks of
+// play a frame is written under prefix (0: none).
+GameRecord play_demo(u32 seed, int frame_every, const std::string& prefix) {
+    Harness h;
+    start_demo(h, seed, 4, 17);
+    Watch w;
+    w.frame_every = frame_every;
+    w.prefix = prefix;
+    constexpr int LIMIT = 60000;
+    for (int t = 0; t < LIMIT && !w.g.ended; ++t) {
+        h.run_ticks(1);
+        // The flow leaves the match for the end-of-game pages (game over
+        // at 6, the final results at 8) once the last period is decided.
+        if (period >= 4 && (game_phase == 6 || game_phase == 8)) w.g.ended = true;
+        w.tick(h);
+    }
+    return w.result();
 }
 
 void print(const GameRecord& g) {
@@ -182,6 +201,114 @@ TEST(DemoGame, FourComputerPlayersPlayAWholeGameAndTheSameSeedPlaysItAgain) {
     EXPECT_EQ(again.stats, g.stats);
     EXPECT_EQ(again.passes, g.passes);
     EXPECT_EQ(again.play_ticks, g.play_ticks);
+}
+
+// The real program: from boot the attract sequence comes to its first
+// demonstration, which plays for its time and gives the sequence back.
+TEST(DemoGame, TheAttractSequencePlaysItsDemonstrationAndGoesOn) {
+    Harness h;
+    int t = 0;
+    for (; t < 30000 && attract_page() != DEMO_1; ++t) h.run_ticks(1);
+    ASSERT_EQ(attract_page(), DEMO_1) << "no demonstration by tick " << t;
+    Watch w;
+    w.frame_every = 400;
+    w.prefix = "attract";
+    int on_court = 0;
+    for (int n = 0; n < 4000 && attract_page() == DEMO_1; ++n) {
+        h.run_ticks(1);
+        w.tick(h);
+        if (player_procs[3]) on_court = std::max(on_court, static_cast<int>(std::count_if(
+                                                          std::begin(player_procs), std::end(player_procs), [](u32 p) { return p != 0; })));
+    }
+    const GameRecord g = w.result();
+    print(g);
+    EXPECT_EQ(on_court, 4);
+    EXPECT_NE(attract_page(), DEMO_1) << "the demonstration did not end";
+    for (u32 p : player_procs) EXPECT_EQ(p, 0u);
+    EXPECT_GT(g.play_ticks, 2000);  // the clock ran through most of the demonstration
+    EXPECT_GT(g.scores[0] + g.scores[1], 0);
+    EXPECT_GT(g.passes, 0);
+    for (int p = 0; p < 4; ++p) EXPECT_LT(g.longest_still[p], 250) << "player " << p;
+    EXPECT_EQ(g.ball_lost_ticks, 0);
+    EXPECT_EQ(g.camera_off_ticks, 0);
+}
+
+// A person on player 1's keys against three computer players: the arrows
+// run him, S asks his computer partner for the ball and passes it back, A
+// shoots.
+TEST(DemoGame, APersonOnTheKeysRunsPassesAndShootsAmongComputerPlayers) {
+    Harness h;
+    start_demo(h, 0x51DE, 4, 17);
+    human_mask = 1;
+    game_phase = 3;
+    auto run_until = [&](auto pred, int limit, u32 held) {
+        h.hold_switches(0, held);
+        int n = 0;
+        for (; n < limit && !pred(); ++n) h.run_ticks(1);
+        h.hold_switches(0, 0);
+        return pred();
+    };
+    // The tip-off holds the players a while after the clock starts.
+    auto in_play = [] {
+        return player_procs[0] && !play_halted && !game_clock_stopped && game_clock != 0 && !player_data(player_procs[0]).hold;
+    };
+    ASSERT_TRUE(run_until(in_play, 3000, 0)) << "the tip-off never let play go";
+
+    // Running: each arrow moves him its way.
+    struct Run {
+        u32 key;
+        int dx, dz;
+    };
+    for (const Run r : {Run{SW_RIGHT, 1, 0}, Run{SW_LEFT, -1, 0}, Run{SW_DOWN, 0, 1}, Run{SW_UP, 0, -1}}) {
+        const CourtPoint from = court_point_of(player_objects[0]);
+        h.hold_switches(0, r.key);
+        h.run_ticks(25);
+        h.hold_switches(0, 0);
+        const CourtPoint to = court_point_of(player_objects[0]);
+        EXPECT_GT((to.x - from.x) * r.dx + (to.depth - from.depth) * r.dz, 5) << "key " << r.key;
+    }
+
+    // Pass: when his partner has the ball, S asks for it; with it, S passes.
+    auto mine = [] { return ball_holder == 0; };
+    bool got = false;
+    for (int tries = 0; tries < 40 && !got; ++tries) {
+        run_until([] { return ball_holder == 1; }, 1500, 0);
+        if (ball_holder != 1) continue;
+        h.hold_switches(0, SW_PASS);
+        h.run_ticks(2);
+        h.hold_switches(0, 0);
+        got = run_until(mine, 80, 0);
+    }
+    ASSERT_TRUE(got) << "his partner never passed to him";
+    // A restart's inbound pass holds him a while after the catch.
+    auto free_with_ball = [] {
+        const PlayerProcess& me = player_data(player_procs[0]);
+        return me.possession > 0 && pass_target_proc == 0 && !me.hold && !play_halted;
+    };
+    ASSERT_TRUE(run_until(free_with_ball, 200, 0));
+    h.hold_switches(0, SW_PASS);
+    h.run_ticks(2);
+    h.hold_switches(0, 0);
+    EXPECT_TRUE(run_until([] { return pass_target_proc == player_procs[1] || ball_holder == 1; }, 60, 0)) << "S did not pass";
+
+    // Shoot: with the ball again, A starts a shot or a dunk.
+    got = false;
+    for (int tries = 0; tries < 40 && !got; ++tries) {
+        run_until([] { return ball_holder == 1; }, 1500, 0);
+        if (ball_holder != 1) continue;
+        h.hold_switches(0, SW_PASS);
+        h.run_ticks(2);
+        h.hold_switches(0, 0);
+        got = run_until(mine, 80, 0);
+    }
+    ASSERT_TRUE(got);
+    ASSERT_TRUE(run_until(free_with_ball, 200, 0));
+    const s32 tried = game_stats[TWO_TRIED] + game_stats[THREE_TRIED] + game_stats[DUNK_TRIED];
+    h.hold_switches(0, SW_SHOOT);
+    h.run_ticks(20);
+    h.hold_switches(0, 0);
+    h.run_ticks(40);
+    EXPECT_GT(game_stats[TWO_TRIED] + game_stats[THREE_TRIED] + game_stats[DUNK_TRIED], tried) << "A took no shot";
 }
 
 }  // namespace
