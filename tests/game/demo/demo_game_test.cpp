@@ -28,7 +28,7 @@ namespace {
 
 // The ball's court and the camera's travel, as the ball process keeps them.
 constexpr s32 SIDELINE_LEFT = 7792, SIDELINE_RIGHT = 8592, DEPTH_FAR = 1000, DEPTH_NEAR = 1382;
-constexpr s32 VIEW_LEFT_END = 7617, VIEW_RIGHT_END = 8367;
+constexpr s32 VIEW_LEFT_END = 7617, VIEW_RIGHT_END = 8367, VIEW_TOP_HIGHEST = -186;
 constexpr s32 MARGIN = 48;  // a loose ball may bounce a little past the lines before it is called out
 
 // game_stats counters.
@@ -124,7 +124,9 @@ struct Watch {
         if (!clock_running) return;
         ++g.play_ticks;
         if (!ball_on_court()) ++g.ball_lost_ticks;
-        if (camera_x < fx_make(VIEW_LEFT_END) - fx_make(1) || camera_x > fx_make(VIEW_RIGHT_END) + fx_make(1)) ++g.camera_off_ticks;
+        if (camera_x < fx_make(VIEW_LEFT_END) - fx_make(1) || camera_x > fx_make(VIEW_RIGHT_END) + fx_make(1) ||
+            camera_y < fx_make(VIEW_TOP_HIGHEST))
+            ++g.camera_off_ticks;
         for (int p = 0; p < 4; ++p) {
             if (!player_objects[p]) continue;
             const CourtPoint at = court_point_of(player_objects[p]);
