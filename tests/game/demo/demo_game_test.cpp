@@ -38,6 +38,7 @@ struct GameRecord {
     std::array<s32, 2> scores{};
     std::array<s32, 64> stats{};
     int passes = 0;
+    int baskets = 0, restarts = 0;  // score changes; inbound restarts begun
     int play_ticks = 0;          // ticks with the game clock running
     int ball_lost_ticks = 0;     // ticks of play with the ball nowhere on the court
     int camera_off_ticks = 0;    // ticks of play with the view past the court's ends
@@ -92,6 +93,8 @@ struct Watch {
     std::array<CourtPoint, 4> last{};
     std::array<int, 4> still{};
     u32 last_pass = 0;
+    int last_points = 0;
+    bool inbounding = false;
     int last_score = 0, baskets_seen = 0, since_basket = -1, ticks = 0;
     int frame_every = 0;
     std::string prefix;
@@ -109,6 +112,10 @@ struct Watch {
         g.last_period = std::max<int>(g.last_period, period);
         if (pass_target_proc && pass_target_proc != last_pass) ++g.passes;
         last_pass = pass_target_proc;
+        const int points = team_scores[0] + team_scores[1];
+        if (points != last_points) ++g.baskets, last_points = points;
+        if (inbound_team >= 0 && !inbounding) ++g.restarts;
+        inbounding = inbound_team >= 0;
         if (frame_every) {
             const int score = team_scores[0] + team_scores[1];
             if (score != last_score && baskets_seen < 3) ++baskets_seen, since_basket = 0, last_score = score;
@@ -162,8 +169,8 @@ GameRecord play_demo(u32 seed, int frame_every, const std::string& prefix) {
 }
 
 void print(const GameRecord& g) {
-    std::printf("score %d-%d after %d ticks (%d of play), periods to %d; passes %d\n", g.scores[0], g.scores[1],
-                g.total_ticks, g.play_ticks, g.last_period, g.passes);
+    std::printf("score %d-%d after %d ticks (%d of play), periods to %d; passes %d, baskets %d, restarts %d\n",
+                g.scores[0], g.scores[1], g.total_ticks, g.play_ticks, g.last_period, g.passes, g.baskets, g.restarts);
     std::printf("2pt %d/%d 3pt %d/%d dunks %d/%d blocks %d rebounds %d+%d steals %d\n", g.sum(TWO_MADE), g.sum(TWO_TRIED),
                 g.sum(THREE_MADE), g.sum(THREE_TRIED), g.sum(DUNK_MADE), g.sum(DUNK_TRIED), g.sum(BLOCKS), g.sum(OFF_REB),
                 g.sum(DEF_REB), g.sum(STEALS));
@@ -186,6 +193,8 @@ TEST(DemoGame, FourComputerPlayersPlayAWholeGameAndTheSameSeedPlaysItAgain) {
     EXPECT_GT(g.sum(TWO_MADE) + g.sum(THREE_MADE), 0);
     // The ball changes hands by passes, steals, blocks and rebounds.
     EXPECT_GT(g.passes, 0);
+    // Every basket is followed by an inbound from under the basket.
+    EXPECT_GE(g.restarts, g.baskets);
     EXPECT_GT(g.sum(STEALS), 0);
     EXPECT_GT(g.sum(BLOCKS), 0);
     EXPECT_GT(g.sum(OFF_REB) + g.sum(DEF_REB), 0);
