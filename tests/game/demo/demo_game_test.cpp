@@ -162,7 +162,11 @@ GameRecord play_demo(u32 seed, int frame_every, const std::string& prefix) {
         h.run_ticks(1);
         // The flow leaves the match for the end-of-game pages (game over
         // at 6, the final results at 8) once the last period is decided.
-        if (period >= 4 && (game_phase == 6 || game_phase == 8)) w.g.ended = true;
+        if (period >= 4 && (game_phase == 6 || game_phase == 8)) {
+            w.g.ended = true;
+            h.run_ticks(60);  // the winner screen drawn
+            if (frame_every) h.write_png(std::string(SKYBRAWL_FRAME_DIR "/") + prefix + "_game_over.png");
+        }
         w.tick(h);
     }
     return w.result();
