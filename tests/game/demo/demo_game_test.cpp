@@ -149,16 +149,17 @@ struct Watch {
     }
 };
 
-// Plays the game to its end (or the tick limit); every frame_every ticks of
-// play a frame is written under prefix (0: none).
-GameRecord play_demo(u32 seed, int frame_every, const std::string& prefix) {
+// Plays the game to its end (or the tick limit, or into period
+// until_period); every frame_every ticks of play a frame is written under
+// prefix (0: none).
+GameRecord play_demo(u32 seed, int frame_every, const std::string& prefix, int until_period = 99) {
     Harness h;
     start_demo(h, seed, 4, 17);
     Watch w;
     w.frame_every = frame_every;
     w.prefix = prefix;
     constexpr int LIMIT = 60000;
-    for (int t = 0; t < LIMIT && !w.g.ended; ++t) {
+    for (int t = 0; t < LIMIT && !w.g.ended && period < until_period; ++t) {
         h.run_ticks(1);
         // The flow leaves the match for the end-of-game pages (game over
         // at 6, the final results at 8) once the last period is decided.
@@ -182,8 +183,16 @@ void print(const GameRecord& g) {
                 g.longest_still[2], g.longest_still[3], g.ball_lost_ticks, g.camera_off_ticks);
 }
 
-TEST(DemoGame, FourComputerPlayersPlayAWholeGameAndTheSameSeedPlaysItAgain) {
-    const GameRecord g = play_demo(0x2A17, 400, "demo");
+// The address sanitizer runs the game many times slower; there no frames
+// are written and the two runs are compared to the end of the first quarter.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int FRAME_EVERY = 0, COMPARED_PERIODS = 1;
+#else
+constexpr int FRAME_EVERY = 400, COMPARED_PERIODS = 99;
+#endif
+
+TEST(DemoGame, FourComputerPlayersPlayAWholeGame) {
+    const GameRecord g = play_demo(0x2A17, FRAME_EVERY, "demo");
     print(g);
     EXPECT_LT(g.last_quarter_clock, 0x100u);  // the fourth quarter ran to 0:00
     EXPECT_TRUE(g.ended);
@@ -210,12 +219,18 @@ TEST(DemoGame, FourComputerPlayersPlayAWholeGameAndTheSameSeedPlaysItAgain) {
     for (int p = 0; p < 4; ++p) EXPECT_LT(g.longest_still[p], 250) << "player " << p;
     EXPECT_EQ(g.ball_lost_ticks, 0);
     EXPECT_EQ(g.camera_off_ticks, 0);
+}
 
-    const GameRecord again = play_demo(0x2A17, 0, "");
-    EXPECT_EQ(again.scores, g.scores);
-    EXPECT_EQ(again.stats, g.stats);
-    EXPECT_EQ(again.passes, g.passes);
-    EXPECT_EQ(again.play_ticks, g.play_ticks);
+
+TEST(DemoGame, TheSameSeedPlaysTheSameGame) {
+    const GameRecord first = play_demo(0x2A17, 0, "", COMPARED_PERIODS);
+    const GameRecord again = play_demo(0x2A17, 0, "", COMPARED_PERIODS);
+    EXPECT_GT(first.scores[0] + first.scores[1], 0);
+    EXPECT_EQ(again.scores, first.scores);
+    EXPECT_EQ(again.stats, first.stats);
+    EXPECT_EQ(again.passes, first.passes);
+    EXPECT_EQ(again.play_ticks, first.play_ticks);
+    EXPECT_EQ(again.total_ticks, first.total_ticks);
 }
 
 // The real program: from boot the attract sequence comes to its first
@@ -226,7 +241,7 @@ TEST(DemoGame, TheAttractSequencePlaysItsDemonstrationAndGoesOn) {
     for (; t < 30000 && attract_page() != DEMO_1; ++t) h.run_ticks(1);
     ASSERT_EQ(attract_page(), DEMO_1) << "no demonstration by tick " << t;
     Watch w;
-    w.frame_every = 400;
+    w.frame_every = FRAME_EVERY;
     w.prefix = "attract";
     int on_court = 0;
     for (int n = 0; n < 4000 && attract_page() == DEMO_1; ++n) {
