@@ -75,7 +75,8 @@ ROUTINE(pass_release) { not_built("pass_release", "passing"); }
 ROUTINE(pass_alley_oop_release) { not_built("pass_alley_oop_release", "passing"); }
 ROUTINE(catch_jump_unlock) { not_built("catch_jump_unlock", "the jump at the ball"); }
 ROUTINE(ball_knock_loose) { not_built("ball_knock_loose", "ball-player contact"); }
-ROUTINE(geom_direction_vector) { not_built("geom_direction_vector", "rim and made basket"); }
+// Ball-player contact (passing). Least: nobody touches the loose ball.
+ROUTINE(ball_check_player_contact) {}
 
 // --- Computer players and the made basket ----------------------------------------
 // Least: nothing; skills and catch-up stay as they are.
@@ -96,8 +97,3 @@ STRETCH(parked_screen_wait) { return parked_screen ? proc_sleep(1, parked_screen
         parked_screen = code_ref(#name);        \
         return jump(parked_screen_wait);        \
     }
-
-// --- Match creation and the pre-game screens ----------------------------------------
-// Least: the match is created without these parts and plays on.
-STRETCH(ball_process) { return proc_kill_self(); }
-

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tools/contentgen/ball/ball_tables.h"
 #include "tools/contentgen/clock/clock_art.h"
 #include "tools/contentgen/create/create_art.h"
 #include "tools/contentgen/fx/fx_art.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
         build_record_tables(g);
         build_clock_tables(g);
         build_fx_tables(g);
+        build_ball_tables(g);
         build_attract_tables(g);
         build_wipe_tables(g);
         build_widget_tables(g);
