@@ -3,6 +3,7 @@
 // ends at 2^32. "Glob.bin" is the block; "Glob.SLZ" the same LZ-packed.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -374,6 +375,11 @@ void build_glob_images(Gen& g) {
         expect = run.last + 1;
     }
     if (expect != GLOB_RECORDS) throw std::runtime_error("family runs do not cover the table");
+    // The labelled panels a family draws by default, to tell which records
+    // no area's art replaced.
+    std::vector<std::vector<u8>> plain(recs.size());
+    for (int n = 0; n < GLOB_RECORDS; ++n)
+        if (recs[n].family == "FrontEndImageTable" || recs[n].family == "HudImageTable") plain[n] = recs[n].pic.px;
     build_font_glyphs(g, recs, glyph_numbers);
     draw_record_art(g, recs);
     draw_clock_art(g, recs);
@@ -381,6 +387,12 @@ void build_glob_images(Gen& g) {
     draw_attract_art(g, recs);
     draw_select_art(g, recs);
     draw_create_art(g, recs);
+    if (g.want_sheets) {
+        std::string left;
+        for (int n = 0; n < GLOB_RECORDS; ++n)
+            if (!plain[n].empty() && plain[n] == recs[n].pic.px) left += " " + std::to_string(n);
+        std::printf("contentgen: panels no art replaced:%s\n", left.c_str());
+    }
 
     // The two frame lists.
     GlobRecord& bars = recs[kStatusBarGlyph];
