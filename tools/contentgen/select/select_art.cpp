@@ -215,8 +215,49 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
             a.put(n, prompt, d, d.w / 2, 0);
         }
     }
-    // The statistics page's two column backgrounds.
-    a.put(226, a.pal("stats_back", {40, 55, 110}), plate(40, 107));
+    // The statistics page's two column backgrounds name the ten lines of
+    // figures on either side of them (each line 11 rows below the last).
+    {
+        Canvas c = plate(40, 107);
+        const char* names[10] = {"FG", "3 PT", "PTS", "DUNKS", "AST", "STL", "BLK", "REB", "FALLS", "TO"};
+        int px = 99;
+        for (const char* t : names) px = std::min(px, fit_text_px(t, 34, 8, true, true));
+        for (int i = 0; i < 10; ++i) draw_text(c, names[i], ink(px, 20, 12, 0), 0, 11 * i, 9, true);
+        a.put(226, a.pal("stats_back", {40, 55, 110}), c);
+    }
+    // The flames under a player on fire: ten frames of rising tongues,
+    // standing on their bottom-left corner; a pair shows frames n and n + 3.
+    {
+        const int fire = a.pal("stats fire", {255, 110, 20});
+        for (int n = 0; n < 10; ++n) {
+            const int h = 98 + n % 4;
+            Canvas c(44, h);
+            const double phase = n * 2 * 3.14159265 / 10;
+            for (int x = 0; x < 44; ++x) {
+                const double side = std::sqrt(std::sin(3.14159265 * (x + 0.5) / 44));
+                const double top = h * side * (0.62 + 0.22 * std::sin(x * 0.31 + phase) + 0.14 * std::sin(x * 0.83 - 2 * phase));
+                for (int y = 0; y < h; ++y) {
+                    const double up = h - 1 - y;
+                    if (up >= top) continue;
+                    const double flicker = 0.08 * std::sin(x * 1.7 + y * 0.45 + 3 * phase);
+                    const double v = std::clamp(1.0 - up / top + flicker, 0.0, 1.0);
+                    if (v > 0.04) c.set(x, y, static_cast<u8>(1 + std::lround(v * 30)));
+                }
+            }
+            place(recs[216 + n], fire, c, 0, h - 1);
+            a.sheet(216 + n);
+        }
+    }
+    // The strip behind the substitution countdown (also a piece of the
+    // create-player screen's bottom panel): a plain bevelled strip.
+    a.put(360, a.pal("countdown strip", {60, 70, 100}), plate(51, 9));
+    // The plate under each team's score in the statistics page's corners
+    // (the right one mirrored).
+    {
+        Canvas c = plate(59, 16);
+        c.frame_rect(3, 3, 53, 10, 2);
+        a.put(422, a.pal("score plate", {70, 80, 120}), c);
+    }
     const int quarters = a.pal("quarters", {90, 220, 110});
     a.put(552, quarters, pips(47, 10, 4, 0));
     a.put(553, quarters, pips(35, 10, 3, 0));
@@ -311,6 +352,28 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
         Canvas again = plate(80, 22);
         lines(again, {"BUY IN TO", "CONTINUE"}, 3);
         a.put(1399, prompt, again, 40, 0);
+    }
+
+    // A created player's bonus award over his pop-up plate: a burst with
+    // the points he gained.
+    {
+        Canvas c(90, 90);
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 90; ++x) {
+                const double dx = x + 0.5 - 45, dy = y + 0.5 - 45, r = std::hypot(dx, dy), ang = std::atan2(dy, dx);
+                const double edge = 34 + 10 * std::cos(12 * ang);
+                if (r < edge) c.set(x, y, static_cast<u8>(r > edge - 2 ? 2 : 6 + std::lround(8 * (1 - r / edge))));
+            }
+        Canvas big(56, 34), small(60, 14);
+        lines(big, {"+2"}, 0);
+        lines(small, {"BONUS"}, 0);
+        for (int y = 0; y < big.h; ++y)
+            for (int x = 0; x < big.w; ++x)
+                if (const u8 v = big.at(x, y)) c.set(17 + x, 18 + y, v);
+        for (int y = 0; y < small.h; ++y)
+            for (int x = 0; x < small.w; ++x)
+                if (const u8 v = small.at(x, y)) c.set(15 + x, 54 + y, v);
+        a.put(2882, a.pal("bonus", {250, 175, 30}), c);
     }
 
     // The game-over winner screen: the winners' heading and cup, centred on
