@@ -48,9 +48,17 @@ TEST_F(Periods, AQuarterEndsIntoTheNextWithItsLineScore) {
     const CourtPoint inbounder = court_point_of(player_objects[3]);
     EXPECT_NEAR(inbounder.x, 8607, 1);
     EXPECT_EQ(inbounder.depth, 1129);
-    EXPECT_EQ(control_words[3], 0u);  // the pass-in control comes after 60 ticks
-    h.run_ticks(60);
-    EXPECT_EQ(control_words[3], 0x6060u);
+    EXPECT_EQ(control_words[3], 0u);
+    // The pass-in control comes 60 ticks after the restart began; the
+    // inbounder's pass starts on it.
+    int pressed_at = -1, passing_at = -1;
+    for (int t = 11; t <= 80 && passing_at < 0; ++t) {
+        h.run_ticks(1);
+        if (pressed_at < 0 && control_words[3] == 0x6060u) pressed_at = t;
+        if (pressed_at >= 0 && (player(3).sequence_flags & (1 << 10))) passing_at = t;
+    }
+    EXPECT_EQ(pressed_at, 60);
+    EXPECT_GE(passing_at, pressed_at);
 
     team_scores[0] += 2;
     finish_period();
