@@ -221,7 +221,8 @@ ROUTINE(shot_release) {
     shot_distance = pp.dist_attack_hoop;
     shot_outcome = 1;
     rim_rebound_timer = 0;
-    if (powerup_shot_percent) show_shot_percent(k);
+    // The shortcut's odds are not the shot's own: no percentage for it.
+    if (powerup_shot_percent && !straight_roll) show_shot_percent(k);
     bool flat = chance_permille(16);
     if (layup && !flat) flat = chance_permille(100);
 
