@@ -27,16 +27,21 @@ namespace {
 // Least: floor friction, the frame step, the flight with its landing and
 // the placement of ball, head and shadow; no control, no turning, no
 // choice of move. The players stand and play whatever move they were
-// given, and come down from a jump.
+// given, walk along their sticks and come down from a jump.
 STRETCH(player_loop) {
     if (!play_halted) {
         PlayerProcess& pp = current_player();
         ObjectRecord& body = obj_record(R[13]);
+        const u16 word = control_words[pp.player_number & 3];
         if (!pp.airborne) {
             body.x_velocity -= body.x_velocity >> 2;
             body.z_velocity -= body.z_velocity >> 2;
+            // A walk along the stick, so that the restarts' steering
+            // brings players to their spots.
+            if (word & 0x0C) body.x_velocity = fx_make(word & 0x08 ? 3 : -3);
+            if (word & 0x03) body.z_velocity = fx_make(word & 0x02 ? 3 : -3);
         }
-        R[9] = control_words[pp.player_number & 3];
+        R[9] = word;
         R[11] = static_cast<u32>(pp.facing);
         anim_step();
         if (pp.airborne) {
@@ -66,8 +71,14 @@ ROUTINE(copy_player_controls) {
 }
 
 // --- Tip-off --------------------------------------------------------------------
-// Least: ends at once; the match opens without a jump ball.
-STRETCH(tipoff_process) { return proc_kill_self(); }
+// Least: no jump ball; two seconds in, about when the referee would toss,
+// the clock runs as the toss lets it, and the stand-in ends.
+Flow tipoff_toss();
+STRETCH(tipoff_process) { return proc_sleep(100, tipoff_toss); }
+STRETCH(tipoff_toss) {
+    game_clock_stopped = 0;
+    return proc_kill_self();
+}
 
 // --- Computer players -------------------------------------------------------
 // Least: writes nothing, so a computer player's control word stays 0.
