@@ -118,7 +118,8 @@ struct Scenario : Screens {
             if (phase == 4 && since == 120) png(name + "_stats_" + std::to_string(log.stats_pages));
             if (phase == 2 && since == 150) png(name + "_buyin_" + std::to_string(log.buyin_screens));
             if (phase == 6 && since == 100) png(name + "_game_over");
-            if (phase == 8 && since % 300 == 60) png(name + "_results_" + std::to_string(since / 300));
+            if (phase == 8 && since == 60) png(name + "_game_over_words");
+            if (phase == 8 && since == 200) png(name + "_final_results");
             // The buy-in screen: everyone still playing buys the next quarter.
             if (phase == 2 && since == 60 && !pressed) {
                 pressed = true;
