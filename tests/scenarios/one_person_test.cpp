@@ -1,7 +1,7 @@
 // One person buys in, enters a name and PIN, picks a team and plays four
 // quarters against the computer, buying each quarter on the screen
 // between them; the game ends on its results and the record is on disk.
-#include <cstring>
+#include <algorithm>
 
 #include "shell/records_file.h"
 #include "tests/scenarios/scenario.h"
@@ -25,13 +25,15 @@ TEST_F(NamedScenario, OnePersonPlaysAWholeGameAndHisRecordIsSaved) {
     std::printf("%d ticks, %d periods, %d buy-in screens, %d stats pages, %d-%d\n", log.ticks, log.periods,
                 log.buyin_screens, log.stats_pages, log.scores[0], log.scores[1]);
     ASSERT_TRUE(log.back_to_attract);
-    // Four quarters at least, a buy-in screen after each of the first
-    // three, the statistics, the game-over screen.
+    // Four quarters at least, each followed by its statistics, the first
+    // three by the buy-in screen; the game ends on the statistics, the
+    // game-over words and results, and the attract sequence.
     EXPECT_GE(log.periods, 4);
-    EXPECT_GE(log.buyin_screens, 3);
-    EXPECT_GE(log.stats_pages, 4);
-    for (int p : log.phases) std::printf("%d ", p);
-    std::printf("\n");
+    const std::vector<int> quarters = {3, 4, 2, 3, 4, 2, 3, 4, 2, 3}, end = {4, 8, 1};
+    ASSERT_GE(log.phases.size(), quarters.size() + end.size());
+    EXPECT_TRUE(std::equal(quarters.begin(), quarters.end(), log.phases.begin()));
+    EXPECT_TRUE(std::equal(end.begin(), end.end(), log.phases.end() - 3));
+    for (u32 m : log.humans_at_periods) EXPECT_EQ(m, 1u) << "he did not play every quarter";
     // The results keep the teams and the score the board showed.
     EXPECT_EQ(Harness::var_s32("last_game_teams"), team);
     const Addr scores = mem_find_named("last_game_scores");

@@ -4,7 +4,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -34,16 +33,13 @@ struct Scenario : Screens {
         int stats_pages = 0;            // statistics pages seen
         int periods = 0;                // periods whose clock ran
         int ticks = 0;
-        int baskets_given = 0;
-        std::vector<u32> humans_at_periods;  // human_mask as each period's clock starts          // level games the script decided
+        int baskets_given = 0;                // level games the script decided
+        std::vector<u32> humans_at_periods;  // human_mask as each period's clock starts
         s32 scores[2] = {0, 0};         // on the last tick of play
         bool back_to_attract = false;
     };
 
-    // Plays the match on until the game is over and the attract sequence
-    // runs again. The people in `buyers` (bit p: player p) buy in on every
-    // buy-in screen; `stick` is held by every person during play. Frames
-    // are written as `name`_<what>.
+    // Whether the game went through a phase.
     static bool saw(const GameLog& log, int phase) {
         for (int p : log.phases)
             if (p == phase) return true;
@@ -68,13 +64,18 @@ struct Scenario : Screens {
         return record_load_slot((slot - record_block) / static_cast<u32>(sizeof(PlayerRecord)));
     }
 
+    // Plays the match on until the game is over and the attract sequence
+    // runs again. The people in `buyers` (bit p: player p) buy in on every
+    // buy-in screen; `stick` is held by every person during play. Frames
+    // are written as `name`_<what>.
     GameLog play_game(const std::string& name, u32 buyers, u32 stick = 0, int max_ticks = 30000) {
         GameLog log;
         int phase = -1, entered = 0;
         bool pressed = false, clock_cut = false, court_png = false;
+        const s32 start = Harness::var_s32("tick_counter");
         for (int t = 0; t < max_ticks; ++t) {
             h.run_ticks(1);
-            log.ticks = t + 1;
+            log.ticks = Harness::var_s32("tick_counter") - start;
             if (quit_received || quit_game) {
                 ADD_FAILURE() << "the program stopped at tick " << t << ": " << error_text;
                 return log;
@@ -125,7 +126,6 @@ struct Scenario : Screens {
                 pressed = true;
                 for (int p = 0; p < 4; ++p)
                     if (buyers & (1u << p)) press(p, SW_BUYIN);
-                t += 4;
             }
         }
         for (int p = 0; p < 4; ++p) h.hold_switches(p, 0);
