@@ -118,7 +118,7 @@ struct Scenario : Screens {
             const int since = t - entered;
             if (phase == 4 && since == 120) png(name + "_stats_" + std::to_string(log.stats_pages));
             if (phase == 2 && since == 150) png(name + "_buyin_" + std::to_string(log.buyin_screens));
-            if (phase == 6 && since == 100) png(name + "_game_over");
+            if (phase == 6 && since == 250) png(name + "_game_over");
             if (phase == 8 && since == 60) png(name + "_game_over_words");
             if (phase == 8 && since == 200) png(name + "_final_results");
             // The buy-in screen: everyone still playing buys the next quarter.
