@@ -18,8 +18,11 @@ TEST_F(NamedScenario, EscapeMidMatchChangesTheControlsRestartsAndQuits) {
     to_team_select(0);
     press(0, SW_SHOOT);
     until_match();
-    h.run_ticks(300);
+    // Past the help pages and the tip-off: the clock runs.
+    for (int t = 0; t < 3000 && game_clock == 0x03000000u; ++t) h.run_ticks(1);
+    h.run_ticks(50);
     ASSERT_EQ(game_phase, 3);
+    ASSERT_NE(game_clock, 0x03000000u);
     ASSERT_NE(control_records[0].keys[KEY_SHOOT], 'Z');
     const u32 clock = game_clock;
     int screens = 0;
