@@ -12,6 +12,9 @@ u32& tournament_mode = game_var<u32>("tournament_mode");
 const Addr panel_rebuild_list = game_block("panel_rebuild_list", 8 * PANEL_REBUILD_PAIRS);
 u32& panel_rebuild_tail = game_var<u32>("panel_rebuild_tail");
 const Addr panel_name_slots = game_block("panel_name_slots", 4 * PANEL_NAME_SLOT_SIZE);
+// The period plate of the clock panel: one word with the on-court
+// period_panel_object, which shows the period and the shot percentage on it.
+u32& centre_panel_object = game_var<u32>("period_panel_object");
 
 s32 (&side_controller)[2] = game_var<s32[2]>("side_controller");
 s32& join_prompt_partner_off = game_var<s32>("join_prompt_partner_off");

@@ -29,6 +29,7 @@ extern u32& panel_rebuild_tail;
 extern const Addr panel_name_slots;
 inline constexpr u32 PANEL_NAME_SLOT_SIZE = 28;
 inline constexpr u32 PANEL_NAME_OFFSET = 20;
+extern u32& centre_panel_object;
 
 // --- The pre-game screens ------------------------------------------------------
 extern s32 (&side_controller)[2];      // player driving each side's selector, -1 none

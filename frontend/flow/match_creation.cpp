@@ -127,8 +127,7 @@ STRETCH(build_status_panels) {
         set_u32(status_bar_record(p) + STATUS_LABEL_OBJECT, 0);
         set_u32(status_bar_record(p) + STATUS_TURBO_USES, 0);
     }
-    // The centre list is the period plate, which the game clock relabels.
-    Addr store = addr_of(period_panel_object);
+    Addr store = addr_of(centre_panel_object);
     create_layout(table_record(panel_layouts.name(), CENTRE_LIST), store);
     for (u32& o : panel_name_objects) o = 0;
     for (int p = 0; p < 4; ++p) {

@@ -5,7 +5,9 @@
 // substitution and buy-in screens. Also the colours of the special head's
 // in-game view.
 #include <algorithm>
+#include <cstddef>
 
+#include "content/image_headers.h"
 #include "content/table_image.h"
 #include "frontend/attract/overlays.h"
 #include "frontend/attract/pages.h"
@@ -23,6 +25,7 @@
 #include "game/court_state.h"
 #include "game/rules/hud.h"
 #include "game/rules/status_bars.h"
+#include "runtime/coderef.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
@@ -34,6 +37,8 @@ namespace {
 const TableName stats_layout("StatsPageLayout");
 const TableName lineup_plates("LineupTable");
 const TableName hidden_plates("HiddenNamePlateList");
+const TableName nickname_words("NicknameWordList");
+constexpr u32 NICKNAME_WORDS = 50;
 
 constexpr u32 PLAIN_PALETTE = 396;
 constexpr u32 STATS_GLYPH_ID = 0x91E;
@@ -175,13 +180,33 @@ ROUTINE(stats_show_player_names) {
     }
 }
 
-// Who played each column: "CPU", or the human's record name.
+// r0 = y, r2 = nickname number, text x origin = column x: the nickname's
+// word picture centred on the column.
+ROUTINE(stats_show_nickname_image) {
+    const Addr word = mem_u32(nickname_words.addr() + 8 * (R[2] % NICKNAME_WORDS));
+    if (!word) return;
+    const s32 width = mem_u16(word + offsetof(ImageHeaderNoPalette, width));
+    const s32 anchor = mem_s16(word + offsetof(ImageHeaderNoPalette, anchor_x));
+    make_object(word, text_state.x_origin - width / 2 + anchor, static_cast<s32>(R[0]), 6000, 0xA002, 0);
+}
+
+// Who played each column: "CPU", a created player's nickname picture, or
+// the human's record name.
 ROUTINE(stats_show_controller_names) {
     for (int p = 0; p < 4; ++p) {
         load_font_style(3, 8, NAME_TEXT_X[p], 230, 436, TEXT_GLYPH_ID);
         text_state.char_gap = 1;
-        compose(human_mask & (1u << p) ? "" : "CPU");
-        if (human_mask & (1u << p)) append_name(addr_of(player_record(p).name[0]));
+        const bool human = human_mask & (1u << p);
+        const PlayerRecord& r = player_record(p);
+        if (human && r.created > 0) {
+            text_state.x_origin = NAME_TEXT_X[p];
+            R[0] = 230;
+            R[2] = static_cast<u32>(r.nickname);
+            stats_show_nickname_image();
+            continue;
+        }
+        compose(human ? "" : "CPU");
+        if (human) append_name(addr_of(r.name[0]));
         print_composed(Justify::centre);
     }
 }
@@ -395,16 +420,18 @@ Flow winner_banner_done();
 STRETCH(winner_banner_process) {
     const s32 team = std::clamp(team_scores[1] < team_scores[0] ? team_choice[0] : team_choice[1], 0, TEAMS);
     load_font_style(0, 14, 200, 60, 392, BANNER_ID);
-    // The special team has no nickname in the name table: it wins again.
-    if (team < TEAMS) {
-        print_text(mem_u32(table_addr("TeamNameTable") + 8 * static_cast<u32>(team) + 4), Justify::centre);
-        text_at(200, 114);
-        print_centred_text("WIN");
-    } else {
-        print_centred_text("THE CHAMPS");
-        text_at(200, 114);
-        print_centred_text("WIN AGAIN");
-    }
+    text_state.line_start = code_ref("kern_next_char");
+    // The nickname from its entry's x; a byte 1 in a string is followed
+    // by the step to the next letter.
+    const Addr entry = table_record("WinnerBannerTable", static_cast<u32>(team));
+    text_state.cursor_x = mem_s16(entry);
+    R[5] = entry + 2;
+    print_string();
+    text_state.cursor_y = 114;
+    text_state.cursor_x = team < TEAMS ? 144 : 49;
+    compose(team < TEAMS ? "W\x01\xFB" "I\x01\xFC" "N" : "W\x01\xFB" "I\x01\xFC" "N A\x01\x02" "G\x01\xFC" "A\x01\x03" "I\x01\xFB" "N");
+    R[5] = addr_of(text_state.string_buffer[0]);
+    print_string();
     proc_declare_data(R[28], sizeof(BannerState));
     proc_data<BannerState>(R[28]).flasher = spawn_named(0, "flash_banners");
     return proc_sleep(180, winner_banner_done);

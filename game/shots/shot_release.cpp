@@ -4,6 +4,10 @@
 //   shot_release            script command without arguments, or a plain call:
 //                           r28 the shooter, r13 his body; keeps r9, r11, r15, r25, r26
 //   airball_sound_process   ID 0: the airball sounds when nobody touched the ball
+//   shot_percent_digits     r15 chance per mille: r25, r15 := the tens and units
+//                           entries of ShotPercentDigitList
+//   shot_percent_process    ID 0x6000: the chance shown on the period plate for
+//                           a while, with the shot-percentage power-up
 #include <algorithm>
 #include <cstdlib>
 
@@ -19,6 +23,7 @@
 #include "game/players/geometry.h"
 #include "game/players/placement.h"
 #include "game/players/player_process.h"
+#include "game/rules/hud.h"
 #include "game/shots/shot_tables.h"
 #include "runtime/coderef.h"
 #include "runtime/game_globals.h"
@@ -29,10 +34,18 @@
 #include "shell/input.h"
 
 Flow airball_sound_process();
+Flow shot_percent_process();
+Flow shot_percent_end();
 
 namespace {
 
 const TableName airball_sound_list("AirballSoundList");
+const TableName shot_percent_digit_list("ShotPercentDigitList");
+
+constexpr u32 SHOT_PERCENT_BOX = 2893;  // GlobImageTable: the 71x33 percentage plate
+constexpr u32 SHOT_PERCENT_ID = 0x6000, SHOT_PERCENT_DIGIT_ID = 0x2000;
+constexpr u32 SHOT_PERCENT_TICKS = 106;
+constexpr s32 TENS_X = 190, UNITS_X = 196, DIGITS_Y = 13, DIGITS_DEPTH = 894;
 
 constexpr s32 HALF_BALL_GRAVITY = 4864;
 constexpr s32 RIM_TOP_Y = -136;
@@ -120,6 +133,36 @@ s32 shot_chance(const PlayerProcess& pp, const ObjectRecord& shooter, s32 d, s32
     return k;
 }
 
+// The shot-percentage display: a display already running on the plate
+// (its process word) shows the new chance and starts its time again;
+// otherwise a new one starts. The word may outlive a display that was
+// killed, so it is trusted only while it names a display still waiting.
+void show_shot_percent(s32 k) {
+    if (!period_panel_object) return;
+    ObjectRecord& plate = obj_record(period_panel_object);
+    const Addr running = plate.scale_table;
+    if (process_alive(running, SHOT_PERCENT_ID, {shot_percent_end})) {
+        ProcessRecord& rec = proc_record(running);
+        const u32 r15 = R[15], r25 = R[25];
+        R[15] = static_cast<u32>(k);
+        call_routine(code_ref("shot_percent_digits"));
+        const Addr tens = mem_u32(R[25]), units = mem_u32(R[15]);
+        R[15] = r15, R[25] = r25;
+        for (auto [obj, image] : {std::pair{rec.saved_r25, tens}, std::pair{rec.saved_r26, units}}) {
+            if (!object_alive(obj, SHOT_PERCENT_DIGIT_ID)) continue;
+            const u32 r0 = R[0], r1 = R[1], r13 = R[13];
+            R[13] = obj;
+            R[0] = image;
+            R[1] = obj_record(obj).draw_control;
+            obj_set_image_control();
+            R[0] = r0, R[1] = r1, R[13] = r13;
+        }
+        rec.sleep = SHOT_PERCENT_TICKS;
+        return;
+    }
+    plate.scale_table = spawn_process(SHOT_PERCENT_ID, shot_percent_process, R[13], static_cast<u32>(k));
+}
+
 enum class Decision { Roll, Bank, ForcedMiss };
 
 struct Offset {
@@ -178,6 +221,8 @@ ROUTINE(shot_release) {
     shot_distance = pp.dist_attack_hoop;
     shot_outcome = 1;
     rim_rebound_timer = 0;
+    // The shortcut's odds are not the shot's own: no percentage for it.
+    if (powerup_shot_percent && !straight_roll) show_shot_percent(k);
     bool flat = chance_permille(16);
     if (layup && !flat) flat = chance_permille(100);
 
@@ -297,3 +342,39 @@ STRETCH(airball_sound_end) {
     return proc_kill_self();
 }
 STRETCH(airball_sound_process) { return proc_sleep(80, airball_sound_end); }
+
+ROUTINE(shot_percent_digits) {
+    const u32 p = std::min(R[15] / 10, 99u);
+    R[25] = shot_percent_digit_list.addr() + 4 * (p / 10);
+    R[15] = shot_percent_digit_list.addr() + 4 * (p % 10);
+}
+
+// r15 = the chance. The digits are kept in r25 (tens) and r26 (units),
+// where a later shot finds them.
+STRETCH(shot_percent_process) {
+    call_routine(code_ref("shot_percent_digits"));
+    auto digit = [](Addr entry, s32 x) {
+        ObjectSpec o;
+        o.x = fx_make(x), o.y = fx_make(DIGITS_Y);
+        o.image = mem_u32(entry);
+        o.depth = DIGITS_DEPTH;
+        o.flags = hud::FLAGS;
+        o.id = SHOT_PERCENT_DIGIT_ID;
+        return create_object(o);
+    };
+    const Addr tens = digit(R[25], TENS_X), units = digit(R[15], UNITS_X);
+    R[25] = tens, R[26] = units;
+    if (period_panel_object)
+        obj_record(period_panel_object).pixels = mem_cref<ImageHeaderNoPalette>(table_record("GlobImageTable", SHOT_PERCENT_BOX)).pixels;
+    return proc_sleep(SHOT_PERCENT_TICKS, shot_percent_end);
+}
+STRETCH(shot_percent_end) {
+    if (period_panel_object) {
+        ObjectRecord& plate = obj_record(period_panel_object);
+        plate.pixels = mem_cref<ImageHeaderNoPalette>(plate.image).pixels;
+        if (plate.scale_table == R[28]) plate.scale_table = 0;
+    }
+    for (Addr obj : {R[25], R[26]})
+        if (object_alive(obj, SHOT_PERCENT_DIGIT_ID)) delete_object(obj);
+    return proc_kill_self();
+}

@@ -3,6 +3,7 @@
 // a dark checker.
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <stdexcept>
 
 #include "tools/contentgen/gen.h"
@@ -22,6 +23,9 @@ void write_contact_sheet(const Gen& g, const std::string& dir) {
     std::vector<u8> page(std::size_t(kPageW) * kPageH * 3, 40);
     int x = kGap, y = kGap, shelf = 0, pages = 0;
     bool dirty = false;
+    // Where each picture lies, so a person can find a record on a page.
+    std::ofstream index(dir + "/index.tsv", std::ios::trunc);
+    index << "page\tx\ty\tw\th\tpicture\n";
     auto flush = [&] {
         if (!dirty) return;
         char name[32];
@@ -55,6 +59,7 @@ void write_contact_sheet(const Gen& g, const std::string& dir) {
         const int w = std::min(p.w, kPageW - 2 * kGap), h = std::min(p.h, kPageH - 2 * kGap);
         if (x + w + kGap > kPageW) x = kGap, y += shelf + kGap, shelf = 0;
         if (y + h + kGap > kPageH) flush(), x = y = kGap, shelf = 0;
+        index << pages << '\t' << x << '\t' << y << '\t' << w << '\t' << h << '\t' << p.name << '\n';
         for (int j = 0; j < h; ++j)
             for (int i = 0; i < w; ++i) {
                 u8* o = &page[(std::size_t(y + j) * kPageW + x + i) * 3];

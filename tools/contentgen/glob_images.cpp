@@ -3,6 +3,7 @@
 // ends at 2^32. "Glob.bin" is the block; "Glob.SLZ" the same LZ-packed.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -121,18 +122,11 @@ struct Families {
         return hs[i % 10];
     }
 
-    // A panel picture with an optional label in the given palette size.
-    Canvas panel_pic(int w, int h, int colours, const std::string& label) {
+    // A plain panel picture in the given palette size.
+    Canvas panel_pic(int w, int h, int colours) {
         Canvas c(w, h);
         int top = std::min(colours - 1, 255);
         c.panel(0, 0, w, h, static_cast<u8>(std::max(1, top / 4)), static_cast<u8>(std::max(1, top * 2 / 3)));
-        if (!label.empty() && h >= 7 && w >= 8) {
-            TextStyle st;
-            st.px = fit_text_px(label, w - 4, std::max(4, h - 4), true, true);
-            st.condensed = true;
-            st.first = static_cast<u8>(top);
-            draw_text(c, label, st, 0, 0, h, true);
-        }
         return c;
     }
 
@@ -188,8 +182,9 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
             r.h = H(8 + (k * 7) % 32);
         }
         if (n == 3192) r.form = Form::NoPalette, r.palette = -1;
-        static const char* labels[] = {"P1", "P2", "P3", "P4", "TURBO", "SCORE", "SHOT", "TIME", "FIRE", "GOOD!"};
-        r.pic = n == kNumberHeader ? Canvas(17, 9) : panel_pic(r.w, r.h, colours ? colours : 16, labels[k % 10]);
+        // A plain panel until the area's art draws the record: no record
+        // the game shows is left at it, and none carries a word.
+        r.pic = n == kNumberHeader ? Canvas(17, 9) : panel_pic(r.w, r.h, colours ? colours : 16);
         if (n == kNumberHeader) {
             TextStyle st;
             st.px = 10;
@@ -214,8 +209,7 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
         r.w = W(40 + (k * 17) % 160);
         r.h = H(10 + (k * 11) % 70);
         if (n >= 3187 && n <= 3191) r.form = Form::NoPalette;
-        static const char* labels[] = {"SKYBRAWL", "PLAYER", "TEAM", "OPTIONS", "SELECT", "RECORDS", "BUY IN", "JOIN", "READY", "GO"};
-        r.pic = panel_pic(r.w, r.h, colours, r.h >= 9 ? labels[k % 10] : "");
+        r.pic = panel_pic(r.w, r.h, colours);  // plain, as above
         if (r.form == Form::NoPalette) r.palette = -1;
     } else if (fam == "TeamNameImageTable") {
         static const char* words[] = {"HOME", "AWAY", "VS", "CPU", "TEAM", "ALL"};
@@ -283,7 +277,7 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
             r.palette = g.palette_new(ramp_palette(32, {20, 20, 40}, {240, 240, 255}));
             r.w = W(65);
             r.h = H(65);
-            r.pic = panel_pic(r.w, r.h, 32, "");
+            r.pic = panel_pic(r.w, r.h, 32);
         }
     } else if (fam == "EffectImageTable") {
         r = effect_record(g, k);
@@ -357,6 +351,11 @@ void build_glob_images(Gen& g) {
         expect = run.last + 1;
     }
     if (expect != GLOB_RECORDS) throw std::runtime_error("family runs do not cover the table");
+    // The labelled panels a family draws by default, to tell which records
+    // no area's art replaced.
+    std::vector<std::vector<u8>> plain(recs.size());
+    for (int n = 0; n < GLOB_RECORDS; ++n)
+        if (recs[n].family == "FrontEndImageTable" || recs[n].family == "HudImageTable") plain[n] = recs[n].pic.px;
     build_font_glyphs(g, recs, glyph_numbers);
     draw_record_art(g, recs);
     draw_clock_art(g, recs);
@@ -365,6 +364,12 @@ void build_glob_images(Gen& g) {
     draw_select_art(g, recs);
     draw_create_art(g, recs);
     draw_panel_art(g, recs);
+    if (g.want_sheets) {
+        std::string left;
+        for (int n = 0; n < GLOB_RECORDS; ++n)
+            if (!plain[n].empty() && plain[n] == recs[n].pic.px) left += " " + std::to_string(n);
+        std::printf("contentgen: panels no art replaced:%s\n", left.c_str());
+    }
 
     // The two frame lists.
     GlobRecord& bars = recs[kStatusBarGlyph];

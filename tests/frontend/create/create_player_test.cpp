@@ -11,80 +11,9 @@
 #include "frontend/records/record_store.h"
 #include "runtime/registers.h"
 #include "game/players/player_process.h"
-#include "tests/frontend/select/select_fixture.h"
+#include "tests/frontend/create/create_script.h"
 
 namespace {
-
-struct CreatePlayer : SelectFlow {
-    // From the attract sequence onto the create-player screen, its first
-    // entry waiting for the name and PIN.
-    void enter_create_player() {
-        start_game(0);
-        press(0, SW_LEFT);
-        ASSERT_EQ(option_choice, 0);
-        press(0, SW_SHOOT);
-        h.run_ticks(5);
-        press(0, SW_UP);  // "ARE YOU SURE ?": the upper answer
-        press(0, SW_SHOOT);
-        ASSERT_TRUE(run_until([] { return game_phase == CREATE_PHASE && create_player_active == 1 && !wipe_up(); }, 600));
-        ASSERT_TRUE(run_until([] { return countdown_minutes == 4 && objects_with_id(CreateId::MENU) == 32; }, 200));
-    }
-    static bool wipe_up() { return var<s32>("wipe_strips_up") != 0; }
-    // Types a name (letters, '!' and blanks) and a four-digit PIN on the
-    // entry's letter grid and keypad, as a person does.
-    int cell = 0, columns = 5;
-    void move_to(int target) {
-        while (cell / columns < target / columns) press(0, SW_DOWN), cell += columns;
-        while (cell / columns > target / columns) press(0, SW_UP), cell -= columns;
-        while (cell < target) press(0, SW_RIGHT), ++cell;
-        while (cell > target) press(0, SW_LEFT), --cell;
-    }
-    void key(int target) {
-        move_to(target);
-        press(0, SW_SHOOT);
-        h.run_ticks(8);  // the cursor's flash
-    }
-    void type_name_and_pin(const std::string& name, const std::string& pin) {
-        cell = 0, columns = 5;
-        for (char c : name) key(c == ' ' ? 28 : c == '!' ? 26 : c - 'A');
-        if (name.size() < 6) key(29);
-        cell = 0, columns = 3;
-        for (char d : pin) key(d - '0');
-        h.run_ticks(3);
-    }
-    // Chooses step s from the menu.
-    void choose_step(s32 s) {
-        while (create_step != s) press(0, SW_DOWN);
-        press(0, SW_SHOOT);
-        h.run_ticks(3);
-    }
-    void leave_step() {
-        press(0, SW_SHOOT);
-        h.run_ticks(3);
-    }
-    // The first entry of a new player, through to the menu.
-    void create_new(const std::string& name, const std::string& pin) {
-        enter_create_player();
-        type_name_and_pin(name, pin);
-        h.run_ticks(90);
-        press(0, SW_PASS);
-        ASSERT_TRUE(run_until([] { return objects_with_id(CreateId::PROMPT) > 0; }, 300));
-    }
-    // Step 6, "DO YOU REALLY" answered with the upper answer.
-    void start_rename() {
-        choose_step(6);
-        press(0, SW_UP);
-        press(0, SW_SHOOT);
-        h.run_ticks(40);
-    }
-    static std::string name_pin_of(const PlayerRecord& r) {
-        return std::string(reinterpret_cast<const char*>(r.name), 6) + std::string(reinterpret_cast<const char*>(r.pin), 4);
-    }
-    std::vector<u8> records_image() const {
-        const u8* p = mem_read_span(record_block, RECORD_BLOCK_SIZE);
-        return std::vector<u8>(p, p + RECORD_BLOCK_SIZE);
-    }
-};
 
 TEST_F(CreatePlayer, APersonCreatesAPlayerThroughEveryStepAndPlaysWithHim) {
     enter_create_player();

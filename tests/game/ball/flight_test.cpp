@@ -69,7 +69,13 @@ TEST_F(Flight, TheCourtBoundsStopALooseBall) {
     for (const Case& c : cases) {
         place_loose(c.x, -40, c.depth, c.vx, 0, c.vz);
         ball_holder = c.held ? 0 : -1;
+        // The holder's own tick would carry the ball to his hand: he sits
+        // this one out, so only the ball process moves it.
+        ProcessRecord& holder = proc_record(player_procs[0]);
+        const u32 sleep = holder.sleep;
+        if (c.held) holder.sleep = 100;
         h.run_ticks(1);
+        holder.sleep = sleep;
         const ObjectRecord& b = ball();
         EXPECT_EQ(reference_x(), c.want_x + (c.x_stopped ? 0 : fx_int(c.vx))) << c.x;
         EXPECT_EQ(fx_int(b.z), c.want_depth) << c.depth;

@@ -23,6 +23,10 @@ struct PlayerTick : CourtMatch {
         h.stop_processes();
         ball_object = 0;
         start(m);
+        // The others stand well away, where a run of his cannot bump them.
+        place(1, 7750, 1190, 0x20);
+        place(2, 8650, 1100, 0x60);
+        place(3, 8650, 1280, 0x60);
         place(0, x, depth, facing);
     }
     void place(int p, s32 x, s32 depth, s32 facing) {

@@ -115,6 +115,33 @@ TEST_F(Tipoff, TheRefereeTossesTheJumpersLeapAndTheBallGoesToOneSide) {
     }
 }
 
+TEST_F(Tipoff, WithTheBallProcessTheTossedBallComesDownToTheJumpersAndIsTipped) {
+    start();
+    {
+        const RegisterFile saved = R;
+        R[28] = process_list_head();
+        R[1] = 0;
+        R[11] = code_ref("ball_process");
+        proc_create();
+        R = saved;
+    }
+    game_clock_stopped = 1;  // as the clock panel leaves it; the toss starts it
+    int t = 0, toss = -1;
+    for (; t < 400 && !done(); ++t) {
+        h.run_ticks(1);
+        if (toss < 0 && game_clock_stopped == 0) toss = t;
+        if (toss >= 0 && t == toss + 30) png("tipoff_ball_up");
+    }
+    ASSERT_EQ(done(), 1);
+    const s32 vx = obj_record(ball_object).x_velocity;
+    const s32 x0 = obj_record(ball_object).x;
+    h.run_ticks(8);
+    png("tipoff_ball_tipped");
+    // It flies toward the side it was tapped to.
+    EXPECT_NE(vx, 0);
+    EXPECT_EQ(obj_record(ball_object).x > x0, vx > 0);
+}
+
 TEST_F(Tipoff, TheJumperWithTheBetterValueTipsOnceAndTiesGoToTheFirstMeter) {
     start();
     stop_tipoff();

@@ -3,8 +3,11 @@
 // overtime after a tie, and a whole game through the screens between
 // periods to game over.
 #include <algorithm>
+#include <cstddef>
 #include <string>
 
+#include "content/image_headers.h"
+#include "content/table_image.h"
 #include "tests/game/rules/rules_fixture.h"
 
 namespace {
@@ -45,9 +48,17 @@ TEST_F(Periods, AQuarterEndsIntoTheNextWithItsLineScore) {
     const CourtPoint inbounder = court_point_of(player_objects[3]);
     EXPECT_NEAR(inbounder.x, 8607, 1);
     EXPECT_EQ(inbounder.depth, 1129);
-    EXPECT_EQ(control_words[3], 0u);  // the pass-in control comes after 60 ticks
-    h.run_ticks(60);
-    EXPECT_EQ(control_words[3], 0x6060u);
+    EXPECT_EQ(control_words[3], 0u);
+    // The pass-in control comes 60 ticks after the restart began; the
+    // inbounder's pass starts on it.
+    int pressed_at = -1, passing_at = -1;
+    for (int t = 11; t <= 80 && passing_at < 0; ++t) {
+        h.run_ticks(1);
+        if (pressed_at < 0 && control_words[3] == 0x6060u) pressed_at = t;
+        if (pressed_at >= 0 && (player(3).sequence_flags & (1 << 10))) passing_at = t;
+    }
+    EXPECT_EQ(pressed_at, 60);
+    EXPECT_GE(passing_at, pressed_at);
 
     team_scores[0] += 2;
     finish_period();
@@ -148,6 +159,7 @@ struct WholeGame : Periods {
     static bool substitution_up() { return Harness::var_s32("substitution_mode") == 1; }
     // Shoot held through the end-of-game pages until the game is over.
     int run_to_game_over() { return run_until([] { return game_phase == 8; }, 8000, SW_SHOOT); }
+    static s32 width_of(Addr image) { return mem_u16(image + offsetof(ImageHeaderNoPalette, width)); }
 };
 
 TEST_F(WholeGame, ItRunsThroughTheBuyInsHalfTimeAndFinalResultsBackToTheAttractSequence) {
@@ -237,6 +249,73 @@ TEST_F(WholeGame, ABuyInScreenLeavesADroppedPlayerNoStaleButtons) {
     ASSERT_LT(pass_screens(), 6000);
     EXPECT_EQ(human_mask, 2u);
     EXPECT_EQ(control_words[0], 0u);  // the computer starts from no buttons
+}
+
+// Four people to the end: the winner's banner over the court, a created
+// player's nickname picture on the statistics page's controller line and
+// the game-over winner screen, its pictures centred on their columns.
+TEST_F(WholeGame, FourPeopleSeeTheBannerTheNicknameLineAndTheWinnerScreen) {
+    start_clocked({.teams = {5, 9}, .humans = 0xF});
+    name_player_0();
+    human_mask = took_part_mask = 0xF;
+    all_paid();
+    for (int p = 0; p < 4; ++p) mem_ref<s32>(mem_find_named("paid_quarters") + 4 * p) = 4;
+    PlayerRecord& made = player_record(1);
+    made.created = 1;
+    made.nickname = 7;
+    period = 3;
+    team_scores[0] = 20;
+    team_scores[1] = 31;  // side 2, the Glenrock Boulders, wins
+    finish_period();
+    ASSERT_LT(run_until([] { return count_objects(0x207B) > 0; }, 400), 400);
+    h.run_ticks(2);
+    png("winner_banner");
+    // "BOULDERS" over "WIN", each line centred as its table entry places it.
+    const auto glyphs = objects(0x207B);
+    ASSERT_EQ(glyphs.size(), 11u);
+    for (int line = 0; line < 2; ++line) {
+        s32 left = 400, right = 0;
+        for (Addr g : glyphs) {
+            const ObjectRecord& o = obj_record(g);
+            if ((o.y >> 16 < 100) != (line == 0)) continue;
+            left = std::min(left, o.x >> 16);
+            right = std::max(right, (o.x >> 16) + width_of(o.image));
+        }
+        EXPECT_NEAR((left + right) / 2, 200, 12) << line;
+    }
+
+    run_until_screen(1200);
+    ASSERT_LT(run_until([] { return game_phase == 4 && count_objects(0x91E) > 0; }, 600), 600);
+    h.run_ticks(40);
+    png("end_game_stats_four");
+    const Addr nickname = mem_u32(table_addr("NicknameWordList") + 8 * 7);
+    int nickname_shown = 0;
+    for (Addr o = object_list; o; o = obj_record(o).link) {
+        const ObjectRecord& r = obj_record(o);
+        if (r.image != nickname) continue;
+        ++nickname_shown;
+        EXPECT_NEAR((r.x >> 16) + width_of(nickname) / 2, 147, 1);  // column 2's controller line
+        EXPECT_EQ(r.y >> 16, 230);
+    }
+    EXPECT_EQ(nickname_shown, 1);
+
+    ASSERT_LT(run_until([] { return game_phase == 6; }, 8000, SW_SHOOT), 8000);
+    h.run_ticks(60);
+    png("game_over_winners");
+    struct Shown {
+        u32 record;
+        s32 centre_x;
+    };
+    for (const Shown& s : {Shown{1404, 295}, Shown{1408, 295}, Shown{1406, 103}}) {
+        const Addr image = table_record("GlobImageTable", s.record);
+        int seen = 0;
+        for (Addr o = object_list; o; o = obj_record(o).link)
+            if (obj_record(o).image == image) {
+                ++seen;
+                EXPECT_NEAR((obj_record(o).x >> 16) + width_of(image) / 2, s.centre_x, 1) << s.record;
+            }
+        EXPECT_EQ(seen, 1) << s.record;
+    }
 }
 
 TEST_F(WholeGame, APlayerWhoBeatsTheLastTeamSeesTheChampionEnding) {

@@ -262,7 +262,8 @@ TEST_F(ShotChoice, TheDunkListsNameOnlyMovesWithAScriptForTheirApproach) {
                     }
                     EXPECT_TRUE(seq >= 59 && seq <= 134) << seq;
                     const MoveSequence& hd = mem_cref<MoveSequence>(sequence_header(seq));
-                    EXPECT_NE(hd.scripts[col & 7], empty) << "group " << g << " row " << row << " col " << col << ": " << seq;
+                    const u32 script = hd.scripts[col & 7];  // packed: read by value
+                    EXPECT_NE(script, empty) << "group " << g << " row " << row << " col " << col << ": " << seq;
                 }
             }
     EXPECT_GT(zeros, 0);  // 83 in column 0 of the top group, among others

@@ -110,7 +110,8 @@ TEST_F(ShotRelease, APlayerWithoutTheBallOnlyClearsTheBackboardWord) {
     shot_distance = 777;
     const s32 vx = obj_record(ball_object).x_velocity;
     release();
-    EXPECT_EQ(announcer().backboard_busy, 0);
+    const s32 busy = announcer().backboard_busy;  // packed: read by value
+    EXPECT_EQ(busy, 0);
     EXPECT_EQ(ball_holder, 1);
     EXPECT_EQ(shot_distance, 777);
     EXPECT_EQ(obj_record(ball_object).x_velocity, vx);

@@ -241,16 +241,25 @@ Canvas answer_button(const std::string& word) {
     return c;
 }
 
+// Text on a plate, its lines split at '\n', each as large as px allows
+// and the plate fits.
 Canvas label_picture(int w, int h, const std::string& text, int px) {
     Canvas c(w, h);
     c.panel(0, 0, w, h, 3, 9);
     c.frame_rect(0, 0, w, h, 1);
+    std::vector<std::string> rows;
+    for (std::size_t at = 0, nl; at <= text.size(); at = nl + 1) {
+        nl = std::min(text.find('\n', at), text.size());
+        rows.push_back(text.substr(at, nl - at));
+    }
+    const int n = static_cast<int>(rows.size()), line_h = (h - 2) / n;
     ::TextStyle st;
     st.px = px;
+    for (const auto& r : rows) st.px = std::min(st.px, fit_text_px(r, w - 4, line_h, true, true));
     st.first = 15;
     st.outline = 1;
     st.condensed = true;
-    draw_text(c, text, st, 0, 0, h, true);
+    for (int i = 0; i < n; ++i) draw_text(c, rows[i], st, 0, 1 + i * line_h, line_h, true);
     return c;
 }
 
@@ -334,7 +343,7 @@ void draw_attract_art(Gen& g, std::vector<GlobRecord>& recs) {
     recs[ANSWER_LOWER_RECORD].ax = -8, recs[ANSWER_LOWER_RECORD].ay = -41;
     const int label = g.palette_new(sixteen({20, 20, 50}, {230, 235, 255}));
     place(recs[ANSWER_TITLE_RECORD], label_picture(77, 19, "ARE YOU SURE?", 12), label, 16);
-    place(recs[ANSWER_HINT_RECORD], label_picture(76, 22, "STICK, THEN A BUTTON", 9), label, 16);
+    place(recs[ANSWER_HINT_RECORD], label_picture(76, 22, "STICK, THEN\nA BUTTON", 9), label, 16);
     recs[ANSWER_TITLE_RECORD].ax = -6, recs[ANSWER_TITLE_RECORD].ay = 10;
     recs[ANSWER_HINT_RECORD].ax = -7, recs[ANSWER_HINT_RECORD].ay = -71;
 }

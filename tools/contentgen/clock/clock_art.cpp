@@ -78,6 +78,38 @@ Canvas period_plate(const char* period) {
     return c;
 }
 
+// The plate the shot-percentage display puts in place of the period plate:
+// the same score boxes and clock window (their digits stay on it), and
+// between the scores a gold-rimmed window for the two percentage digits
+// (at x 26 and 32, y 13) with the per-cent sign after them.
+Canvas shot_percent_box() {
+    Canvas c(71, 33);
+    c.panel(0, 0, 71, 33, PANEL_DARK, PANEL_LIGHT);
+    c.frame_rect(0, 0, 71, 33, OUTLINE);
+    c.fill_rect(4, 10, 19, 11, OUTLINE);
+    c.fill_rect(4, 10, 19, 1, RED);
+    c.fill_rect(48, 10, 19, 11, OUTLINE);
+    c.fill_rect(48, 10, 19, 1, BLUE);
+    c.fill_rect(20, 22, 31, 10, OUTLINE);
+    c.fill_rect(24, 11, 23, 9, OUTLINE);
+    c.frame_rect(24, 10, 23, 11, GOLD);
+    static const char* kPercent[6] = {"##..#", "##.#.", "..#..", ".#...", "#..##", "...##"};
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 5; ++x)
+            if (kPercent[y][x] == '#') c.set(39 + x, 13 + y, GOLD);
+    return c;
+}
+
+// The shot-percentage digits, 5x6 (the 1 three wide), drawn pixel by pixel:
+// a font rasterised this small does not read.
+const char* const kPercentDigits[10][6] = {
+    {".###.", "#...#", "#..##", "##..#", "#...#", ".###."}, {".#.", "##.", ".#.", ".#.", ".#.", ".#."},
+    {".###.", "#...#", "...#.", "..#..", ".#...", "#####"}, {"####.", "....#", ".###.", "....#", "....#", "####."},
+    {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#."}, {"#####", "#....", "####.", "....#", "#...#", ".###."},
+    {".###.", "#....", "####.", "#...#", "#...#", ".###."}, {"#####", "....#", "...#.", "..#..", ".#...", ".#..."},
+    {".###.", "#...#", ".###.", "#...#", "#...#", ".###."}, {".###.", "#...#", "#...#", ".####", "....#", ".###."},
+};
+
 // A banner strip of the scoreboard bar.
 Canvas banner(const std::string& t, int w) {
     Canvas c(w, 12);
@@ -224,6 +256,19 @@ void draw_clock_art(Gen& g, std::vector<GlobRecord>& recs) {
         c.ellipse(62, 28, 8, 8, ORANGE);
         c.line(62, 32, 69, 32, OUTLINE);
         place(recs[HOLDER_MARKER], hud, c);
+    }
+
+    // The shot-percentage display: its plate and digits, in the plate's
+    // palette (the plate object keeps its palette when its picture is
+    // swapped). The 1 stands three to the right of its anchor.
+    place(recs[SHOT_PERCENT_BOX], hud, shot_percent_box());
+    for (int d = 0; d < 10; ++d) {
+        const int w = d == 1 ? 3 : 5;
+        Canvas c(w, 6);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < w; ++x)
+                if (kPercentDigits[d][y][x] == '#') c.set(x, y, INK + INK_LEVELS - 1);
+        place(recs[SHOT_PERCENT_DIGITS + d], hud, c, d == 1 ? -3 : 0, 0);
     }
 
     // The shot clock: its label, the window its digits stand in.

@@ -1,8 +1,8 @@
 // The clocks and the scoreboard: the pictures of the clock panel, the
 // period plates, the timed scoreboard with its team names, digits and
-// banners, the large clock, the points pop-up, the holder marker and the
-// shot clock (clock_art.cpp), and the tables and placement lists the game
-// reads them through (clock_tables.cpp).
+// banners, the large clock, the points pop-up, the holder marker, the
+// shot clock and the shot-percentage display (clock_art.cpp), and the
+// tables and placement lists the game reads them through (clock_tables.cpp).
 #pragma once
 #include <vector>
 
@@ -28,6 +28,8 @@ inline constexpr int TWO_POINT_POPUP = 2878;
 inline constexpr int HOLDER_MARKER = 2879;
 inline constexpr int SHOT_CLOCK_FRAME = 2880;
 inline constexpr int NUMBER_HEADER = 2799;        // the 17x9 number picture
+inline constexpr int SHOT_PERCENT_DIGITS = 2883;  // 10: the shot-percentage digits 0-9 (5x6)
+inline constexpr int SHOT_PERCENT_BOX = 2893;     // the 71x33 plate the percentage shows on
 }  // namespace clock_records
 
 inline constexpr int SCORE_PALETTE = 551, SCORE_FLASH_PALETTE = 555;

@@ -89,6 +89,8 @@ void build_clock_tables(Gen& g) {
     glob_ref_table(img, "PeriodTiedBannerList",
               {e, e, e + 1, e + 2, PERIOD_TIED_BANNER, PERIOD_BANNERS + 4, PERIOD_BANNERS + 5, PERIOD_BANNERS + 6});
 
+    glob_ref_table(img, "ShotPercentDigitList", record_run(SHOT_PERCENT_DIGITS, 10));
+
     const std::vector<int> big_digits = font_digits(4), shot_digits = font_digits(6);
     glob_ref_table(img, "BigClockDigitList", big_digits);
     glob_ref_table(img, "ShotClockDigitList", shot_digits);

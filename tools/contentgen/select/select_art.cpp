@@ -111,6 +111,46 @@ struct Art {
 };
 
 const Rgb kSide[2] = {{215, 45, 35}, {40, 95, 220}};
+// Players 1-4 in the colours of their turbo bars.
+const Rgb kPlayerInk[4] = {{235, 60, 40}, {60, 140, 255}, {250, 215, 40}, {60, 220, 90}};
+const int kBadgeBase[4] = {1289, 1297, 1305, 1313};
+constexpr int kBadgeSteps = 44, kBadgeColours = 60;
+constexpr u8 kBadgeDark = 45, kBadgeInk = 50;  // 45-49 edge shades, 50-59 the lettering
+
+std::vector<u16> badge_palette(Rgb c, int k) {
+    std::vector<u16> p(kBadgeColours, 0);
+    const double glint = 2 + k * (kBadgeSteps - 4) / 7.0;
+    for (int i = 1; i <= kBadgeSteps; ++i) {
+        const double body = 0.45 + 0.4 * i / kBadgeSteps;
+        const double shine = std::max(0.0, 1.0 - std::abs(i - glint) / 5.0);
+        Rgb v = mix({static_cast<int>(c.r * body), static_cast<int>(c.g * body), static_cast<int>(c.b * body)}, {255, 255, 255}, 0.8 * shine);
+        p[i] = rgb15(v);
+    }
+    for (int i = 0; i < 5; ++i) p[kBadgeDark + i] = rgb15(mix({10, 10, 20}, c, i / 8.0));
+    for (int i = 0; i < 10; ++i) p[kBadgeInk + i] = rgb15(mix({255, 235, 150}, {255, 255, 255}, i / 9.0));
+    return p;
+}
+
+// 64 colours: 1-31 dark to the player's colour, 32-63 on to white.
+std::vector<u16> header_palette(Rgb c) {
+    std::vector<u16> p(64, 0);
+    for (int v = 1; v < 32; ++v) p[v] = rgb15(mix({c.r / 8, c.g / 8, c.b / 8}, c, (v - 1) / 30.0));
+    for (int v = 32; v < 64; ++v) p[v] = rgb15(mix(c, {255, 255, 255}, (v - 31) / 40.0));
+    return p;
+}
+
+// A cup on a stem and a foot, for the winners.
+void trophy(Canvas& c, int x, int y, int w, int h) {
+    const int cup_h = h * 11 / 20, stem = w / 6;
+    c.ellipse(x, y - cup_h / 2, w, cup_h * 3 / 2, 26, 14);   // the bowl
+    c.fill_rect(x, y - cup_h, w, cup_h / 2 + 1, 0);          // its open top
+    c.fill_rect(x + 1, y, w - 2, 2, 30);                     // the rim's light
+    c.frame_rect(x - w / 4, y + 2, w / 4 + 1, cup_h / 2, 20); // handles
+    c.frame_rect(x + w - 1, y + 2, w / 4 + 1, cup_h / 2, 20);
+    c.fill_rect(x + (w - stem) / 2, y + cup_h, stem, h - cup_h - h / 5, 18);
+    c.fill_rect(x + w / 6, y + h - h / 5, w - w / 3, h / 5, 22);
+    c.frame_rect(x + w / 6, y + h - h / 5, w - w / 3, h / 5, 8);
+}
 
 }  // namespace
 
@@ -131,6 +171,12 @@ void define_select_palettes(Gen& g) {
     g.palette_set(580, chrome({150, 155, 170}));
     g.palette_set(527, chrome(gold));
     g.palette_set(532, chrome({80, 220, 240}));
+    // The badges' shine: per player eight palettes whose glint runs along
+    // the badge's diagonal steps 1-44; 45-59 are its fixed inks.
+    for (int p = 0; p < 4; ++p)
+        for (int k = 0; k < 8; ++k) g.palette_set(kBadgeBase[p] + k, badge_palette(kPlayerInk[p], k));
+    // The stat-column headers: the players' numbers in their colours.
+    for (int p = 0; p < 4; ++p) g.palette_set(397 + p, header_palette(kPlayerInk[p]));
     for (int t = 0; t < LEAGUE_TEAMS; ++t) {
         const int n = t <= 6 ? 362 + t : t == 7 ? 390 : 361 + t;
         if (g.palette_defined(n)) continue;
@@ -160,17 +206,58 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
     {
         Canvas c = plate(80, 25);
         lines(c, {"PLAYING"}, 3);
-        a.put(1397, prompt, c);
+        a.put(1397, prompt, c, 40, 0);
         const std::pair<int, const char*> periods[] = {
             {1398, "TIP-OFF"}, {1400, "1ST QUARTER"}, {1401, "HALF TIME"}, {1402, "3RD QUARTER"}, {2944, "OVERTIME"}};
         for (const auto& [n, text] : periods) {
             Canvas d = plate(n == 2944 ? 75 : 66, n == 2944 ? 22 : 33);
             lines(d, {"END OF", text}, 3);
-            a.put(n, prompt, d);
+            a.put(n, prompt, d, d.w / 2, 0);
         }
     }
-    // The statistics page's two column backgrounds.
-    a.put(226, a.pal("stats_back", {40, 55, 110}), plate(40, 107));
+    // The statistics page's two column backgrounds name the ten lines of
+    // figures on either side of them (each line 11 rows below the last).
+    {
+        Canvas c = plate(40, 107);
+        const char* names[10] = {"FG", "3 PT", "PTS", "DUNKS", "AST", "STL", "BLK", "REB", "FALLS", "TO"};
+        int px = 99;
+        for (const char* t : names) px = std::min(px, fit_text_px(t, 34, 8, true, true));
+        for (int i = 0; i < 10; ++i) draw_text(c, names[i], ink(px, 20, 12, 0), 0, 11 * i, 9, true);
+        a.put(226, a.pal("stats_back", {40, 55, 110}), c);
+    }
+    // The flames under a player on fire: ten frames of rising tongues,
+    // standing on their bottom-left corner; a pair shows frames n and n + 3.
+    {
+        const int fire = a.pal("stats fire", {255, 110, 20});
+        for (int n = 0; n < 10; ++n) {
+            const int h = 98 + n % 4;
+            Canvas c(44, h);
+            const double phase = n * 2 * 3.14159265 / 10;
+            for (int x = 0; x < 44; ++x) {
+                const double side = std::sqrt(std::sin(3.14159265 * (x + 0.5) / 44));
+                const double top = h * side * (0.62 + 0.22 * std::sin(x * 0.31 + phase) + 0.14 * std::sin(x * 0.83 - 2 * phase));
+                for (int y = 0; y < h; ++y) {
+                    const double up = h - 1 - y;
+                    if (up >= top) continue;
+                    const double flicker = 0.08 * std::sin(x * 1.7 + y * 0.45 + 3 * phase);
+                    const double v = std::clamp(1.0 - up / top + flicker, 0.0, 1.0);
+                    if (v > 0.04) c.set(x, y, static_cast<u8>(1 + std::lround(v * 30)));
+                }
+            }
+            place(recs[216 + n], fire, c, 0, h - 1);
+            a.sheet(216 + n);
+        }
+    }
+    // The strip behind the substitution countdown (also a piece of the
+    // create-player screen's bottom panel): a plain bevelled strip.
+    a.put(360, a.pal("countdown strip", {60, 70, 100}), plate(51, 9));
+    // The plate under each team's score in the statistics page's corners
+    // (the right one mirrored).
+    {
+        Canvas c = plate(59, 16);
+        c.frame_rect(3, 3, 53, 10, 2);
+        a.put(422, a.pal("score plate", {70, 80, 120}), c);
+    }
     const int quarters = a.pal("quarters", {90, 220, 110});
     a.put(552, quarters, pips(47, 10, 4, 0));
     a.put(553, quarters, pips(35, 10, 3, 0));
@@ -250,16 +337,105 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
         draw_text(digit, "0", ink(6, 20, 10, 0), 0, 0, 6, true);
         a.put(2311, prompt, digit);
     }
+    // The slot and side prompts stand centred on their column.
     {
         Canvas slot = plate(76, 25);
         lines(slot, {"PRESS BUY-IN", "TO PLAY"}, 3);
-        a.put(1410, prompt, slot);
+        a.put(1410, prompt, slot, 38, 0);
         Canvas mate = plate(76, 25);
         lines(mate, {"PRESS BUY-IN", "TO TEAM UP"}, 3);
-        a.put(1409, prompt, mate);
+        a.put(1409, prompt, mate, 38, 0);
         Canvas join(51, 11);
         lines(join, {"JOIN IN!"}, 0);
-        a.put(728, prompt, join);
+        a.put(728, prompt, join, 25, 0);
+        // A player whose quarters ran out may buy in again.
+        Canvas again = plate(80, 22);
+        lines(again, {"BUY IN TO", "CONTINUE"}, 3);
+        a.put(1399, prompt, again, 40, 0);
+    }
+
+    // A created player's bonus award over his pop-up plate: a burst with
+    // the points he gained.
+    {
+        Canvas c(90, 90);
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 90; ++x) {
+                const double dx = x + 0.5 - 45, dy = y + 0.5 - 45, r = std::hypot(dx, dy), ang = std::atan2(dy, dx);
+                const double edge = 34 + 10 * std::cos(12 * ang);
+                if (r < edge) c.set(x, y, static_cast<u8>(r > edge - 2 ? 2 : 6 + std::lround(8 * (1 - r / edge))));
+            }
+        Canvas big(56, 34), small(60, 14);
+        lines(big, {"+2"}, 0);
+        lines(small, {"BONUS"}, 0);
+        for (int y = 0; y < big.h; ++y)
+            for (int x = 0; x < big.w; ++x)
+                if (const u8 v = big.at(x, y)) c.set(17 + x, 18 + y, v);
+        for (int y = 0; y < small.h; ++y)
+            for (int x = 0; x < small.w; ++x)
+                if (const u8 v = small.at(x, y)) c.set(15 + x, 54 + y, v);
+        a.put(2882, a.pal("bonus", {250, 175, 30}), c);
+    }
+
+    // The game-over winner screen: the winners' heading and cup, centred on
+    // their column, and the other side's line.
+    {
+        const int gold = a.pal("winners", {250, 195, 45});
+        Canvas head = plate(142, 22);
+        lines(head, {"WINNERS"}, 3);
+        a.put(1404, gold, head, 71, 0);
+        Canvas cups = plate(188, 49);
+        trophy(cups, 12, 8, 24, 36);
+        trophy(cups, 152, 8, 24, 36);
+        Canvas words(120, 41);
+        lines(words, {"WELL", "PLAYED!"}, 1);
+        for (int y = 0; y < words.h; ++y)
+            for (int x = 0; x < words.w; ++x)
+                if (const u8 v = words.at(x, y)) cups.set(34 + x, 4 + y, v);
+        a.put(1408, gold, cups, 94, 0);
+        const int steel = a.pal("losers", {130, 145, 185});
+        Canvas lost = plate(90, 46);
+        lines(lost, {"BETTER LUCK", "NEXT TIME"}, 6);
+        a.put(1406, steel, lost, 45, 0);
+    }
+
+    // The badge of a hidden character or a privileged created player: a
+    // star on a shining plate; the palettes run the shine along it.
+    {
+        Canvas b(88, 49);
+        for (int y = 0; y < 49; ++y)
+            for (int x = 0; x < 88; ++x) {
+                const bool corner = (x < 4 || x > 83) && (y < 4 || y > 44) && std::hypot(std::min(x, 87 - x) - 4.0, std::min(y, 48 - y) - 4.0) > 4;
+                if (!corner) b.at(x, y) = static_cast<u8>(1 + (x + y) * (kBadgeSteps - 1) / (87 + 48));
+            }
+        b.frame_rect(0, 0, 88, 49, kBadgeDark);
+        b.frame_rect(2, 2, 84, 45, kBadgeDark + 2);
+        // A five-pointed star on the left.
+        const double cx = 20, cy = 24.5;
+        for (int y = 0; y < 49; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const double dx = x + 0.5 - cx, dy = y + 0.5 - cy, r = std::hypot(dx, dy), a = std::atan2(dy, dx) + 3.14159265 / 2;
+                const double edge = 7 + 9 * std::pow(std::abs(std::cos(2.5 * a)), 3);
+                if (r < edge) b.at(x, y) = static_cast<u8>(r > edge - 1.5 ? kBadgeDark : kBadgeInk + 9 - std::min(9, static_cast<int>(r / 2)));
+            }
+        Canvas words(48, 37);
+        lines(words, {"ALL", "STAR"}, 0);  // ink 20-31, outline 2
+        for (int y = 0; y < words.h; ++y)
+            for (int x = 0; x < words.w; ++x)
+                if (const u8 v = words.at(x, y)) b.set(37 + x, 6 + y, v >= 20 ? static_cast<u8>(kBadgeInk + (v - 20) * 9 / 11) : kBadgeDark);
+        place(recs[2943], kBadgeBase[0], b);
+        recs[2943].control = depth_code(kBadgeColours);
+        a.sheet(2943);
+    }
+
+    // The stat-column headers: each side's player numbers at the outer
+    // corners of its pair of columns, standing on the names' line.
+    for (int p = 0; p < 4; ++p) {
+        Canvas c(14, 20);
+        TextStyle st = ink(fit_text_px(std::to_string(p + 1), 14, 20, true, true), 40, 24, 3);
+        draw_text(c, std::to_string(p + 1), st, 0, 0, 20, true);
+        place(recs[3174 + p], 397 + p, c, 0, 19);
+        recs[3174 + p].control = depth_code(64);
+        a.sheet(3174 + p);
     }
     {
         Canvas title(201, 14);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <map>
 #include <stdexcept>
 
@@ -250,7 +251,13 @@ void build_font_glyphs(Gen& g, std::vector<GlobRecord>& recs, const std::vector<
                 continue;
             }
             const int n = take();
-            glyph_at(n, font_plan(f).look, std::string(1, c), f == 0 || f == 7 ? gold : white);
+            // The large banner capitals stand each in a cell of the full
+            // 37 columns: the banners' start points and kerning steps count
+            // on that advance.
+            if (f == 0 && std::isalnum(static_cast<unsigned char>(c)))
+                put(g, at(n), n, glyph_picture(font_plan(f).look, std::string(1, c), font_plan(f).look.max_w, 0), gold);
+            else
+                glyph_at(n, font_plan(f).look, std::string(1, c), f == 0 || f == 7 ? gold : white);
             font_glyph[{f, c}] = n;
         }
         if (f == 3) {
@@ -332,6 +339,7 @@ void font_specimens(Gen& g) {
 }  // namespace
 
 int font_glyph_record(int font, char c) { return font_glyph.at({font, static_cast<unsigned char>(c)}); }
+int font_glyph_width(int font, char c) { return glyph_pics.at(font_glyph_record(font, c)).pic.w; }
 
 void build_font_tables(Gen& g) {
     ImageBuilder& img = g.img;

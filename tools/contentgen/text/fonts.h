@@ -17,6 +17,8 @@ inline constexpr int FONT_COUNT = 11;
 
 // The GlobImageTable record of font f's glyph for c (after build_font_glyphs).
 int font_glyph_record(int font, char c);
+// Its width: how far the printer moves the cursor after it.
+int font_glyph_width(int font, char c);
 
 // A TextStyle in its 20-byte slot (TextStyleEntry): font n's glyph table,
 // spacing, origin, PaletteTable entry (-1 none) and line-start routine.

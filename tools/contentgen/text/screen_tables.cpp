@@ -3,11 +3,13 @@
 // each item in its stored order. Roster and team tables of their own
 // families sit between these items in the game's layout; the markers below
 // say where.
+#include <cctype>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tools/contentgen/gen.h"
+#include "tools/contentgen/league/league.h"
 #include "tools/contentgen/text/fonts.h"
 
 namespace {
@@ -76,9 +78,7 @@ struct KernedLine {
     const char* text;
     std::vector<std::pair<int, int>> steps;  // (letter index, step after it)
 };
-void put_kerned_line(ImageBuilder& img, const KernedLine& l) {
-    img.put_s16(static_cast<s16>(l.x));
-    img.put_record_ref("PaletteTable", static_cast<u32>(l.palette));
+void put_kerned_string(ImageBuilder& img, const KernedLine& l) {
     const std::string t = l.text;
     for (std::size_t i = 0; i < t.size(); ++i) {
         img.put_u8(static_cast<u8>(t[i]));
@@ -90,6 +90,11 @@ void put_kerned_line(ImageBuilder& img, const KernedLine& l) {
             }
     }
     img.put_u8(0);
+}
+void put_kerned_line(ImageBuilder& img, const KernedLine& l) {
+    img.put_s16(static_cast<s16>(l.x));
+    img.put_record_ref("PaletteTable", static_cast<u32>(l.palette));
+    put_kerned_string(img, l);
 }
 
 // The grand champion's closing text, one record per line, ended by 4000.
@@ -142,9 +147,37 @@ void champion_text(ImageBuilder& img) {
     img.align(4);
 }
 
+// The winning team's nickname over the court, by team: its start x and
+// the kerned string. A league nickname is centred as the large capitals
+// print it, letters drawn closer where it would not fit the screen.
+void winner_banners(ImageBuilder& img) {
+    constexpr int kFont = 0, kWordSpace = 14, kWidest = 380;
+    img.begin_table("WinnerBannerTable");
+    for (int t = 0; t < LEAGUE_TEAMS; ++t) {
+        std::string name = league_teams()[t].nickname;
+        for (auto& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        int width = 0, letters = 0;
+        for (char ch : name) width += ch == ' ' ? kWordSpace : (++letters, font_glyph_width(kFont, ch));
+        const int squeeze = width > kWidest && letters > 1 ? (width - kWidest + letters - 2) / (letters - 1) : 0;
+        KernedLine line{0, 0, nullptr, {}};
+        for (int i = 0; i + 1 < static_cast<int>(name.size()); ++i)
+            if (squeeze && name[i] != ' ' && name[i + 1] != ' ') line.steps.push_back({i, -squeeze}), width -= squeeze;
+        img.add_record("WinnerBannerTable", img.here());
+        img.put_u16(static_cast<u16>(200 - width / 2));
+        line.text = name.c_str();
+        put_kerned_string(img, line);
+    }
+    img.add_record("WinnerBannerTable", img.here());
+    img.put_u16(29);
+    put_kerned_string(img, {0, 0, "THE CHAMPS", {{0, -6}, {1, -6}, {4, -4}, {5, -6}, {6, 2}, {7, -5}, {8, -2}}});
+    img.end_table("WinnerBannerTable");
+    img.align(4);
+}
+
 void between_games_block(Gen& g) {
     ImageBuilder& img = g.img;
     champion_text(img);
+    winner_banners(img);
     // The champion screen's last closing-text line {x, palette, kerned
     // string}: an empty line.
     img.begin_table("ChampionClosingLine");
