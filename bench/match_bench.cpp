@@ -7,20 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "runtime/random.h"
 #include "tests/harness/harness.h"
 
 int main(int argc, char** argv) {
     const int ticks = argc > 1 ? std::atoi(argv[1]) : 20000;
     Harness h;
     h.run_ticks(10);
-    random_seed = 0x5EED1234;
-    Harness::Match m;
-    m.teams[0] = 3;
-    m.teams[1] = 11;
-    m.arena = true;
-    h.start_match(m);
-    h.run_ticks(200);  // past the tip-off
+    h.start_demo_match(0x5EED1234, 3, 11);
+    h.run_ticks(700);  // past the tip-off
     const int presents_before = h.platform.presents;
     const auto start = std::chrono::steady_clock::now();
     h.run_ticks(ticks);

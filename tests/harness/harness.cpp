@@ -229,3 +229,22 @@ void Harness::close() {
     if (main_window) platform.destroy_window(main_window);
     table_image_reset_for_tests();
 }
+
+void Harness::start_demo_match(u32 seed, int team1, int team2) {
+    run_ticks(2);
+    R[28] = process_list_head();
+    proc_kill_all();
+    random_seed = seed;
+    team_choice[0] = team1;
+    team_choice[1] = team2;
+    for (s32& c : hidden_char_index) c = -1;
+    human_mask = 0;
+    rooftop_court = alt_ball = 0;
+    set_var("drone_test_hold", 0);
+    set_var("full_game_mask", 0xF);
+    game_phase = 1;
+    R[1] = 0;
+    R[11] = code_ref("match_start");
+    proc_create();
+    R[28] = 0;
+}

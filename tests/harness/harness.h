@@ -66,6 +66,11 @@ public:
         bool drones = false;
     };
     void start_match(const Match& m);
+    // A demonstration match started as the attract sequence starts one:
+    // the real match creation in a process of its own, nobody human,
+    // game_phase left at 1, the seed and the two teams given. The whole
+    // game counts as paid, so no buy-in screen ends it after a quarter.
+    void start_demo_match(u32 seed, int team1, int team2);
 
     // Ends the run as closing the window does, saving records and config.
     void close();

@@ -56,29 +56,6 @@ struct GameRecord {
     }
 };
 
-// Starts the match as the attract sequence does: two teams, nobody human,
-// the real match creation in a process of its own, game_phase left at 1.
-// The whole game counts as paid, so no buy-in screen ends it after the
-// first quarter.
-void start_demo(Harness& h, u32 seed, int team1, int team2) {
-    h.run_ticks(2);
-    R[28] = process_list_head();
-    proc_kill_all();
-    random_seed = seed;
-    team_choice[0] = team1;
-    team_choice[1] = team2;
-    for (s32& c : hidden_char_index) c = -1;
-    human_mask = 0;
-    rooftop_court = alt_ball = 0;
-    Harness::set_var("drone_test_hold", 0);
-    Harness::set_var("full_game_mask", 0xF);
-    game_phase = 1;
-    R[1] = 0;
-    R[11] = code_ref("match_start");
-    proc_create();
-    R[28] = 0;
-}
-
 bool ball_on_court() {
     if (ball_holder >= 0 && ball_holder <= 3) return true;
     if (!ball_object) return false;
@@ -154,7 +131,7 @@ struct Watch {
 // prefix (0: none).
 GameRecord play_demo(u32 seed, int frame_every, const std::string& prefix, int until_period = 99) {
     Harness h;
-    start_demo(h, seed, 4, 17);
+    h.start_demo_match(seed, 4, 17);
     Watch w;
     w.frame_every = frame_every;
     w.prefix = prefix;
@@ -268,7 +245,7 @@ TEST(DemoGame, TheAttractSequencePlaysItsDemonstrationAndGoesOn) {
 // shoots.
 TEST(DemoGame, APersonOnTheKeysRunsPassesAndShootsAmongComputerPlayers) {
     Harness h;
-    start_demo(h, 0x51DE, 4, 17);
+    h.start_demo_match(0x51DE, 4, 17);
     human_mask = 1;
     game_phase = 3;
     auto run_until = [&](auto pred, int limit, u32 held) {
