@@ -4,21 +4,11 @@
 #include <array>
 #include <vector>
 
+#include "tools/contentgen/list_tables.h"
 #include "tools/contentgen/ai/drone_tables.h"
 #include "tools/contentgen/gen.h"
 
 namespace {
-
-// A table of s32 words, one record each.
-void s32_table(ImageBuilder& img, const char* name, const std::vector<s32>& values) {
-    img.align(4);
-    img.begin_table(name);
-    for (s32 v : values) {
-        img.add_record(name, img.here());
-        img.put_u32(static_cast<u32>(v));
-    }
-    img.end_table(name);
-}
 
 // Rows of signed bytes, one record a row.
 void s8_rows(ImageBuilder& img, const char* name, const std::vector<std::vector<int>>& rows) {
@@ -59,30 +49,30 @@ std::vector<int> dodge_row(int eighths) {
 void build_drone_tables(Gen& g) {
     ImageBuilder& img = g.img;
     // By reaction index 0-30 (15 is an even match).
-    s32_table(img, "DroneOffballDelayTable", {50, 50, 50, 50, 50, 40, 40, 40, 35, 30, 25, 22, 20, 18, 16, 14,
+    word_table(img, "DroneOffballDelayTable", {50, 50, 50, 50, 50, 40, 40, 40, 35, 30, 25, 22, 20, 18, 16, 14,
+                                               10, 8, 6, 4, 4, 4, 3, 3, 3, 2, 2, 2, 2, 2, 1});
+    word_table(img, "DroneOffballPushTable", {1, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5,
+                                              5, 6, 8, 10, 13, 15, 17, 18, 20, 20, 25, 30, 35, 40, 50});
+    word_table(img, "DroneCutChanceTable", {1, 2, 3, 4, 5, 15, 20, 25, 25, 30, 30, 30, 30, 32, 35, 35,
+                                            35, 36, 38, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 100, 109});
+    word_table(img, "DroneDefendDelayTable", {50, 50, 50, 50, 50, 50, 50, 45, 45, 40, 33, 25, 22, 18, 16, 14,
                                               10, 8, 6, 4, 4, 4, 3, 3, 3, 2, 2, 2, 2, 2, 1});
-    s32_table(img, "DroneOffballPushTable", {1, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5,
-                                             5, 6, 8, 10, 13, 15, 17, 18, 20, 20, 25, 30, 35, 40, 50});
-    s32_table(img, "DroneCutChanceTable", {1, 2, 3, 4, 5, 15, 20, 25, 25, 30, 30, 30, 30, 32, 35, 35,
-                                           35, 36, 38, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 100, 109});
-    s32_table(img, "DroneDefendDelayTable", {50, 50, 50, 50, 50, 50, 50, 45, 45, 40, 33, 25, 22, 18, 16, 14,
+    word_table(img, "DroneCommitChanceTable", {0, 0, 0, 0, 0, 1, 1, 2, 2, 2, 3, 3, 3, 4, 5, 5,
+                                               6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 18, 20, 24, 28, 30});
+    word_table(img, "DroneGuardDelayTable", {80, 80, 80, 80, 77, 73, 69, 65, 61, 58, 55, 54, 53, 52, 51, 50,
+                                             49, 48, 46, 44, 42, 39, 36, 33, 31, 28, 26, 24, 22, 20, 15});
+    word_table(img, "DroneSwipeReachTable", {110, 100, 100, 100, 100, 90, 90, 80, 80, 80, 80, 70, 70, 60, 60, 60,
+                                             50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50});
+    word_table(img, "DroneSwipeChanceTable", {1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 4, 4, 4, 5, 5, 6,
+                                              6, 6, 8, 10, 13, 15, 17, 18, 20, 30, 40, 60, 80, 150, 250});
+    word_table(img, "DroneBlockChanceTable", {1, 1, 2, 3, 3, 3, 3, 4, 4, 5, 6, 7, 8, 10, 12, 14,
+                                              16, 18, 20, 25, 30, 35, 40, 45, 50, 50, 50, 50, 50, 50, 50});
+    word_table(img, "DroneResetDelayTable", {30, 30, 30, 25, 25, 25, 25, 20, 20, 20, 20, 18, 16, 14, 12, 10,
+                                             8, 7, 6, 5, 4, 4, 3, 3, 2, 2, 2, 1, 1, 1, 1});
+    word_table(img, "DroneLooseDelayTable", {50, 50, 50, 50, 50, 50, 50, 40, 40, 40, 33, 25, 22, 18, 16, 14,
                                              10, 8, 6, 4, 4, 4, 3, 3, 3, 2, 2, 2, 2, 2, 1});
-    s32_table(img, "DroneCommitChanceTable", {0, 0, 0, 0, 0, 1, 1, 2, 2, 2, 3, 3, 3, 4, 5, 5,
-                                              6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 18, 20, 24, 28, 30});
-    s32_table(img, "DroneGuardDelayTable", {80, 80, 80, 80, 77, 73, 69, 65, 61, 58, 55, 54, 53, 52, 51, 50,
-                                            49, 48, 46, 44, 42, 39, 36, 33, 31, 28, 26, 24, 22, 20, 15});
-    s32_table(img, "DroneSwipeReachTable", {110, 100, 100, 100, 100, 90, 90, 80, 80, 80, 80, 70, 70, 60, 60, 60,
-                                            50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50});
-    s32_table(img, "DroneSwipeChanceTable", {1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 4, 4, 4, 5, 5, 6,
-                                             6, 6, 8, 10, 13, 15, 17, 18, 20, 30, 40, 60, 80, 150, 250});
-    s32_table(img, "DroneBlockChanceTable", {1, 1, 2, 3, 3, 3, 3, 4, 4, 5, 6, 7, 8, 10, 12, 14,
-                                             16, 18, 20, 25, 30, 35, 40, 45, 50, 50, 50, 50, 50, 50, 50});
-    s32_table(img, "DroneResetDelayTable", {30, 30, 30, 25, 25, 25, 25, 20, 20, 20, 20, 18, 16, 14, 12, 10,
-                                            8, 7, 6, 5, 4, 4, 3, 3, 2, 2, 2, 1, 1, 1, 1});
-    s32_table(img, "DroneLooseDelayTable", {50, 50, 50, 50, 50, 50, 50, 40, 40, 40, 33, 25, 22, 18, 16, 14,
-                                            10, 8, 6, 4, 4, 4, 3, 3, 3, 2, 2, 2, 2, 2, 1});
-    s32_table(img, "DroneLooseRetargetTable", {50, 50, 45, 45, 45, 40, 40, 30, 30, 22, 20, 17, 16, 15, 15, 15,
-                                               15, 14, 14, 13, 13, 12, 12, 12, 12, 12, 11, 11, 11, 10, 10});
+    word_table(img, "DroneLooseRetargetTable", {50, 50, 45, 45, 45, 40, 40, 30, 30, 22, 20, 17, 16, 15, 15, 15,
+                                                15, 14, 14, 13, 13, 12, 12, 12, 12, 12, 11, 11, 11, 10, 10});
 
     // Open spots off the ball: x from the attacked hoop toward the centre
     // line; 0-6 are the outer ring.
@@ -100,8 +90,8 @@ void build_drone_tables(Gen& g) {
     s8_rows(img, "DroneJukeTable", {dodge_row(-2), dodge_row(2), dodge_row(-3), dodge_row(3)});
 
     // Skill by the side's deficit (clamped to -15..15, plus 15).
-    s32_table(img, "DroneCatchupSkillTable", {-5, -5, -5, -5, -5, -5, -5, -5, -4, -3, -2, -1, -1, 0, 0, 0,
-                                              0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 6, 7});
+    word_table(img, "DroneCatchupSkillTable", {-5, -5, -5, -5, -5, -5, -5, -5, -4, -3, -2, -1, -1, 0, 0, 0,
+                                               0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 6, 7});
     s8_rows(img, "DronePeriodFloorTable", {{-15, -12, -10, -9, -8, -7, -7, -6, -6, -6, -6, -6}});
     // Each team's skill floor by column 3 x period (at most 3) + mark.
     s8_rows(img, "DroneTeamSkillTable",

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "tools/contentgen/list_tables.h"
 #include "tools/contentgen/ball/ball_tables.h"
 
 namespace {
@@ -41,24 +42,6 @@ void hoop_table(ImageBuilder& img, const char* name, const std::vector<HoopPoint
     img.end_table(name);
 }
 
-void sound_refs(ImageBuilder& img, const char* name, const std::vector<int>& calls) {
-    img.begin_table(name);
-    for (int n : calls) {
-        img.add_record(name, img.here());
-        img.put_record_ref("SoundCallTable", static_cast<u32>(n));
-    }
-    img.end_table(name);
-}
-
-void words(ImageBuilder& img, const char* name, const std::vector<s32>& values) {
-    img.begin_table(name);
-    for (s32 v : values) {
-        img.add_record(name, img.here());
-        img.put_u32(static_cast<u32>(v));
-    }
-    img.end_table(name);
-}
-
 s32 round_cos(double scale, int i, int steps) {
     return static_cast<s32>(std::lround(scale * std::cos(2.0 * M_PI * i / steps)));
 }
@@ -76,13 +59,13 @@ void build_ball_tables(Gen& g) {
     hoop_table(img, "RightHoopOpenTable", open, true);
     hoop_table(img, "LeftHoopClosedTable", closed, false);
     hoop_table(img, "RightHoopClosedTable", closed, true);
-    sound_refs(img, "RimSoundList", {27, 30, 28, 29});
+    sound_ref_table(img, "RimSoundList", {27, 30, 28, 29});
 
     // Direction k of 16: entry k the depth part, entry k + 4 the x part, at 16384.
     std::vector<s32> shake;
     for (int i = 0; i < 20; ++i) shake.push_back(round_cos(-16384.0, i % 16, 16));
     shake[13] = -6269;
-    words(img, "ShakeDirectionTable", shake);
+    word_table(img, "ShakeDirectionTable", shake);
 
     // -4096 cos, 4.12; the last 32 repeat the first so that d + 32 reads the sine.
     std::vector<s32> cosine;
@@ -90,10 +73,10 @@ void build_ball_tables(Gen& g) {
     for (auto [i, v] : std::vector<std::pair<int, s32>>{
              {20, -2275}, {44, 2275}, {84, 2275}, {97, -200}, {107, -2105}, {108, -2275}, {111, -2750}, {148, -2275}})
         cosine[static_cast<std::size_t>(i)] = v;
-    words(img, "CosineTable", cosine);
+    word_table(img, "CosineTable", cosine);
 
-    sound_refs(img, "SwishSoundList", {21, 23, 22, 20});
-    sound_refs(img, "ShotSwishSoundList", {33, 34, 32, 33, 47, 49, 48, 47, 49});
+    sound_ref_table(img, "SwishSoundList", {21, 23, 22, 20});
+    sound_ref_table(img, "ShotSwishSoundList", {33, 34, 32, 33, 47, 49, 48, 47, 49});
 
     // The side a fire mask belongs to: one or both of side 1's players, or of side 2's.
     img.begin_table("FireMaskSideTable");

@@ -3,7 +3,7 @@
 // period-start places and the banner and GAME OVER text styles.
 #include <string>
 
-#include "tools/contentgen/glob_refs.h"
+#include "tools/contentgen/list_tables.h"
 #include "tools/contentgen/clock/clock_art.h"
 #include "tools/contentgen/text/fonts.h"
 

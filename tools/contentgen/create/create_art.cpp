@@ -1,4 +1,4 @@
-#include "tools/contentgen/glob_refs.h"
+#include "tools/contentgen/list_tables.h"
 #include "tools/contentgen/create/create_art.h"
 
 #include <algorithm>

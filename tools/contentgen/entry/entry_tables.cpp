@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/contentgen/glob_refs.h"
+#include "tools/contentgen/list_tables.h"
 #include "tools/contentgen/entry/entry_tables.h"
 #include "tools/contentgen/text/fonts.h"
 

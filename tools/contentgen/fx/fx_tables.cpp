@@ -2,31 +2,13 @@
 // and the banners, the markers and status panels, and the screen bounce.
 #include <cmath>
 
-#include "tools/contentgen/glob_refs.h"
+#include "tools/contentgen/list_tables.h"
 #include "tools/contentgen/fx/fx_art.h"
 #include "tools/contentgen/text/fonts.h"
 
 namespace {
 
 using namespace fx_records;
-
-void sound_refs(ImageBuilder& img, const char* name, const std::vector<int>& calls) {
-    img.begin_table(name);
-    for (int n : calls) {
-        img.add_record(name, img.here());
-        img.put_record_ref("SoundCallTable", static_cast<u32>(n));
-    }
-    img.end_table(name);
-}
-
-void words(ImageBuilder& img, const char* name, const std::vector<s32>& values) {
-    img.begin_table(name);
-    for (s32 v : values) {
-        img.add_record(name, img.here());
-        img.put_u32(static_cast<u32>(v));
-    }
-    img.end_table(name);
-}
 
 // A FrameListEntry list of EffectImageTable images {image, ticks}.
 struct Frame {
@@ -152,8 +134,8 @@ void build_fx_tables(Gen& g) {
     glob_ref_table(img, "CameraFlashImageList", flashes);
     flash_list("CameraFlashFrameListA", {{1, 2}, {2, 2}, {3, 2}, {2, 2}, {1, 2}, {0, 2}});
     flash_list("CameraFlashFrameListB", {{4, 2}, {5, 1}, {6, 1}, {5, 1}, {4, 2}});
-    sound_refs(img, "RandomCrowdSoundList", {104, 102, 101, 102, 104, 100, 101, 102, 100, 102, 102});
-    sound_refs(img, "CrowdFlashSoundList", {80, 81, 81, 82});
+    sound_ref_table(img, "RandomCrowdSoundList", {104, 102, 101, 102, 104, 100, 101, 102, 100, 102, 102});
+    sound_ref_table(img, "CrowdFlashSoundList", {80, 81, 81, 82});
 
     // --- Team fire and the banners.
     std::vector<int> fire_frames;
@@ -161,7 +143,7 @@ void build_fx_tables(Gen& g) {
     glob_ref_table(img, "FlameImageList", fire_frames, true);
     // The fire's count shows NumberFrameList pictures through this header.
     img.add_symbol("FireNumberHeader", img.record_addr("GlobImageTable", NUMBER_HEADER), 18);
-    words(img, "TeamFireStepTable", {0, 22, 20, 17, 15, 12});
+    word_table(img, "TeamFireStepTable", {0, 22, 20, 17, 15, 12});
     img.begin_table("TeamFireTextStyle");
     put_text_style(img, 6, 13, 0, 200, 70, fx_palettes::FIRE_BANNER);
     img.end_table("TeamFireTextStyle");
@@ -223,10 +205,10 @@ void build_fx_tables(Gen& g) {
     img.end_table("TurboHighlightList");
 
     // --- The screen bounce: a damped wave.
-    words(img, "BounceWaveTable", {0, 602, 974, 974, 602, 0, -601, -973, -973, -601,
-                                   1024, 828, 316, -315, -827, -1024, -827, -315, 316, 828});
-    words(img, "BounceDampTable", {1024, 945, 873, 807, 745, 688, 636, 587, 542, 501, 463, 427, 395, 364, 337, 311,
-                                   287, 265, 245, 226, 209, 193, 178, 165, 152, 140, 130, 120, 110, 102, 94, 87,
-                                   80, 74, 68, 63, 58, 54, 50, 46, 42, 39, 36, 33, 31, 28, 26, 24,
-                                   22, 20, 19, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 8, 7, 6});
+    word_table(img, "BounceWaveTable", {0, 602, 974, 974, 602, 0, -601, -973, -973, -601,
+                                        1024, 828, 316, -315, -827, -1024, -827, -315, 316, 828});
+    word_table(img, "BounceDampTable", {1024, 945, 873, 807, 745, 688, 636, 587, 542, 501, 463, 427, 395, 364, 337, 311,
+                                        287, 265, 245, 226, 209, 193, 178, 165, 152, 140, 130, 120, 110, 102, 94, 87,
+                                        80, 74, 68, 63, 58, 54, 50, 46, 42, 39, 36, 33, 31, 28, 26, 24,
+                                        22, 20, 19, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 8, 7, 6});
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tools/contentgen/fx/fx_art.h"
-#include "tools/contentgen/glob_refs.h"
+#include "tools/contentgen/list_tables.h"
 
 namespace {
 
