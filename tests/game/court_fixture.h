@@ -59,12 +59,13 @@ struct CourtMatch : ::testing::Test {
     // him without restarting it).
     static void keep_move(int p) { player(p).sequence_flags |= SeqFlag::NO_LOCOMOTION; }
 
-    // A ball object in player p's hands (the ball process is not here).
-    static void give_ball(int p) {
-        const u32 r13 = R[13], r28 = R[28];
+    // A ball object at centre court, y above the floor (the ball process
+    // is not here); the registers are left as they were.
+    static void make_ball(s32 y) {
+        const RegisterFile saved = R;
         R[28] = process_list_head();
         R[0] = fx_make(8192);
-        R[1] = fx_make(-80);
+        R[1] = fx_make(y);
         R[2] = table_record("BallImageTable", 0);
         R[3] = 1144;
         R[5] = 0x9102;
@@ -72,10 +73,13 @@ struct CourtMatch : ::testing::Test {
         R[9] = R[11] = 0;
         obj_create();
         ball_object = R[0];
+        R = saved;
+    }
+    // A ball object in player p's hands.
+    static void give_ball(int p) {
+        make_ball(-80);
         ball_holder = p;
         player(p).possession = 1;
-        R[13] = r13;
-        R[28] = r28;
     }
 
     // Ends the match's tip-off where it stands (the referee, his meters and

@@ -13,22 +13,6 @@ struct Tipoff : CourtMatch {
     static s32& done() { return game_var<s32>("tipoff_done"); }
     static s32& first() { return game_var<s32>("tipoff_first"); }
 
-    // The ball at centre court with nobody holding it (the ball process is
-    // not part of these tests).
-    static void make_ball() {
-        const RegisterFile saved = R;
-        R[28] = process_list_head();
-        R[0] = fx_make(8192);
-        R[1] = fx_make(-60);
-        R[2] = table_record("BallImageTable", 0);
-        R[3] = 1144;
-        R[5] = 0x9102;
-        R[7] = 0x8200;
-        R[9] = R[11] = 0;
-        obj_create();
-        ball_object = R[0];
-        R = saved;
-    }
     static int processes_at(const char* stretch) {
         int n = 0;
         for (Addr r = process_list; r; r = proc_record(r).link) n += proc_record(r).resume == code_ref(stretch);
@@ -59,7 +43,7 @@ struct Tipoff : CourtMatch {
 
 TEST_F(Tipoff, TheRefereeTossesTheJumpersLeapAndTheBallGoesToOneSide) {
     start();
-    make_ball();
+    make_ball(-60);
     game_clock_stopped = 1;  // as the clock panel leaves it
     ASSERT_NE(referee_body(), 0u);
     for (int p = 0; p < 4; ++p) EXPECT_NE(player(p).hold, 0) << p;
@@ -145,7 +129,7 @@ TEST_F(Tipoff, WithTheBallProcessTheTossedBallComesDownToTheJumpersAndIsTipped) 
 TEST_F(Tipoff, TheJumperWithTheBetterValueTipsOnceAndTiesGoToTheFirstMeter) {
     start();
     stop_tipoff();
-    make_ball();
+    make_ball(-60);
     struct Case {
         s32 v1, v2, first;
         int tips;  // 0: drawn at random

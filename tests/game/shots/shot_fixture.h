@@ -65,6 +65,27 @@ struct ShotMatch : CourtMatch {
         place(first, x, 1000);
         place(first + 1, x, 1300);
     }
+    // Player 0 with the ball at dist straight out from the right hoop along
+    // the depth axis (no bank shot from there), in move seq, on the floor,
+    // nobody near, no streak and no fire, at the start of the first quarter.
+    void set_up_shooter(s32 dist, s32 seq) {
+        hold_ball(0);
+        clear_defenders(0);
+        place(0, RIGHT_HOOP_X, HOOP_DEPTH + dist);
+        start_move(0, seq, 0);
+        h.run_ticks(1);
+        place(0, RIGHT_HOOP_X, HOOP_DEPTH + dist);
+        hold_ball(0);
+        body(0).y = fx_make(-player(0).anchor_y);
+        body(0).y_velocity = 0;
+        player(0).airborne = 0;
+        shot_points = 2;
+        deep_shot = 0;
+        misses_in_a_row[0] = 0;
+        fire_mask = 0;
+        game_clock = CLOCK_PERIOD_START;
+        period = 0;
+    }
     // Player p plays with a copy of his record, so a test can set ratings.
     static PlayerRosterRecord& own_ratings(int p) {
         const Addr block = created_attribute_blocks + sizeof(PlayerRosterRecord) * p;

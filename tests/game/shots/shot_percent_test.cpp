@@ -35,22 +35,8 @@ struct ShotPercent : ShotMatch {
     // Player 0 with the ball in a jump shot dist straight out from the right
     // hoop, nobody near, his side one behind: no draw before the chance.
     void set_up_shooter(s32 dist) {
-        hold_ball(0);
-        clear_defenders(0);
-        place(0, RIGHT_HOOP_X, HOOP_DEPTH + dist);
-        start_move(0, 24, 0);
-        h.run_ticks(1);
-        place(0, RIGHT_HOOP_X, HOOP_DEPTH + dist);
-        hold_ball(0);
-        body(0).y = fx_make(-player(0).anchor_y);
-        player(0).airborne = 0;
+        ShotMatch::set_up_shooter(dist, 24);
         player(0).catchup = 1;
-        shot_points = 2;
-        deep_shot = 0;
-        misses_in_a_row[0] = 0;
-        fire_mask = 0;
-        game_clock = CLOCK_PERIOD_START;
-        period = 0;
     }
     // The chance the release works out for that shooter.
     static s32 expected_chance() {
