@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "shell/palette_rows.h"
+
 u8* blit_origin = nullptr;
 s32 blit_stride = 0;
 s32 blit_clip_width = GAME_AREA_WIDTH;
@@ -74,102 +76,36 @@ void draw_copy16(const SpriteRecord& r, const Axis& ax, const Axis& ay, u8* dst)
     }
 }
 
-// Without a branch: transparent pixels are frequent and unpredictable at
-// the edges of a picture. Colour 0 is looked up but never shown.
-inline void keep_or_paint(u16& d, u8 v, const u16* pal) {
-    const u16 keep = static_cast<u16>((v != 0) - 1);  // 0xFFFF for index 0
-    d = static_cast<u16>((pal[v] & ~keep) | (d & keep));
-}
-
-// Four pixels, the first in the low byte of q.
-inline void paint4(u16* d, u32 q, const u16* pal) {
-    if (q == 0) return;
-    const u8 a = q & 0xFF, b = (q >> 8) & 0xFF, c = (q >> 16) & 0xFF, e = q >> 24;
-    if (a && b && c && e) {
-        const u64 four = u64{pal[a]} | u64{pal[b]} << 16 | u64{pal[c]} << 32 | u64{pal[e]} << 48;
-        std::memcpy(d, &four, 8);
-        return;
-    }
-    keep_or_paint(d[0], a, pal);
-    keep_or_paint(d[1], b, pal);
-    keep_or_paint(d[2], c, pal);
-    keep_or_paint(d[3], e, pal);
-}
-
-// Paints n pixels of 8-bit source through the palette, skipping index 0.
-// Eight source bytes at a time, held in a register: all transparent is
-// skipped, all opaque is drawn four pixels per 64-bit store.
-// fetch8(j) gives source pixels j..j+7 (pixel j in the low byte),
-// fetch1(j) pixel j.
-template <class Fetch8, class Fetch1>
-inline void paint_row(u16* d, int n, const u16* pal, Fetch8 fetch8, Fetch1 fetch1) {
-    constexpr u64 ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-    int j = 0;
-    for (; j + 8 <= n; j += 8) {
-        const u64 q = fetch8(j);
-        if (q == 0) continue;
-        if (((q - ones) & ~q & highs) == 0) {
-            u64 lo = u64{pal[q & 0xFF]} | u64{pal[(q >> 8) & 0xFF]} << 16 |
-                     u64{pal[(q >> 16) & 0xFF]} << 32 | u64{pal[(q >> 24) & 0xFF]} << 48;
-            u64 hi = u64{pal[(q >> 32) & 0xFF]} | u64{pal[(q >> 40) & 0xFF]} << 16 |
-                     u64{pal[(q >> 48) & 0xFF]} << 32 | u64{pal[q >> 56]} << 48;
-            std::memcpy(d + j, &lo, 8);
-            std::memcpy(d + j + 4, &hi, 8);
-        } else {
-            paint4(d + j, static_cast<u32>(q), pal);
-            paint4(d + j + 4, static_cast<u32>(q >> 32), pal);
-        }
-    }
-    if (j + 4 <= n) {
-        paint4(d + j, u32{fetch1(j)} | u32{fetch1(j + 1)} << 8 | u32{fetch1(j + 2)} << 16 |
-                          u32{fetch1(j + 3)} << 24, pal);
-        j += 4;
-    }
-    for (; j < n; ++j) keep_or_paint(d[j], fetch1(j), pal);
-}
-
-// Column table scratch; nothing carries from one call to the next.
+// Row scratch for sampled rows; nothing carries from one call to the next.
 std::vector<s32> column_scratch;
+std::vector<u8> row_scratch;
 
 // Modes 3 and 6. Rows that step one source column at a time to the right
-// read the source straight; all others sample through a column table
-// worked out once per sprite.
+// are read straight from the source; all others are sampled through a
+// column table worked out once per sprite.
 void draw_palette(const SpriteRecord& r, const Axis& ax, const Axis& ay, u8* dst) {
-    const u16* pal = r.palette;
+    const PaletteRows rows(r.palette);
     const int cols = static_cast<int>(ax.count);
     const bool direct = ax.step == 0x10000;
     if (!direct) {
         column_scratch.resize(cols);
+        row_scratch.resize(cols);
         s64 sx = ax.src;
         for (int j = 0; j < cols; ++j, sx += ax.step) column_scratch[j] = static_cast<s32>(sx >> 16);
     }
     const s32* col = column_scratch.data();
+    u8* sampled = row_scratch.data();
     const s64 x0 = ax.src >> 16;
     s64 sy = ay.src;
     for (s64 k = 0; k < ay.count; ++k, sy += ay.step, dst += blit_stride) {
         const u8* s = r.pixels + (sy >> 16) * r.stride;
-        u16* d = reinterpret_cast<u16*>(dst);
         if (direct) {
-            const u8* row = s + x0;
-            paint_row(
-                d, cols, pal,
-                [row](int j) {
-                    u64 q;
-                    std::memcpy(&q, row + j, 8);
-                    return q;
-                },
-                [row](int j) { return row[j]; });
+            s += x0;
         } else {
-            paint_row(
-                d, cols, pal,
-                [s, col](int j) {
-                    const s32* c = col + j;
-                    return u64{s[c[0]]} | u64{s[c[1]]} << 8 | u64{s[c[2]]} << 16 | u64{s[c[3]]} << 24 |
-                           u64{s[c[4]]} << 32 | u64{s[c[5]]} << 40 | u64{s[c[6]]} << 48 |
-                           u64{s[c[7]]} << 56;
-                },
-                [s, col](int j) { return s[col[j]]; });
+            for (int j = 0; j < cols; ++j) sampled[j] = s[col[j]];
+            s = sampled;
         }
+        rows.paint(reinterpret_cast<u16*>(dst), s, cols);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "runtime/objects.h"
 #include "shell/blitter.h"
 #include "shell/display_list.h"
+#include "shell/palette_rows.h"
 
 s32& court_scroll_x = game_var<s32>("court_scroll_x");
 s16 (&court_row_offsets)[COURT_SHIFT_ROWS] = game_var<s16[COURT_SHIFT_ROWS]>("court_row_offsets");
@@ -37,19 +38,12 @@ void fill_rows(s64 from, s64 to, u16 colour) {
 }
 
 // One image row from column col on; pixels the image lacks show colour 0.
-void court_row(u16* d, const u8* src, s64 col, s64 width, const u16* pal) {
-    if (col >= 0 && col + GAME_AREA_WIDTH <= width) {
-        const u8* s = src + col;
-        for (int i = 0; i < GAME_AREA_WIDTH; i += 2) {
-            d[i] = pal[s[i]];
-            d[i + 1] = pal[s[i + 1]];
-        }
-        return;
-    }
-    for (int i = 0; i < GAME_AREA_WIDTH; ++i) {
-        s64 c = col + i;
-        d[i] = c >= 0 && c < width ? pal[src[c]] : 0;
-    }
+void court_row(u16* d, const u8* src, s64 col, s64 width, const PaletteRows& rows) {
+    const s64 from = std::clamp<s64>(-col, 0, GAME_AREA_WIDTH);
+    const s64 to = std::clamp<s64>(width - col, from, GAME_AREA_WIDTH);
+    std::fill(d, d + from, u16{0});
+    if (to > from) rows.copy(d + from, src + col + from, static_cast<int>(to - from));
+    std::fill(d + to, d + GAME_AREA_WIDTH, u16{0});
 }
 
 }  // namespace
@@ -62,6 +56,7 @@ void court_draw() {
     const u16* pal = palette_host(court_palette ? court_palette : court_default_palette);
     const Bitmap& bm = court_bitmap;
     const bool drawable = pal && bm.pixels && bm.bits_per_pixel == 8;
+    const PaletteRows rows(drawable ? pal : nullptr);
 
     s32 c = court_first_row_shift;
     s64 col = COURT_FIRST_COLUMN;
@@ -71,7 +66,7 @@ void court_draw() {
         if (top + r < 0) continue;  // the fraction still carries through rows above the area
         u16* d = area_row(top + r);
         if (drawable && r < bm.height)
-            court_row(d, bm.pixels + s64{r} * bm.stride, col, bm.width, pal);
+            court_row(d, bm.pixels + s64{r} * bm.stride, col, bm.width, rows);
         else
             std::fill_n(d, GAME_AREA_WIDTH, u16{0});
     }
