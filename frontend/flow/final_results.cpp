@@ -171,6 +171,7 @@ STRETCH(champion_screen) {
     screen_layout = champion_layout.addr();
     screen_layout_build();
     load_style(table_addr("ChampionTextStyle"));
+    text_state.line_start = mem_u32(R[2]);  // the style's kerning routine
     text_state.glyph_id = CHAMPION_GLYPH_ID;
     text_state.cursor_y = 60;
     for (Addr e = champion_text.addr(); mem_u32(e) != 4000; e += 4) {

@@ -4,6 +4,7 @@
 // periods to game over.
 #include <algorithm>
 #include <cstddef>
+#include <map>
 #include <string>
 
 #include "content/image_headers.h"
@@ -331,6 +332,14 @@ TEST_F(WholeGame, APlayerWhoBeatsTheLastTeamSeesTheChampionEnding) {
     run_until_screen(1200);
     ASSERT_LT(run_until([] { return count_objects(0x207B) > 0; }, 6000, SW_SHOOT), 6000);
     EXPECT_EQ(player_record(0).teams_beaten, 29);
+    // Each line's letters stand on one row, kerned closer than their widths.
+    std::map<s32, std::vector<s32>> rows;
+    for (Addr g : objects(0x207B)) rows[obj_record(g).y >> 16].push_back(obj_record(g).x >> 16);
+    EXPECT_EQ(rows.size(), 17u);  // the closing text's lines that hold words
+    for (auto& [y, xs] : rows) {
+        std::sort(xs.begin(), xs.end());
+        for (std::size_t i = 1; i < xs.size(); ++i) EXPECT_LT(xs[i] - xs[i - 1], 60) << "row " << y;
+    }
     h.run_ticks(300);
     png("champion_ending");
     const auto glyphs = objects(0x207B);
