@@ -98,9 +98,10 @@ struct Scenario : Screens {
                 log.humans_at_periods.push_back(human_mask);
             }
             if (game_clock != CLOCK_PERIOD_START && game_clock != kShortPeriod) clock_cut = false;
-            // Until shooting is in the program nobody scores, and a level
-            // game goes to overtime for ever: a level fourth quarter (or
-            // overtime) gets a basket for side 1 in its last tenths.
+            // The cut-short periods leave few baskets, and a level game
+            // would go on into overtime after overtime: a level fourth
+            // quarter (or overtime) gets a basket for side 1 in its last
+            // tenths.
             if (phase == 3 && period >= 3 && !game_clock_stopped && game_clock <= 2 && game_clock > 0 &&
                 team_scores[0] == team_scores[1]) {
                 team_scores[0] += 2;
