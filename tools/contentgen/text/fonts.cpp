@@ -35,14 +35,16 @@ const FontPlan& font_plan(int f) {
 std::string charset(int f) { return "ABCDEFGHIJKLMNOPQRSTUVWXYZ" + font_plan(f).chars; }
 
 // Font 3's word pictures, codes 0x80-0x97: the labels of the record pages.
+// The team list stands 0x92 ("YOUR") or 0x87 ("NOT YET") over 0x85, which
+// also leads the count of teams beaten.
 const std::vector<std::pair<std::string, std::string>> kWordPictures = {
     {"PLAYER", ""},          {"POINTS SCORED", "PER GAME"}, {"POINTS ALLOWED", "PER GAME"},
     {"TOTAL POINTS", ""},    {"WIN STREAK", ""},            {"TEAMS BEATEN:", ""},
-    {"DEFENSIVE RANK", ""},  {"TEAMS TO BEAT", ""},         {"RECORD", ""},
+    {"DEFENSIVE RANK", ""},  {"NOT YET", ""},               {"RECORD", ""},
     {"TO BE GRAND", "CHAMPION"}, {"NEXT OPPONENT", ""},     {"OFFENSIVE RANK", ""},
     {"BEAT ALL 29 TEAMS", ""}, {"RANK", ""},                {"WIN - LOSS", ""},
     {"GAMES", ""},           {"WINS", ""},                  {"WORLD RECORDS", ""},
-    {"TEAMS BEATEN", ""},    {"LOSSES", ""},                {"NO GAMES", "PLAYED YET"},
+    {"YOUR", ""},            {"LOSSES", ""},                {"NO GAMES", "PLAYED YET"},
     {"WIN %", ""},           {"STATS", ""},                 {"PAGE", ""},
 };
 constexpr int kWordFirst = 0x80;
