@@ -1,5 +1,6 @@
 // The generated tables of the attract pages, wipes and widgets in the
 // forms the code reads, and every text they print drawable in its font.
+#include <algorithm>
 #include <string>
 
 #include "content/table_image.h"
@@ -72,6 +73,24 @@ TEST_F(AttractTables, EveryTextIsDrawableInItsFont) {
         // The kerning step of the showcase heading is no character.
         const std::string shown = t.what == "showcase heading" ? std::string("STARRING:") : s;
         EXPECT_EQ(missing(shown, t.font), "") << t.what << ": " << s;
+    }
+}
+
+// The role, name and list blocks of the credits pages end above the page
+// frame's lower border, which starts at y 247.
+TEST_F(AttractTables, CreditsBlocksEndAboveThePageFrame) {
+    const Addr capital = mem_u32(table_record("FontTableList", 5) + 4u * ('A' - 0x20));
+    const int height = mem_u16(capital + 2);
+    for (const char* list : {"CreditsPageListA", "CreditsPageListB"}) {
+        int page = 0;
+        for (Addr p = table_addr(list); mem_s16(p) != 4000; p += 20, ++page) {
+            const s16 kind = mem_s16(p);
+            if (kind != 0 && kind != 2) continue;  // two-column and list pages
+            int n = lines(string_at(mem_u32(p + 12)));
+            if (kind == 0) n = std::max(n, lines(string_at(mem_u32(p + 16))));
+            const int bottom = mem_s16(p + 2) + (n - 1) * mem_s16(p + 6) + height;
+            EXPECT_LE(bottom, 246) << list << " page " << page;
+        }
     }
 }
 

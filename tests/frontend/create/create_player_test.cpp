@@ -129,6 +129,23 @@ TEST_F(CreatePlayer, APersonCreatesAPlayerThroughEveryStepAndPlaysWithHim) {
     png("create_next_game");
 }
 
+// Create player's letter grid is drawn in the colours players 1 and 2 see
+// on the name entry screen, not in a palette of its own.
+TEST_F(CreatePlayer, TheLetterGridShowsInTheFirstPlayersColours) {
+    enter_create_player();
+    const Addr first_players = mem_u32(table_addr("EntryGridPaletteList"));
+    const u16 count = mem_u16(first_players);
+    int cells = 0;
+    for (Addr o = object_list; o; o = obj_record(o).link) {
+        if ((obj_record(o).id & 0xFFFF) != 0x701) continue;
+        ++cells;
+        const Addr pal = obj_record(o).palette - 2;
+        ASSERT_EQ(mem_u16(pal), count);
+        for (u16 c = 1; c <= count; ++c) ASSERT_EQ(mem_u16(pal + 2 * c), mem_u16(first_players + 2 * c)) << "colour " << c;
+    }
+    EXPECT_EQ(cells, 30);
+}
+
 TEST_F(CreatePlayer, ATimeOutBeforeTheFirstEntryStoresNothing) {
     const std::vector<u8> before = records_image();
     enter_create_player();

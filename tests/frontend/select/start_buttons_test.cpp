@@ -96,4 +96,32 @@ TEST_F(StartButtons, QuartersBoughtLateBuyTheRestOfTheGame) {
     }
 }
 
+// Under each column that is not in, the join prompt alternates between its
+// two pictures; both stand on the screen, centred over the column's
+// paid-quarter picture.
+TEST_F(StartButtons, TheJoinPromptsAlternateOverTheirColumnsOnTheScreen) {
+    start_game(0);
+    const Addr pictures[2] = {table_record("GlobImageTable", 725), table_record("GlobImageTable", 727)};
+    int centres[4][2] = {}, seen[4][2] = {};
+    for (int t = 0; t < 70; ++t) {
+        h.run_ticks(1);
+        for (int p = 1; p < 4; ++p) {
+            const ObjectRecord& o = obj_record(join_prompt_objects[p]);
+            const int pic = o.image == pictures[1];
+            ASSERT_TRUE(pic || o.image == pictures[0]);
+            const int x = fx_int(o.x), w = static_cast<int>(o.size & 0xFFFF);
+            EXPECT_GE(x, 0) << "player " << p + 1;
+            EXPECT_LE(x + w, 400) << "player " << p + 1;
+            centres[p][pic] = x + w / 2;
+            seen[p][pic] = 1;
+        }
+    }
+    for (int p = 1; p < 4; ++p) {
+        ASSERT_TRUE(seen[p][0] && seen[p][1]) << "player " << p + 1;
+        const ObjectRecord& q = obj_record(quarter_status_objects[p]);
+        const int column = fx_int(q.x) + static_cast<int>(q.size & 0xFFFF) / 2;
+        for (int pic = 0; pic < 2; ++pic) EXPECT_NEAR(centres[p][pic], column, 3) << "player " << p + 1 << " picture " << pic;
+    }
+}
+
 }  // namespace

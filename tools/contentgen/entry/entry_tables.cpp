@@ -60,10 +60,11 @@ void letter_tables(Gen& g) {
     glob_ref_table(img, "GridCharImageList", grid);
     glob_ref_table(img, "NameRowImageList", row);
 
-    // Grid palettes: players 1-2, players 3-4, and create player's fifth.
+    // Grid palettes: players 1-2, players 3-4, and create player's fifth,
+    // which is players 1 and 2's own.
     img.align(4);
     img.begin_table("EntryGridPaletteList");
-    for (int p : {548, 548, 543, 543, 537}) {
+    for (int p : {548, 548, 543, 543, 548}) {
         img.add_record("EntryGridPaletteList", img.here());
         img.put_record_ref("PaletteTable", static_cast<u32>(p));
     }

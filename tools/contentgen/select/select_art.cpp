@@ -197,10 +197,13 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
     {
         Canvas c = plate(46, 25);
         lines(c, {"PRESS", "BUY-IN"}, 3);
-        a.put(725, prompt, c);
+        // The plate and the wider line take turns at one place, the centre
+        // of a player's column: both are anchored on their middle, so the
+        // line of the rightmost column stays on the screen.
+        a.put(725, prompt, c, c.w / 2, 0);
         Canvas d(75, 11);
         lines(d, {"BUY IN TO PLAY"}, 0);
-        a.put(727, prompt, d);
+        a.put(727, prompt, d, d.w / 2, -(c.h - d.h) / 2);
     }
     // The buy-in screen: a joined player's label and the period just played.
     {
