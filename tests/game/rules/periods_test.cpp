@@ -186,6 +186,18 @@ TEST_F(WholeGame, ItRunsThroughTheBuyInsHalfTimeAndFinalResultsBackToTheAttractS
             ASSERT_LT(run_until(substitution_up, 3000, SW_SHOOT), 3000);
             h.run_ticks(60);
             png("halftime_substitution");
+            // Side 2 has nobody: "CPU" stands centred over its pair number.
+            const auto label = objects(0x207B);
+            ASSERT_EQ(label.size(), 3u);
+            s32 left = 400, right = 0;
+            for (Addr g : label) {
+                const ObjectRecord& o = obj_record(g);
+                const s32 x = (o.x >> 16) - mem_s16(o.image + offsetof(ImageHeaderNoPalette, anchor_x));
+                left = std::min(left, x);
+                right = std::max(right, x + width_of(o.image));
+                EXPECT_EQ((o.y >> 16) + mem_s16(o.image + offsetof(ImageHeaderNoPalette, anchor_y)), 130);
+            }
+            EXPECT_NEAR((left + right) / 2, 300, 2);
         }
         ASSERT_LT(run_until(buyin_up, 4000, SW_SHOOT), 4000) << q;
         h.run_ticks(150);  // past the wipes
