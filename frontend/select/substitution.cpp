@@ -25,6 +25,7 @@ namespace {
 const TableName substitution_layout("SubstitutionLayout");
 
 constexpr u32 INSTRUCTIONS_ID = 0x80F;
+constexpr u32 CPU_LABEL_ID = 0x207B;
 constexpr u32 BLINK_ID = 0x162;
 constexpr u32 BLINK_PALETTES[2] = {436, 543};
 constexpr u32 BADGE_IMAGE = 2943, BADGE_SOUND = 196;
@@ -84,10 +85,10 @@ struct CpuLabel {
 };
 }  // namespace
 Flow substitution_cpu_label_print();
-// r13 = side: "CPU" over the side's columns after 5 ticks.
+// r13 = side: "CPU" over the side's pair number after 5 ticks.
 STRETCH(substitution_cpu_label_process) { return proc_sleep(5, substitution_cpu_label_print); }
 STRETCH(substitution_cpu_label_print) {
-    load_font_style(5, 8, R[13] == 0 ? 103 : 295, 120, 551, 0);
+    load_font_style(5, 3, R[13] == 0 ? 101 : 300, 130, 551, CPU_LABEL_ID);
     print_centred_text("CPU");
     return proc_kill_self();
 }

@@ -161,6 +161,7 @@ struct WholeGame : Periods {
     // Shoot held through the end-of-game pages until the game is over.
     int run_to_game_over() { return run_until([] { return game_phase == 8; }, 8000, SW_SHOOT); }
     static s32 width_of(Addr image) { return mem_u16(image + offsetof(ImageHeaderNoPalette, width)); }
+    static s32 anchor_x_of(Addr image) { return mem_s16(image + offsetof(ImageHeaderNoPalette, anchor_x)); }
 };
 
 TEST_F(WholeGame, ItRunsThroughTheBuyInsHalfTimeAndFinalResultsBackToTheAttractSequence) {
@@ -186,10 +187,40 @@ TEST_F(WholeGame, ItRunsThroughTheBuyInsHalfTimeAndFinalResultsBackToTheAttractS
             ASSERT_LT(run_until(substitution_up, 3000, SW_SHOOT), 3000);
             h.run_ticks(60);
             png("halftime_substitution");
+            // Side 2 has nobody: "CPU" stands centred over its pair number.
+            const auto label = objects(0x207B);
+            ASSERT_EQ(label.size(), 3u);
+            s32 left = 400, right = 0;
+            for (Addr g : label) {
+                const ObjectRecord& o = obj_record(g);
+                left = std::min(left, o.x >> 16);
+                right = std::max(right, (o.x >> 16) + width_of(o.image));
+                EXPECT_EQ((o.y >> 16) + mem_s16(o.image + offsetof(ImageHeaderNoPalette, anchor_y)), 130);
+            }
+            EXPECT_NEAR((left + right) / 2, 300, 2);
         }
         ASSERT_LT(run_until(buyin_up, 4000, SW_SHOOT), 4000) << q;
         h.run_ticks(150);  // past the wipes
         png("buyin_after_quarter_" + std::to_string(q + 1));
+        // Each lower join prompt stands on the middle of its column, in
+        // either of its two pictures, and inside the screen.
+        if (q == 0) {
+            const s32 column_x[4] = {58, 149, 251, 343};
+            for (int p = 0; p < 4; ++p) {
+                const Addr prompt = mem_u32(mem_find_named("join_prompt_objects") + 4 * p);
+                ASSERT_NE(prompt, 0u) << p;
+                // The point the object is placed at; a change of picture keeps it.
+                const ObjectRecord& o = obj_record(prompt);
+                const s32 placed = (o.x >> 16) + anchor_x_of(o.image);
+                for (u32 record : {725u, 727u}) {
+                    const Addr image = table_record("GlobImageTable", record);
+                    const s32 left = placed - anchor_x_of(image);
+                    EXPECT_NEAR(left + width_of(image) / 2, column_x[p], 1) << p << " " << record;
+                    EXPECT_GE(left, 0);
+                    EXPECT_LE(left + width_of(image), 400) << p << " " << record;
+                }
+            }
+        }
         EXPECT_EQ(mem_s32(mem_find_named("paid_quarters")), 3 - q);
         EXPECT_EQ(human_mask, 1u);  // player 0 still plays
         ASSERT_LT(pass_screens(), 6000) << q;

@@ -193,6 +193,8 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
     a.put(453, a.pal("entry label", {40, 70, 150}), plate(84, 14), 42, 0);
 
     // The pre-game backdrop: join prompts, paid quarters, full-game banners.
+    // The two join prompts take turns in one object placed at the middle
+    // of its column, so both hang from their top centre.
     const int prompt = a.pal("prompt", {255, 200, 40});
     {
         Canvas c = plate(46, 25);
