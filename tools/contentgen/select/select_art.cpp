@@ -213,12 +213,17 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
         lines(c, {"PLAYING"}, 3);
         a.put(1397, prompt, c, 40, 0);
         const std::pair<int, const char*> periods[] = {
-            {1398, "TIP-OFF"}, {1400, "1ST QUARTER"}, {1401, "HALF TIME"}, {1402, "3RD QUARTER"}, {2944, "OVERTIME"}};
+            {1398, "TIP-OFF"}, {1400, "1ST QUARTER"}, {1401, "HALF TIME"}, {1402, "3RD QUARTER"}};
         for (const auto& [n, text] : periods) {
-            Canvas d = plate(n == 2944 ? 75 : 66, n == 2944 ? 22 : 33);
-            lines(d, {"END OF", text}, 3);
+            Canvas d = plate(66, 33);
+            lines(d, {"END OF", text}, 2);
             a.put(n, prompt, d, d.w / 2, 0);
         }
+        // From the fourth quarter on the screen only comes when the score
+        // is level, before an overtime.
+        Canvas d = plate(75, 22);
+        lines(d, {"TIED GAME", "OVERTIME"}, 3);
+        a.put(2944, prompt, d, d.w / 2, 0);
     }
     // The statistics page's two column backgrounds name the ten lines of
     // figures on either side of them (each line 11 rows below the last).
