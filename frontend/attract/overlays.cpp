@@ -265,7 +265,8 @@ STRETCH(attract_coaching_tips) {
 }
 
 // --- Between periods, over the frozen match. r26 counts the wait for the
-// period-end scoreboard.
+// period-end scoreboard; the first look comes a tick in, once the board the
+// period's end has just started has taken its place.
 STRETCH(period_tips_restore) {
     overlay_restore();
     delete_objects(HUD_CENTRE_ID);
@@ -300,7 +301,7 @@ STRETCH(period_tips_wait) {
 STRETCH(period_break_tips) {
     keep_caller_registers();
     R[26] = 240;
-    return jump(period_tips_wait);
+    return proc_sleep(1, period_tips_wait);
 }
 
 // --- After a player was created: his information, between two wipes.

@@ -115,7 +115,7 @@ STRETCH(pause_wait_flashes) {
 // --- The period's end, by the period about to start ---------------------------------------
 
 Flow period_end_branch();
-Flow halftime_wait_scoreboard();
+Flow halftime_stats();
 Flow halftime_remove_players();
 Flow halftime_wait_players();
 Flow halftime_heads();
@@ -153,8 +153,7 @@ STRETCH(period_end_branch) {
         if (powerup_period_music) play_sound_call(8);
         play_sound_call(19);
         play_sound_call(59);
-        R[25] = 240;
-        return jump(halftime_wait_scoreboard);
+        return screen("wait_while_scoreboard", halftime_stats);
     }
     store_line_score(std::min(period - 1, 6));
     if (powerup_period_music) play_sound_call(period == 4 ? 9 : 2);
@@ -170,11 +169,8 @@ STRETCH(halftime_tune_play) {
     return proc_kill_self();
 }
 
-STRETCH(halftime_wait_scoreboard) {
-    if (scoreboard_proc && R[25] > 0) {
-        R[25] -= 1;
-        return proc_sleep(1, halftime_wait_scoreboard);
-    }
+// After the half's scoreboard (or 240 ticks of it), the statistics.
+STRETCH(halftime_stats) {
     R[0] = 0;
     return screen("stats_page_open", halftime_remove_players);
 }

@@ -113,7 +113,9 @@ TEST_F(Overlays, AFrozenMatchStandsStillAndComesBackAsItWas) {
 }
 
 TEST_F(Overlays, ATipBetweenPeriodsRunsOverTheFrozenMatchAndReturnsIntoIt) {
-    const s32 ball_x = fx_int(obj_record(ball).x) + 1;  // it moves on the tick the tip starts
+    // It moves on the tick the tip starts and on the tick its look for the
+    // period-end scoreboard takes.
+    const s32 ball_x = fx_int(obj_record(ball).x) + 2;
     // Everybody paid for the whole game: the buy-in screen after the tip
     // returns at once.
     mem_ref<u32>(mem_find_named("full_game_mask")) = 0xF;
@@ -130,8 +132,9 @@ TEST_F(Overlays, ATipBetweenPeriodsRunsOverTheFrozenMatchAndReturnsIntoIt) {
     }
     ASSERT_EQ(period_stage, 2);
     EXPECT_GT(heading, 20);  // the heading, a title and a body
-    // 2 ticks, the page's 2 + 106 and its wait of 371, 1 to restore.
-    EXPECT_EQ(t, 1 + 2 + 2 + 106 + 371 + 1);
+    // The look for a scoreboard, 2 ticks, the page's 2 + 106 and its wait
+    // of 371, 1 to restore.
+    EXPECT_EQ(t, 1 + 1 + 2 + 2 + 106 + 371 + 1);
     expect_match_back(ball_x);
     EXPECT_EQ(display_enabled, 1u);
     EXPECT_EQ(period_regs[0], 0x1313u);

@@ -1,6 +1,9 @@
 // The game clock and the scoreboard through the harness: a period's run
 // from 3:00.0 to the buzzer, the stops, the last-minute panel, scores on
 // the panel and on the timed scoreboard.
+#include "content/image_headers.h"
+#include "content/table_image.h"
+#include "shell/data_store.h"
 #include "tests/game/rules/rules_fixture.h"
 
 namespace {
@@ -102,6 +105,30 @@ TEST_F(Clock, AScoreMovesThePanelAndTheScoreboardDigits) {
     h.run_ticks(181);
     EXPECT_EQ(scoreboard_proc, 0u);
     EXPECT_EQ(count_objects(SCOREBOARD_OBJECTS) + count_objects(SCORE_DIGIT_OBJECTS), 0);
+}
+
+// The two-point pop-up and the ball holder's frame stand behind the status
+// panel they mark: nothing of them may lie where the panel's label, name
+// and bar cover it, or it would not be seen.
+TEST_F(Clock, ThePointsPopUpAndTheHoldersFrameDrawRoundThePanel) {
+    start_clocked();
+    for (u32 record : {2878u, 2879u}) {
+        SCOPED_TRACE(record);
+        const ImageHeaderNoPalette& image = mem_cref<ImageHeaderNoPalette>(table_record("GlobImageTable", record));
+        ASSERT_EQ(image.width, 72);
+        ASSERT_EQ(image.height, 37);
+        const u8* pixels = glob_pixels(image.pixels, 72 * 37);
+        ASSERT_NE(pixels, nullptr);
+        int covered = 0, seen = 0;
+        for (int y = 0; y < 37; ++y)
+            for (int x = 0; x < 72; ++x) {
+                if (!pixels[72 * y + x]) continue;
+                const bool under_panel = x >= 5 && x <= 67 && y >= 8 && y <= 26;
+                (under_panel ? covered : seen) += 1;
+            }
+        EXPECT_EQ(covered, 0);
+        EXPECT_GT(seen, 0);
+    }
 }
 
 TEST_F(Clock, HighScoresShowTheTopFrameOnThePanelAndAllDigitsOnTheBoard) {

@@ -19,6 +19,16 @@ struct Periods : RulesMatch {
         game_clock = clock;
         run_period_out();
     }
+    // Runs on to the screen between periods; the ticks the period-end
+    // scoreboard stood over the court before it.
+    int scoreboard_ticks_before_screen(int limit) {
+        int shown = 0;
+        for (int n = 0; !on_screen() && n < limit; ++n) {
+            h.run_ticks(1);
+            if (!on_screen() && count_objects(0x2085) > 0) ++shown;
+        }
+        return shown;
+    }
 };
 
 TEST_F(Periods, AQuarterEndsIntoTheNextWithItsLineScore) {
@@ -27,7 +37,8 @@ TEST_F(Periods, AQuarterEndsIntoTheNextWithItsLineScore) {
     team_scores[0] = 7;
     team_scores[1] = 4;
     finish_period();
-    run_until_screen(600);
+    // The board with the quarter's end stands until the tip comes.
+    EXPECT_GE(scoreboard_ticks_before_screen(600), 190);
     EXPECT_EQ(game_phase, 4);  // the coaching tip over the frozen match
     EXPECT_EQ(period, 1);
     EXPECT_EQ(line_score[0], 7);
@@ -63,7 +74,7 @@ TEST_F(Periods, AQuarterEndsIntoTheNextWithItsLineScore) {
 
     team_scores[0] += 2;
     finish_period();
-    run_until_screen(600);
+    EXPECT_GE(scoreboard_ticks_before_screen(600), 190);
     // Half-time: the second quarter's points only.
     EXPECT_EQ(period, 2);
     EXPECT_EQ(game_phase, 4);

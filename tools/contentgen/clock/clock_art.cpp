@@ -242,9 +242,14 @@ void draw_clock_art(Gen& g, std::vector<GlobRecord>& recs) {
     place(recs[BIG_CLOCK_LAST_MINUTE_LABEL], hud, clock_window(28, false), -270, 1);
 
     // Over a status panel: the two-point pop-up and the ball holder's frame.
+    // Both stand behind the panel's label, name and bar (rows 8-26 from
+    // x 5 to 67), so they draw round that place and leave it clear.
     {
         Canvas c(72, 37);
-        text_in(c, "2 PTS", 4, 4, 64, 29);
+        c.frame_rect(0, 0, 72, 37, OUTLINE);
+        c.frame_rect(1, 1, 70, 35, GOLD);
+        c.frame_rect(2, 2, 68, 33, OUTLINE);
+        text_in(c, "2 PTS", 14, 27, 44, 7);
         place(recs[TWO_POINT_POPUP], hud, c);
     }
     {
@@ -253,8 +258,8 @@ void draw_clock_art(Gen& g, std::vector<GlobRecord>& recs) {
         c.frame_rect(1, 1, 70, 35, ORANGE);
         c.frame_rect(2, 2, 68, 33, ORANGE);
         c.frame_rect(3, 3, 66, 31, OUTLINE);
-        c.ellipse(62, 28, 8, 8, ORANGE);
-        c.line(62, 32, 69, 32, OUTLINE);
+        c.ellipse(58, 27, 9, 7, ORANGE);
+        c.line(58, 30, 66, 30, OUTLINE);
         place(recs[HOLDER_MARKER], hud, c);
     }
 
