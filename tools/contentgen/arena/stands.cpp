@@ -117,11 +117,16 @@ Sprite upper_deck(int w, int seed, bool end) {
     };
     seat_rows(28, 8, 0.5, 0.8);
     if (end) {
-        // A portal to the concourse, with its sign.
+        // A portal to the concourse, with its sign: a door and an arrow,
+        // no letters, since the far end shows this picture mirrored.
         p.rect(w * 0.35, 46, 40, 46, {8, 8, 12});
         p.rect(w * 0.35 - 3, 43, 46, 3, CONCRETE);
-        p.rect(w * 0.35 + 11, 36, 18, 6, {20, 160, 70});
-        p.text("EXIT", 7, w * 0.35 + 20, 39, {230, 255, 230}, true);
+        const double sx = w * 0.35 + 11;
+        const Rgb sign_ink{230, 255, 230};
+        p.rect(sx, 36, 18, 6, {20, 160, 70});
+        p.rect(sx + 2, 37, 3, 4, sign_ink);
+        p.line(sx + 7, 39, sx + 13, 39, sign_ink, 1);
+        p.poly({{sx + 13, 37}, {sx + 16, 39}, {sx + 13, 41}}, sign_ink);
         for (int k = 0; k < 8; ++k) p.rect(w * 0.35 - 14 - k * 3, 48 + k * 5, 12, 3, darker(CONCRETE, 0.6));
     }
     // The deck's fascia, a strip of lights along it.
