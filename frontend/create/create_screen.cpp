@@ -364,5 +364,5 @@ STRETCH(create_player_screen) {
     game_phase = CREATE_PHASE;
     create_player_active = 1;
     countdown_paused = 0;
-    return run_wipe("MatchupCloseWipeList", WIPE_CLOSE, create_screen_closed);
+    return run_wipe("BuyinCloseWipeList", WIPE_CLOSE, create_screen_closed);
 }

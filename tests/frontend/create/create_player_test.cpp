@@ -1,6 +1,7 @@
 // Player creation through the harness: from the option menu through every
 // step to the saved record, the next game's player built from it, and a
 // time-out that stores nothing.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -144,6 +145,39 @@ TEST_F(CreatePlayer, TheLetterGridShowsInTheFirstPlayersColours) {
         for (u16 c = 1; c <= count; ++c) ASSERT_EQ(mem_u16(pal + 2 * c), mem_u16(first_players + 2 * c)) << "colour " << c;
     }
     EXPECT_EQ(cells, 30);
+}
+
+// The screen closes as the buy-in screen does: every strip drops straight
+// down from above the screen onto its row, and the eight cover it.
+TEST_F(CreatePlayer, TheScreenClosesWithStripsDroppingOntoTheirRows) {
+    start_game(0);
+    press(0, SW_LEFT);
+    press(0, SW_SHOOT);
+    h.run_ticks(5);
+    press(0, SW_UP);
+    press(0, SW_SHOOT);
+    ASSERT_TRUE(run_until([] { return game_phase == CREATE_PHASE; }, 300));
+    const Addr states = mem_find_named("wipe_strip_states");
+    auto strip = [&](int i) { return mem_u32(states + 8 * static_cast<u32>(i)); };
+    int moving_ticks = 0, covered = 0;
+    for (int t = 0; t < 80 && !(moving_ticks && covered == 8); ++t) {
+        bool moving = false;
+        covered = 0;
+        for (int i = 0; i < 8; ++i) {
+            ASSERT_NE(strip(i), 0u) << i;
+            const ObjectRecord& o = obj_record(strip(i));
+            const s32 row = -3 + 32 * i;
+            ASSERT_EQ(fx_int(o.x), -6) << "strip " << i << " tick " << t;
+            // It may pass its row by one tick's travel before it is put on it.
+            ASSERT_LE(o.y, fx_make(row) + std::max(o.y_velocity, 0)) << "strip " << i << " tick " << t;
+            moving = moving || o.y_velocity != 0;
+            covered += o.y_velocity == 0 && fx_int(o.y) == row;
+        }
+        moving_ticks += moving;
+        if (!(moving_ticks && covered == 8)) h.run_ticks(1);
+    }
+    EXPECT_GT(moving_ticks, 15);
+    EXPECT_EQ(covered, 8) << "the strips never covered the screen";
 }
 
 TEST_F(CreatePlayer, ATimeOutBeforeTheFirstEntryStoresNothing) {
