@@ -195,6 +195,18 @@ ROUTINE(player_place_at) {
 }
 
 namespace {
+// Head and shadow back on player p's body after code outside his own loop
+// moved it, so that the frame drawn next does not show them apart.
+void rejoin_head_and_shadow(int p) {
+    if (!player_procs[p] || !player_objects[p]) return;
+    const u32 r9 = R[9], r13 = R[13], r28 = R[28];
+    R[28] = player_procs[p];
+    R[13] = player_objects[p];
+    attach_player_head();
+    player_place_shadow();
+    R[9] = r9, R[13] = r13, R[28] = r28;
+}
+
 u16 steer(int p, s32 tx, s32 tdepth) {
     const Addr body_obj = player_objects[p];
     if (!body_obj) return 0;
@@ -209,6 +221,7 @@ u16 steer(int p, s32 tx, s32 tdepth) {
         body.z = fx_make(tdepth);
         body.x_velocity >>= 1;
         body.z_velocity >>= 1;
+        rejoin_head_and_shadow(p);
     }
     return word;
 }
