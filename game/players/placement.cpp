@@ -97,6 +97,9 @@ ROUTINE(ball_follow_hand) {
     ball.z = body.z + fx_make(pp.ball_depth_offset);
     ball.x = body.x + pp.ball_point_x - fx_make(bh.anchor_x);
     ball.scaled_anchor_x = body.x + body.scaled_anchor_x - ball.x;
+    // The hand sets x and depth every tick: motion left from a pass caught
+    // straight into a dribble would carry the ball away from him.
+    ball.x_velocity = ball.z_velocity = 0;
     if (pp.ball_point_y == BALL_POINT_NONE) {
         // Out of the hand: thrown toward the floor once, the harder the
         // higher it is; the ball process takes its height from there.
@@ -106,7 +109,7 @@ ROUTINE(ball_follow_hand) {
         }
     } else {
         ball.y = fx_make(pp.ball_point_y - bh.anchor_y + fx_int(body.y));
-        ball.x_velocity = ball.y_velocity = ball.z_velocity = 0;
+        ball.y_velocity = 0;
         ball_toss_flag = 0;
     }
     R[1] = static_cast<u32>(ball.y_velocity);
