@@ -97,6 +97,9 @@ ROUTINE(ball_follow_hand) {
     ball.z = body.z + fx_make(pp.ball_depth_offset);
     ball.x = body.x + pp.ball_point_x - fx_make(bh.anchor_x);
     ball.scaled_anchor_x = body.x + body.scaled_anchor_x - ball.x;
+    // The hand sets x and depth every tick: motion left from a pass caught
+    // straight into a dribble would carry the ball away from him.
+    ball.x_velocity = ball.z_velocity = 0;
     if (pp.ball_point_y == BALL_POINT_NONE) {
         // Out of the hand: thrown toward the floor once, the harder the
         // higher it is; the ball process takes its height from there.
@@ -106,7 +109,7 @@ ROUTINE(ball_follow_hand) {
         }
     } else {
         ball.y = fx_make(pp.ball_point_y - bh.anchor_y + fx_int(body.y));
-        ball.x_velocity = ball.y_velocity = ball.z_velocity = 0;
+        ball.y_velocity = 0;
         ball_toss_flag = 0;
     }
     R[1] = static_cast<u32>(ball.y_velocity);
@@ -195,6 +198,18 @@ ROUTINE(player_place_at) {
 }
 
 namespace {
+// Head and shadow back on player p's body after code outside his own loop
+// moved it, so that the frame drawn next does not show them apart.
+void rejoin_head_and_shadow(int p) {
+    if (!player_procs[p] || !player_objects[p]) return;
+    const u32 r9 = R[9], r13 = R[13], r28 = R[28];
+    R[28] = player_procs[p];
+    R[13] = player_objects[p];
+    attach_player_head();
+    player_place_shadow();
+    R[9] = r9, R[13] = r13, R[28] = r28;
+}
+
 u16 steer(int p, s32 tx, s32 tdepth) {
     const Addr body_obj = player_objects[p];
     if (!body_obj) return 0;
@@ -209,6 +224,7 @@ u16 steer(int p, s32 tx, s32 tdepth) {
         body.z = fx_make(tdepth);
         body.x_velocity >>= 1;
         body.z_velocity >>= 1;
+        rejoin_head_and_shadow(p);
     }
     return word;
 }

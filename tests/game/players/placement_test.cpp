@@ -25,6 +25,12 @@ TEST_F(Placement, SteeringWalksTowardThePointAndSnapsOntoIt) {
     EXPECT_EQ(now.x, c.x + 8);
     EXPECT_EQ(now.depth, c.depth + 9);
     EXPECT_EQ(body(2).x_velocity, 0x10000);
+    // The restart steers him after his own loop has placed his head and
+    // shadow; the snap takes them along.
+    const ObjectRecord& sh = obj_record(player(2).shadow_object);
+    EXPECT_EQ(head(2).x + head(2).scaled_anchor_x, body(2).x + body(2).scaled_anchor_x);
+    EXPECT_EQ(sh.x + sh.scaled_anchor_x, body(2).x + body(2).scaled_anchor_x);
+    EXPECT_EQ(fx_int(sh.z), c.depth + 9 - 50);
 }
 
 TEST_F(Placement, ShadowsGrowWithDepthAndShrinkWithHeight) {

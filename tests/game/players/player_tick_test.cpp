@@ -216,6 +216,9 @@ TEST_F(PlayerTick, ADribbleKeepsTheBallInTheHandPoint) {
     hold(SW_RIGHT, 3);
     EXPECT_EQ(player(0).sequence, 15);  // running with the ball: dribbling
     EXPECT_EQ(player(0).dribble_state, 1);
+    // As a pass caught straight into the run leaves it: still moving.
+    obj_record(ball_object).x_velocity = 0xB0000;
+    obj_record(ball_object).z_velocity = 0xB0000;
     // The running dribble's frames have no hand point: the ball is thrown
     // toward the floor once and bounces (the ball's own flight), while it
     // goes along with the hand in x and depth every tick.
