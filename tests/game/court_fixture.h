@@ -33,6 +33,15 @@ struct CourtMatch : ::testing::Test {
     static PlayerProcess& player(int p) { return player_data(player_procs[p]); }
     static ObjectRecord& body(int p) { return obj_record(player_objects[p]); }
     static ObjectRecord& head(int p) { return obj_record(player(p).head_object); }
+    // Player p plays with a copy of his record, so a test can set ratings.
+    static PlayerRosterRecord& own_ratings(int p) {
+        const Addr block = created_attribute_blocks + sizeof(PlayerRosterRecord) * p;
+        if (player(p).attributes != block) {
+            mem_ref<PlayerRosterRecord>(block) = mem_cref<PlayerRosterRecord>(player(p).attributes);
+            player(p).attributes = block;
+        }
+        return mem_ref<PlayerRosterRecord>(block);
+    }
 
     // The PlayerFrameTable number an object shows, -1 for another image.
     static int frame_of(const ObjectRecord& o) {

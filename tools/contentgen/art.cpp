@@ -89,6 +89,12 @@ void Canvas::clamp(u8 maxv) {
         if (p > maxv) p = maxv;
 }
 
+void Canvas::over(const Canvas& src, int x, int y) {
+    for (int sy = 0; sy < src.h; ++sy)
+        for (int sx = 0; sx < src.w; ++sx)
+            if (const u8 v = src.px[std::size_t(sy) * src.w + sx]) set(x + sx, y + sy, v);
+}
+
 namespace {
 
 struct Fonts {

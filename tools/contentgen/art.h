@@ -38,6 +38,8 @@ struct Canvas {
     void panel(int x, int y, int rw, int rh, u8 lo, u8 hi);
     // Clamps every pixel to at most maxv (keeps 0).
     void clamp(u8 maxv);
+    // Draws the non-zero pixels of src with its corner at (x, y).
+    void over(const Canvas& src, int x, int y);
 };
 
 // Text through FreeType from the packaged DejaVu fonts. Glyph coverage is

@@ -276,39 +276,32 @@ TEST(DemoGame, APersonOnTheKeysRunsPassesAndShootsAmongComputerPlayers) {
     }
 
     // Pass: when his partner has the ball, S asks for it; with it, S passes.
-    auto mine = [] { return ball_holder == 0; };
-    bool got = false;
-    for (int tries = 0; tries < 40 && !got; ++tries) {
-        run_until([] { return ball_holder == 1; }, 1500, 0);
-        if (ball_holder != 1) continue;
-        h.hold_switches(0, SW_PASS);
+    auto tap = [&](u32 key) {
+        h.hold_switches(0, key);
         h.run_ticks(2);
         h.hold_switches(0, 0);
-        got = run_until(mine, 80, 0);
-    }
-    ASSERT_TRUE(got) << "his partner never passed to him";
+    };
+    auto ask_for_ball = [&] {
+        for (int tries = 0; tries < 40; ++tries) {
+            run_until([] { return ball_holder == 1; }, 1500, 0);
+            if (ball_holder != 1) continue;
+            tap(SW_PASS);
+            if (run_until([] { return ball_holder == 0; }, 80, 0)) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(ask_for_ball()) << "his partner never passed to him";
     // A restart's inbound pass holds him a while after the catch.
     auto free_with_ball = [] {
         const PlayerProcess& me = player_data(player_procs[0]);
         return me.possession > 0 && pass_target_proc == 0 && !me.hold && !play_halted;
     };
     ASSERT_TRUE(run_until(free_with_ball, 200, 0));
-    h.hold_switches(0, SW_PASS);
-    h.run_ticks(2);
-    h.hold_switches(0, 0);
+    tap(SW_PASS);
     EXPECT_TRUE(run_until([] { return pass_target_proc == player_procs[1] || ball_holder == 1; }, 60, 0)) << "S did not pass";
 
     // Shoot: with the ball again, A starts a shot or a dunk.
-    got = false;
-    for (int tries = 0; tries < 40 && !got; ++tries) {
-        run_until([] { return ball_holder == 1; }, 1500, 0);
-        if (ball_holder != 1) continue;
-        h.hold_switches(0, SW_PASS);
-        h.run_ticks(2);
-        h.hold_switches(0, 0);
-        got = run_until(mine, 80, 0);
-    }
-    ASSERT_TRUE(got);
+    ASSERT_TRUE(ask_for_ball());
     ASSERT_TRUE(run_until(free_with_ball, 200, 0));
     const s32 tried = game_stats[TWO_TRIED] + game_stats[THREE_TRIED] + game_stats[DUNK_TRIED];
     h.hold_switches(0, SW_SHOOT);

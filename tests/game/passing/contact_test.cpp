@@ -26,17 +26,6 @@ void expect_rate(int hits, int n, double q, const char* what) {
     EXPECT_NEAR(hits, n * q, 5 * sd + 1) << what << ": " << hits << " of " << n << ", expected " << n * q;
 }
 
-// Player p plays with a copy of his attribute record that the test may change.
-PlayerRosterRecord& own_attributes(int p) {
-    const Addr block = created_attribute_blocks + sizeof(PlayerRosterRecord) * p;
-    if (CourtMatch::player(p).attributes != block) {
-        std::memcpy(&mem_ref<PlayerRosterRecord>(block), &mem_cref<PlayerRosterRecord>(CourtMatch::player(p).attributes),
-                    sizeof(PlayerRosterRecord));
-        CourtMatch::player(p).attributes = block;
-    }
-    return mem_ref<PlayerRosterRecord>(block);
-}
-
 // Before each trial: the processes a touch starts (ID 0) are ended now and
 // then, so that the pool never runs dry over thousands of trials, and the
 // generator moves on by 0-7 draws, as other code draws between two ticks
@@ -235,8 +224,8 @@ TEST_F(Contact, ADunkingHolderIsReachedByTheShotProtectChances) {
     };
     for (const Case& c : {Case{4, 0, 0.0}, Case{5, 9, 0.2}, Case{7, 7, 0.8}, Case{10, 0, 1.0}, Case{6, 10, 0.2}}) {
         SCOPED_TRACE(testing::Message() << c.toucher_power << " against " << c.holder_power);
-        own_attributes(2).power_rating = static_cast<s16>(c.toucher_power);
-        own_attributes(0).power_rating = static_cast<s16>(c.holder_power);
+        own_ratings(2).power_rating = static_cast<s16>(c.toucher_power);
+        own_ratings(0).power_rating = static_cast<s16>(c.holder_power);
         const int n = 8000;
         int touched = 0;
         for (int i = 0; i < n; ++i) {

@@ -11,16 +11,6 @@ namespace {
 
 using Passing = PassingMatch;
 
-PlayerRosterRecord& own_attributes(int p) {
-    const Addr block = created_attribute_blocks + sizeof(PlayerRosterRecord) * p;
-    if (CourtMatch::player(p).attributes != block) {
-        std::memcpy(&mem_ref<PlayerRosterRecord>(block), &mem_cref<PlayerRosterRecord>(CourtMatch::player(p).attributes),
-                    sizeof(PlayerRosterRecord));
-        CourtMatch::player(p).attributes = block;
-    }
-    return mem_ref<PlayerRosterRecord>(block);
-}
-
 bool is_pass_move(s32 seq) { return (seq >= 34 && seq <= 43) || seq == 136; }
 
 TEST_F(Passing, APassReachesTheTeamMateNearAndFar) {
@@ -60,7 +50,7 @@ TEST_F(Passing, ThePassTimeFollowsRatingDistanceAndTurbo) {
     place(0, 7900, 1150, 0x20);
     place(1, 8300, 1150, 0x60);
     h.run_ticks(2);
-    own_attributes(0).pass_rating = 10;
+    own_ratings(0).pass_rating = 10;
     struct Case {
         s32 d;
         s32 turbo;

@@ -86,13 +86,4 @@ struct ShotMatch : CourtMatch {
         game_clock = CLOCK_PERIOD_START;
         period = 0;
     }
-    // Player p plays with a copy of his record, so a test can set ratings.
-    static PlayerRosterRecord& own_ratings(int p) {
-        const Addr block = created_attribute_blocks + sizeof(PlayerRosterRecord) * p;
-        if (player(p).attributes != block) {
-            mem_ref<PlayerRosterRecord>(block) = mem_cref<PlayerRosterRecord>(player(p).attributes);
-            player(p).attributes = block;
-        }
-        return mem_ref<PlayerRosterRecord>(block);
-    }
 };

@@ -63,9 +63,9 @@ void place(GlobRecord& r, int palette, Canvas pic, int ax = 0, int ay = 0) {
 const char* kPeriodShort[8] = {"1ST", "2ND", "3RD", "4TH", "OT", "2OT", "3OT", "4OT"};
 const char* kPeriodLong[7] = {"1ST QUARTER", "2ND QUARTER", "3RD QUARTER", "4TH QUARTER", "OVERTIME", "2ND OVERTIME", "3RD OVERTIME"};
 
-// The period plate under the clock panel: the side-1 score box, the period
-// between the scores, the side-2 score box, the clock window below.
-Canvas period_plate(const char* period) {
+// The plate under the clock panel without its middle: the side-1 score
+// box, the side-2 score box, the clock window below.
+Canvas score_plate() {
     Canvas c(71, 33);
     c.panel(0, 0, 71, 33, PANEL_DARK, PANEL_LIGHT);
     c.frame_rect(0, 0, 71, 33, OUTLINE);
@@ -74,6 +74,12 @@ Canvas period_plate(const char* period) {
     c.fill_rect(48, 10, 19, 11, OUTLINE);
     c.fill_rect(48, 10, 19, 1, BLUE);
     c.fill_rect(20, 22, 31, 10, OUTLINE);
+    return c;
+}
+
+// The period plate: the period between the scores.
+Canvas period_plate(const char* period) {
+    Canvas c = score_plate();
     text_in(c, period, 24, 11, 23, 9, 0);
     return c;
 }
@@ -83,14 +89,7 @@ Canvas period_plate(const char* period) {
 // between the scores a gold-rimmed window for the two percentage digits
 // (at x 26 and 32, y 13) with the per-cent sign after them.
 Canvas shot_percent_box() {
-    Canvas c(71, 33);
-    c.panel(0, 0, 71, 33, PANEL_DARK, PANEL_LIGHT);
-    c.frame_rect(0, 0, 71, 33, OUTLINE);
-    c.fill_rect(4, 10, 19, 11, OUTLINE);
-    c.fill_rect(4, 10, 19, 1, RED);
-    c.fill_rect(48, 10, 19, 11, OUTLINE);
-    c.fill_rect(48, 10, 19, 1, BLUE);
-    c.fill_rect(20, 22, 31, 10, OUTLINE);
+    Canvas c = score_plate();
     c.fill_rect(24, 11, 23, 9, OUTLINE);
     c.frame_rect(24, 10, 23, 11, GOLD);
     static const char* kPercent[6] = {"##..#", "##.#.", "..#..", ".#...", "#..##", "...##"};

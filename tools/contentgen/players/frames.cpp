@@ -169,6 +169,21 @@ Pose shove(double t, double reach) {
     lunge.foot[0] = {-6, 3, -10}, lunge.foot[1] = {7, 3, 16};
     return keyed({{0, guard()}, {0.4, lunge}, {0.6, lunge}, {1, guard()}}, t);
 }
+// On the floor after a fall: sitting up, then on one knee.
+Pose floor_sit() {
+    Pose p;
+    p.hip_y = 9, p.pitch = -0.45;
+    p.foot[0] = {-7, 3, 34}, p.foot[1] = {7, 4, 30};
+    p.hand[0] = {-15, 6, -14}, p.hand[1] = {15, 6, -14};
+    return p;
+}
+Pose floor_kneel() {
+    Pose p;
+    p.hip_y = 26, p.pitch = 0.4;
+    p.foot[0] = {-6, 3, 14}, p.foot[1] = {6, 3, -16};
+    p.hand[0] = {-12, 30, 16}, p.hand[1] = {12, 30, 16};
+    return p;
+}
 // Knocked over backward: the hit throws the arms up and the head back,
 // the knees come up in the air, he lands on his seat and lies flat on his
 // back, then sits up, kneels and rises into his stance. The ball, when he
@@ -192,14 +207,7 @@ Pose fall(double t) {
     flat.hip_y = 8, flat.pitch = -1.45;
     flat.foot[0] = {-9, 4, 34}, flat.foot[1] = {8, 9, 28};
     flat.hand[0] = {-28, 7, -26}, flat.hand[1] = {28, 7, -30};
-    Pose sit;
-    sit.hip_y = 9, sit.pitch = -0.45;
-    sit.foot[0] = {-7, 3, 34}, sit.foot[1] = {7, 4, 30};
-    sit.hand[0] = {-15, 6, -14}, sit.hand[1] = {15, 6, -14};
-    Pose kneel;
-    kneel.hip_y = 26, kneel.pitch = 0.4;
-    kneel.foot[0] = {-6, 3, 14}, kneel.foot[1] = {6, 3, -16};
-    kneel.hand[0] = {-12, 30, 16}, kneel.hand[1] = {12, 30, 16};
+    const Pose sit = floor_sit(), kneel = floor_kneel();
     return in_hand(keyed({{0, hit}, {0.14, air}, {0.24, seat}, {0.3, flat}, {0.55, flat}, {0.7, sit}, {0.85, kneel},
                           {1, guard()}}, t));
 }
@@ -208,14 +216,7 @@ Pose fall(double t) {
 // off balance with an arm out, then settles into his stance. The recoil
 // from the fourth frame on reads as being knocked back too.
 Pose get_up(double t, int n) {
-    Pose sit;
-    sit.hip_y = 9, sit.pitch = -0.45;
-    sit.foot[0] = {-7, 3, 34}, sit.foot[1] = {7, 4, 30};
-    sit.hand[0] = {-15, 6, -14}, sit.hand[1] = {15, 6, -14};
-    Pose kneel;
-    kneel.hip_y = 26, kneel.pitch = 0.4;
-    kneel.foot[0] = {-6, 3, 14}, kneel.foot[1] = {6, 3, -16};
-    kneel.hand[0] = {-12, 30, 16}, kneel.hand[1] = {12, 30, 16};
+    const Pose sit = floor_sit(), kneel = floor_kneel();
     Pose tall;
     tall.hip_y = 46, tall.lift = 4, tall.lie = 0.1, tall.pitch = -0.05;
     tall.foot[0] = {-6, 5, 2}, tall.foot[1] = {6, 6, -3};

@@ -377,12 +377,8 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
         Canvas big(56, 34), small(60, 14);
         lines(big, {"+2"}, 0);
         lines(small, {"BONUS"}, 0);
-        for (int y = 0; y < big.h; ++y)
-            for (int x = 0; x < big.w; ++x)
-                if (const u8 v = big.at(x, y)) c.set(17 + x, 18 + y, v);
-        for (int y = 0; y < small.h; ++y)
-            for (int x = 0; x < small.w; ++x)
-                if (const u8 v = small.at(x, y)) c.set(15 + x, 54 + y, v);
+        c.over(big, 17, 18);
+        c.over(small, 15, 54);
         a.put(2882, a.pal("bonus", {250, 175, 30}), c);
     }
 
@@ -398,9 +394,7 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
         trophy(cups, 152, 8, 24, 36);
         Canvas words(120, 41);
         lines(words, {"WELL", "PLAYED!"}, 1);
-        for (int y = 0; y < words.h; ++y)
-            for (int x = 0; x < words.w; ++x)
-                if (const u8 v = words.at(x, y)) cups.set(34 + x, 4 + y, v);
+        cups.over(words, 34, 4);
         a.put(1408, gold, cups, 94, 0);
         const int steel = a.pal("losers", {130, 145, 185});
         Canvas lost = plate(90, 46);
