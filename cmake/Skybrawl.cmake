@@ -49,12 +49,25 @@ function(skybrawl_whole target)
   _skybrawl_link(${target} PRIVATE ${ARGN})
 endfunction()
 
+# skybrawl_test_program(TARGET): the test framework, compiled a few test files
+# to a unit, since parsing the framework's headers is most of a test file's
+# compile time.
+function(skybrawl_test_program target)
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+  # Fixtures in a file's anonymous namespace are that file's own, also when
+  # the file is compiled inside a unit.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # skybrawl_tests(NAME LIBS...): one gtest program of every .cpp in the current
 # test folder.
 function(skybrawl_tests name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
+  skybrawl_test_program(${name})
   skybrawl_whole(${name} ${ARGN})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

@@ -376,26 +376,27 @@ TEST_F(Generated, ManifestIsSatisfied) {
     std::printf("manifest tables not generated yet:%s\n", list.c_str());
 }
 
+extern "C" const u64 sb_table_stamp;
+
+// The build's own run is one of the two: a second run from scratch, without
+// the build's cache of rendered songs, must give the same bytes.
 TEST(ContentGenerator, TwoRunsGiveIdenticalBytes) {
     namespace fs = std::filesystem;
-    const fs::path tmp = fs::temp_directory_path() / ("contentgen-twice-" + std::to_string(::getpid()));
-    for (int run = 0; run < 2; ++run) {
-        const fs::path d = tmp / std::to_string(run);
-        const std::string cmd = std::string(SKYBRAWL_CONTENTGEN) + " --manifest " + SKYBRAWL_MANIFEST + " --data " +
-                                (d / "GameData").string() + " --image " + (d / "image.bin").string();
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    }
+    const fs::path tmp = fs::temp_directory_path() / ("contentgen-again-" + std::to_string(::getpid()));
+    const std::string cmd = std::string(SKYBRAWL_CONTENTGEN) + " --manifest " + SKYBRAWL_MANIFEST + " --data " +
+                            (tmp / "GameData").string() + " --image " + (tmp / "image.bin").string() +
+                            " --stamp " + std::to_string(sb_table_stamp);
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     int files = 0;
-    for (const auto& e : fs::recursive_directory_iterator(tmp / "0")) {
+    for (const auto& e : fs::recursive_directory_iterator(tmp / "GameData")) {
         if (!e.is_regular_file()) continue;
-        const fs::path other = tmp / "1" / fs::relative(e.path(), tmp / "0");
-        EXPECT_EQ(read_file(e.path().string()), read_file(other.string())) << e.path();
+        const std::string rel = fs::relative(e.path(), tmp / "GameData").string();
+        EXPECT_EQ(read_file(e.path().string()), read_file(data(rel))) << rel;
         ++files;
     }
-    EXPECT_EQ(files, 23);  // and SND.bin and the 13 songs
-    EXPECT_TRUE(fs::is_directory(tmp / "0" / "GameData" / "MUSIC"));
-    // and the build's own output is the same image
-    EXPECT_EQ(read_file((tmp / "0" / "GameData" / "Glob.bin").string()), read_file(data("Glob.bin")));
+    EXPECT_EQ(files, 22);  // and SND.bin and the 13 songs
+    EXPECT_TRUE(fs::is_directory(tmp / "GameData" / "MUSIC"));
+    EXPECT_EQ(read_file((tmp / "image.bin").string()), read_file(SKYBRAWL_TABLE_IMAGE));
     fs::remove_all(tmp);
 }
 

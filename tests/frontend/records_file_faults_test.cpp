@@ -10,18 +10,13 @@
 
 #include "runtime/memory.h"
 #include "shell/records_file.h"
+#include "tests/frontend/random_bytes.h"
 #include "tests/shell/temp_data_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<u8> random_bytes(std::size_t n, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::vector<u8> v(n);
-    for (u8& b : v) b = static_cast<u8>(rng());
-    return v;
-}
 
 // Writes beyond `bytes` fail while it lives, as they do on a full disk.
 struct FullDisk {

@@ -14,18 +14,13 @@
 #include "frontend/records/player_record.h"
 #include "runtime/memory.h"
 #include "shell/records_file.h"
+#include "tests/frontend/random_bytes.h"
 #include "tests/shell/temp_data_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<u8> random_bytes(std::size_t n, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::vector<u8> v(n);
-    for (u8& b : v) b = static_cast<u8>(rng());
-    return v;
-}
 std::vector<u8> block_bytes() {
     const u8* p = mem_read_span(record_block, RECORD_BLOCK_SIZE);
     return {p, p + RECORD_BLOCK_SIZE};

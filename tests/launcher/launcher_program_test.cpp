@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/launcher/read_text.h"
 #include "launcher/launcher.h"
 #include "platform/dialog_view.h"
 #include "platform/programs.h"
@@ -23,16 +24,11 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& p) {
-    std::stringstream s;
-    s << std::ifstream(p).rdbuf();
-    return s.str();
-}
 
 // The file's text once it has a whole line, within five seconds.
 std::string line_of(const fs::path& p) {
     std::string text;
-    for (int i = 0; i < 500 && (text = read(p)).find('\n') == std::string::npos; ++i)
+    for (int i = 0; i < 500 && (text = read_text(p)).find('\n') == std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return text;
 }
@@ -79,7 +75,7 @@ protected:
         ProgramId id = program_start(script.string(), all, dir.string());
         if (id == 0) return std::nullopt;
         auto code = ended(id);
-        err = read(out);
+        err = read_text(out);
         return code;
     }
 

@@ -8,22 +8,18 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/launcher/read_text.h"
 #include "launcher/launcher.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& p) {
-    std::stringstream s;
-    s << std::ifstream(p).rdbuf();
-    return s.str();
-}
 
 // Waits up to five seconds for the file to hold `text`.
 bool wait_for(const fs::path& p, const std::string& text) {
     for (int i = 0; i < 500; ++i) {
-        if (read(p).find(text) != std::string::npos) return true;
+        if (read_text(p).find(text) != std::string::npos) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -137,8 +133,8 @@ TEST_F(Launcher, InstallAndRunStartTheirProgramAndEnd) {
         p->dialog_answers = {button};
         EXPECT_EQ(run(), 0);
         EXPECT_EQ(p->dialogs.size(), 1u);
-        ASSERT_TRUE(wait_for(log(program), "\n" + dir.string() + "\n")) << read(log(program));
-        EXPECT_EQ(read(log(program)), (dir / program).string() + " 0\n" + dir.string() + "\n");
+        ASSERT_TRUE(wait_for(log(program), "\n" + dir.string() + "\n")) << read_text(log(program));
+        EXPECT_EQ(read_text(log(program)), (dir / program).string() + " 0\n" + dir.string() + "\n");
         std::ofstream(dir / "go").put('x');
         EXPECT_TRUE(wait_for(log(program), "end\n"));
         fs::remove(dir / "go");
@@ -153,7 +149,7 @@ TEST_F(Launcher, SetupRunsInItsFolderAndTheDialogComesBackAfterIt) {
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(p->dialogs.size(), 2u);
     fs::path setup_dir = dir / "directx/redist/directx";
-    EXPECT_EQ(read(log("dxsetup")), (setup_dir / "dxsetup").string() + " 0\n" + setup_dir.string() + "\nend\n");
+    EXPECT_EQ(read_text(log("dxsetup")), (setup_dir / "dxsetup").string() + " 0\n" + setup_dir.string() + "\nend\n");
     EXPECT_TRUE(p->message_boxes.empty());
     EXPECT_GE(p->clock, 250u);   // it waited on the main window's timer
 }

@@ -20,7 +20,6 @@ struct Picture {
     const u8* pixels() const { return bytes.data() + 64; }
 };
 
-u8 by_column(int c, int) { return static_cast<u8>(c + 1); }
 u8 by_row(int, int r) { return static_cast<u8>(r + 1); }
 
 SpriteRecord record(const Picture& p, const Canvas& cv, u8 mode, int x, int y, u8 flips = 0,

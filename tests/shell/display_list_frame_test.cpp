@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr s32 I(s32 v) { return v << 16; }
 constexpr u16 rgb(int r, int g, int b) { return static_cast<u16>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3)); }
 
 void write_png(const char* name, Canvas& cv) {

@@ -8,9 +8,7 @@ namespace {
 
 constexpr u32 COURT = 1u << 8, MODEL = 1u << 6, UNSCALED = 1u << 12, PARITY = 1u << 9,
               FIXED = 1u << 13;
-constexpr s32 I(s32 v) { return v << 16; }
 u8 ones(int, int) { return 1; }
-u8 by_column(int c, int) { return static_cast<u8>(c + 1); }
 
 TEST(DisplayList, SortKeepsEqualKeysAndPaintsTheLaterOnTop) {
     struct Obj {

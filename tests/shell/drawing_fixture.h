@@ -18,6 +18,11 @@ constexpr int SW = GAME_AREA_WIDTH + 2 * BORDER, SH = GAME_AREA_HEIGHT + 2 * BOR
 constexpr u16 SENTINEL = 0xDEAD, BACKGROUND = 0x0101, GUARD_COLOUR = 0xBAD0;
 constexpr u8 GUARD = 0xEE;
 
+// Whole units in 16.16 fixed point.
+constexpr s32 I(s32 v) { return v << 16; }
+// A test picture whose colour is its column's number plus one.
+inline u8 by_column(int c, int) { return static_cast<u8>(c + 1); }
+
 struct Canvas {
     std::vector<u16> surface = std::vector<u16>(SW * SH, SENTINEL);
     u16 palette[256];
