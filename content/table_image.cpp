@@ -1,5 +1,6 @@
 #include "content/table_image.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -51,6 +52,11 @@ std::vector<const char*>& used_table_names() {
 }  // namespace
 
 TableName::TableName(const char* name) : name_(name) { used_table_names().push_back(name); }
+
+TableName::~TableName() {
+    auto& names = used_table_names();
+    names.erase(std::find(names.begin(), names.end(), name_));
+}
 
 void table_image_install(const u8* image, std::size_t size, u64 expected_stamp) {
     Bound& b = bound();

@@ -33,6 +33,9 @@ u64 table_image_stamp();
 class TableName {
 public:
     explicit TableName(const char* name);
+    ~TableName();
+    TableName(const TableName&) = delete;
+    TableName& operator=(const TableName&) = delete;
     Addr addr() const { return table_addr(name_); }
     const char* name() const { return name_; }
 

@@ -70,6 +70,9 @@ private:
     bool dialog_event(const SDL_Event& e);
     void dialog_show();
     void sync_joysticks();
+    // True, after saying so on standard error, when SDL found no display and
+    // the user did not choose its display-less driver.
+    bool no_display() const;
 
     bool video_ = false;
     SDL_Window* window_ = nullptr;

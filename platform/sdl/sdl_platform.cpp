@@ -1,8 +1,10 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "platform/message_text.h"
 #include "platform/sdl/sdl_backend.h"
@@ -32,6 +34,7 @@ WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
         video_ = true;
     }
+    if (no_display()) return 0;
     Rect d = desktop();
     window_ = SDL_CreateWindow(title.c_str(), d.left, d.top, d.width(), d.height(),
                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
@@ -44,6 +47,18 @@ WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
         return 0;
     }
     return queue_.open(std::move(proc));
+}
+
+bool SdlPlatform::no_display() const {
+    // Without a display SDL falls back to a driver that draws nowhere; the
+    // game would then run unseen. Whoever names the driver means it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view chosen = driver ? driver : "";
+    if (std::getenv("SDL_VIDEODRIVER") || (chosen != "offscreen" && chosen != "dummy")) return false;
+    std::fprintf(stderr,
+                 "skybrawl: no display found (DISPLAY and WAYLAND_DISPLAY name none that opens); "
+                 "to run without a display, set SKYBRAWL_PLATFORM=headless\n");
+    return true;
 }
 
 void SdlPlatform::window_gone(WindowId) {

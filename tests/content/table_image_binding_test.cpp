@@ -105,13 +105,14 @@ TEST(TableImageBinding, RefusesWhatCannotBeBound) {
 
 }  // namespace
 
-// Runs alone in its process: the name it declares stays declared.
+// The names live only in this test, so the tests after it bind as before.
 TEST(TableImageBinding, ATableTheCodeNamesMustBeInTheImage) {
-    static const TableName wanted("ReadOnlyTable");
-    EXPECT_NO_THROW(install(small_image("binding_test_var", "binding_test_routine", CodeKind::Routine)));
-    EXPECT_EQ(wanted.addr(), table_addr("ReadOnlyTable"));
-    table_image_reset_for_tests();
-    static const TableName missing("TableNobodyGenerates");
+    {
+        const TableName wanted("ReadOnlyTable");
+        EXPECT_NO_THROW(install(small_image("binding_test_var", "binding_test_routine", CodeKind::Routine)));
+        EXPECT_EQ(wanted.addr(), table_addr("ReadOnlyTable"));
+    }
+    const TableName missing("TableNobodyGenerates");
     try {
         install(small_image("binding_test_var", "binding_test_routine", CodeKind::Routine));
         ADD_FAILURE() << "installed without a named table";

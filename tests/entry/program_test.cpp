@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -49,11 +51,16 @@ struct ProgramTest : ::testing::Test {
         }
     }
 
-    void start(const char* platform_value) {
+    // Environment changes for the program: a null value unsets the name.
+    using Env = std::vector<std::pair<std::string, const char*>>;
+
+    void start(const char* platform_value, const Env& env = {}) {
         pid = ::fork();
         if (pid == 0) {
             if (::chdir(dir.c_str()) != 0) ::_exit(126);
             ::setenv("SKYBRAWL_PLATFORM", platform_value, 1);
+            for (const auto& [name, value] : env)
+                value ? ::setenv(name.c_str(), value, 1) : ::unsetenv(name.c_str());
             int err = ::open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             int out = ::open("/dev/null", O_WRONLY);
             ::dup2(err, 2);
@@ -132,6 +139,49 @@ TEST_F(ProgramTest, WithoutGameDataItSaysWhyAndWhereItLooked) {
         << err;
     EXPECT_NE(err.find("ZBL SKYBRAWL: ERROR: Unable to initialize dynamic loading.\n"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(dir / "GameData"));
+}
+
+// No display: neither variable names one, and no Wayland socket waits in
+// the runtime folder, so SDL can only fall back to its off-screen driver.
+ProgramTest::Env without_display(const std::string& runtime_dir) {
+    return {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"XDG_RUNTIME_DIR", runtime_dir.c_str()}};
+}
+
+TEST_F(ProgramTest, WithoutADisplayItSaysSoAndHowToRunWithoutOne) {
+    add_game_data();
+    const std::string runtime_dir = dir.string();
+    ProgramTest::Env env = without_display(runtime_dir);
+    env.push_back({"SDL_VIDEODRIVER", nullptr});
+    start("sdl", env);
+    EXPECT_EQ(wait_for_exit(), 1);
+    const std::string err = standard_error();
+    EXPECT_NE(err.find("skybrawl: no display found"), std::string::npos) << err;
+    EXPECT_NE(err.find("set SKYBRAWL_PLATFORM=headless"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir / "GameData" / "RECORD.bin"));  // the game never started
+}
+
+// The off-screen driver asked for by name runs the game; ALSA, pointed at a
+// configuration that does not exist, finds no sound device, and standard
+// error carries the game's one line about it, none of ALSA's own.
+TEST_F(ProgramTest, ADriverAskedForByNameRunsAndNoSoundDeviceIsSaidOnce) {
+    add_game_data();
+    const std::string runtime_dir = dir.string();
+    ProgramTest::Env env = without_display(runtime_dir);
+    env.push_back({"SDL_VIDEODRIVER", "offscreen"});
+    env.push_back({"SDL_AUDIODRIVER", "alsa"});
+    env.push_back({"ALSA_CONFIG_PATH", "/nonexistent/alsa.conf"});
+    start("sdl", env);
+    ASSERT_TRUE(wait_for_file(dir / "GameData" / "RECORD.bin"));
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    EXPECT_EQ(wait_for_exit(), 0);
+    const std::string err = standard_error();
+    const std::string said = "skybrawl: no sound device";
+    EXPECT_EQ(err.rfind(said), err.find(said)) << err;
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_EQ(line.rfind(said, 0), 0u) << "not the game's own line: " << line;
+    EXPECT_NE(err.find(said), std::string::npos) << err;
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ void reset_shell_state() {
 
 }  // namespace
 
-Harness::Harness() : platform(headless_install()), folder_(make_data_folder()) {
+Harness::Harness()
+    : platform(headless_install()), old_cwd_(fs::current_path().string()), folder_(make_data_folder()) {
     if (chdir(folder_.c_str()) != 0) throw std::runtime_error("cannot enter the harness folder");
     persistent_region_clear();
     random_seed = 0;
@@ -79,7 +80,9 @@ Harness::Harness() : platform(headless_install()), folder_(make_data_folder()) {
 
 Harness::~Harness() {
     close();
+    // The next test starts where this one did, not in a removed folder.
     std::error_code ec;
+    fs::current_path(old_cwd_, ec);
     fs::remove_all(folder_, ec);
 }
 

@@ -76,6 +76,7 @@ public:
     void close();
 
 private:
+    std::string old_cwd_;
     std::string folder_;
     bool closed_ = false;
     u32 typing_timer_ = 0;

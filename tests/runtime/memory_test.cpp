@@ -41,12 +41,14 @@ TEST(Memory, GameRamClearKeepsPersistentRegion) {
 }
 
 TEST(Memory, WildAddressesAreFatalAndNamed) {
+    const u8 none = 0;
+    mem_install_tables(&none, 0);  // an empty table image, whatever ran before
     struct Case {
         Addr a;
         std::size_t n;
     } cases[] = {
         {0, 1}, {0x40, 4}, {MEM_LOW - 1, 2}, {GAME_RAM_END - 2, 4}, {GAME_RAM_END + 16, 1},
-        {TABLE_BASE, 1},  // no table image installed here
+        {TABLE_BASE, 1},  // past the empty image
         {0xFFFFFFFF, 4},  {0x7FFFFFF0, 16},
     };
     for (auto c : cases) {

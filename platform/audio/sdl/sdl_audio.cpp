@@ -4,15 +4,23 @@
 #include "platform/audio/backends.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
+
+#include <cstdio>
 
 namespace {
 
 // Short device buffers keep the sound close to the picture.
 constexpr int kDeviceFrames = 512;
 
+// ALSA reports every device it fails to open on standard error, a score of
+// lines when there is no sound card; the game says it once in its own words.
+void alsa_quiet(const char*, int, const char*, int, const char*, ...) {}
+
 class SdlAudio final : public AudioOutput {
 public:
     bool open() {
+        snd_lib_error_set_handler(&alsa_quiet);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         subsystem_ = true;
         SDL_AudioSpec want{};
@@ -55,6 +63,9 @@ private:
 
 std::unique_ptr<AudioOutput> sdl_audio_open() {
     auto audio = std::make_unique<SdlAudio>();
-    if (!audio->open()) return nullptr;
-    return audio;
+    if (audio->open()) return audio;
+    static bool said = false;
+    if (!said) std::fprintf(stderr, "skybrawl: no sound device (%s); the game plays without sound\n", SDL_GetError());
+    said = true;
+    return nullptr;
 }
