@@ -62,13 +62,40 @@ function(skybrawl_test_program target)
   endif()
 endfunction()
 
-# skybrawl_tests(NAME LIBS...): one gtest program of every .cpp in the current
-# test folder.
+# skybrawl_add_tests(TARGET [SHARDS N] [LABELS L...] [TIMEOUT S]): the
+# program's tests as N ctest tests, each one process running every Nth test
+# (gtest's sharding). Starting a program costs more than most of its tests,
+# so it starts a few times, not once a test; a heavy program gets more
+# shards to spread over the cores.
+function(skybrawl_add_tests target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHARDS;TIMEOUT" "LABELS")
+  if(NOT arg_SHARDS)
+    set(arg_SHARDS 1)
+  endif()
+  math(EXPR last "${arg_SHARDS} - 1")
+  foreach(i RANGE ${last})
+    math(EXPR n "${i} + 1")
+    set(test ${target}_${n}_of_${arg_SHARDS})
+    add_test(NAME ${test} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    # The heavier programs first, so the run does not end on one of them.
+    set_tests_properties(${test} PROPERTIES COST ${arg_SHARDS}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${arg_SHARDS};GTEST_SHARD_INDEX=${i}")
+    if(arg_LABELS)
+      set_tests_properties(${test} PROPERTIES LABELS "${arg_LABELS}")
+    endif()
+    if(arg_TIMEOUT)
+      set_tests_properties(${test} PROPERTIES TIMEOUT ${arg_TIMEOUT})
+    endif()
+  endforeach()
+endfunction()
+
+# skybrawl_tests(NAME [SHARDS N] LIBS...): one gtest program of every .cpp in
+# the current test folder.
 function(skybrawl_tests name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHARDS" "")
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs})
   skybrawl_test_program(${name})
-  skybrawl_whole(${name} ${ARGN})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  skybrawl_whole(${name} ${arg_UNPARSED_ARGUMENTS})
+  skybrawl_add_tests(${name} SHARDS ${arg_SHARDS})
 endfunction()
