@@ -28,38 +28,38 @@ enum Kind : std::uint8_t { regular, folder_kind, fifo, kinds };
 
 struct Target {
     const char* name;  // in GameData, '/' between folders
-    void (*load)(const char* name);
+    void (*load)();
 };
 
-void check_glob(const char*) {
+void check_glob() {
     const int loaded = glob_load();
     FUZZ_CHECK(loaded || error_text == "ERROR: Unable to read datafile - GLOB.BIN");
 }
-void check_samples(const char*) {
+void check_samples() {
     sound_samples_load();
     FUZZ_CHECK(snd_data.empty() || snd_data.size() == snd_size);
 }
-void check_frames(const char*) {
+void check_frames() {
     if (!player_frames_load())
         FUZZ_CHECK(error_text.empty() || error_text == "ERROR: Unable to read datafile - PFRAMOFS.MRG" ||
                    error_text == "ERROR: Unable to read datafile - PFRAMP8B.MRG");
 }
-void check_court(const char*) {
+void check_court() {
     court_loaded = -2;
     rooftop_court = 0;
     FUZZ_CHECK(court_image_load() == (court_bitmap.pixels ? 1 : 0));
     court_bitmap.bitmap_release();
 }
-void check_heads(const char*) {
+void check_heads() {
     if (dynimg_open()) dynimg_load(1);
     dynimg_close();
 }
-void check_records(const char*) {
+void check_records() {
     game_ram_clear();
     records_load();
     FUZZ_CHECK(records_save());
 }
-void check_config(const char*) {
+void check_config() {
     input_init();
     cfg_load_mode();
     cfg_load_controls();
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     snd_size = 1 + static_cast<u32>(length % 4096);
     error_text.clear();
     quit_game = 0;
-    t.load(t.name);
+    t.load();
     data_free_all();
     return 0;
 }
