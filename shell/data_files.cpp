@@ -71,7 +71,8 @@ std::uint64_t glob_stream_max() { return std::uint64_t(glob_size) + 16; }
 
 // The most a "PFramP8B.mrg" can hold: every chunk a header and a stream of
 // literals filling a frame slot.
-constexpr std::uint64_t FRAME_CHUNKS_MAX = std::uint64_t(PLAYER_FRAME_COUNT) * (p8b_header_size + lz_encode_bound(FRAME_SLOT_BYTES));
+constexpr std::uint64_t FRAME_CHUNKS_MAX =
+    std::uint64_t(PLAYER_FRAME_COUNT) * (p8b_header_size + lz_encode_bound(FRAME_SLOT_BYTES));
 
 }  // namespace
 
@@ -90,7 +91,9 @@ int glob_load() {
         switch (read_exact("Glob.bin", glob_data.data(), glob_size)) {
         case Read::ok: return 1;
         case Read::missing: data_file_missing_tell("Glob.bin"); break;
-        case Read::short_file: file_problem_tell(path_find_data("Glob.bin"), "shorter than " + std::to_string(glob_size) + " bytes"); break;
+        case Read::short_file:
+            file_problem_tell(path_find_data("Glob.bin"), "shorter than " + std::to_string(glob_size) + " bytes");
+            break;
         case Read::refused: break;
         }
     }
@@ -224,7 +227,8 @@ void p8b_load(const char* name, Bitmap& bm, void (*reader)(std::FILE*, Bitmap&),
     bm.bitmap_release();
     if (f.status == FileOpen::ok) reader(f.file.get(), bm);
     if (f.status == FileOpen::missing && needed) data_file_missing_tell(name);
-    else if (f.status == FileOpen::ok && !bm.pixels) file_problem_tell(path_find_data(name), "not a picture this game can read");
+    else if (f.status == FileOpen::ok && !bm.pixels)
+        file_problem_tell(path_find_data(name), "not a picture this game can read");
 }
 
 int court_image_load() {

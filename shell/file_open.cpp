@@ -10,7 +10,8 @@ void file_problem_tell(const std::string& path, const std::string& why) {
 
 OpenedFile file_open_checked(const std::string& path, std::uint64_t max_bytes) {
     OpenedFile f = file_open_for_reading(path, max_bytes);
-    if (f.status != FileOpen::ok && f.status != FileOpen::missing) file_problem_tell(path, file_open_problem(f, max_bytes));
+    if (f.status != FileOpen::ok && f.status != FileOpen::missing)
+        file_problem_tell(path, file_open_problem(f, max_bytes));
     return f;
 }
 

@@ -109,7 +109,8 @@ struct ProgramTest : ::testing::Test {
     bool catches_termination() const {
         std::ifstream f("/proc/" + std::to_string(pid) + "/status");
         for (std::string line; std::getline(f, line);)
-            if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+            if (line.rfind("SigCgt:", 0) == 0)
+                return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
         return false;
     }
 

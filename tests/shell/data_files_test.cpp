@@ -256,7 +256,8 @@ TEST_F(DataFilesTest, OddFilesAreRefusedWithTheirTextAndTheirPath) {
         error_text.clear();
         testing::internal::CaptureStderr();
         expect_failed(c.text);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "skybrawl: GameData/" + std::string(c.name) + ": " + c.told + "\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "skybrawl: GameData/" + std::string(c.name) + ": " + c.told + "\n");
         std::filesystem::remove_all(data(c.name));
     }
 }
@@ -394,7 +395,8 @@ TEST_F(CourtImageTest, OddCourtFilesFailTheLoad) {
         quit_game = 0;
         testing::internal::CaptureStderr();
         EXPECT_EQ(court_image_load(), 0);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("skybrawl: GameData/bkca.p8b: ") + c.told + "\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string("skybrawl: GameData/bkca.p8b: ") + c.told + "\n");
         EXPECT_EQ(quit_game, 1);
         EXPECT_EQ(error_text, "ERROR: Unable to load court image");
     }

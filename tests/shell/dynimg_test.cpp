@@ -99,7 +99,8 @@ TEST_F(HeadViews, OpenFailsWithoutTheFileAndSaysWhichIt) {
         const char* told;
     } cases[] = {
         {"missing", [] {}, "skybrawl: GameData/gHD.bin: not found\n"},
-        {"folder", [] { fs::create_directory("GameData/gHD.bin"); }, "skybrawl: GameData/gHD.bin: not a regular file\n"},
+        {"folder", [] { fs::create_directory("GameData/gHD.bin"); },
+         "skybrawl: GameData/gHD.bin: not a regular file\n"},
         {"fifo", [] { ASSERT_EQ(::mkfifo("GameData/gHD.bin", 0600), 0); },
          "skybrawl: GameData/gHD.bin: not a regular file\n"},
     };
