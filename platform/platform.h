@@ -181,10 +181,11 @@ public:
 // the backend.
 Platform& platform_init();
 // From now on SIGTERM and SIGINT post a close to the window at the next look
-// at the messages (or once there is a window), as the user closing it does,
-// in place of any handler the backend set up. Each handler is taken back
-// after its first signal, so a second one ends the program at once; a
-// signal ignored when the program started stays ignored.
+// at the messages (or once there is a window), as the user closing it does.
+// Called first thing, before the backend starts (SDL sets no handler where
+// one is set already). Each handler is taken back after its first signal,
+// so a second one ends the program at once; a signal ignored when the
+// program started stays ignored.
 void platform_catch_termination();
 Platform& platform();
 PlatformKind platform_kind();

@@ -1,11 +1,14 @@
 #include "platform/registry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <vector>
+
+#include "platform/files.h"
 
 std::optional<std::string> MemoryRegistry::get(const std::string& key, const std::string& name) {
     auto it = values_.find({key, name});
@@ -56,13 +59,21 @@ bool has_key(const Values& values, const std::string& key) {
     return it != values.end() && it->first.first == key;
 }
 
-Values read_values(const std::string& path) {
+// The values of the file, none when it does not exist; nullopt when it
+// cannot be used (not a regular file, larger than a registry grows, or
+// unreadable), so that no set writes over what it holds.
+std::optional<Values> read_values(const std::string& path) {
+    OpenedFile f = file_open_for_reading(path, REGISTRY_FILE_MAX);
+    if (f.status == FileOpen::missing) return Values{};
+    if (f.status != FileOpen::ok) return std::nullopt;
+    std::string text(static_cast<std::size_t>(f.size), '\0');
+    if (std::fread(text.data(), 1, text.size(), f.file.get()) != text.size()) return std::nullopt;
     Values values;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        auto f = split_fields(line);
-        if (f.size() == 3) values[{f[0], f[1]}] = f[2];
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = std::min(text.find('\n', at), text.size());
+        auto fields = split_fields(text.substr(at, end - at));
+        if (fields.size() == 3) values[{fields[0], fields[1]}] = fields[2];
+        at = end + 1;
     }
     return values;
 }
@@ -71,14 +82,17 @@ Values read_values(const std::string& path) {
 FileRegistry::FileRegistry(std::string path) : path_(std::move(path)) {}
 
 std::optional<std::string> FileRegistry::get(const std::string& key, const std::string& name) {
-    Values values = read_values(path_);
-    auto it = values.find({key, name});
-    if (it == values.end()) return std::nullopt;
+    std::optional<Values> values = read_values(path_);
+    if (!values) return std::nullopt;
+    auto it = values->find({key, name});
+    if (it == values->end()) return std::nullopt;
     return it->second;
 }
 
 bool FileRegistry::set(const std::string& key, const std::string& name, const std::string& value) {
-    Values values = read_values(path_);
+    std::optional<Values> read = read_values(path_);
+    if (!read) return false;
+    Values& values = *read;
     values[{key, name}] = value;
     std::error_code ec;
     std::filesystem::path p(path_);
@@ -98,7 +112,10 @@ bool FileRegistry::set(const std::string& key, const std::string& name, const st
 
 bool MemoryRegistry::key_exists(const std::string& key) { return has_key(values_, key); }
 
-bool FileRegistry::key_exists(const std::string& key) { return has_key(read_values(path_), key); }
+bool FileRegistry::key_exists(const std::string& key) {
+    std::optional<Values> values = read_values(path_);
+    return values && has_key(*values, key);
+}
 
 std::string user_registry_path() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");

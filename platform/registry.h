@@ -1,6 +1,7 @@
 // A small registry: string values named by a key path and a value name.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,7 +27,10 @@ private:
     std::map<std::pair<std::string, std::string>, std::string> values_;
 };
 
-// Values kept in one text file, rewritten whole on every set.
+// Values kept in one text file, rewritten whole on every set. A file that
+// is no regular file or is larger than REGISTRY_FILE_MAX is not read, and
+// no set replaces it.
+inline constexpr uint64_t REGISTRY_FILE_MAX = 1 << 20;
 class FileRegistry : public Registry {
 public:
     explicit FileRegistry(std::string path);

@@ -9,8 +9,9 @@
 #include "platform/platform.h"
 #include "shell/display.h"
 #include "shell/input.h"
-#include "shell/paths.h"
+#include "shell/file_open.h"
 #include "shell/file_replace.h"
+#include "shell/paths.h"
 #include "shell/session.h"
 
 namespace {
@@ -21,13 +22,12 @@ const char* const MUSIC_PROMPT =
     "Unable to locate music files.  Please insert game CD and select \"Retry\".\n\n"
     "\tSelecting \"Cancel\" may continue game without music.";
 
-// Reads up to n bytes from the start of the file; -1 when it does not open.
+// Reads up to n bytes from the start of the file; -1 when it does not open
+// or is not a regular file (which is told).
 long read_config(u8* out, std::size_t n) {
-    std::FILE* f = std::fopen(path_disk_data(CONFIG_NAME).c_str(), "rb");
-    if (!f) return -1;
-    std::size_t got = std::fread(out, 1, n, f);
-    std::fclose(f);
-    return static_cast<long>(got);
+    OpenedFile f = file_open_checked(path_disk_data(CONFIG_NAME));
+    if (f.status != FileOpen::ok) return -1;
+    return static_cast<long>(std::fread(out, 1, n, f.file.get()));
 }
 
 bool display_mode_listed(s32 mode) {
@@ -41,6 +41,16 @@ bool joystick_usable(s32 j) { return j >= 0 && j < kMaxJoysticks && joystick_pre
 // A virtual-key number, or no key (0 or -1): anything else is not a record
 // the game wrote.
 bool key_code_valid(s32 k) { return k >= -1 && k <= 255; }
+
+// A player can play with his controls unless one value stands for all of
+// them: every key the same (none at all, as in a file of zeros or of 0xFF
+// bytes, or one key for every control), and no joystick or every button
+// mask the same.
+bool controls_usable(const ControlRecord& c) {
+    const bool keys_same = std::all_of(std::begin(c.keys), std::end(c.keys), [&c](s32 k) { return k == c.keys[0]; });
+    const bool masks_same = c.shoot_mask == c.pass_mask && c.pass_mask == c.turbo_mask && c.turbo_mask == c.buyin_mask;
+    return !keys_same || (c.joystick != -1 && !masks_same);
+}
 
 void check_controls(int i) {
     ControlRecord& c = control_records[i];
@@ -58,6 +68,11 @@ void check_controls(int i) {
     }
     for (s32& k : c.keys)
         if (k == 0) k = -1;
+    if (!controls_usable(c)) {
+        std::fprintf(stderr, "skybrawl: %s: player %d has no usable controls; his default controls are used\n",
+                     path_disk_data(CONFIG_NAME).c_str(), i + 1);
+        control_record_default(i);
+    }
     c.poll_flag = c.second_flag = CONTROL_POLLED;
 }
 
@@ -90,12 +105,13 @@ void cfg_load_controls() {
     for (int i = 0; i < 4; ++i) check_controls(i);
 }
 
-void cfg_save() {
+bool cfg_save() {
     std::vector<u8> file(CONFIG_FILE_SIZE);
     std::memcpy(file.data(), &display_mode, 4);
     std::memcpy(file.data() + 4, control_records, sizeof control_records);
-    if (!file_replace(path_disk_data(CONFIG_NAME), file, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH))
-        platform().message_box("Unable to save the display mode and the controls to config.cfg. The "
-                               "configuration file on disk has not been changed.",
-                               SHELL_CAPTION, MsgBoxButtons::ok);
+    if (file_replace(path_disk_data(CONFIG_NAME), file, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH)) return true;
+    platform().message_box("Unable to save the display mode and the controls to config.cfg. The "
+                           "configuration file on disk has not been changed.",
+                           SHELL_CAPTION, MsgBoxButtons::ok);
+    return false;
 }

@@ -17,6 +17,6 @@ void cfg_load_mode();
 // record with a key code that no key has is the player's default controls.
 // The defaults stay when there is no such file.
 void cfg_load_controls();
-// Writes the display mode in use and the control records; a failure is
-// told to the player (the file on disk is then unchanged).
-void cfg_save();
+// Writes the display mode in use and the control records; false, after
+// telling the player, when it could not (the file on disk is unchanged).
+bool cfg_save();

@@ -12,6 +12,7 @@
 #include "runtime/memory.h"
 #include "shell/data_store.h"
 #include "shell/display.h"
+#include "shell/file_open.h"
 #include "shell/paths.h"
 #include "shell/session_state.h"
 #include "shell/sound_output.h"
@@ -23,7 +24,7 @@ s32 court_loaded = -2;
 
 namespace {
 
-enum class Read { missing, short_file, ok };
+enum class Read { missing, refused, short_file, ok };
 
 template <class V>
 void release(V& v) {
@@ -31,30 +32,47 @@ void release(V& v) {
 }
 
 // Reads exactly n bytes from the start of the data file into out; a file
-// that holds fewer is short.
+// that holds fewer is short. Any larger size is taken: only n bytes are read.
 Read read_exact(const char* name, void* out, std::size_t n) {
-    std::string path = path_find_data(name);
-    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
-    if (!f) return Read::missing;
-    std::size_t got = std::fread(out, 1, n, f);
-    std::fclose(f);
-    return got == n ? Read::ok : Read::short_file;
+    OpenedFile f = data_file_open(name);
+    if (f.status == FileOpen::missing) return Read::missing;
+    if (f.status != FileOpen::ok) return Read::refused;
+    return std::fread(out, 1, n, f.file.get()) == n ? Read::ok : Read::short_file;
 }
 
-// The whole data file; nullopt when it does not open or cannot be read.
-std::optional<std::vector<u8>> read_whole(const char* name) {
-    std::string path = path_find_data(name);
-    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::optional<std::vector<u8>> data;
-    long size = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0 && (size = std::ftell(f)) >= 0 && std::fseek(f, 0, SEEK_SET) == 0) {
-        data.emplace(static_cast<std::size_t>(size));
-        if (std::fread(data->data(), 1, data->size(), f) != data->size()) data.reset();
+struct Whole {
+    Read result;
+    std::vector<u8> bytes;
+};
+
+// The whole data file, refused (and told) when it is larger than max_bytes,
+// is no regular file, or cannot be held in memory.
+Whole read_whole(const char* name, std::uint64_t max_bytes) {
+    OpenedFile f = data_file_open(name, max_bytes);
+    if (f.status == FileOpen::missing) return {Read::missing, {}};
+    if (f.status != FileOpen::ok) return {Read::refused, {}};
+    Whole w{Read::ok, {}};
+    try {
+        w.bytes.resize(static_cast<std::size_t>(f.size));
+    } catch (const std::bad_alloc&) {
+        file_problem_tell(path_find_data(name), "not enough memory to read it");
+        return {Read::refused, {}};
     }
-    std::fclose(f);
-    return data;
+    if (std::fread(w.bytes.data(), 1, w.bytes.size(), f.file.get()) != w.bytes.size()) {
+        file_problem_tell(path_find_data(name), "could not be read whole");
+        return {Read::short_file, {}};
+    }
+    return w;
 }
+
+// The most a "Glob.SLZ" can hold: it is read to end 16 bytes beyond the
+// decoded block, and no byte of it may lie before the block's start.
+std::uint64_t glob_stream_max() { return std::uint64_t(glob_size) + 16; }
+
+// The most a "PFramP8B.mrg" can hold: every chunk a header and a stream of
+// literals filling a frame slot.
+constexpr std::uint64_t FRAME_CHUNKS_MAX =
+    std::uint64_t(PLAYER_FRAME_COUNT) * (p8b_header_size + lz_encode_bound(FRAME_SLOT_BYTES));
 
 }  // namespace
 
@@ -64,11 +82,20 @@ int glob_load() {
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    if (auto slz = read_whole("Glob.SLZ")) {
-        auto n = lz_decode(slz->data(), slz->size(), glob_data.data(), glob_size);
+    Whole slz = read_whole("Glob.SLZ", glob_stream_max());
+    if (slz.result == Read::ok) {
+        auto n = lz_decode(slz.bytes.data(), slz.bytes.size(), glob_data.data(), glob_size);
         if (n && *n == glob_size) return 1;
-    } else if (read_exact("Glob.bin", glob_data.data(), glob_size) == Read::ok) {
-        return 1;
+        file_problem_tell(path_find_data("Glob.SLZ"), "damaged");
+    } else if (slz.result == Read::missing) {
+        switch (read_exact("Glob.bin", glob_data.data(), glob_size)) {
+        case Read::ok: return 1;
+        case Read::missing: data_file_missing_tell("Glob.bin"); break;
+        case Read::short_file:
+            file_problem_tell(path_find_data("Glob.bin"), "shorter than " + std::to_string(glob_size) + " bytes");
+            break;
+        case Read::refused: break;
+        }
     }
     error_text = "ERROR: Unable to read datafile - GLOB.BIN";
     return 0;
@@ -77,7 +104,14 @@ int glob_load() {
 void sound_samples_load() {
     try {
         snd_data.assign(snd_size, 0);
-        if (read_exact("SND.bin", snd_data.data(), snd_size) == Read::short_file) release(snd_data);
+        switch (read_exact("SND.bin", snd_data.data(), snd_size)) {
+        case Read::missing:
+        case Read::ok: break;
+        case Read::short_file:
+            file_problem_tell(path_find_data("SND.bin"), "shorter than " + std::to_string(snd_size) + " bytes");
+            [[fallthrough]];
+        case Read::refused: release(snd_data); break;
+        }
     } catch (const std::bad_alloc&) {
         release(snd_data);
     }
@@ -116,28 +150,28 @@ int player_frames_load() {
     // Only the chunk word of each record is used, and the walk below sets
     // it: a short file is as good as a whole one.
     frame_records.assign(PLAYER_FRAME_COUNT, FrameRecord{});
-    if (read_exact("PlyrFrms\\PFramOFS.mrg", frame_records.data(), PLAYER_FRAME_COUNT * sizeof(FrameRecord)) ==
-        Read::missing) {
+    switch (read_exact("PlyrFrms\\PFramOFS.mrg", frame_records.data(), PLAYER_FRAME_COUNT * sizeof(FrameRecord))) {
+    case Read::ok:
+    case Read::short_file: break;
+    case Read::missing: data_file_missing_tell("PlyrFrms\\PFramOFS.mrg"); [[fallthrough]];
+    case Read::refused:
         error_text = "ERROR: Unable to read datafile - PFRAMOFS.MRG";
         return 0;
     }
     const char* p8b_error = "ERROR: Unable to read datafile - PFRAMP8B.MRG";
-    try {
-        auto chunks = read_whole("PlyrFrms\\PFramP8B.mrg");
-        if (!chunks) {
-            error_text = p8b_error;
-            return 0;
-        }
-        frame_chunks = std::move(*chunks);
-    } catch (const std::bad_alloc&) {
+    Whole chunks = read_whole("PlyrFrms\\PFramP8B.mrg", FRAME_CHUNKS_MAX);
+    if (chunks.result != Read::ok) {
+        if (chunks.result == Read::missing) data_file_missing_tell("PlyrFrms\\PFramP8B.mrg");
         error_text = p8b_error;
         return 0;
     }
-    switch (walk_frame_chunks()) {
-    case Walk::ok: return 1;
-    case Walk::damaged: error_text = p8b_error; return 0;
-    case Walk::too_large: return 0;  // the session reports the graphics message
-    }
+    frame_chunks = std::move(chunks.bytes);
+    const Walk walk = walk_frame_chunks();
+    if (walk == Walk::ok) return 1;
+    file_problem_tell(path_find_data("PlyrFrms\\PFramP8B.mrg"),
+                      walk == Walk::damaged ? "damaged" : "a frame larger than a frame slot");
+    // A frame too large gets the session's graphics message.
+    if (walk == Walk::damaged) error_text = p8b_error;
     return 0;
 }
 
@@ -188,10 +222,19 @@ void palette_block_convert(Addr palette_table) {
     }
 }
 
+void p8b_load(const char* name, Bitmap& bm, void (*reader)(std::FILE*, Bitmap&), bool needed) {
+    OpenedFile f = data_file_open(name, P8B_FILE_MAX);
+    bm.bitmap_release();
+    if (f.status == FileOpen::ok) reader(f.file.get(), bm);
+    if (f.status == FileOpen::missing && needed) data_file_missing_tell(name);
+    else if (f.status == FileOpen::ok && !bm.pixels)
+        file_problem_tell(path_find_data(name), "not a picture this game can read");
+}
+
 int court_image_load() {
     if (static_cast<s32>(rooftop_court) == court_loaded) return 1;
-    std::string path = path_find_data(rooftop_court ? "bkcb.p8b" : "bkca.p8b");
-    image_load(path.c_str(), court_bitmap);
+    const char* name = rooftop_court ? "bkcb.p8b" : "bkca.p8b";
+    p8b_load(name, court_bitmap, image_read, true);
     if (!court_bitmap.pixels) {
         quit_game = 1;
         error_text = "ERROR: Unable to load court image";

@@ -2,6 +2,9 @@
 // files and the court image, and the one-time conversion of the palette
 // table into the display's pixel format.
 #pragma once
+#include <cstdint>
+#include <cstdio>
+
 #include "codec/bitmap.h"
 #include "content/image_headers.h"
 #include "shell/data_store.h"
@@ -39,6 +42,13 @@ int player_frames_load();
 // Converts every palette of the table at palette_table (flag word, palettes,
 // end word) to display colours, once: a converted table has flag 0.
 void palette_block_convert(Addr palette_table);
+
+// The largest .p8b file: its size word is 32 bits.
+inline constexpr std::uint64_t P8B_FILE_MAX = 0xFFFFFFFFu;
+// Reads the .p8b picture of data file name with reader (image_read or
+// image_read_16bit); what kept it from loading is told on standard error
+// (a missing file only when the picture is needed).
+void p8b_load(const char* name, Bitmap& bm, void (*reader)(std::FILE*, Bitmap&), bool needed);
 
 // Loads the court that rooftop_court asks for, unless it is loaded already.
 // 1 when the court image is present; 0 sets error_text and quit_game.

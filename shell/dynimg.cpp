@@ -9,7 +9,7 @@
 #include "runtime/fatal.h"
 #include "runtime/memory.h"
 #include "shell/display_list.h"
-#include "shell/files.h"
+#include "shell/file_open.h"
 #include "shell/paths.h"
 
 Addr head_view_table = 0;
@@ -56,13 +56,14 @@ int dynimg_open() {
         forget_all();
         return 0;
     }
-    const std::string path = path_find_data("gHD.bin");
-    head_view_file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
-    if (!head_view_file) {
+    OpenedFile f = data_file_open("gHD.bin");
+    if (f.status != FileOpen::ok) {
+        if (f.status == FileOpen::missing) data_file_missing_tell("gHD.bin");
         forget_all();
         return 0;
     }
-    head_view_file_length = file_size(head_view_file);
+    head_view_file = f.file.release();
+    head_view_file_length = static_cast<long>(f.size);
     head_view_count = count;
     const u32 file_size_word = mem_u32(head_view_table + count * sizeof(ImageHeader));
     for (u32 i = 0; i < count; ++i) {

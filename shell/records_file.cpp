@@ -1,6 +1,8 @@
 #include "shell/records_file.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include "platform/platform.h"
 #include "runtime/coderef.h"
 #include "runtime/memory.h"
+#include "shell/file_open.h"
 #include "shell/file_replace.h"
 #include "shell/paths.h"
 #include "shell/session.h"
@@ -24,33 +27,25 @@ const char* const NOT_SAVED =
 // Set when the file on disk could not be loaded: it is moved aside before
 // anything takes its name.
 bool keep_old_file = false;
+// Set while the block holds a whole file as it was loaded, until a copy of
+// it has been kept for a damaged record.
+bool copy_for_damaged_record = false;
 
 void tell(const std::string& text) { platform().message_box(text, SHELL_CAPTION, MsgBoxButtons::ok); }
 
 enum class ReadResult { missing, loaded, unreadable, wrong_size };
 
-// Reads what the file holds, up to the block's size, into the block.
+// Reads what the file holds, up to the block's size, into the block. An
+// empty file holds no records at all, as a missing one; a FIFO or a folder
+// is never waited on.
 ReadResult read_records(const std::string& path, u8* block) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? ReadResult::missing : ReadResult::unreadable;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return ReadResult::unreadable;
-    }
-    std::size_t got = 0;
-    bool failed = false;
-    while (got < RECORD_BLOCK_SIZE) {
-        ssize_t n = ::read(fd, block + got, RECORD_BLOCK_SIZE - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) failed = true;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (failed) return ReadResult::unreadable;
-    if (got != RECORD_BLOCK_SIZE || st.st_size != static_cast<off_t>(RECORD_BLOCK_SIZE))
-        return ReadResult::wrong_size;
+    OpenedFile f = file_open_checked(path);
+    if (f.status == FileOpen::missing) return ReadResult::missing;
+    if (f.status != FileOpen::ok) return ReadResult::unreadable;
+    if (f.size == 0) return ReadResult::missing;
+    const std::size_t got = std::fread(block, 1, RECORD_BLOCK_SIZE, f.file.get());
+    if (got < RECORD_BLOCK_SIZE && std::ferror(f.file.get())) return ReadResult::unreadable;
+    if (got != RECORD_BLOCK_SIZE || f.size != RECORD_BLOCK_SIZE) return ReadResult::wrong_size;
     return ReadResult::loaded;
 }
 
@@ -62,14 +57,14 @@ void install_defaults() {
 
 enum class Aside { moved, gone, failed };
 
-// Moves the old file to the first free name "RECORD.bin.bad", ".bad1"...,
-// which it names in `aside`.
-Aside set_old_file_aside(const std::string& path, std::string& aside) {
+// Moves `from` (the old file, or a copy of it) to the first free name
+// "RECORD.bin.bad", ".bad1"..., which it names in `aside`.
+Aside set_aside(const std::string& from, const std::string& path, std::string& aside) {
     for (int n = 0; n < 1000; ++n) {
         aside = path + ".bad" + (n ? std::to_string(n) : "");
         struct stat st;
         if (::lstat(aside.c_str(), &st) == 0) continue;
-        if (::rename(path.c_str(), aside.c_str()) == 0) return Aside::moved;
+        if (::rename(from.c_str(), aside.c_str()) == 0) return Aside::moved;
         return errno == ENOENT ? Aside::gone : Aside::failed;
     }
     return Aside::failed;
@@ -87,7 +82,7 @@ bool save_beside_damaged(const std::string& path, std::span<const u8> block) {
         return false;
     }
     std::string aside;
-    const Aside moved = set_old_file_aside(path, aside);
+    const Aside moved = set_aside(path, path, aside);
     if (moved == Aside::failed) {
         ::unlink(temp->c_str());
         tell(NOT_SAVED);
@@ -113,8 +108,10 @@ void records_load() {
     file_remove_stale_temporaries(path);
     u8* block = mem_write_span(record_block, RECORD_BLOCK_SIZE);
     keep_old_file = false;
+    copy_for_damaged_record = false;
     switch (read_records(path, block)) {
     case ReadResult::loaded:
+        copy_for_damaged_record = true;
         return;
     case ReadResult::missing:
         install_defaults();
@@ -141,4 +138,24 @@ bool records_save() {
     if (file_replace(path, block, RECORDS_MODE)) return true;
     tell(NOT_SAVED);
     return false;
+}
+
+void records_keep_damaged_copy() {
+    // Default records have no damage, and a file that did not load whole is
+    // set aside anyway.
+    if (!copy_for_damaged_record) return;
+    copy_for_damaged_record = false;
+    const std::string path = path_disk_data(RECORDS_NAME);
+    std::vector<u8> bytes(RECORD_BLOCK_SIZE);
+    OpenedFile f = file_open_checked(path, RECORD_BLOCK_SIZE);
+    std::optional<std::string> temp;
+    if (f.status == FileOpen::ok && std::fread(bytes.data(), 1, bytes.size(), f.file.get()) == f.size) {
+        bytes.resize(static_cast<std::size_t>(f.size));
+        temp = file_write_temporary(path, bytes, RECORDS_MODE);
+    }
+    std::string aside;
+    const bool kept = temp && set_aside(*temp, path, aside) == Aside::moved;
+    if (temp && !kept) ::unlink(temp->c_str());
+    file_problem_tell(path, kept ? "a damaged record was reset; the file as it was is kept as " + file_name(aside)
+                                 : "a damaged record was reset, and no copy of the file as it was could be kept");
 }

@@ -26,3 +26,9 @@ void records_load();
 // Writes the record block to "RECORD.bin"; false, after telling the player,
 // when it could not be saved.
 bool records_save();
+// A record of the block failed its check word and is reset: the first time
+// after a load, the file as it is on disk (still holding the record's old
+// bytes) is copied to "RECORD.bin.bad" (or the next free name), and
+// standard error says so. Nothing when the records were not loaded whole
+// from the file (defaults, or a file that is set aside).
+void records_keep_damaged_copy();

@@ -151,8 +151,7 @@ bool shell_create_window() {
 void splash_show() {
     dd_fill_game_area(display_colour(255, 255, 255));
     Bitmap splash;
-    std::string path = path_find_data("splash.p8b");
-    if (!path.empty()) image_load_16bit(path.c_str(), splash);
+    p8b_load("splash.p8b", splash, image_read_16bit, false);
     if (splash.pixels && drawing_surface_lock_for_blit()) {
         // Only what the image has, at most the game area.
         SpriteRecord r;
@@ -233,20 +232,24 @@ bool game_session_start() {
     return true;
 }
 
-void game_session_end() {
-    records_save();
-    cfg_save();
+bool game_session_end() {
+    const bool records_saved = records_save();
+    const bool config_saved = cfg_save();
     data_free_all();
     dynimg_close();
+    return records_saved && config_saved;
 }
 
-void game_session() {
-    if (!game_session_start()) return;
+bool game_session() {
+    if (!game_session_start()) return true;  // nothing to save yet
     game_main_loop();
-    game_session_end();
+    return game_session_end();
 }
 
 int WinMain() {
+    // First of all, so that no kill during start-up takes the default
+    // action: a script's kill ends the game as a closed window does.
+    platform_catch_termination();
     Platform* chosen = nullptr;
     try {
         chosen = &platform_init();
@@ -255,8 +258,7 @@ int WinMain() {
         return 1;
     }
     Platform& P = *chosen;
-    platform_catch_termination();  // a script's kill ends the game as a closed window does
-    bool window_made = false;
+    bool window_made = false, saved = true;
     try {
         shell_tables_install();
         P.set_priority(Priority::high);
@@ -269,7 +271,7 @@ int WinMain() {
             drawing_frame = 1;  // no paint presents, the pump does not wait
             shell_pump();
             drawing_frame = 0;
-            game_session();
+            saved = game_session();
         }
     } catch (const FatalError& e) {
         set_error_text(e.what());
@@ -285,6 +287,7 @@ int WinMain() {
         P.message_box(error_text, SHELL_CAPTION, MsgBoxButtons::ok);
         code = 1;  // a failed run reports failure
     }
+    if (!saved) code = 1;  // so is a run whose records or settings are lost
     platform_shutdown();
     return code;
 }

@@ -9,11 +9,14 @@ int WinMain();
 bool shell_create_window();
 intptr_t shell_window_proc(const Message& m);
 void shell_pump();
-void game_session();
+// False when the records or the configuration could not be saved at the
+// end (the player was told), so that the program can exit with failure.
+bool game_session();
 // game_session in two halves around the main loop, for the test harness:
-// false when start-up failed (error_text says why).
+// false when start-up failed (error_text says why), false when a save
+// failed.
 bool game_session_start();
-void game_session_end();
+bool game_session_end();
 void splash_show();
 // Presents the splash again, the window's changes taken in first: a picture
 // shown before the window settled on the screen, or painted over since, is

@@ -1,11 +1,11 @@
 #include "shell/sound_output.h"
 
 #include "platform/audio/audio_mixer.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 #include <algorithm>
 #include <cstring>
-#include <sys/stat.h>
 
 int sound_enabled = 1;
 std::unique_ptr<AudioOutput> sound_device;
@@ -53,15 +53,10 @@ uint32_t wrap(uint32_t pos) { return pos >= music_buffer_bytes ? pos - music_buf
 // Opens a music file; an empty, unreadable or non-regular file counts as
 // missing, so the stream never waits on data that cannot come.
 std::FILE* music_open(const char* path, uint32_t& size) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return nullptr;
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > 0x7FFFFFFF) {
-        std::fclose(f);
-        return nullptr;
-    }
-    size = static_cast<uint32_t>(st.st_size);
-    return f;
+    OpenedFile f = file_open_for_reading(path, 0x7FFFFFFF);
+    if (f.status != FileOpen::ok || f.size == 0) return nullptr;
+    size = static_cast<uint32_t>(f.size);
+    return f.file.release();
 }
 
 // After a one-shot file: silence up to the play position.

@@ -10,6 +10,7 @@
 #include "runtime/memory.h"
 #include "runtime/registers.h"
 #include "runtime/scheduler.h"  // PROCESS_HEADER_SIZE
+#include "shell/records_file.h"
 
 const Addr record_work = game_block("record_work", sizeof(PlayerRecord));
 const Addr record_stage = game_block("record_stage", sizeof(PlayerRecord));
@@ -104,6 +105,7 @@ bool load_slot(Addr slot, Addr dest) {
     d.losses = d.games - d.wins;
     d.teams_beaten = std::popcount(d.defeated_teams & ALL_TEAMS_BEATEN);
     if (check_word_of(d) == d.check) return true;
+    records_keep_damaged_copy();
     clear_record(record_work);
     store_slot(record_work, slot);
     if (dest != record_work) {

@@ -7,6 +7,7 @@
 #include "runtime/game_globals.h"
 #include "runtime/memory.h"
 #include "runtime/registers.h"
+#include "shell/records_file.h"
 
 const Addr team_work = game_block("team_work", sizeof(TeamWork));
 const Addr team_stage = game_block("team_stage", sizeof(TeamRecord));
@@ -32,6 +33,7 @@ void load_team(u32 t) {
         w.wins = s.wins;
         w.check = s.check;
         if (team_check(w.points_scored, w.points_allowed, w.wins) == w.check) return;
+        records_keep_damaged_copy();
         team_records_reset();
     }
 }

@@ -9,6 +9,7 @@
 #include "runtime/game_globals.h"
 #include "runtime/memory.h"
 #include "runtime/registers.h"
+#include "shell/records_file.h"
 
 const Addr world_work = game_block("world_work", sizeof(WorldRecordTable));
 const Addr world_stage = game_block("world_stage", sizeof(WorldRecordTable));
@@ -39,7 +40,10 @@ void load_world() {
     std::memcpy(mem_write_span(world_stage, sizeof(WorldRecordTable)), mem_read_span(world_records_addr(), sizeof(WorldRecordTable)),
                 sizeof(WorldRecordTable));
     std::memcpy(&work(), mem_read_span(world_stage, sizeof(WorldRecordTable)), sizeof(WorldRecordTable));
-    if (work().check != 1) world_records_reset();
+    if (work().check != 1) {
+        records_keep_damaged_copy();
+        world_records_reset();
+    }
 }
 
 int held_by(const PlayerRecord& r) {

@@ -5,6 +5,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,10 +56,17 @@ struct ProgramTest : ::testing::Test {
     // Environment changes for the program: a null value unsets the name.
     using Env = std::vector<std::pair<std::string, const char*>>;
 
-    void start(const char* platform_value, const Env& env = {}) {
+    // file_limit: the largest file the program may write, as on a disk that
+    // is nearly full (writes beyond it fail).
+    void start(const char* platform_value, const Env& env = {}, rlim_t file_limit = RLIM_INFINITY) {
         pid = ::fork();
         if (pid == 0) {
             if (::chdir(dir.c_str()) != 0) ::_exit(126);
+            if (file_limit != RLIM_INFINITY) {
+                ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails instead
+                rlimit limit{file_limit, file_limit};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
             ::setenv("SKYBRAWL_PLATFORM", platform_value, 1);
             for (const auto& [name, value] : env)
                 value ? ::setenv(name.c_str(), value, 1) : ::unsetenv(name.c_str());
@@ -94,6 +103,24 @@ struct ProgramTest : ::testing::Test {
         return false;
     }
 
+    bool wait_for_error_text(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(60)) {
+        const auto deadline = Clock::now() + limit;
+        while (Clock::now() < deadline) {
+            if (standard_error().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    // The program has set up its own handling of termination signals.
+    bool catches_termination() const {
+        std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(f, line);)
+            if (line.rfind("SigCgt:", 0) == 0)
+                return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+        return false;
+    }
+
     std::string standard_error() const {
         std::ifstream f(dir / "stderr.txt");
         std::stringstream s;
@@ -122,6 +149,49 @@ TEST_F(ProgramTest, TerminationSignalsEndItAsClosingTheWindowDoes) {
     }
 }
 
+TEST_F(ProgramTest, ATerminationSignalAtTheStartEndsItCleanly) {
+    add_game_data();
+    start("headless");
+    // At once when the program catches it: before its platform, window and
+    // data exist.
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!catches_termination() && Clock::now() < deadline) std::this_thread::yield();
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(fs::file_size(dir / "GameData" / "RECORD.bin"), 49602u);
+    EXPECT_EQ(fs::file_size(dir / "GameData" / "config.cfg"), 244u);
+}
+
+TEST_F(ProgramTest, FifosInPlaceOfItsOwnFilesDoNotHoldTheStart) {
+    add_game_data();
+    ASSERT_EQ(::mkfifo((dir / "GameData" / "config.cfg").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir / "GameData" / "RECORD.bin").c_str(), 0600), 0);
+    start("headless");
+    // The records file cannot be read: the player is told, and the game starts.
+    ASSERT_TRUE(wait_for_error_text("RECORD.bin is damaged or cannot be read", std::chrono::seconds(20)))
+        << standard_error();
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    EXPECT_EQ(wait_for_exit(), 0);
+    const std::string err = standard_error();
+    EXPECT_NE(err.find("skybrawl: GameData/config.cfg: not a regular file"), std::string::npos) << err;
+    EXPECT_NE(err.find("skybrawl: GameData/RECORD.bin: not a regular file"), std::string::npos) << err;
+    // New files took their names; the records' FIFO is kept aside.
+    EXPECT_EQ(fs::file_size(dir / "GameData" / "config.cfg"), 244u);
+    EXPECT_EQ(fs::file_size(dir / "GameData" / "RECORD.bin"), 49602u);
+    EXPECT_EQ(fs::status(dir / "GameData" / "RECORD.bin.bad").type(), fs::file_type::fifo);
+}
+
+TEST_F(ProgramTest, RecordsThatCannotBeSavedAtTheEndMakeItFail) {
+    add_game_data();
+    // Room for the configuration, not for the records.
+    start("headless", {}, 4096);
+    ASSERT_TRUE(wait_for_error_text("Unable to save the player records")) << standard_error();
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    EXPECT_EQ(wait_for_exit(), 1);
+    EXPECT_EQ(fs::file_size(dir / "GameData" / "config.cfg"), 244u);
+    EXPECT_FALSE(fs::exists(dir / "GameData" / "RECORD.bin"));
+}
+
 TEST_F(ProgramTest, AnUnknownPlatformIsRefusedByName) {
     start("window");
     EXPECT_EQ(wait_for_exit(), 1);
@@ -138,6 +208,8 @@ TEST_F(ProgramTest, WithoutGameDataItSaysWhyAndWhereItLooked) {
               std::string::npos)
         << err;
     EXPECT_NE(err.find("ZBL SKYBRAWL: ERROR: Unable to initialize dynamic loading.\n"), std::string::npos) << err;
+    // and which file it could not find.
+    EXPECT_NE(err.find("skybrawl: GameData/gHD.bin: not found\n"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(dir / "GameData"));
 }
 

@@ -12,6 +12,7 @@
 
 #include "content/table_image.h"
 #include "frontend/records/player_record.h"
+#include "frontend/records/record_store.h"
 #include "runtime/memory.h"
 #include "shell/records_file.h"
 #include "tests/frontend/random_bytes.h"
@@ -65,6 +66,49 @@ TEST_F(RecordsFileTest, MissingFileIsCreatedWithDefaultsOwnerOnly) {
     }
     EXPECT_EQ(mem_u16(world_records_addr() + offsetof(WorldRecordTable, check)), 1u);
     EXPECT_EQ(other_files({"RECORD.bin"}), std::vector<std::string>{});
+}
+
+TEST_F(RecordsFileTest, AnEmptyFileIsAMissingOne) {
+    records_load();
+    const auto defaults = block_bytes();
+    write_file(records(), {});
+    game_ram_clear();
+    records_load();
+    EXPECT_EQ(block_bytes(), defaults);
+    EXPECT_EQ(read_file(records()), defaults);  // written at once
+    EXPECT_TRUE(pf->message_boxes.empty());
+    EXPECT_EQ(other_files({"RECORD.bin"}), std::vector<std::string>{});
+}
+
+TEST_F(RecordsFileTest, ADamagedRecordIsResetAndTheFileKeptAsItWasOnce) {
+    records_load();  // the defaults
+    auto file = read_file(records());
+    const std::size_t flipped = 3 * sizeof(PlayerRecord) + offsetof(PlayerRecord, name);  // a used record's
+    file[flipped] ^= 0x04;
+    write_file(records(), file);
+    write_file(data("RECORD.bin.bad"), {7});  // an earlier run's
+
+    game_ram_clear();
+    records_load();
+    EXPECT_EQ(block_bytes(), file);  // loaded as it is
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(record_load_slot(3).games, 0);  // reset when used
+    EXPECT_EQ(record_load_slot(3).games, 0);
+    EXPECT_GT(record_load_slot(2).games, 0);
+    const Addr name5 = slot_addr(5) + offsetof(PlayerRecord, name);
+    set_u8(name5, static_cast<u8>(mem_u8(name5) ^ 0x04));
+    EXPECT_EQ(record_load_slot(5).games, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "skybrawl: GameData/RECORD.bin: a damaged record was reset; the file as it was is kept as "
+              "RECORD.bin.bad1\n");
+    EXPECT_EQ(read_file(data("RECORD.bin.bad1")), file);
+    EXPECT_EQ(read_file(data("RECORD.bin.bad")), std::vector<u8>{7});
+
+    EXPECT_TRUE(records_save());
+    EXPECT_EQ(read_file(records()), block_bytes());
+    EXPECT_EQ(read_file(data("RECORD.bin.bad1")), file);
+    EXPECT_TRUE(pf->message_boxes.empty());
+    EXPECT_EQ(other_files({"RECORD.bin", "RECORD.bin.bad", "RECORD.bin.bad1"}), std::vector<std::string>{});
 }
 
 TEST_F(RecordsFileTest, GoodFileLoadsAsItIsAndSavesBack) {

@@ -1,4 +1,6 @@
 #include <csignal>
+#include <functional>
+#include <sys/stat.h>
 #include <cstring>
 #include <random>
 #include <sys/resource.h>
@@ -142,6 +144,74 @@ TEST_F(ConfigFileTest, GarbageOfTheRightSizeGivesEveryPlayerTheDefaultControls) 
         cfg_load_controls();
         EXPECT_EQ(std::memcmp(control_records, defaults, sizeof defaults), 0);
     }
+}
+
+TEST_F(ConfigFileTest, ControlsWithOneValueForAllGiveThatPlayerHisDefaults) {
+    struct Case {
+        const char* what;
+        bool joysticks;
+        std::function<void(std::vector<u8>&)> make;  // on a file of the default records
+        bool defaults[4];                            // the players given their defaults
+    } cases[] = {
+        {"all zero", false, [](auto& f) { std::fill(f.begin(), f.end(), 0x00); }, {true, true, true, true}},
+        {"all 0xFF", false, [](auto& f) { std::fill(f.begin(), f.end(), 0xFF); }, {true, true, true, true}},
+        {"all 0xFF with joysticks", true, [](auto& f) { std::fill(f.begin(), f.end(), 0xFF); },
+         {true, true, true, true}},
+        {"one key for every control", false,
+         [](auto& f) {
+             for (int k = 0; k < 8; ++k) std::memcpy(&f[4 + 60 + 28 + 4 * k], "A\0\0\0", 4);
+         },
+         {false, true, false, false}},
+        // A player who plays with his joystick alone keeps it.
+        {"no keys, a joystick", true,
+         [](auto& f) {
+             for (int k = 0; k < 8; ++k) std::memset(&f[4 + 60 + 28 + 4 * k], 0xFF, 4);
+         },
+         {false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.joysticks) two_joysticks();
+        else {
+            for (auto& caps : pf->joysticks_caps) caps.reset();
+            input_init();
+        }
+        ControlRecord defaults[4];
+        std::memcpy(defaults, control_records, sizeof defaults);
+        std::vector<u8> file(CONFIG_FILE_SIZE);
+        std::memcpy(file.data() + 4, defaults, sizeof defaults);
+        c.make(file);
+        write_file(data("config.cfg"), file);
+        ControlRecord stored[4];
+        std::memcpy(stored, file.data() + 4, sizeof stored);
+        testing::internal::CaptureStderr();
+        cfg_load_controls();
+        const std::string told = testing::internal::GetCapturedStderr();
+        for (int p = 0; p < 4; ++p) {
+            SCOPED_TRACE(p);
+            const std::string line = "skybrawl: GameData/config.cfg: player " + std::to_string(p + 1) +
+                                     " has no usable controls; his default controls are used\n";
+            EXPECT_EQ(told.find(line) != std::string::npos, c.defaults[p]) << told;
+            if (c.defaults[p])
+                EXPECT_EQ(std::memcmp(&control_records[p], &defaults[p], sizeof(ControlRecord)), 0);
+            else
+                EXPECT_EQ(std::memcmp(control_records[p].keys, stored[p].keys, sizeof stored[p].keys), 0);
+        }
+    }
+}
+
+TEST_F(ConfigFileTest, AConfigurationThatIsNoFileIsNotWaitedOn) {
+    two_joysticks();
+    ControlRecord defaults[4];
+    std::memcpy(defaults, control_records, sizeof defaults);
+    ASSERT_EQ(::mkfifo(data("config.cfg").c_str(), 0600), 0);  // no one writes to it
+    testing::internal::CaptureStderr();
+    cfg_load_mode();
+    cfg_load_controls();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "skybrawl: GameData/config.cfg: not a regular file\nskybrawl: GameData/config.cfg: not a regular file\n");
+    EXPECT_EQ(start_display_mode, 0);
+    EXPECT_EQ(std::memcmp(control_records, defaults, sizeof defaults), 0);
 }
 
 TEST_F(ConfigFileTest, ShortFileReplacesOnlyWhatItHolds) {

@@ -1,6 +1,7 @@
 #include <functional>
 #include <cstring>
 #include <random>
+#include <sys/stat.h>
 
 #include "codec/lz.h"
 #include "codec/p8b.h"
@@ -209,6 +210,70 @@ TEST_F(DataFilesTest, BadFrameFilesFail) {
     }
 }
 
+enum class Odd { huge, folder, fifo };
+
+// A file of the given name that no loader can take: a sparse file of
+// 100 GB, a folder, or a FIFO that no one writes to (a loader that waits
+// on it hangs the test).
+void make_odd(const std::filesystem::path& p, Odd kind) {
+    std::filesystem::remove_all(p);
+    switch (kind) {
+    case Odd::huge:
+        TempDataFolder::write_file(p, {1, 2, 3});
+        std::filesystem::resize_file(p, std::uintmax_t{100} << 30);
+        break;
+    case Odd::folder: std::filesystem::create_directory(p); break;
+    case Odd::fifo: ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); break;
+    }
+}
+
+TEST_F(DataFilesTest, OddFilesAreRefusedWithTheirTextAndTheirPath) {
+    const std::string glob_text = "ERROR: Unable to read datafile - GLOB.BIN";
+    struct Case {
+        const char* name;
+        Odd kind;
+        std::string text, told;
+    } cases[] = {
+        {"Glob.SLZ", Odd::huge, glob_text, "larger than 3016 bytes (107374182400 bytes)"},
+        {"Glob.SLZ", Odd::folder, glob_text, "not a regular file"},
+        {"Glob.SLZ", Odd::fifo, glob_text, "not a regular file"},
+        {"Glob.bin", Odd::folder, glob_text, "not a regular file"},
+        {"Glob.bin", Odd::fifo, glob_text, "not a regular file"},
+        {"PlyrFrms/PFramOFS.mrg", Odd::folder, "ERROR: Unable to read datafile - PFRAMOFS.MRG", "not a regular file"},
+        {"PlyrFrms/PFramOFS.mrg", Odd::fifo, "ERROR: Unable to read datafile - PFRAMOFS.MRG", "not a regular file"},
+        {"PlyrFrms/PFramP8B.mrg", Odd::huge, "ERROR: Unable to read datafile - PFRAMP8B.MRG",
+         "larger than 45832620 bytes (107374182400 bytes)"},
+        {"PlyrFrms/PFramP8B.mrg", Odd::folder, "ERROR: Unable to read datafile - PFRAMP8B.MRG", "not a regular file"},
+        {"PlyrFrms/PFramP8B.mrg", Odd::fifo, "ERROR: Unable to read datafile - PFRAMP8B.MRG", "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(int(c.kind)));
+        write_file(data("Glob.bin"), glob);
+        std::filesystem::remove_all(data("Glob.SLZ"));
+        write_file(data("PlyrFrms/PFramOFS.mrg"), std::vector<u8>(PLAYER_FRAME_COUNT * 32));
+        write_frames({});
+        make_odd(data(c.name), c.kind);
+        error_text.clear();
+        testing::internal::CaptureStderr();
+        expect_failed(c.text);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "skybrawl: GameData/" + std::string(c.name) + ": " + c.told + "\n");
+        std::filesystem::remove_all(data(c.name));
+    }
+}
+
+TEST_F(DataFilesTest, OddSampleFilesAreNotUsed) {
+    sound_ready = 1;
+    for (Odd kind : {Odd::folder, Odd::fifo}) {
+        make_odd(data("SND.bin"), kind);
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(data_load_all(), 1) << error_text;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "skybrawl: GameData/SND.bin: not a regular file\n");
+        EXPECT_TRUE(snd_data.empty());
+        data_free_all();
+    }
+}
+
 // A palette table in the table image: flag, palettes, end word.
 struct PaletteTableTest : ::testing::Test {
     std::vector<std::vector<u16>> palettes = {{0x0000, 0x7FFF, 0x001F, 0x03E0, 0x7C00, 0x0421},
@@ -307,9 +372,34 @@ TEST_F(CourtImageTest, LoadsTheAskedCourtOnce) {
 
     rooftop_court = 0;
     std::filesystem::remove(data("bkca.p8b"));
+    testing::internal::CaptureStderr();
     EXPECT_EQ(court_image_load(), 0);
+    // The player's message stays short; standard error says which file.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "skybrawl: GameData/bkca.p8b: not found\n");
     EXPECT_EQ(quit_game, 1);
     EXPECT_EQ(error_text, "ERROR: Unable to load court image");
+}
+
+TEST_F(CourtImageTest, OddCourtFilesFailTheLoad) {
+    struct Case {
+        Odd kind;
+        const char* told;
+    } cases[] = {{Odd::huge, "larger than 4294967295 bytes (107374182400 bytes)"},
+                 {Odd::folder, "not a regular file"},
+                 {Odd::fifo, "not a regular file"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        make_odd(data("bkca.p8b"), c.kind);
+        court_loaded = -2;
+        rooftop_court = 0;
+        quit_game = 0;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(court_image_load(), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string("skybrawl: GameData/bkca.p8b: ") + c.told + "\n");
+        EXPECT_EQ(quit_game, 1);
+        EXPECT_EQ(error_text, "ERROR: Unable to load court image");
+    }
 }
 
 }  // namespace

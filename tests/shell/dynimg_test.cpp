@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -90,13 +91,31 @@ TEST_F(HeadViews, OpenMarksEveryViewNotLoaded) {
     for (u32 i = 0; i < views; ++i) EXPECT_EQ(field(i), GRAPHICS_NOT_LOADED) << i;
 }
 
-TEST_F(HeadViews, OpenFailsWithoutTheFile) {
-    fs::remove("GameData/gHD.bin");
-    const u32 first = field(1);
-    EXPECT_EQ(dynimg_open(), 0);
-    EXPECT_EQ(field(1), first);  // nothing kept, nothing changed
-    dynimg_load(1);
-    EXPECT_TRUE(dynimg_pixels(1).empty());
+TEST_F(HeadViews, OpenFailsWithoutTheFileAndSaysWhichIt) {
+    // Missing, a folder, a FIFO no one writes to (never waited on).
+    struct Case {
+        const char* what;
+        void (*make)();
+        const char* told;
+    } cases[] = {
+        {"missing", [] {}, "skybrawl: GameData/gHD.bin: not found\n"},
+        {"folder", [] { fs::create_directory("GameData/gHD.bin"); },
+         "skybrawl: GameData/gHD.bin: not a regular file\n"},
+        {"fifo", [] { ASSERT_EQ(::mkfifo("GameData/gHD.bin", 0600), 0); },
+         "skybrawl: GameData/gHD.bin: not a regular file\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all("GameData/gHD.bin");
+        c.make();
+        const u32 first = field(1);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(dynimg_open(), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told);
+        EXPECT_EQ(field(1), first);  // nothing kept, nothing changed
+        dynimg_load(1);
+        EXPECT_TRUE(dynimg_pixels(1).empty());
+    }
 }
 
 TEST_F(HeadViews, HeadLoadedTwiceKeepsOneBufferPerView) {

@@ -1,0 +1,26 @@
+#include "shell/file_open.h"
+
+#include <cstdio>
+
+#include "shell/paths.h"
+
+void file_problem_tell(const std::string& path, const std::string& why) {
+    std::fprintf(stderr, "skybrawl: %s: %s\n", path.c_str(), why.c_str());
+}
+
+OpenedFile file_open_checked(const std::string& path, std::uint64_t max_bytes) {
+    OpenedFile f = file_open_for_reading(path, max_bytes);
+    if (f.status != FileOpen::ok && f.status != FileOpen::missing)
+        file_problem_tell(path, file_open_problem(f, max_bytes));
+    return f;
+}
+
+OpenedFile data_file_open(std::string_view name, std::uint64_t max_bytes) {
+    return file_open_checked(path_find_data(name), max_bytes);
+}
+
+void data_file_missing_tell(std::string_view name) {
+    std::string tried = path_disk_data(name);
+    if (!cd_root.empty()) tried += ", nor " + path_cd_data(name);
+    file_problem_tell(tried, "not found");
+}
