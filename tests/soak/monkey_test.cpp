@@ -22,7 +22,7 @@ int env_or(const char* name, int fallback) {
 }
 
 constexpr int kStillLimit = 1500;  // 30 game seconds
-constexpr int kFrameCheck = 10;    // ticks between looks at the picture
+constexpr int kFrameCheck = 25;    // ticks between looks at the picture
 // A game's bound: the screens before and after play, each to its time-out
 // (create player alone runs 13,788 ticks), and per period its clock with
 // the stoppages and the screens of the break after it.
