@@ -7,6 +7,7 @@
 // picture stands still for more than 30 game seconds while keys are
 // pressed, or when a game outlasts its bound: every screen's time-out and
 // the periods it played.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -23,9 +24,10 @@ int env_or(const char* name, int fallback) {
 
 constexpr int kStillLimit = 1500;  // 30 game seconds
 constexpr int kFrameCheck = 25;    // ticks between looks at the picture
-// A game's bound: the screens before and after play, each to its time-out
-// (create player alone runs 13,788 ticks), and per period its clock with
-// the stoppages and the screens of the break after it.
+// A game's bounds: the screens before its first period, each to its
+// time-out (create player alone runs 13,788 ticks), and from each period's
+// start its clock with the stoppages, the break after it and, after the
+// last, the screens that end the game.
 constexpr int kScreensBound = 30000, kPeriodBound = 20000;
 
 u64 frame_hash(const Harness& h) {
@@ -52,7 +54,9 @@ struct Monkey : SelectFlow {
 
     int upto(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
     // Sticks and buttons at random, now and then nothing; a Buy-In about
-    // once a minute a player, so that countdowns still get to run out.
+    // every two minutes a player (a hand lasts 21 ticks on average), so
+    // that the buy-in screen's countdown, which every purchase starts
+    // again, still gets to run out.
     u32 pick() {
         if (upto(4) == 0) return 0;
         static constexpr u32 sticks[] = {0, SW_UP, SW_DOWN, SW_LEFT, SW_RIGHT, SW_UP | SW_LEFT, SW_DOWN | SW_RIGHT};
@@ -60,14 +64,17 @@ struct Monkey : SelectFlow {
         if (upto(3) == 0) s |= SW_SHOOT;
         if (upto(4) == 0) s |= SW_PASS;
         if (upto(5) == 0) s |= SW_TURBO;
-        if (upto(60) == 0) s |= SW_BUYIN;
+        if (upto(300) == 0) s |= SW_BUYIN;
         return s;
     }
+    // Now and then a player rests for 10 to 60 seconds, so that screens
+    // also run out of time with a column or a side left unfinished.
     void step_hands() {
         for (int p = 0; p < 4; ++p) {
             if (--hands[p].left > 0) continue;
-            hands[p].held = pick();
-            hands[p].left = 2 + upto(40);
+            const bool rest = upto(40) == 0;
+            hands[p].held = rest ? 0 : pick();
+            hands[p].left = rest ? 500 + upto(2500) : 2 + upto(40);
             h.hold_switches(p, hands[p].held);
         }
     }
@@ -80,8 +87,8 @@ TEST_F(Monkey, RandomPlayersNeverStopOrFreezeTheGame) {
     int still = 0, longest_still = 0, longest_still_phase = -1;
     u64 last_frame = 0;
     bool in_game = false, played = false;
-    int game_start = 0, periods = 0, last_period = -1, games = 0, matches = 0, returns = 0, longest_game = 0;
-    int most_processes = 0, most_objects = 0;
+    int game_start = 0, period_start = 0, periods = 0, last_period = -1, games = 0, matches = 0, returns = 0, longest_game = 0;
+    int most_processes = 0, most_objects = 0, longest_stretch = 0;
     for (int t = 0; t < ticks; ++t) {
         step_hands();
         h.run_ticks(1);
@@ -103,7 +110,7 @@ TEST_F(Monkey, RandomPlayersNeverStopOrFreezeTheGame) {
             ++games;
         }
         if (!in_game) continue;
-        if (game_phase == 3 && players_ready == 1 && period != last_period) last_period = period, ++periods, played = true;
+        if (game_phase == 3 && players_ready == 1 && period != last_period) last_period = period, ++periods, period_start = t, played = true;
         if (game_phase == 1) {
             in_game = false;
             ++returns;
@@ -111,14 +118,16 @@ TEST_F(Monkey, RandomPlayersNeverStopOrFreezeTheGame) {
             longest_game = std::max(longest_game, t - game_start);
             continue;
         }
-        ASSERT_LE(t - game_start, kScreensBound + kPeriodBound * periods)
-            << "a game started at tick " << game_start << " has not ended: game_phase " << game_phase << ", " << periods
+        const int since = t - (periods ? period_start : game_start);
+        longest_stretch = std::max(longest_stretch, since);
+        ASSERT_LE(since, periods ? kPeriodBound + kScreensBound : kScreensBound)
+            << "a game started at tick " << game_start << " is stuck: game_phase " << game_phase << ", " << periods
             << " periods";
     }
     std::printf("monkey seed %d, %d ticks: %d games begun, %d with play, %d returns to the attract sequence, "
-                "longest game %d ticks, longest still picture %d ticks (game_phase %d), at most %d processes and "
+                "longest game %d ticks, longest stretch %d ticks, longest still picture %d ticks (game_phase %d), at most %d processes and "
                 "%d objects\n",
-                seed, ticks, games, matches, returns, longest_game, longest_still, longest_still_phase, most_processes,
+                seed, ticks, games, matches, returns, longest_game, longest_stretch, longest_still, longest_still_phase, most_processes,
                 most_objects);
     if (ticks >= 60000) {
         EXPECT_GE(games, 1);
