@@ -321,7 +321,7 @@ STRETCH(create_screen_wait) {
     create_store_work();
     // Nothing is stored before a name and a slot are known: a time-out
     // during the first entry leaves the records as they were.
-    if (create_record_slot && record_has_name(create_record())) {
+    if (create_record_storable()) {
         R[9] = in_game_record(0);
         R[25] = create_record_slot;
         record_store();

@@ -307,8 +307,12 @@ STRETCH(create_finish_hold) {
 }
 STRETCH(create_finish_page) {
     if (countdown_minutes == 0 && countdown_seconds == 0) print_styled("CreateExpiredStyle", "CreateExpiredText", TEXT_GLYPH_ID);
-    print_styled("CreateSavedStyle", "CreateSavedText", TEXT_GLYPH_ID);
-    print_styled("CreateClosingStyle", "CreateClosingText", TEXT_GLYPH_ID, 11);
+    // Without a name nothing was stored: no saved line, and no word of
+    // playing the character later.
+    if (create_record_storable()) {
+        print_styled("CreateSavedStyle", "CreateSavedText", TEXT_GLYPH_ID);
+        print_styled("CreateClosingStyle", "CreateClosingText", TEXT_GLYPH_ID, 11);
+    }
     return proc_sleep(70, create_finish_hold);
 }
 

@@ -49,6 +49,8 @@ inline constexpr u32 ENTRY = 0x701, ENTRY_ROWS = 0x711;
 NameEntryState& create_entry_state();
 int create_player_number();
 PlayerRecord& create_record();  // in-game record 0, the one create player edits
+// Whether create player stores its record at the end: it has a name and a slot.
+bool create_record_storable();
 
 // A Glob picture of the screen by its role in CreatePictureList.
 enum class CreatePicture {

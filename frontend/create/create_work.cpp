@@ -75,6 +75,7 @@ void append_colours(Addr block, u32& at, Addr pal, u32 from) {
 NameEntryState& create_entry_state() { return proc_data<NameEntryState>(R[28]); }
 int create_player_number() { return create_entry_state().player & 3; }
 PlayerRecord& create_record() { return player_record(0); }
+bool create_record_storable() { return create_record_slot != 0 && record_has_name(create_record()); }
 
 Addr create_picture(CreatePicture p) { return mem_u32(pictures.addr() + 4 * static_cast<u32>(p)); }
 Addr create_list_image(const char* list, s32 k) { return mem_u32(table_addr(list) + 4 * static_cast<u32>(k)); }

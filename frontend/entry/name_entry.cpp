@@ -329,10 +329,12 @@ STRETCH(entry_end) {
     players_choosing &= ~static_cast<s32>(player_bit(entry()));
     return proc_kill_self();
 }
-// r26 = ticks left.
+// r26 = ticks left. The time-up cuts the last wait short: it ends the
+// column here rather than start the wait again, or the screen, which
+// waits for every column, would never close.
 STRETCH(entry_closing) {
     Flow next = jump(entry_end);
-    if (column_interrupted(next)) return next;
+    if (column_interrupted(next)) return select_time_up ? jump(entry_end) : next;
     if (--R[26] == 0) return jump(entry_end);
     return proc_sleep(1, entry_closing);
 }

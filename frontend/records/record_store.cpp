@@ -181,7 +181,7 @@ u32 rank_place_of(u16 slot) {
     return RANK_ABSENT;
 }
 
-// Entries with data whose average is strictly better than v.
+// Entries with data whose average passes the test.
 template <class Better>
 u32 count_better(Better better) {
     u32 n = 0;
@@ -306,13 +306,16 @@ void rank_find_record() {
     R[15] = place == RANK_ABSENT ? 0 : rank_index + 4 * (place - 1);
 }
 
-// One place for every record with data and a better average: ties share
-// the better place, and records without data never count.
+// The number of records with data that score v or more a game: the best
+// scorer is 1, and records tied on an average all take the lowest of their
+// places. Records without data never count.
 void rank_compute_offensive() {
     const u16 v = static_cast<u16>(R[0]);
-    R[0] = 1 + count_better([v](const RecordSummary& s) { return s.scored_average > v; });
+    R[0] = count_better([v](const RecordSummary& s) { return s.scored_average >= v; });
 }
 
+// One place for every record with data and a better average: ties share
+// the better place, and records without data never count.
 void rank_compute_defensive() {
     const u16 v = static_cast<u16>(R[0]);
     R[0] = 1 + count_better([v](const RecordSummary& s) { return s.allowed_average < v; });

@@ -423,7 +423,7 @@ ROUTINE(player_jump_for_loose_ball) {
     const CourtPoint me = court_point_of(R[13]);
     if (in_rim_zone(me.x, me.depth, 12, 359) || behind_hoop(me.x, me.depth)) return;
     const CourtPoint now = court_point_of(ball_object);
-    if (in_rim_zone(now.x, now.depth, 14, 357)) return;
+    if (in_rim_zone(now.x, now.depth, 12, 357)) return;
 
     // Where the ball will be in 25 ticks.
     s32 y = ball.y, vy = ball.y_velocity;

@@ -307,6 +307,9 @@ STRETCH(clock_period_start_wait) {
 
 STRETCH(clock_period_start_go) {
     game_clock = CLOCK_PERIOD_START;
+    // The panel shows the new period's time as soon as the large clock
+    // does: the large clock holds this process back three ticks.
+    update_clock_digits();
     for (u32 rec : player_procs)
         if (rec) player_data(rec).alley_oop_baskets = 0;
     start_big_clock();

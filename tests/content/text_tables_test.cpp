@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/table_image.h"
 #include "runtime/coderef.h"
@@ -113,6 +115,36 @@ TEST_F(TextTables, ScreenStylesNameTheirFontsPalettesAndRoutines) {
         EXPECT_EQ(mem_s16(s + 10), c.y) << c.name;
         EXPECT_EQ(mem_u32(s + 12), table_record("PaletteTable", static_cast<u32>(c.palette))) << c.name;
         EXPECT_EQ(mem_u32(s + 16), c.routine ? code_ref(c.routine) : 0u) << c.name;
+    }
+}
+
+// The champion lines' kerning: the step after each letter, as the printer
+// reads it (a byte 1 and the signed step after the letter it follows).
+TEST_F(TextTables, ChampionLinesStepAfterTheirOwnLetters) {
+    struct Line {
+        u32 record;
+        const char* text;
+        std::vector<std::pair<int, int>> steps;  // letter index, step
+    };
+    const Line lines[] = {
+        {3, "ALL 29", {{1, -1}, {2, 2}, {4, -1}}},
+        {8, "CHALLENGE", {{0, -4}, {1, -6}, {4, -2}, {5, -5}, {6, -3}, {7, -4}}},
+        {18, "AVAILABLE", {{0, 2}, {1, -14}, {2, 1}, {3, -6}, {4, -2}, {6, -4}, {7, -1}}},
+        {22, "FOR PLAYING", {{0, -4}, {1, -4}, {4, -4}, {5, -2}, {6, 1}, {7, -5}, {8, -5}, {9, -4}}},
+    };
+    for (const Line& l : lines) {
+        Addr a = mem_u32(table_record("ChampionTextList", l.record)) + 6;
+        std::string text;
+        std::vector<std::pair<int, int>> steps;
+        for (u8 c; (c = mem_u8(a++)) != 0;) {
+            if (c == 1) {
+                steps.push_back({static_cast<int>(text.size()) - 1, static_cast<s8>(mem_u8(a++))});
+                continue;
+            }
+            text += static_cast<char>(c);
+        }
+        EXPECT_EQ(text, l.text);
+        EXPECT_EQ(steps, l.steps) << l.text;
     }
 }
 

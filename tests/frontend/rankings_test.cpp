@@ -68,10 +68,23 @@ TEST_F(Rankings, EveryRankedRecordCountsIncludingTheLastPlace) {
     EXPECT_EQ(rank(rank_compute_offensive, 7000), 1u);
     EXPECT_EQ(rank(rank_compute_offensive, 3000), 2u);  // behind 70.00 only
     EXPECT_EQ(rank(rank_compute_offensive, 2000), 3u);
-    EXPECT_EQ(rank(rank_compute_offensive, 100), 4u);   // records without data (500) never count
+    EXPECT_EQ(rank(rank_compute_offensive, 100), 3u);   // records without data (500) never count
     put_ranked(100, 10, 5, 300, 900);
     rank_index_build();
-    EXPECT_EQ(rank(rank_compute_offensive, 3000), 2u);  // two on 30.00 share the place
+    EXPECT_EQ(rank(rank_compute_offensive, 3000), 3u);  // two on 30.00 both take the lower place
+}
+
+TEST_F(Rankings, ThreeRecordsTiedAtTheTopEachScoreThird) {
+    put_ranked(0, 10, 5, 600, 400);
+    put_ranked(7, 10, 5, 600, 400);
+    put_ranked(300, 10, 5, 600, 400);
+    put_ranked(301, 10, 5, 200, 400);
+    rank_index_build();
+    rank_sort_scored();
+    EXPECT_EQ(rank(rank_compute_offensive, 6000), 3u);
+    EXPECT_EQ(rank(rank_compute_offensive, 2000), 4u);
+    // The defensive rank keeps the better place for ties.
+    EXPECT_EQ(rank(rank_compute_defensive, 4000), 1u);
 }
 
 TEST_F(Rankings, AverageOrdersPutRecordsWithDataFirstWhereverTheySit) {

@@ -10,11 +10,15 @@
 #include "frontend/create/create_state.h"
 #include "frontend/records/player_record.h"
 #include "frontend/records/record_store.h"
+#include "frontend/text/text.h"
 #include "runtime/registers.h"
 #include "game/players/player_process.h"
 #include "tests/frontend/create/create_script.h"
+#include "tests/frontend/printed_text.h"
 
 namespace {
+
+constexpr int kSavedLineY = 90;  // the closing page's "record saved." line
 
 TEST_F(CreatePlayer, APersonCreatesAPlayerThroughEveryStepAndPlaysWithHim) {
     enter_create_player();
@@ -242,6 +246,22 @@ TEST_F(CreatePlayer, ARenameToAnotherRecordsNameAndPinIsRefused) {
     EXPECT_EQ(name_pin_of(mem_cref<PlayerRecord>(create_record_slot)), name_pin_of(player_record(0)));
     EXPECT_EQ(name_pin_of(mem_cref<PlayerRecord>(slot_addr(300))), std::string(reinterpret_cast<const char*>(name), 6) +
                                                                         std::string(reinterpret_cast<const char*>(pin), 4));
+    EXPECT_EQ(printed_line(TEXT_GLYPH_ID, kSavedLineY, {3}), "RECORDSAVED.");
+}
+
+// The closing page says "record saved." only when a record was stored: an
+// empty name stores nothing.
+TEST_F(CreatePlayer, AnEmptyNameStoresNothingAndTheClosingPageSaysNothingSaved) {
+    const std::vector<u8> before = records_image();
+    create_new("", "1234");
+    choose_step(7);
+    press(0, SW_UP);
+    press(0, SW_SHOOT);
+    ASSERT_TRUE(run_until([] { return create_player_active == 0; }, 100));
+    h.run_ticks(40);
+    png("create_closing_empty_name");
+    EXPECT_EQ(printed_line(TEXT_GLYPH_ID, kSavedLineY, {3}), "");
+    EXPECT_EQ(records_image(), before);
 }
 
 }  // namespace

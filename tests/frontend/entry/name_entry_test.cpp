@@ -5,7 +5,9 @@
 
 #include "content/roster_records.h"
 #include "frontend/records/record_store.h"
+#include "frontend/widgets/name_entry_state.h"
 #include "runtime/registers.h"
+#include "runtime/scheduler.h"
 #include "tests/frontend/entry/name_entry_script.h"
 
 namespace {
@@ -118,6 +120,32 @@ TEST_F(NameEntry, AHiddenCharactersNameAndCodeGiveHimAndHisLine) {
     h.run_ticks(3);
     EXPECT_EQ(hidden_char_index[0], 5);
     EXPECT_EQ(bytes(record(0).name, 6), bytes(code.name, 6));
+}
+
+// The cursor takes the first key once the opening wipe is gone, and a
+// held direction moves once when pressed and again only 22 ticks later.
+TEST_F(NameEntry, TheFirstKeyMovesTheCursorAndAHeldDirectionRepeatsAfter22Ticks) {
+    start_game(0);
+    press(0, SW_SHOOT);
+    ASSERT_TRUE(run_until([] { return var<s32>("name_entry_open") == 1 && players_choosing != 0 && !wipe_up(); }, 400));
+    auto cursor = [] {
+        for (Addr p = process_list; p; p = proc_record(p).link)
+            if (std::string(code_name(proc_record(p).resume)).rfind("entry_", 0) == 0) {
+                const NameEntryState& e = mem_cref<NameEntryState>(p + PROCESS_HEADER_SIZE);
+                if (e.player == 0) return e.cursor_cell;
+            }
+        return -1;
+    };
+    press(0, SW_RIGHT);
+    EXPECT_EQ(cursor(), 1);
+    for (const int held : {21, 22, 23}) {
+        const int before = cursor();
+        h.hold_switches(0, SW_RIGHT);
+        h.run_ticks(held);
+        h.hold_switches(0, 0);
+        h.run_ticks(2);
+        EXPECT_EQ(cursor() - before, held > 22 ? 2 : 1) << "held " << held << " ticks";
+    }
 }
 
 }  // namespace

@@ -266,4 +266,27 @@ TEST_F(Passing, NoLeapAtABallFlyingHighOverHeadOrNearTheRim) {
     EXPECT_EQ(catch_jump_lock, 0);
 }
 
+// The ball where it is now is in the rim zone within 12 of the hoop's
+// depth; 14 is the band of the point it is predicted at.
+TEST_F(Passing, TheBallNowIsInTheRimZoneOnlyWithinTwelveOfTheHoopsDepth) {
+    start_with_ball(0);
+    h.run_ticks(2);
+    for (const s32 off : {13, 12}) {
+        SCOPED_TRACE(off);
+        ball_holder = -1;
+        last_possessor = 0;
+        catch_jump_lock = 0;
+        place(2, 8505, 1180, 0x60);
+        // At x 8560 and the given depth off the hoop; in 25 ticks at x 8510,
+        // depth off + 25: outside the zone, just by him.
+        roll_ball_toward(2, 55);
+        ball().z = fx_make(1144 + off);
+        ball().x_velocity = -0x20000;
+        ball().z_velocity = 0x10000;
+        as_player(2, player_jump_for_loose_ball);
+        EXPECT_EQ(player(2).sequence == 21, off == 13);
+        kill_processes_of(0);
+    }
+}
+
 }  // namespace
