@@ -336,7 +336,8 @@ ScreenArt screen_art(const std::string& list, int w, int h) {
     static const std::map<std::string, PanelColours> panels = {
         {"CardsItemList", {{20, 62, 72}, {120, 200, 200}, {8, 30, 36}, {240, 200, 80}, true, {30, 86, 96}}},
         {"WinnerItemList", {{92, 22, 32}, {250, 200, 120}, {60, 10, 16}, {255, 214, 80}, true, {132, 36, 42}}},
-        {"TeamSelectItemList", {{20, 36, 92}, {140, 170, 240}, {10, 16, 46}, {255, 150, 40}, true, {34, 56, 130}}},
+        // No heading strip: the team wheel's rows run down from the top.
+        {"TeamSelectItemList", {{20, 36, 92}, {140, 170, 240}, {10, 16, 46}, {255, 150, 40}, false}},
         {"StatsItemList", {{18, 26, 60}, {110, 130, 190}, {8, 12, 30}, {230, 190, 90}, true, {30, 44, 96}}},
         {"FinalResultsItemList", {{40, 20, 64}, {160, 120, 210}, {20, 8, 34}, {230, 190, 90}, true, {64, 34, 100}}},
         {"SubstitutionItemList", {{26, 58, 40}, {140, 210, 160}, {10, 28, 18}, {240, 220, 120}, true, {40, 84, 58}}},

@@ -35,9 +35,9 @@ struct Cover {
 // A face set to a size (26.6 pixels) and a horizontal squeeze.
 struct Sized {
     FT_Face face;
-    Sized(const GlyphLook& look, long size, double squeeze) : face(face_of(look.bold, look.condensed)) {
+    Sized(const GlyphLook& look, long size, double squeeze, double lower = 1.0) : face(face_of(look.bold, look.condensed)) {
         FT_Set_Char_Size(face, 0, size, 72, 72);
-        FT_Matrix m{static_cast<FT_Fixed>(std::lround(squeeze * 65536)), 0, 0, 0x10000};
+        FT_Matrix m{static_cast<FT_Fixed>(std::lround(squeeze * 65536)), 0, 0, static_cast<FT_Fixed>(std::lround(lower * 65536))};
         FT_Set_Transform(face, &m, nullptr);
     }
     FT_GlyphSlot load(char c) const {
@@ -143,13 +143,19 @@ void resize(GlyphPic& g, int w, int h) {
 
 GlyphPic glyph_picture(const GlyphLook& look, const std::string& text, int width, int height) {
     const Fit fit = fit_of(look);
-    const Sized s(look, fit.size, fit.squeeze);
-    const Cover cv = rasterise(s, text);
     const int icap = ink_cap(look), pad = look.outline, ew = effect_width(look);
     const bool boxed = fills_cap_box(text);
+    Cover cv = rasterise(Sized(look, fit.size, fit.squeeze), text);
     // Picture row y shows cover row y - pad + cap_line: row 0 is the top of
     // the capital box, the capitals' top line is row pad.
-    const int cap_line = cv.baseline - icap;
+    int cap_line = cv.baseline - icap;
+    // A letter that reaches below the line (the hook of J, the tail of Q)
+    // is drawn lower so that its whole shape fills the box, top line to
+    // the bottom of the hook.
+    if (const int below = cv.h - cv.baseline; boxed && below >= 2) {
+        cv = rasterise(Sized(look, fit.size, fit.squeeze, double(icap) / (icap + below)), text);
+        cap_line = cv.h - icap;
+    }
     auto ink = [&](int x, int y) { return cv.at(x - pad, y - pad + cap_line); };
     auto effect = [&](int x, int y) {
         if (!look.outline) return ink(x - 1, y - 1);
