@@ -196,7 +196,7 @@ TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
             team_scores[0] += 2;
         if (phase == 3) h.hold_switches(0, (t / 40) % 2 ? SW_UP : SW_RIGHT | SW_SHOOT * ((t / 20) % 2));
         if (phase == 4 && since == 0) ++stats;
-        const bool snap = phase == 3 ? since % 250 == 30 : since == 60 || since == 200 || since == 500;
+        const bool snap = phase == 3 ? since % 250 == 30 : phase == 8 ? since % 50 == 10 : since == 60 || since == 200 || since == 500;
         if (snap) frame(screen + (phase == 4 ? "_" + std::to_string(stats) : "") + "_p" + std::to_string(period) + "_" +
                         std::to_string(since));
         if (phase == 3 && !menu_court && game_clock < kShortPeriod && !game_clock_stopped) {
@@ -208,6 +208,12 @@ TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
     }
     h.hold_switches(0, 0);
     EXPECT_EQ(game_phase, 1) << "the game did not come back to the attract sequence";
+    // The end of the game goes on into its final results.
+    for (int t = 1; t <= 900; ++t) {
+        h.run_ticks(1);
+        if (t % 8 == 0) check_texts("after_game");
+        if (t % 150 == 0) frame("after_game_" + std::to_string(t));
+    }
     EXPECT_GE(stats, 4);
     std::printf("%d screens checked, %d frames written\n", screens_checked, frames_written);
     for (const auto& [screen, what] : faults) ADD_FAILURE() << screen << ": " << what;
