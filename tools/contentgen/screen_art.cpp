@@ -248,12 +248,14 @@ struct PanelColours {
     Rgb face, light, dark, accent;
     bool header;  // a strip across the top for a heading
     Rgb header_face{0, 0, 0};
+    int header_h = 28;    // the strip's height; the accent line runs under it
+    int bottom_trim = 0;  // rows the bottom bevel gives up to the page above it
 };
 RgbCanvas panel(int w, int h, const PanelColours& p) {
     RgbCanvas c(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const int dl = x, dt = y, dr = w - 1 - x, db = h - 1 - y, e = std::min({dl, dt, dr, db});
+            const int dl = x, dt = y, dr = w - 1 - x, db = h - 1 - y + p.bottom_trim, e = std::min({dl, dt, dr, db});
             Rgb col;
             if (e == 0 || e == 6) {
                 col = scale(p.dark, 0.4);
@@ -264,8 +266,8 @@ RgbCanvas panel(int w, int h, const PanelColours& p) {
                 col = p.accent;
             } else {
                 col = p.face;
-                if (p.header && dt < 28) col = p.header_face;
-                if (p.header && dt == 28) col = p.accent;
+                if (p.header && dt < p.header_h) col = p.header_face;
+                if (p.header && dt == p.header_h) col = p.accent;
                 col = scale(col, 1.0 - std::max(0, 11 - e) * 0.04);  // a shadow under the bevel
             }
             c.at(x, y) = col;
@@ -334,7 +336,9 @@ ScreenArt screen_art(const std::string& list, int w, int h) {
         return {framed(w, h, {{190, 210, 230}, {40, 50, 70}, {250, 150, 40}, {14, 44, 80}, {8, 22, 44}, true}), true};
     if (list == "PregameItemList") return {pregame(w, h), true};
     static const std::map<std::string, PanelColours> panels = {
-        {"CardsItemList", {{20, 62, 72}, {120, 200, 200}, {8, 30, 36}, {240, 200, 80}, true, {30, 86, 96}}},
+        // The record card's rows start right under the heading plates and
+        // run down to the card's foot: a lower accent line, a thin foot.
+        {"CardsItemList", {{20, 62, 72}, {120, 200, 200}, {8, 30, 36}, {240, 200, 80}, true, {30, 86, 96}, 24, 4}},
         {"WinnerItemList", {{92, 22, 32}, {250, 200, 120}, {60, 10, 16}, {255, 214, 80}, true, {132, 36, 42}}},
         // No heading strip: the team wheel's rows run down from the top.
         {"TeamSelectItemList", {{20, 36, 92}, {140, 170, 240}, {10, 16, 46}, {255, 150, 40}, false}},

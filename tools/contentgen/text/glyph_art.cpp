@@ -145,7 +145,10 @@ GlyphPic glyph_picture(const GlyphLook& look, const std::string& text, int width
     const Fit fit = fit_of(look);
     const int icap = ink_cap(look), pad = look.outline, ew = effect_width(look);
     const bool boxed = fills_cap_box(text);
-    Cover cv = rasterise(Sized(look, fit.size, fit.squeeze), text);
+    // The squeeze that narrows the capitals to their cells would make a
+    // point a tall bar: punctuation keeps the face's own shapes.
+    const double squeeze = boxed ? fit.squeeze : 1.0;
+    Cover cv = rasterise(Sized(look, fit.size, squeeze), text);
     // Picture row y shows cover row y - pad + cap_line: row 0 is the top of
     // the capital box, the capitals' top line is row pad.
     int cap_line = cv.baseline - icap;
@@ -153,10 +156,19 @@ GlyphPic glyph_picture(const GlyphLook& look, const std::string& text, int width
     // is drawn lower so that its whole shape fills the box, top line to
     // the bottom of the hook.
     if (const int below = cv.h - cv.baseline; boxed && below >= 2) {
-        cv = rasterise(Sized(look, fit.size, fit.squeeze, double(icap) / (icap + below)), text);
+        cv = rasterise(Sized(look, fit.size, squeeze, double(icap) / (icap + below)), text);
         cap_line = cv.h - icap;
     }
+    // The face's point is a square: the game's point is round.
+    if (text == "." && cv.w > 2) {
+        const double r = std::min(cv.w, cv.h) / 2.0;
+        for (int y = 0; y < cv.h; ++y)
+            for (int x = 0; x < cv.w; ++x)
+                cv.a[std::size_t(y) * cv.w + x] = static_cast<float>(std::clamp(r + 0.5 - std::hypot(x + 0.5 - cv.w / 2.0, y + 0.5 - cv.h / 2.0), 0.0, 1.0));
+    }
     auto ink = [&](int x, int y) { return cv.at(x - pad, y - pad + cap_line); };
+    // A letter shades over the capital box, punctuation over its own ink.
+    const int shade_top = boxed ? pad : pad - cap_line, shade_rows = boxed ? icap : cv.h;
     auto effect = [&](int x, int y) {
         if (!look.outline) return ink(x - 1, y - 1);
         float m = 0;
@@ -169,7 +181,7 @@ GlyphPic glyph_picture(const GlyphLook& look, const std::string& text, int width
         const float a = ink(x, y);
         if (a >= 0.12f) {
             int full = GLYPH_INK;
-            if (look.shade) full = static_cast<int>(std::lround(15 - 6 * std::clamp(double(y - pad) / std::max(1, icap - 1), 0.0, 1.0)));
+            if (look.shade) full = static_cast<int>(std::lround(15 - 6 * std::clamp(double(y - shade_top) / std::max(1, shade_rows - 1), 0.0, 1.0)));
             return static_cast<u8>(std::clamp(1 + static_cast<int>(std::lround(a * (full - 1))), 2, full));
         }
         return effect(x, y) >= 0.3f ? GLYPH_SHADOW : 0;
