@@ -38,6 +38,10 @@ std::map<Addr, int> glyph_chars() {
     return chars;
 }
 
+const char* const kPageNames[PAGES] = {"title",   "record_tables", "highlights", "demo",     "music_reset", "legal",
+                                  "song",    "credits",       "coaching_tip", "record_tables_2", "demo_2",
+                                  "music_reset_2", "title_2", "showcase", "final_results", "demo_3", "music_reset_3"};
+
 struct ScreenTour : NamedScenario {
     std::map<Addr, int> glyphs = glyph_chars();
     std::map<std::string, std::string> faults;  // first fault of each screen
@@ -106,6 +110,31 @@ struct ScreenTour : NamedScenario {
         }
     }
 
+    // The attract sequence until it enters page `stop`: every page looked
+    // at, then cut short; the menu opened once over the credits.
+    void attract_until(int stop, const std::string& prefix) {
+        int page = attract_page(), entered = 0;
+        for (int t = 0; t < 30000 && attract_page() != stop; ++t) {
+            h.run_ticks(1);
+            const int p = attract_page();
+            if (p != page) page = p, entered = t;
+            if (p < 0 || p >= PAGES) continue;
+            const std::string screen = prefix + kPageNames[p];
+            const int since = t - entered, length = p == DEMO_1 || p == DEMO_2 ? 900 : 320;
+            if (since % 8 == 0) check_texts(screen);
+            if (since == 40 || since == 160 || since == length - 20 || (p == DEMO_1 && since % 150 == 75))
+                frame(screen + "_" + std::to_string(since));
+            if (p == CREDITS && since == 200 && !menu_over_credits) {
+                menu_tour("credits");
+                menu_over_credits = true;
+            }
+            // The page before the one looked for runs out by itself: a
+            // button cutting it short would cut that one short too.
+            if (since == length && p + 1 != stop) press(0, SW_SHOOT);
+        }
+    }
+    bool menu_over_credits = false;
+
     // The in-game menu's screens: main menu, player selection, Configure
     // Player, a capture; then Escape back out level by level.
     void menu_tour(const std::string& over) {
@@ -123,30 +152,10 @@ struct ScreenTour : NamedScenario {
     }
 };
 
-const char* const kPageNames[] = {"title",   "record_tables", "highlights", "demo",     "music_reset", "legal",
-                                  "song",    "credits",       "coaching_tip", "record_tables_2", "demo_2",
-                                  "music_reset_2", "title_2", "showcase", "final_results", "demo_3", "music_reset_3"};
+
 
 TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
-    // The attract sequence: every page looked at, then cut short.
-    int page = attract_page(), entered = 0;
-    bool menu_done = false;
-    for (int t = 0; t < 30000 && attract_page() != DEMO_3; ++t) {
-        h.run_ticks(1);
-        const int p = attract_page();
-        if (p != page) page = p, entered = t;
-        if (p < 0 || p >= PAGES) continue;
-        const std::string screen = kPageNames[p];
-        const int since = t - entered, length = p == DEMO_1 || p == DEMO_2 ? 900 : 320;
-        if (since % 8 == 0) check_texts(screen);
-        if (since == 40 || since == 160 || since == length - 20 || (p == DEMO_1 && since % 150 == 75))
-            frame(screen + "_" + std::to_string(since));
-        if (p == CREDITS && since == 200 && !menu_done) {
-            menu_tour("credits");
-            menu_done = true;
-        }
-        if (since == length) press(0, SW_SHOOT);
-    }
+    attract_until(DEMO_3, "");
     ASSERT_EQ(attract_page(), DEMO_3);
 
     // The pre-game flow: option menu, name and PIN, team select with the
@@ -194,6 +203,9 @@ TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
         if (phase == 3 && period >= 3 && !game_clock_stopped && game_clock <= 2 && game_clock > 0 &&
             team_scores[0] == team_scores[1])
             team_scores[0] += 2;
+        // The short quarters leave few points; the final results want a
+        // game of some.
+        if (phase == 3 && period == 3 && team_scores[0] + team_scores[1] < 24) team_scores[0] += 12, team_scores[1] += 12;
         if (phase == 3) h.hold_switches(0, (t / 40) % 2 ? SW_UP : SW_RIGHT | SW_SHOOT * ((t / 20) % 2));
         if (phase == 4 && since == 0) ++stats;
         const bool snap = phase == 3 ? since % 250 == 30 : phase == 8 ? since % 50 == 10 : since == 60 || since == 200 || since == 500;
@@ -208,12 +220,11 @@ TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
     }
     h.hold_switches(0, 0);
     EXPECT_EQ(game_phase, 1) << "the game did not come back to the attract sequence";
-    // The end of the game goes on into its final results.
-    for (int t = 1; t <= 900; ++t) {
-        h.run_ticks(1);
-        if (t % 8 == 0) check_texts("after_game");
-        if (t % 150 == 0) frame("after_game_" + std::to_string(t));
-    }
+    // The attract sequence again, now with the last game's final results.
+    attract_until(FINAL_RESULTS, "again_");
+    ASSERT_EQ(attract_page(), FINAL_RESULTS);
+    run_checked(200, "final_results");
+    frame("final_results");
     EXPECT_GE(stats, 4);
     std::printf("%d screens checked, %d frames written\n", screens_checked, frames_written);
     for (const auto& [screen, what] : faults) ADD_FAILURE() << screen << ": " << what;

@@ -351,7 +351,15 @@ ScreenArt screen_art(const std::string& list, int w, int h) {
     };
     auto it = panels.find(list);
     if (it == panels.end()) throw std::runtime_error("no picture for " + list);
-    return {panel(w, h, it->second), false};
+    RgbCanvas c = panel(w, h, it->second);
+    if (list == "FinalResultsItemList") {
+        // Headings over the box score's columns: the four quarters at the
+        // x the scores are centred on, and the total.
+        const std::pair<const char*, int> heads[] = {{"1ST", 118}, {"2ND", 153}, {"3RD", 187}, {"4TH", 221}, {"TOTAL", 364}};
+        for (const auto& [text, x] : heads)
+            paint_lettering(c, text, x, 188, 36, 9, {250, 220, 130}, {220, 170, 70}, {20, 8, 34}, 1, true);
+    }
+    return {c, false};
 }
 
 RgbCanvas splash_art() { return splash(400, 255); }
