@@ -13,6 +13,7 @@
 #include <set>
 
 #include "content/image_headers.h"
+#include "game/players/player_process.h"
 #include "platform/vkeys.h"
 #include "shell/blitter.h"
 #include "shell/data_store.h"
@@ -87,6 +88,27 @@ struct ScreenTour : NamedScenario {
                     if (at && at != o) fault(name(at) + " and " + name(o) + " overlap");
                     at = o;
                 }
+        }
+    }
+
+    // Every computer player's tag stands above his head.
+    int tags_seen = 0;
+    void check_cpu_tags() {
+        const Addr tag_image = mem_u32(table_addr("StatusPanelImageList") + 4 * 4);
+        for (int p = 0; p < 4; ++p) {
+            if ((human_mask >> p) & 1 || !player_procs[p] || !player_objects[p]) continue;
+            const Addr head = player_data(player_procs[p]).head_object;
+            const ObjectRecord& body = obj_record(player_objects[p]);
+            for (Addr o = object_list; o && head; o = obj_record(o).link) {
+                const ObjectRecord& t = obj_record(o);
+                if (t.image != tag_image || std::abs(fx_int(t.x) + 7 - fx_int(body.x + body.scaled_anchor_x)) > 1) continue;
+                ++tags_seen;
+                // The head picture's top rows are clear of the hair: the
+                // tag's foot stands on them at the most.
+                const ObjectRecord& hd = obj_record(head);
+                EXPECT_LE(fx_int(t.y) + static_cast<int>(t.size >> 16), fx_int(hd.y) + static_cast<int>(hd.size >> 16) / 8)
+                    << "player " << p << "'s tag stands over his head";
+            }
         }
     }
 
@@ -211,6 +233,9 @@ TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
         const bool snap = phase == 3 ? since % 250 == 30 : phase == 8 ? since % 50 == 10 : since == 60 || since == 200 || since == 500;
         if (snap) frame(screen + (phase == 4 ? "_" + std::to_string(stats) : "") + "_p" + std::to_string(period) + "_" +
                         std::to_string(since));
+        // Before the tip, while everybody stands (a jumper's tag follows
+        // him a tick late).
+        if (phase == 3 && period == 0 && game_clock == CLOCK_PERIOD_START && since % 25 == 0) check_cpu_tags();
         if (phase == 3 && !menu_court && game_clock < kShortPeriod && !game_clock_stopped) {
             menu_tour("court");
             menu_court = true;
@@ -226,6 +251,7 @@ TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
     run_checked(200, "final_results");
     frame("final_results");
     EXPECT_GE(stats, 4);
+    EXPECT_GT(tags_seen, 0);
     std::printf("%d screens checked, %d frames written\n", screens_checked, frames_written);
     for (const auto& [screen, what] : faults) ADD_FAILURE() << screen << ": " << what;
 }
