@@ -197,13 +197,22 @@ RgbCanvas title(int w, int h) {
     return c;
 }
 
-// Calm pages: a soft gradient, a faint court circle, a thin frame.
+// Calm pages: a soft gradient under the arena's roof lights, a dim floor
+// along the foot, a faint court circle, a thin frame. The middle, where
+// the texts stand, stays even.
 struct PageColours {
     Rgb top, middle, bottom, line;
 };
 RgbCanvas page(int w, int h, const PageColours& p) {
     RgbCanvas c(w, h);
+    const int floor_top = h * 86 / 100;
     vgradient(c, 0, h, {{0, p.top}, {0.5, p.middle}, {1, p.bottom}});
+    beam(c, w * 0.12, floor_top, 0.35, 0.09, p.line, 0.10);
+    beam(c, w * 0.88, floor_top, -0.35, 0.09, p.line, 0.10);
+    RgbCanvas floor(w, h);
+    court_floor(floor, floor_top, scale(p.bottom, 1.6), scale(p.middle, 1.3), p.line, 0.0);
+    for (int y = floor_top; y < h; ++y)
+        for (int x = 0; x < w; ++x) c.at(x, y) = mix(c.at(x, y), floor.at(x, y), 0.35);
     vignette(c, 0.35);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
