@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "content/image_headers.h"
 #include "content/table_image.h"
 #include "game/court_calls.h"
 #include "game/fx/fx_objects.h"
@@ -155,7 +156,10 @@ STRETCH(cpu_tag_follow) {
         return proc_kill_self();
     }
     if (!play_halted) R[15] -= 1;
-    follow(R[13], player_objects[p], -7, 3, head_y(p) + fx_make(20));
+    // The point 20 below the head's y takes the tag's anchor, so that the
+    // picture decides how high over the head the tag stands.
+    const s32 anchor_y = mem_cref<ImageHeaderNoPalette>(obj_record(R[13]).image).anchor_y;
+    follow(R[13], player_objects[p], -7, 3, head_y(p) + fx_make(20 - anchor_y));
     return proc_sleep(1, cpu_tag_follow);
 }
 

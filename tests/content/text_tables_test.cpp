@@ -21,8 +21,8 @@ struct TextTables : ::testing::Test {
 };
 
 const char* const kFontChars[11] = {
-    "!'",  "!#$%&'()*+,-./:;=?", "!#$%&'()+,-./:;=?", "!#$%&'(),-./:=?", "!#$&'()+,-./:;=?", "!#$%'()+,-./:=",
-    "!%',./:?", "!#$%&(),./:?", "!#$&(),./:?", "!#$&(),-./:=?", "!#$%&'()+,-./:=?",
+    "!'",  "!#$%&'()*+,-./:;=?", "!#$%&'()+,-./:;=?", "!#$%&'(),-./:=?", "!#$&'()+,-./:;=?", "!#$%'()+,-./:=?",
+    "!%'(),./:?", "!#$%&(),./:?", "!#$&(),./:?", "!#$&(),-./:=?", "!#$%&'()+,-./:=?",
 };
 
 TEST_F(TextTables, ElevenFontsHoldTheirCharactersBackToBack) {
@@ -35,11 +35,15 @@ TEST_F(TextTables, ElevenFontsHoldTheirCharactersBackToBack) {
             const Addr g = glyph(f, c);
             const bool picture = (f == 3 && c >= 0x80 && c <= 0x97) || (f == 10 && c >= 0x90);
             const bool listed = c != 0x20 && c < 0x80 && want.find(static_cast<char>(std::toupper(c))) != std::string::npos;
-            EXPECT_EQ(g != 0, listed || picture) << "font " << f << " code 0x" << std::hex << c;
+            // The in-game menu's fonts 4 and 5 have a blank glyph for the
+            // space (the printer of texts never looks it up).
+            const bool menu_space = c == 0x20 && (f == 4 || f == 5);
+            EXPECT_EQ(g != 0, listed || picture || menu_space) << "font " << f << " code 0x" << std::hex << c;
             count += g != 0;
             if (c >= 'a' && c <= 'z') { EXPECT_EQ(g, glyph(f, c - 32)) << "font " << f << " " << char(c); }
         }
-        EXPECT_EQ(count, 26 * 2 + 10 + static_cast<int>(std::strlen(kFontChars[f])) + (f == 3 ? 24 : f == 10 ? 29 : 0))
+        EXPECT_EQ(count, 26 * 2 + 10 + static_cast<int>(std::strlen(kFontChars[f])) + (f == 3 ? 24 : f == 10 ? 29 : 0) +
+                             (f == 4 || f == 5))
             << "font " << f;
     }
     EXPECT_EQ(table_size("FontTableList"), (10 * 123 + 141) * 4u);
@@ -63,7 +67,7 @@ TEST_F(TextTables, PunctuationSitsInTheLineByItsAnchor) {
         const Addr dot = glyph(f, '.'), cap = glyph(f, 'H');
         EXPECT_EQ(mem_s16(cap + 4), 0);
         EXPECT_EQ(mem_s16(cap + 6), 0);
-        EXPECT_LT(mem_u16(dot + 2), mem_u16(cap + 2) / 2) << f;
+        EXPECT_LT(2 * mem_u16(dot + 2), mem_u16(cap + 2)) << f;
         EXPECT_EQ(-mem_s16(dot + 6) + mem_u16(dot + 2), mem_u16(cap + 2)) << f;  // its bottom on the capitals'
     }
 }

@@ -157,13 +157,26 @@ int text_width(const std::string& s, const TextStyle& st) {
     return hi > lo ? hi - lo : 0;
 }
 
+namespace {
+// Rows the string's ink reaches below its baseline (the hook of J, the tail
+// of Q), 0 when only the rounding of the letters does.
+int descent(const std::string& s, const TextStyle& st) {
+    int below = 0;
+    walk(s, st, [&](const FT_Bitmap& b, int, int top) { below = std::max(below, static_cast<int>(b.rows) - top); });
+    return below >= 2 ? below : 0;
+}
+}  // namespace
+
 void draw_text(Canvas& c, const std::string& s, const TextStyle& st, int x, int y, int box_h, bool centre) {
     FT_Face f = sized(st);
     // Capital height from the metrics of 'H' keeps every picture's text on
-    // one baseline whatever letters it holds.
+    // one baseline whatever letters it holds; a text that reaches below the
+    // line stands higher so the whole of its letters shows in the box.
     FT_Load_Char(f, 'H', FT_LOAD_RENDER);
     const int cap = f->glyph->bitmap_top;
-    const int baseline = y + (box_h + cap) / 2;
+    const int below = descent(s, st);
+    f = sized(st);
+    const int baseline = y + (box_h + cap - below) / 2;
     int lo = 1 << 20;
     walk(s, st, [&](const FT_Bitmap& b, int gx, int) {
         if (b.width) lo = std::min(lo, gx);
@@ -206,7 +219,7 @@ int fit_text_px(const std::string& s, int box_w, int box_h, bool bold, bool cond
         FT_Face f = sized(st);
         FT_Load_Char(f, 'H', FT_LOAD_RENDER);
         int cap = f->glyph->bitmap_top;
-        if (cap > box_h || text_width(s, st) > box_w) break;
+        if (cap + descent(s, st) > box_h || text_width(s, st) > box_w) break;
         best = px;
     }
     return best;

@@ -213,14 +213,16 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
         if (r.form == Form::NoPalette) r.palette = -1;
     } else if (fam == "TeamNameImageTable") {
         static const char* words[] = {"HOME", "AWAY", "VS", "CPU", "TEAM", "ALL"};
-        r.palette = k < 2 ? pool(fam, 0, 1, [&](int) { return ramp_palette(9, {40, 40, 80}, {255, 255, 255}); }) : -1;
+        r.palette = k < 2 ? pool(fam, 0, 1, [&](int) { return ramp_palette(16, {40, 40, 80}, {255, 255, 255}); }) : -1;
         if (k >= 2) r.form = Form::NoPalette;
         std::string t = k < 29 ? league_teams()[k].nickname : words[k - 29];
         for (auto& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         TextStyle st;
         st.px = 10;
         st.condensed = true;
-        st.first = 8;
+        // Full ink in a dark rim, so the name reads on any panel.
+        st.first = 13;
+        st.outline = 1;
         r.w = std::clamp(text_width(t, st) + 4, 28, 79);
         r.h = 9;
         r.control = 0x3000;

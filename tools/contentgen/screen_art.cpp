@@ -197,13 +197,22 @@ RgbCanvas title(int w, int h) {
     return c;
 }
 
-// Calm pages: a soft gradient, a faint court circle, a thin frame.
+// Calm pages: a soft gradient under the arena's roof lights, a dim floor
+// along the foot, a faint court circle, a thin frame. The middle, where
+// the texts stand, stays even.
 struct PageColours {
     Rgb top, middle, bottom, line;
 };
 RgbCanvas page(int w, int h, const PageColours& p) {
     RgbCanvas c(w, h);
+    const int floor_top = h * 86 / 100;
     vgradient(c, 0, h, {{0, p.top}, {0.5, p.middle}, {1, p.bottom}});
+    beam(c, w * 0.12, floor_top, 0.35, 0.09, p.line, 0.10);
+    beam(c, w * 0.88, floor_top, -0.35, 0.09, p.line, 0.10);
+    RgbCanvas floor(w, h);
+    court_floor(floor, floor_top, scale(p.bottom, 1.6), scale(p.middle, 1.3), p.line, 0.0);
+    for (int y = floor_top; y < h; ++y)
+        for (int x = 0; x < w; ++x) c.at(x, y) = mix(c.at(x, y), floor.at(x, y), 0.35);
     vignette(c, 0.35);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -248,12 +257,14 @@ struct PanelColours {
     Rgb face, light, dark, accent;
     bool header;  // a strip across the top for a heading
     Rgb header_face{0, 0, 0};
+    int header_h = 28;    // the strip's height; the accent line runs under it
+    int bottom_trim = 0;  // rows the bottom bevel gives up to the page above it
 };
 RgbCanvas panel(int w, int h, const PanelColours& p) {
     RgbCanvas c(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const int dl = x, dt = y, dr = w - 1 - x, db = h - 1 - y, e = std::min({dl, dt, dr, db});
+            const int dl = x, dt = y, dr = w - 1 - x, db = h - 1 - y + p.bottom_trim, e = std::min({dl, dt, dr, db});
             Rgb col;
             if (e == 0 || e == 6) {
                 col = scale(p.dark, 0.4);
@@ -264,8 +275,8 @@ RgbCanvas panel(int w, int h, const PanelColours& p) {
                 col = p.accent;
             } else {
                 col = p.face;
-                if (p.header && dt < 28) col = p.header_face;
-                if (p.header && dt == 28) col = p.accent;
+                if (p.header && dt < p.header_h) col = p.header_face;
+                if (p.header && dt == p.header_h) col = p.accent;
                 col = scale(col, 1.0 - std::max(0, 11 - e) * 0.04);  // a shadow under the bevel
             }
             c.at(x, y) = col;
@@ -334,9 +345,12 @@ ScreenArt screen_art(const std::string& list, int w, int h) {
         return {framed(w, h, {{190, 210, 230}, {40, 50, 70}, {250, 150, 40}, {14, 44, 80}, {8, 22, 44}, true}), true};
     if (list == "PregameItemList") return {pregame(w, h), true};
     static const std::map<std::string, PanelColours> panels = {
-        {"CardsItemList", {{20, 62, 72}, {120, 200, 200}, {8, 30, 36}, {240, 200, 80}, true, {30, 86, 96}}},
+        // The record card's rows start right under the heading plates and
+        // run down to the card's foot: a lower accent line, a thin foot.
+        {"CardsItemList", {{20, 62, 72}, {120, 200, 200}, {8, 30, 36}, {240, 200, 80}, true, {30, 86, 96}, 24, 4}},
         {"WinnerItemList", {{92, 22, 32}, {250, 200, 120}, {60, 10, 16}, {255, 214, 80}, true, {132, 36, 42}}},
-        {"TeamSelectItemList", {{20, 36, 92}, {140, 170, 240}, {10, 16, 46}, {255, 150, 40}, true, {34, 56, 130}}},
+        // No heading strip: the team wheel's rows run down from the top.
+        {"TeamSelectItemList", {{20, 36, 92}, {140, 170, 240}, {10, 16, 46}, {255, 150, 40}, false}},
         {"StatsItemList", {{18, 26, 60}, {110, 130, 190}, {8, 12, 30}, {230, 190, 90}, true, {30, 44, 96}}},
         {"FinalResultsItemList", {{40, 20, 64}, {160, 120, 210}, {20, 8, 34}, {230, 190, 90}, true, {64, 34, 100}}},
         {"SubstitutionItemList", {{26, 58, 40}, {140, 210, 160}, {10, 28, 18}, {240, 220, 120}, true, {40, 84, 58}}},
@@ -346,7 +360,15 @@ ScreenArt screen_art(const std::string& list, int w, int h) {
     };
     auto it = panels.find(list);
     if (it == panels.end()) throw std::runtime_error("no picture for " + list);
-    return {panel(w, h, it->second), false};
+    RgbCanvas c = panel(w, h, it->second);
+    if (list == "FinalResultsItemList") {
+        // Headings over the box score's columns: the four quarters at the
+        // x the scores are centred on, and the total.
+        const std::pair<const char*, int> heads[] = {{"1ST", 118}, {"2ND", 153}, {"3RD", 187}, {"4TH", 221}, {"TOTAL", 364}};
+        for (const auto& [text, x] : heads)
+            paint_lettering(c, text, x, 188, 36, 9, {250, 220, 130}, {220, 170, 70}, {20, 8, 34}, 1, true);
+    }
+    return {c, false};
 }
 
 RgbCanvas splash_art() { return splash(400, 255); }

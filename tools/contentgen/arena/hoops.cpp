@@ -39,13 +39,13 @@ Rgb steel(double k) { return k >= 1 ? lighter(STEEL, k - 1) : darker(STEEL, k); 
 Sprite board_and_arm() {
     Hoop p(136, 141, 36, 175);
     // The pole, its front face and its right side.
-    for (double hh = 55; hh < 162; ++hh) {
+    for (double hh = 55; hh < 134; ++hh) {
         const Pt a = p.at(7722, hh, 1122), b = p.at(7730, hh, 1122), c = p.at(7730, hh, 1114);
         p.s.line(a.x, a.y, b.x, b.y, steel(0.95));
         p.s.line(b.x, b.y, c.x, c.y, steel(0.7));
     }
     // The arm: a truss from the pole's top to the board's back.
-    const double top = 160, low = 142;
+    const double top = 133, low = 120;
     auto beam = [&](double x0, double h0, double d0, double x1, double h1, double d1, double width, Rgb c) {
         const Pt a = p.at(x0, h0, d0), b = p.at(x1, h1, d1);
         p.s.line(a.x, a.y, b.x, b.y, c, width);
@@ -59,18 +59,19 @@ Sprite board_and_arm() {
         beam(xs(t0), low + 2 * t0, ds(t0), xs(t1), top - 4 * t1, ds(t1), 1.5, steel(0.9));
     }
     // The board: glass with a dark frame, the target square over the rim,
-    // padding along its bottom edge.
+    // padding along its bottom edge. It stands low over the rim, so that
+    // near the hoop it stays below the panels along the top of the screen.
     auto face = [&](double d0, double d1, double h0, double h1, Rgb c) {
         p.s.poly({p.at(7800, h1, d0), p.at(7800, h1, d1), p.at(7800, h0, d1), p.at(7800, h0, d0)}, c);
     };
-    face(1119, 1169, 118, 167, BOARD_EDGE);
-    face(1121, 1167, 121, 165, GLASS);
-    for (int k = 0; k < 6; ++k) face(1121 + k * 7.5, 1124 + k * 7.5, 121, 165, lighter(GLASS, 0.25));  // glare
-    face(1133, 1155, 128, 146, TARGET);
-    face(1135, 1153, 130, 144, GLASS);
-    face(1119, 1169, 115, 120, PAD);
+    face(1119, 1169, 110, 136, BOARD_EDGE);
+    face(1121, 1167, 113, 134, GLASS);
+    for (int k = 0; k < 6; ++k) face(1121 + k * 7.5, 1124 + k * 7.5, 113, 134, lighter(GLASS, 0.25));  // glare
+    face(1133, 1155, 129, 135, TARGET);
+    face(1135, 1153, 130.5, 133.5, GLASS);
+    face(1119, 1169, 107, 111, PAD);
     // The edge of the board facing the view.
-    const Pt e0 = p.at(7797, 167, 1169), e1 = p.at(7800, 167, 1169), e2 = p.at(7800, 115, 1169), e3 = p.at(7797, 115, 1169);
+    const Pt e0 = p.at(7797, 136, 1169), e1 = p.at(7800, 136, 1169), e2 = p.at(7800, 107, 1169), e3 = p.at(7797, 107, 1169);
     p.s.poly({e0, e1, e2, e3}, BOARD_EDGE);
     // The rim's bracket on the board.
     p.s.poly({p.at(7800, 129, 1140), p.at(7800, 129, 1148), p.at(7800, 121, 1148), p.at(7800, 121, 1140)}, steel(0.8));
@@ -249,13 +250,14 @@ Sprite street_base(int w, double side) {
 Sprite street_board() {
     Hoop p(22, 84, -78, 183);
     const Rgb plate{70, 96, 78};
-    p.s.poly({p.uh(78, 120), p.uh(99, 128), p.uh(99, 183), p.uh(78, 175)}, darker(plate, 0.8));
-    p.s.poly({p.uh(80, 123), p.uh(97, 130), p.uh(97, 180), p.uh(80, 173)}, plate);
+    // Low over the rim, like the main court's board, clear of the panels.
+    p.s.poly({p.uh(78, 114), p.uh(99, 122), p.uh(99, 141), p.uh(78, 133)}, darker(plate, 0.8));
+    p.s.poly({p.uh(80, 117), p.uh(97, 124), p.uh(97, 138), p.uh(80, 131)}, plate);
     for (int y = 0; y < 84; y += 3)
         for (int x = 0; x < 22; x += 3)
             if (!p.s.clear_at(x, y)) p.s.put(x, y, darker(plate, 0.55));  // perforations
-    p.s.poly({p.uh(85, 130), p.uh(93, 133), p.uh(93, 150), p.uh(85, 147)}, {230, 230, 220});
-    p.s.poly({p.uh(86, 132), p.uh(92, 135), p.uh(92, 148), p.uh(86, 145)}, plate);
+    p.s.poly({p.uh(85, 127), p.uh(93, 130), p.uh(93, 137), p.uh(85, 134)}, {230, 230, 220});
+    p.s.poly({p.uh(86, 129), p.uh(92, 132), p.uh(92, 135), p.uh(86, 132)}, plate);
     p.s.rect(p.uh(78, 120).x, p.uh(78, 120).y, 4, 20, steel(0.9));  // the plate on the gooseneck
     return p.s;
 }

@@ -85,7 +85,10 @@ void styles(Gen& g) {
 // {text, logo, x, y, style} per page.
 void legal_tables(ImageBuilder& img) {
     std::vector<Addr> texts;
-    for (const LegalPage& p : legal_pages()) texts.push_back(put_string(img, p.text));
+    for (const LegalPage& p : legal_pages()) {
+        require_glyphs(3, p.text, "a legal page");
+        texts.push_back(put_string(img, p.text));
+    }
     img.align(4);
     img.begin_table("LegalPageList");
     for (std::size_t i = 0; i < legal_pages().size(); ++i) {
@@ -111,7 +114,10 @@ void photo_list(ImageBuilder& img, int list) {
                                           {67, 223}, {152, 223}, {235, 223}, {320, 223}};
     const auto& photos = credits_photos(list);
     std::vector<Addr> names;
-    for (const CreditsPhoto& p : photos) names.push_back(put_string(img, p.name));
+    for (const CreditsPhoto& p : photos) {
+        require_glyphs(3, p.name, "a credits photo");
+        names.push_back(put_string(img, p.name));
+    }
     img.align(4);
     const std::string name = "CreditsPhotoList" + std::to_string(list);
     img.begin_table(name);
@@ -139,8 +145,11 @@ void credits_list(ImageBuilder& img, const std::string& name, const std::vector<
         Addr heading, first, second;
     };
     std::vector<Texts> t;
-    for (const CreditsPage& p : pages)
+    for (const CreditsPage& p : pages) {
+        require_glyphs(6, p.heading, "a credits heading");
+        require_glyphs(5, p.first + p.second, "a credits page");
         t.push_back({put_string(img, p.heading), put_string(img, p.first), put_string(img, p.second)});
+    }
     img.align(4);
     img.begin_table(name);
     for (std::size_t i = 0; i < pages.size(); ++i) {
@@ -171,6 +180,7 @@ void highlight_words(ImageBuilder& img) {
         {"SPIN", "MOVES"},      {"DIGITAL", "SOUND"}, {"MC", "HOOPLA"},   {"MEGA", "SECRETS"}, {"AND", "MORE!"},
     };
     std::vector<Addr> at;
+    for (const auto& p : pairs) require_glyphs(7, std::string(p[0]) + p[1], "a highlight");
     for (const auto& p : pairs) at.push_back(put_string(img, p[0])), at.push_back(put_string(img, p[1]));
     img.align(4);
     img.begin_table("HighlightWordList");
@@ -202,7 +212,11 @@ void showcase_tables(ImageBuilder& img) {
 
 void tip_tables(ImageBuilder& img) {
     std::vector<std::string> titles, bodies;
-    for (const Tip& t : coaching_tips()) titles.push_back(t.title), bodies.push_back(t.body);
+    for (const Tip& t : coaching_tips()) {
+        require_glyphs(5, t.title, "a coaching tip's title");
+        require_glyphs(4, t.body, "a coaching tip");
+        titles.push_back(t.title), bodies.push_back(t.body);
+    }
     string_list(img, "TipTitleList", titles);
     string_list(img, "TipBodyList", bodies);
 }

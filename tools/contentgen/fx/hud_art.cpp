@@ -250,7 +250,9 @@ void draw_hud_art(Gen& g, std::vector<GlobRecord>& recs) {
         put(rec(ARROW_FIRST + 4 + q), arrow_picture(q, true), markers, 0, 0, g);
         put(rec(MARKER_FIRST + q), marker_picture(q), markers, 7, 25, g);
     }
-    put(rec(CPU_TAG), cpu_tag_picture(), markers, 10, 10, g);
+    // The tag's anchor goes 20 below the head's y: the tag stands with its
+    // foot a few pixels over the top of the head.
+    put(rec(CPU_TAG), cpu_tag_picture(), markers, 10, 29, g);
 
     using namespace fx_palettes;
     put(rec(LABEL_40), label_picture(40, 19, "JOIN", "NOW!"), PANEL_LABEL, 20, 0, g);

@@ -96,13 +96,17 @@ void ranking_tables(ImageBuilder& img) {
 }
 
 void record_table_tables(ImageBuilder& img) {
-    string_list(img, "RecordTableTitleList",
-                {"BEST OVERALL PLAYER", "GRAND CHAMPIONS", "WORLD RECORDS", "GREATEST PLAYERS", "BIGGEST WINNERS",
-                 "BEST OFFENSIVE PLAYERS", "BEST DEFENSIVE PLAYERS", "EXPERIENCED PLAYERS", "CURRENT WINNING STREAK"});
-    string_list(img, "RecordTableSubtitleList",
-                {"(all stats based on 4 games minimum)", "(defeated all 29 zbl teams)", "(best individual records)",
-                 "(best win percentage)", "(most games won)", "(avg. team pts. scored per game)",
-                 "(avg. team pts. allowed per game)", "(most games played)", "(consecutive wins)"});
+    const std::vector<std::string> titles = {"BEST OVERALL PLAYER", "GRAND CHAMPIONS", "WORLD RECORDS",
+                                             "GREATEST PLAYERS", "BIGGEST WINNERS", "BEST OFFENSIVE PLAYERS",
+                                             "BEST DEFENSIVE PLAYERS", "EXPERIENCED PLAYERS", "CURRENT WINNING STREAK"};
+    const std::vector<std::string> subtitles = {"(all stats based on 4 games minimum)", "(defeated all 29 zbl teams)",
+                                                "(best individual records)", "(best win percentage)", "(most games won)",
+                                                "(avg. team pts. scored per game)", "(avg. team pts. allowed per game)",
+                                                "(most games played)", "(consecutive wins)"};
+    for (const auto& t : titles) require_glyphs(6, t, "a record table title");
+    for (const auto& t : subtitles) require_glyphs(10, t, "a record table subtitle");
+    string_list(img, "RecordTableTitleList", titles);
+    string_list(img, "RecordTableSubtitleList", subtitles);
     style(img, "RecordTableTitleStyle", 6, 6, 0, 200, 7, 578);
     style(img, "RecordTableSubtitleStyle", 10, 7, 0, 200, 32, kLabelPalette);
 

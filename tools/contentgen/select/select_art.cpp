@@ -236,7 +236,9 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
         a.put(226, a.pal("stats_back", {40, 55, 110}), c);
     }
     // The flames under a player on fire: ten frames of rising tongues,
-    // standing on their bottom-left corner; a pair shows frames n and n + 3.
+    // standing on their bottom-left corner; a pair shows frames n and n + 3,
+    // the right one mirrored. They climb the column's outer edge (x 0 here)
+    // and stay low toward its middle, clear of the figures.
     {
         const int fire = a.pal("stats fire", {255, 110, 20});
         for (int n = 0; n < 10; ++n) {
@@ -244,7 +246,8 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
             Canvas c(44, h);
             const double phase = n * 2 * 3.14159265 / 10;
             for (int x = 0; x < 44; ++x) {
-                const double side = std::sqrt(std::sin(3.14159265 * (x + 0.5) / 44));
+                const double out = 1.0 - (x + 0.5) / 44;
+                const double side = std::clamp(0.1 + 0.9 * out * out * out, 0.0, 1.0) * std::sqrt(std::min(1.0, (x + 0.5) / 4));
                 const double top = h * side * (0.62 + 0.22 * std::sin(x * 0.31 + phase) + 0.14 * std::sin(x * 0.83 - 2 * phase));
                 for (int y = 0; y < h; ++y) {
                     const double up = h - 1 - y;
@@ -299,7 +302,13 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
 
     // Team select: the wheel frame, the team panels, the lineup backdrop,
     // the team-info box, the legend, the prompts, the banner cycle.
-    a.put(365, 494, frame(82, 12, 2));
+    {
+        // The box round the wheel's chosen row: light on the dark panel.
+        Canvas box(82, 12);
+        box.frame_rect(0, 0, 82, 12, 28);
+        box.frame_rect(1, 1, 80, 10, 22);
+        a.put(365, 494, box);
+    }
     for (int s = 0; s < 2; ++s) {
         Canvas c(180, 65);
         c.fill_rect(2, 2, 176, 61, 3);

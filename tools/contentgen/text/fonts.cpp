@@ -10,7 +10,9 @@
 
 namespace {
 
-// The characters besides A-Z of each font.
+// The look and the characters besides A-Z of each font. Fonts 4, 5 and 10,
+// which the in-game menu prints over any still of the game, carry a dark
+// outline all round.
 const std::string kDigits = "0123456789";
 struct FontPlan {
     GlyphLook look;
@@ -22,17 +24,22 @@ const FontPlan& font_plan(int f) {
         {{8, 6, true, true, 0, false, 0}, kDigits + "!#$%&'()*+,-./:;=?"},
         {{8, 6, true, true, 0, false, 0}, kDigits + "!#$%&'()+,-./:;=?"},
         {{9, 8, true, true, 0, false, 0}, kDigits + "!#$%&'(),-./:=?"},
-        {{11, 10, true, true, 0, false, 0}, kDigits + "!#$&'()+,-./:;=?"},
-        {{20, 16, true, true, 1, true, 1}, kDigits + "!#$%'()+,-./:="},
-        {{22, 17, true, true, 1, true, 1}, kDigits + "!%',./:?"},
+        {{11, 10, true, true, 1, false, 0}, kDigits + "!#$&'()+,-./:;=?"},
+        {{20, 16, true, true, 1, true, 1}, kDigits + "!#$%'()+,-./:=?"},
+        {{22, 17, true, true, 1, true, 1}, kDigits + "!%'(),./:?"},
         {{54, 46, true, false, 2, true, 2}, kDigits + "!#$%&(),./:?"},
         {{9, 8, true, false, 0, false, 0}, kDigits + "!#$&(),./:?"},
         {{11, 9, true, false, 0, false, 0}, kDigits + "!#$&(),-./:=?"},
-        {{9, 9, true, false, 0, false, 0}, kDigits + "!#$%&'()+,-./:=?"},
+        {{9, 9, true, false, 1, false, 0}, kDigits + "!#$%&'()+,-./:=?"},
     }};
     return plans.at(static_cast<std::size_t>(f));
 }
 std::string charset(int f) { return "ABCDEFGHIJKLMNOPQRSTUVWXYZ" + font_plan(f).chars; }
+
+// The in-game menu prints fonts 4 and 5 with a gap of 2 after every
+// character and moves a space without glyph by that gap alone: their space
+// is a blank glyph as wide as a word gap wants.
+int menu_space_width(int f) { return f == 4 ? 4 : f == 5 ? 7 : 0; }
 
 // Font 3's word pictures, codes 0x80-0x97: the labels of the record pages.
 // The team list stands 0x92 ("YOUR") or 0x87 ("NOT YET") over 0x85, which
@@ -262,6 +269,13 @@ void build_font_glyphs(Gen& g, std::vector<GlobRecord>& recs, const std::vector<
                 glyph_at(n, font_plan(f).look, std::string(1, c), f == 0 || f == 7 ? gold : white);
             font_glyph[{f, c}] = n;
         }
+        if (const int w = menu_space_width(f)) {
+            const int n = take();
+            GlyphPic blank;
+            blank.pic = Canvas(w, 1);
+            put(g, at(n), n, blank, white);
+            font_glyph[{f, ' '}] = n;
+        }
         if (f == 3) {
             for (std::size_t w = 0; w < kWordPictures.size(); ++w) {
                 const auto& [top, bottom] = kWordPictures[w];
@@ -340,6 +354,16 @@ void font_specimens(Gen& g) {
 
 }  // namespace
 
+void require_glyphs(int font, const std::string& text, const std::string& where) {
+    const std::string have = charset(font);
+    for (unsigned char c : text) {
+        const unsigned char u = static_cast<unsigned char>(std::toupper(c));
+        if (c <= ' ' || c >= 0x80 || have.find(static_cast<char>(u)) != std::string::npos) continue;
+        throw std::runtime_error(where + ": font " + std::to_string(font) + " has no glyph for '" + std::string(1, static_cast<char>(c)) +
+                                 "' in \"" + text + "\"");
+    }
+}
+
 int font_glyph_record(int font, char c) { return font_glyph.at({font, static_cast<unsigned char>(c)}); }
 int font_glyph_width(int font, char c) { return glyph_pics.at(font_glyph_record(font, c)).pic.w; }
 
@@ -355,7 +379,7 @@ void build_font_tables(Gen& g) {
             const int c = code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
             if (f == 10 && code >= kTeamFirst) {
                 img.put_record_ref("TeamNameImageTable", static_cast<u32>(code - kTeamFirst));
-            } else if (auto it = font_glyph.find({f, c}); it != font_glyph.end() && code != ' ') {
+            } else if (auto it = font_glyph.find({f, c}); it != font_glyph.end()) {
                 img.put_record_ref("GlobImageTable", static_cast<u32>(it->second));
             } else {
                 img.put_u32(0);

@@ -1,6 +1,7 @@
 // The fonts: the glyph pictures of FontGlyphTable, the eleven FontTables of
 // FontTableList, LetterGlyphTable, CharacterMap and the text palettes.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "tools/contentgen/gen.h"
@@ -19,6 +20,10 @@ inline constexpr int FONT_COUNT = 11;
 int font_glyph_record(int font, char c);
 // Its width: how far the printer moves the cursor after it.
 int font_glyph_width(int font, char c);
+
+// Refuses (throws) a text that a font cannot print whole: every character
+// but blanks, control bytes and word pictures needs its glyph.
+void require_glyphs(int font, const std::string& text, const std::string& where);
 
 // A TextStyle in its 20-byte slot (TextStyleEntry): font n's glyph table,
 // spacing, origin, PaletteTable entry (-1 none) and line-start routine.

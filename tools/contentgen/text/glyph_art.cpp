@@ -35,9 +35,9 @@ struct Cover {
 // A face set to a size (26.6 pixels) and a horizontal squeeze.
 struct Sized {
     FT_Face face;
-    Sized(const GlyphLook& look, long size, double squeeze) : face(face_of(look.bold, look.condensed)) {
+    Sized(const GlyphLook& look, long size, double squeeze, double lower = 1.0) : face(face_of(look.bold, look.condensed)) {
         FT_Set_Char_Size(face, 0, size, 72, 72);
-        FT_Matrix m{static_cast<FT_Fixed>(std::lround(squeeze * 65536)), 0, 0, 0x10000};
+        FT_Matrix m{static_cast<FT_Fixed>(std::lround(squeeze * 65536)), 0, 0, static_cast<FT_Fixed>(std::lround(lower * 65536))};
         FT_Set_Transform(face, &m, nullptr);
     }
     FT_GlyphSlot load(char c) const {
@@ -143,14 +143,32 @@ void resize(GlyphPic& g, int w, int h) {
 
 GlyphPic glyph_picture(const GlyphLook& look, const std::string& text, int width, int height) {
     const Fit fit = fit_of(look);
-    const Sized s(look, fit.size, fit.squeeze);
-    const Cover cv = rasterise(s, text);
     const int icap = ink_cap(look), pad = look.outline, ew = effect_width(look);
     const bool boxed = fills_cap_box(text);
+    // The squeeze that narrows the capitals to their cells would make a
+    // point a tall bar: punctuation keeps the face's own shapes.
+    const double squeeze = boxed ? fit.squeeze : 1.0;
+    Cover cv = rasterise(Sized(look, fit.size, squeeze), text);
     // Picture row y shows cover row y - pad + cap_line: row 0 is the top of
     // the capital box, the capitals' top line is row pad.
-    const int cap_line = cv.baseline - icap;
+    int cap_line = cv.baseline - icap;
+    // A letter that reaches below the line (the hook of J, the tail of Q)
+    // is drawn lower so that its whole shape fills the box, top line to
+    // the bottom of the hook.
+    if (const int below = cv.h - cv.baseline; boxed && below >= 2) {
+        cv = rasterise(Sized(look, fit.size, squeeze, double(icap) / (icap + below)), text);
+        cap_line = cv.h - icap;
+    }
+    // The face's point is a square: the game's point is round.
+    if (text == "." && cv.w > 2) {
+        const double r = std::min(cv.w, cv.h) / 2.0;
+        for (int y = 0; y < cv.h; ++y)
+            for (int x = 0; x < cv.w; ++x)
+                cv.a[std::size_t(y) * cv.w + x] = static_cast<float>(std::clamp(r + 0.5 - std::hypot(x + 0.5 - cv.w / 2.0, y + 0.5 - cv.h / 2.0), 0.0, 1.0));
+    }
     auto ink = [&](int x, int y) { return cv.at(x - pad, y - pad + cap_line); };
+    // A letter shades over the capital box, punctuation over its own ink.
+    const int shade_top = boxed ? pad : pad - cap_line, shade_rows = boxed ? icap : cv.h;
     auto effect = [&](int x, int y) {
         if (!look.outline) return ink(x - 1, y - 1);
         float m = 0;
@@ -163,7 +181,7 @@ GlyphPic glyph_picture(const GlyphLook& look, const std::string& text, int width
         const float a = ink(x, y);
         if (a >= 0.12f) {
             int full = GLYPH_INK;
-            if (look.shade) full = static_cast<int>(std::lround(15 - 6 * std::clamp(double(y - pad) / std::max(1, icap - 1), 0.0, 1.0)));
+            if (look.shade) full = static_cast<int>(std::lround(15 - 6 * std::clamp(double(y - shade_top) / std::max(1, shade_rows - 1), 0.0, 1.0)));
             return static_cast<u8>(std::clamp(1 + static_cast<int>(std::lround(a * (full - 1))), 2, full));
         }
         return effect(x, y) >= 0.3f ? GLYPH_SHADOW : 0;

@@ -1,0 +1,259 @@
+// Every screen a person meets, through the real program: the attract
+// sequence page by page, the pre-game flow, a match with its breaks and
+// the end of the game, and the in-game menu over the credits and over the
+// court. On every screen each printed character stands wholly on the
+// screen and no two characters' ink covers the same pixel.
+//
+// With SKYBRAWL_SCREEN_FRAMES set to a folder the tour also writes frames
+// of every screen there, three times their size (the `screen_frames`
+// build target).
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "content/image_headers.h"
+#include "game/players/player_process.h"
+#include "platform/vkeys.h"
+#include "shell/blitter.h"
+#include "shell/data_store.h"
+#include "tests/scenarios/scenario.h"
+#include "tools/png/png_write.h"
+
+namespace {
+
+constexpr int kW = GAME_AREA_WIDTH, kH = GAME_AREA_HEIGHT;
+
+// Glyph headers of every font and of the letter-code table, with the
+// character each shows (for the messages).
+std::map<Addr, int> glyph_chars() {
+    std::map<Addr, int> chars;
+    for (u32 f = 0; f < 11; ++f) {
+        const Addr table = table_record("FontTableList", f);
+        for (int c = 0x21; c <= (f == 10 ? 0xAC : 0x9A); ++c)
+            if (const Addr g = mem_u32(table + 4u * static_cast<u32>(c - 0x20))) chars.emplace(g, c);
+    }
+    const Addr letters = table_addr("LetterGlyphTable");
+    for (u32 e = 0; e < 31; ++e)
+        if (const Addr g = mem_u32(letters + 4 * e)) chars.emplace(g, e >= 2 && e <= 27 ? 'A' + int(e) - 2 : '!');
+    return chars;
+}
+
+const char* const kPageNames[PAGES] = {"title",   "record_tables", "highlights", "demo",     "music_reset", "legal",
+                                  "song",    "credits",       "coaching_tip", "record_tables_2", "demo_2",
+                                  "music_reset_2", "title_2", "showcase", "final_results", "demo_3", "music_reset_3"};
+
+struct ScreenTour : NamedScenario {
+    std::map<Addr, int> glyphs = glyph_chars();
+    std::map<std::string, std::string> faults;  // first fault of each screen
+    std::string frames = std::getenv("SKYBRAWL_SCREEN_FRAMES") ? std::getenv("SKYBRAWL_SCREEN_FRAMES") : "";
+    int frames_written = 0, screens_checked = 0;
+
+    // The printed characters now on screen: wholly inside it, their ink
+    // (glyph pixels 2 and up; 1 is the outline or shadow) apart. A glyph
+    // wholly off the screen is parked there on purpose and not shown.
+    void check_texts(const std::string& screen) {
+        ++screens_checked;
+        std::vector<Addr> owner(kW * kH, 0);
+        auto fault = [&](const std::string& what) { faults.emplace(screen, what); };
+        auto name = [&](Addr o) {
+            const ObjectRecord& r = obj_record(o);
+            char b[64];
+            std::snprintf(b, sizeof b, "'%c' (0x%02X) at %d,%d size %ux%u", glyphs.at(r.image) < 0x80 ? glyphs.at(r.image) : '#',
+                          glyphs.at(r.image), fx_int(r.x), fx_int(r.y), r.size & 0xFFFF, r.size >> 16);
+            return std::string(b);
+        };
+        for (Addr o = object_list; o; o = obj_record(o).link) {
+            const ObjectRecord& r = obj_record(o);
+            if (!glyphs.count(r.image) || !(r.draw_control & DrawControl::MODE_MASK)) continue;
+            // Text on its way in or out moves; it is looked at where it stops.
+            if (!(r.creation_flags & CreationFlags::SCREEN_FIXED) || r.x_velocity || r.y_velocity) continue;
+            const int w = static_cast<int>(r.size & 0xFFFF), hgt = static_cast<int>(r.size >> 16);
+            // An object that once took a glyph's header but shows pictures
+            // of its own (the code-entry panel) is no printed character.
+            const auto& head = mem_cref<ImageHeaderNoPalette>(r.image);
+            if (head.width != w || head.height != hgt) continue;
+            const int x0 = fx_int(r.x), y0 = fx_int(r.y);
+            if (x0 >= kW || y0 >= kH || x0 + w <= 0 || y0 + hgt <= 0) continue;
+            if (x0 < 0 || y0 < 0 || x0 + w > kW || y0 + hgt > kH) {
+                fault(name(o) + " reaches off the screen");
+                continue;
+            }
+            const u8* px = glob_pixels(r.pixels, u64(w) * hgt);
+            if (!px) continue;
+            for (int j = 0; j < hgt; ++j)
+                for (int i = 0; i < w; ++i) {
+                    if (px[j * w + i] < 2) continue;
+                    Addr& at = owner[(y0 + j) * kW + x0 + i];
+                    if (at && at != o) fault(name(at) + " and " + name(o) + " overlap");
+                    at = o;
+                }
+        }
+    }
+
+    // Every computer player's tag stands above his head.
+    int tags_seen = 0;
+    void check_cpu_tags() {
+        const Addr tag_image = mem_u32(table_addr("StatusPanelImageList") + 4 * 4);
+        for (int p = 0; p < 4; ++p) {
+            if ((human_mask >> p) & 1 || !player_procs[p] || !player_objects[p]) continue;
+            const Addr head = player_data(player_procs[p]).head_object;
+            const ObjectRecord& body = obj_record(player_objects[p]);
+            for (Addr o = object_list; o && head; o = obj_record(o).link) {
+                const ObjectRecord& t = obj_record(o);
+                if (t.image != tag_image || std::abs(fx_int(t.x) + 7 - fx_int(body.x + body.scaled_anchor_x)) > 1) continue;
+                ++tags_seen;
+                // The head picture's top rows are clear of the hair: the
+                // tag's foot stands on them at the most.
+                const ObjectRecord& hd = obj_record(head);
+                EXPECT_LE(fx_int(t.y) + static_cast<int>(t.size >> 16), fx_int(hd.y) + static_cast<int>(hd.size >> 16) / 8)
+                    << "player " << p << "'s tag stands over his head";
+            }
+        }
+    }
+
+    // The frame, three times its size, when frames are asked for.
+    void frame(const std::string& name) {
+        if (frames.empty()) return;
+        const std::vector<u16> px = h.frame();
+        std::vector<u16> big(std::size_t(kW) * kH * 9);
+        for (int y = 0; y < kH * 3; ++y)
+            for (int x = 0; x < kW * 3; ++x) big[std::size_t(y) * kW * 3 + x] = px[std::size_t(y / 3) * kW + x / 3];
+        char n[16];
+        std::snprintf(n, sizeof n, "%03d_", frames_written++);
+        png_write_565(frames + "/" + n + name + ".png", kW * 3, kH * 3, big.data(), kW * 3);
+    }
+
+    // Runs n ticks, checking the texts every 8th and at the end.
+    void run_checked(int n, const std::string& screen) {
+        for (int t = 1; t <= n; ++t) {
+            h.run_ticks(1);
+            if (t % 8 == 0 || t == n) check_texts(screen);
+        }
+    }
+
+    // The attract sequence until it enters page `stop`: every page looked
+    // at, then cut short; the menu opened once over the credits.
+    void attract_until(int stop, const std::string& prefix) {
+        int page = attract_page(), entered = 0;
+        for (int t = 0; t < 30000 && attract_page() != stop; ++t) {
+            h.run_ticks(1);
+            const int p = attract_page();
+            if (p != page) page = p, entered = t;
+            if (p < 0 || p >= PAGES) continue;
+            const std::string screen = prefix + kPageNames[p];
+            const int since = t - entered, length = p == DEMO_1 || p == DEMO_2 ? 900 : 320;
+            if (since % 8 == 0) check_texts(screen);
+            if (since == 40 || since == 160 || since == length - 20 || (p == DEMO_1 && since % 150 == 75))
+                frame(screen + "_" + std::to_string(since));
+            if (p == CREDITS && since == 200 && !menu_over_credits) {
+                menu_tour("credits");
+                menu_over_credits = true;
+            }
+            // The page before the one looked for runs out by itself: a
+            // button cutting it short would cut that one short too.
+            if (since == length && p + 1 != stop) press(0, SW_SHOOT);
+        }
+    }
+    bool menu_over_credits = false;
+
+    // The in-game menu's screens: main menu, player selection, Configure
+    // Player, a capture; then Escape back out level by level.
+    void menu_tour(const std::string& over) {
+        using namespace vk;
+        const std::vector<s32> keys = {escape, down, return_, return_, down, return_, escape, escape, escape, escape};
+        static const char* const shown[] = {"", "main", "main_configure", "players", "configure", "configure_shoot",
+                                            "capture", "configure_back", "players_back", "main_back"};
+        int screens = 0;
+        h.type_keys(keys, [&](std::size_t i) {
+            if (i >= 1 && i < keys.size()) frame("menu_" + over + "_" + shown[i]);
+            ++screens;
+        });
+        for (int i = 0; i < 20 && screens < static_cast<int>(keys.size()); ++i) h.run_ticks(1);
+        EXPECT_EQ(screens, static_cast<int>(keys.size())) << "the menu over " << over;
+    }
+};
+
+
+
+TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
+    attract_until(DEMO_3, "");
+    ASSERT_EQ(attract_page(), DEMO_3);
+
+    // The pre-game flow: option menu, name and PIN, team select with the
+    // team's record box, the match-up screen.
+    start_game(0);
+    run_checked(30, "option_menu");
+    frame("option_menu");
+    press(0, SW_SHOOT);
+    ASSERT_TRUE(run_until([] { return var<s32>("name_entry_open") == 1 && players_choosing != 0; }, 400));
+    run_checked(40, "name_entry");
+    frame("name_entry");
+    cell = 0, columns = 5;
+    enter(0, "ANN", "1234");
+    run_checked(60, "name_entry_done");
+    frame("name_entry_done");
+    ASSERT_TRUE(run_until([] { return players_choosing != 0 && process_with_id(SELECT_COUNTDOWN_ID) && var<s32>("name_entry_open") == 0; }, 600));
+    run_checked(30, "team_select");
+    frame("team_select");
+    press(0, SW_DOWN);
+    h.hold_switches(0, SW_PASS);
+    run_checked(30, "team_info");
+    frame("team_info");
+    h.hold_switches(0, 0);
+    run_checked(10, "team_select");
+    press(0, SW_SHOOT);
+    for (int t = 0; t < 1500 && !(game_phase == 3 && players_ready == 1); ++t) {
+        h.run_ticks(1);
+        if (t % 8 == 0) check_texts("match_up");
+        if (t % 120 == 60) frame("match_up_" + std::to_string(t));
+    }
+    ASSERT_EQ(game_phase, 3);
+
+    // The match: help pages, the tip-off, play near both hoops, the menu
+    // over the court, the breaks between quarters and the end.
+    int phase = -1, since = 0, stats = 0;
+    bool cut = false, menu_court = false;
+    for (int t = 0; t < 30000; ++t) {
+        h.run_ticks(1);
+        if (game_phase != phase) phase = game_phase, since = 0;
+        if (phase == 1) break;
+        const std::string screen = "phase" + std::to_string(phase);
+        if (since % 8 == 0) check_texts(screen);
+        if (phase == 3 && game_clock == CLOCK_PERIOD_START && !game_clock_stopped && !cut) game_clock = kShortPeriod, cut = true;
+        if (game_clock != CLOCK_PERIOD_START && game_clock != kShortPeriod) cut = false;
+        if (phase == 3 && period >= 3 && !game_clock_stopped && game_clock <= 2 && game_clock > 0 &&
+            team_scores[0] == team_scores[1])
+            team_scores[0] += 2;
+        // The short quarters leave few points; the final results want a
+        // game of some.
+        if (phase == 3 && period == 3 && team_scores[0] + team_scores[1] < 24) team_scores[0] += 12, team_scores[1] += 12;
+        if (phase == 3) h.hold_switches(0, (t / 40) % 2 ? SW_UP : SW_RIGHT | SW_SHOOT * ((t / 20) % 2));
+        if (phase == 4 && since == 0) ++stats;
+        const bool snap = phase == 3 ? since % 250 == 30 : phase == 8 ? since % 50 == 10 : since == 60 || since == 200 || since == 500;
+        if (snap) frame(screen + (phase == 4 ? "_" + std::to_string(stats) : "") + "_p" + std::to_string(period) + "_" +
+                        std::to_string(since));
+        // Before the tip, while everybody stands (a jumper's tag follows
+        // him a tick late).
+        if (phase == 3 && period == 0 && game_clock == CLOCK_PERIOD_START && since % 25 == 0) check_cpu_tags();
+        if (phase == 3 && !menu_court && game_clock < kShortPeriod && !game_clock_stopped) {
+            menu_tour("court");
+            menu_court = true;
+        }
+        if (phase == 2 && since == 60) press(0, SW_BUYIN);
+        ++since;
+    }
+    h.hold_switches(0, 0);
+    EXPECT_EQ(game_phase, 1) << "the game did not come back to the attract sequence";
+    // The attract sequence again, now with the last game's final results.
+    attract_until(FINAL_RESULTS, "again_");
+    ASSERT_EQ(attract_page(), FINAL_RESULTS);
+    run_checked(200, "final_results");
+    frame("final_results");
+    EXPECT_GE(stats, 4);
+    EXPECT_GT(tags_seen, 0);
+    std::printf("%d screens checked, %d frames written\n", screens_checked, frames_written);
+    for (const auto& [screen, what] : faults) ADD_FAILURE() << screen << ": " << what;
+}
+
+}  // namespace
