@@ -81,48 +81,27 @@ void draw_copy16(const SpriteRecord& r, const Axis& ax, const Axis& ay, u8* dst)
 std::vector<s32> column_scratch;
 std::vector<u8> row_scratch;
 
-// n pixels of a piece's 16-bit form: index 0 keeps the destination. Eight
-// indices are tested at a time; eight opaque ones are one 16-byte copy.
-void paint_form_row(u16* d, const u16* c, const u8* idx, int n) {
-    constexpr u64 ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-    int j = 0;
-    for (; j + 8 <= n; j += 8) {
-        u64 q;
-        std::memcpy(&q, idx + j, 8);
-        if (q == 0) continue;
-        if (((q - ones) & ~q & highs) == 0) {
-            std::memcpy(d + j, c + j, 16);
-            continue;
-        }
-        for (int k = j; k < j + 8; ++k) d[k] = idx[k] ? c[k] : d[k];
-    }
-    for (; j < n; ++j) d[j] = idx[j] ? c[j] : d[j];
-}
-
 // Modes 3 and 6. Rows that step one source column at a time, either way,
-// come from the piece's 16-bit form where it has one, else straight from
-// the source (a mirrored picture read leftwards); all other rows are
-// sampled through a column table worked out once per sprite.
+// are read straight from the source (a mirrored picture leftwards), or,
+// off the wide path, copied from the piece's 16-bit form where it has
+// one; all other rows are sampled through a column table worked out once
+// per sprite.
 void draw_palette(const SpriteRecord& r, const Axis& ax, const Axis& ay, u8* dst) {
+    const PaletteRows rows(r.palette);
     const int cols = static_cast<int>(ax.count);
     const bool rightwards = ax.step == 0x10000, leftwards = ax.step == -0x10000;
     const s64 x0 = ax.src >> 16;
     s64 sy = ay.src;
-    if (rightwards || leftwards) {
+    if ((rightwards || leftwards) && !rows.wide()) {
         if (const PieceForm* form = piece_form(r, leftwards)) {
             const s64 first = leftwards ? r.width - 1 - x0 : x0;  // the form's column of the first pixel
             for (s64 k = 0; k < ay.count; ++k, sy += ay.step, dst += blit_stride) {
                 const s64 at = (sy >> 16) * r.width + first;
-                u16* d = reinterpret_cast<u16*>(dst);
-                if (form->opaque)
-                    std::memcpy(d, form->colours + at, 2 * static_cast<std::size_t>(cols));
-                else
-                    paint_form_row(d, form->colours + at, form->indices + at, cols);
+                std::memcpy(dst, form->colours + at, 2 * static_cast<std::size_t>(cols));
             }
             return;
         }
     }
-    const PaletteRows rows(r.palette);
     const bool sampled = !rightwards && !leftwards;
     if (sampled) {
         column_scratch.resize(cols);

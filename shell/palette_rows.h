@@ -22,6 +22,10 @@ public:
     // n pixels from s into d, index 0 included.
     void copy(u16* d, const u8* s, int n) const;
 
+    // True on the wide path, whose rows cost about what a straight copy of
+    // 16-bit pixels costs.
+    bool wide() const { return path_ == RowPath::wide; }
+
     // The best path this processor has.
     static RowPath best_path();
     // For tests and the benchmark: objects made afterwards take this path,

@@ -29,7 +29,6 @@ struct KeyHash {
 struct Entry {
     u16 palette[256];  // the colours the form was made with
     std::vector<u16> colours;
-    std::vector<u8> indices;
     PieceForm form;
 };
 
@@ -52,23 +51,23 @@ struct Cache {
 };
 Cache cache;
 
+// The form of an opaque picture; a picture with transparent pixels keeps
+// no colours (it is painted through the palette as before).
 void make_form(const SpriteRecord& r, bool mirrored, Entry& e) {
     const std::size_t n = std::size_t(r.width) * r.height;
-    e.colours.resize(n);
-    e.indices.resize(n);
     bool opaque = true;
-    for (s32 y = 0; y < r.height; ++y) {
-        const u8* s = r.pixels + std::size_t(y) * r.stride;
-        u16* c = e.colours.data() + std::size_t(y) * r.width;
-        u8* i = e.indices.data() + std::size_t(y) * r.width;
-        for (s32 x = 0; x < r.width; ++x) {
-            const u8 v = s[mirrored ? r.width - 1 - x : x];
-            i[x] = v;
-            c[x] = e.palette[v];
-            opaque &= v != 0;
+    for (s32 y = 0; y < r.height && opaque; ++y)
+        opaque = std::memchr(r.pixels + std::size_t(y) * r.stride, 0, r.width) == nullptr;
+    e.colours.clear();
+    if (opaque) {
+        e.colours.resize(n);
+        for (s32 y = 0; y < r.height; ++y) {
+            const u8* s = r.pixels + std::size_t(y) * r.stride;
+            u16* c = e.colours.data() + std::size_t(y) * r.width;
+            for (s32 x = 0; x < r.width; ++x) c[x] = e.palette[s[mirrored ? r.width - 1 - x : x]];
         }
     }
-    e.form = {e.colours.data(), e.indices.data(), opaque};
+    e.form = {opaque ? e.colours.data() : nullptr};
 }
 
 }  // namespace
@@ -88,12 +87,13 @@ const PieceForm* piece_form(const SpriteRecord& r, bool mirrored) {
     auto it = cache.entries.find(key);
     if (it != cache.entries.end()) {
         Entry& e = it->second;
+        if (!e.form.colours) return nullptr;
         if (std::memcmp(e.palette, r.palette, sizeof e.palette) == 0) return &e.form;
         std::memcpy(e.palette, r.palette, sizeof e.palette);  // the palette changed: colour the form afresh
         make_form(r, mirrored, e);
         return &e.form;
     }
-    const std::size_t size = sizeof(Entry) + std::size_t(r.width) * r.height * 3;
+    const std::size_t size = sizeof(Entry) + std::size_t(r.width) * r.height * 2;
     if (cache.bytes + size > BUDGET) {
         cache.entries.clear();
         cache.bytes = 0;
@@ -102,7 +102,7 @@ const PieceForm* piece_form(const SpriteRecord& r, bool mirrored) {
     cache.bytes += size;
     std::memcpy(e.palette, r.palette, sizeof e.palette);
     make_form(r, mirrored, e);
-    return &e.form;
+    return e.form.colours ? &e.form : nullptr;
 }
 
 void piece_cache_clear() { cache.clear(); }

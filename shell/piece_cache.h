@@ -1,8 +1,8 @@
-// 16-bit forms of the 8-bit pictures that never change while the program
-// runs (those of the Glob block). Most of a match frame is the same
-// pieces through the same palettes every frame: drawn from their form,
-// a row is a straight copy (or a copy that skips index 0) instead of a
-// palette lookup per pixel. The pixels come out the same either way.
+// 16-bit forms of the opaque 8-bit pictures that never change while the
+// program runs (those of the Glob block without index 0). Much of a match
+// frame is such pieces through the same palettes every frame (the crowd,
+// the boards): drawn from their form, a row is a straight copy instead of
+// a palette lookup per pixel. The pixels come out the same either way.
 #pragma once
 #include <cstddef>
 
@@ -11,13 +11,11 @@
 
 struct PieceForm {
     const u16* colours;  // width x height, columns in drawn order (mirrored when asked for)
-    const u8* indices;   // the source indices in the same order; 0 is transparent
-    bool opaque;         // no index 0 anywhere
 };
 
 // The form of an 8-bit record's whole picture through its palette, its
-// columns reversed when mirrored; null for pictures it does not keep.
-// Valid until the next call.
+// columns reversed when mirrored; null for pictures with transparent
+// pixels and for those it does not keep. Valid until the next call.
 const PieceForm* piece_form(const SpriteRecord& r, bool mirrored);
 
 // Forgets every form (the Glob block is loaded afresh).
