@@ -1,5 +1,6 @@
 #include "shell/blitter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -83,9 +84,9 @@ std::vector<u8> row_scratch;
 
 // Modes 3 and 6. Rows that step one source column at a time, either way,
 // are read straight from the source (a mirrored picture leftwards), or,
-// off the wide path, copied from the piece's 16-bit form where it has
-// one; all other rows are sampled through a column table worked out once
-// per sprite.
+// off the wide path, copied run by run from the piece's 16-bit form where
+// it has one; all other rows are sampled through a column table worked
+// out once per sprite.
 void draw_palette(const SpriteRecord& r, const Axis& ax, const Axis& ay, u8* dst) {
     const PaletteRows rows(r.palette);
     const int cols = static_cast<int>(ax.count);
@@ -96,8 +97,14 @@ void draw_palette(const SpriteRecord& r, const Axis& ax, const Axis& ay, u8* dst
         if (const PieceForm* form = piece_form(r, leftwards)) {
             const s64 first = leftwards ? r.width - 1 - x0 : x0;  // the form's column of the first pixel
             for (s64 k = 0; k < ay.count; ++k, sy += ay.step, dst += blit_stride) {
-                const s64 at = (sy >> 16) * r.width + first;
-                std::memcpy(dst, form->colours + at, 2 * static_cast<std::size_t>(cols));
+                const s64 row = sy >> 16;
+                const u16* colours = form->colours + row * r.width;
+                u16* d = reinterpret_cast<u16*>(dst) - first;  // indexed by the form's columns
+                for (u32 i = form->row_runs[row]; i < form->row_runs[row + 1]; ++i) {
+                    const s64 from = std::max<s64>(form->runs[i].from, first);
+                    const s64 to = std::min<s64>(form->runs[i].to, first + cols);
+                    if (from < to) std::memcpy(d + from, colours + from, 2 * static_cast<std::size_t>(to - from));
+                }
             }
             return;
         }

@@ -29,6 +29,8 @@ struct KeyHash {
 struct Entry {
     u16 palette[256];  // the colours the form was made with
     std::vector<u16> colours;
+    std::vector<PieceRun> runs;
+    std::vector<u32> row_runs;
     PieceForm form;
 };
 
@@ -51,23 +53,42 @@ struct Cache {
 };
 Cache cache;
 
-// The form of an opaque picture; a picture with transparent pixels keeps
-// no colours (it is painted through the palette as before).
+// A piece broken into more runs than one per eight pixels is painted
+// through the palette as before: copying a run costs more than a lookup.
+constexpr std::size_t PIXELS_PER_RUN = 8;
+
 void make_form(const SpriteRecord& r, bool mirrored, Entry& e) {
     const std::size_t n = std::size_t(r.width) * r.height;
-    bool opaque = true;
-    for (s32 y = 0; y < r.height && opaque; ++y)
-        opaque = std::memchr(r.pixels + std::size_t(y) * r.stride, 0, r.width) == nullptr;
-    e.colours.clear();
-    if (opaque) {
-        e.colours.resize(n);
-        for (s32 y = 0; y < r.height; ++y) {
-            const u8* s = r.pixels + std::size_t(y) * r.stride;
-            u16* c = e.colours.data() + std::size_t(y) * r.width;
-            for (s32 x = 0; x < r.width; ++x) c[x] = e.palette[s[mirrored ? r.width - 1 - x : x]];
+    e.colours.assign(n, 0);
+    e.runs.clear();
+    e.row_runs.assign(std::size_t(r.height) + 1, 0);
+    for (s32 y = 0; y < r.height; ++y) {
+        const u8* s = r.pixels + std::size_t(y) * r.stride;
+        u16* c = e.colours.data() + std::size_t(y) * r.width;
+        e.row_runs[y] = static_cast<u32>(e.runs.size());
+        for (s32 x = 0; x < r.width;) {
+            auto at = [&](s32 i) { return s[mirrored ? r.width - 1 - i : i]; };
+            if (!at(x)) {
+                ++x;
+                continue;
+            }
+            const s32 from = x;
+            for (; x < r.width && at(x); ++x) c[x] = e.palette[at(x)];
+            e.runs.push_back({from, x});
         }
+        if (e.runs.size() * PIXELS_PER_RUN > n) break;
     }
-    e.form = {opaque ? e.colours.data() : nullptr};
+    const bool kept = e.runs.size() * PIXELS_PER_RUN <= n;
+    if (!kept) {
+        e.colours = {};
+        e.runs = {};
+        e.row_runs = {};
+    } else {
+        e.row_runs[r.height] = static_cast<u32>(e.runs.size());
+    }
+    const bool opaque = kept && e.runs.size() == std::size_t(r.height) &&
+                        std::all_of(e.runs.begin(), e.runs.end(), [&](PieceRun u) { return u.to - u.from == r.width; });
+    e.form = {kept ? e.colours.data() : nullptr, e.runs.data(), e.row_runs.data(), opaque};
 }
 
 }  // namespace
@@ -91,9 +112,9 @@ const PieceForm* piece_form(const SpriteRecord& r, bool mirrored) {
         if (std::memcmp(e.palette, r.palette, sizeof e.palette) == 0) return &e.form;
         std::memcpy(e.palette, r.palette, sizeof e.palette);  // the palette changed: colour the form afresh
         make_form(r, mirrored, e);
-        return &e.form;
+        return e.form.colours ? &e.form : nullptr;
     }
-    const std::size_t size = sizeof(Entry) + std::size_t(r.width) * r.height * 2;
+    const std::size_t size = sizeof(Entry) + std::size_t(r.width) * r.height * 2 + std::size_t(r.height) * 4;
     if (cache.bytes + size > BUDGET) {
         cache.entries.clear();
         cache.bytes = 0;
@@ -103,6 +124,11 @@ const PieceForm* piece_form(const SpriteRecord& r, bool mirrored) {
     std::memcpy(e.palette, r.palette, sizeof e.palette);
     make_form(r, mirrored, e);
     return e.form.colours ? &e.form : nullptr;
+}
+
+bool piece_opaque(const SpriteRecord& r) {
+    const PieceForm* f = piece_form(r, false);
+    return f && f->opaque;
 }
 
 void piece_cache_clear() { cache.clear(); }
