@@ -7,7 +7,6 @@
 #include "shell/blitter.h"
 #include "shell/display_list.h"
 #include "shell/palette_rows.h"
-#include "shell/piece_cache.h"
 
 s32& court_scroll_x = game_var<s32>("court_scroll_x");
 s16 (&court_row_offsets)[COURT_SHIFT_ROWS] = game_var<s16[COURT_SHIFT_ROWS]>("court_row_offsets");
@@ -30,15 +29,12 @@ void court_shifts_update() {
 
 namespace {
 
-void rows_covered(bool (&covered)[GAME_AREA_HEIGHT]);
-
 u16* area_row(s64 row) { return reinterpret_cast<u16*>(blit_origin + row * blit_stride); }
 
-void fill_rows(s64 from, s64 to, u16 colour, const bool (&covered)[GAME_AREA_HEIGHT]) {
+void fill_rows(s64 from, s64 to, u16 colour) {
     from = std::max<s64>(from, 0);
     to = std::min<s64>(to, GAME_AREA_HEIGHT);
-    for (s64 r = from; r < to; ++r)
-        if (!covered[r]) std::fill_n(area_row(r), GAME_AREA_WIDTH, colour);
+    for (s64 r = from; r < to; ++r) std::fill_n(area_row(r), GAME_AREA_WIDTH, colour);
 }
 
 // One image row from column col on; pixels the image lacks show colour 0.
@@ -50,45 +46,11 @@ void court_row(u16* d, const u8* src, s64 col, s64 width, const PaletteRows& row
     std::fill(d + to, d + GAME_AREA_WIDTH, u16{0});
 }
 
-// Rows of the game area that this frame's opaque unscaled pieces cover
-// from edge to edge: every record is drawn over the court, so the court
-// need not paint those rows (above the court the crowd hides the black).
-void rows_covered(bool (&covered)[GAME_AREA_HEIGHT]) {
-    std::fill(std::begin(covered), std::end(covered), false);
-    struct Box {
-        s64 left, right, top, bottom;
-    };
-    static std::vector<Box> boxes;
-    boxes.clear();
-    for (int i = 0; i < sprite_count; ++i) {
-        const SpriteRecord& r = sprite_records[i];
-        // Narrow pieces are not worth a look: the rows wholly covered are
-        // covered by wide ones (the crowd, the boards).
-        if (r.mode != BLIT_PALETTE || !r.pixels || r.width < 32 || r.height <= 0) continue;
-        const s64 left = std::max<s64>(r.flips & BLIT_FLIP_X ? s64{r.x} - (r.width - 1) : r.x, 0);
-        const s64 top = std::max<s64>(r.flips & BLIT_FLIP_Y ? s64{r.y} - (r.height - 1) : r.y, 0);
-        const s64 right = std::min<s64>(left + r.width, GAME_AREA_WIDTH);
-        const s64 bottom = std::min<s64>(top + r.height, GAME_AREA_HEIGHT);
-        if (left >= right || top >= bottom || !piece_opaque(r)) continue;
-        boxes.push_back({left, right, top, bottom});
-    }
-    if (boxes.empty()) return;
-    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.left < b.left; });
-    for (int y = 0; y < GAME_AREA_HEIGHT; ++y) {
-        s64 reach = 0;  // columns 0 .. reach - 1 are covered
-        for (const Box& b : boxes)
-            if (b.top <= y && y < b.bottom && b.left <= reach) reach = std::max(reach, b.right);
-        covered[y] = reach >= GAME_AREA_WIDTH;
-    }
-}
-
 }  // namespace
 
 void court_draw() {
     const s64 top = (0x6E0000 - s64{camera_y}) >> 16;  // area row of image row 0
-    bool covered[GAME_AREA_HEIGHT];
-    rows_covered(covered);
-    fill_rows(0, std::min<s64>(top, GAME_AREA_HEIGHT), 0, covered);
+    fill_rows(0, std::min<s64>(top, GAME_AREA_HEIGHT), 0);
     if (top >= GAME_AREA_HEIGHT) return;
 
     const u16* pal = palette_host(court_palette ? court_palette : court_default_palette);
@@ -101,7 +63,7 @@ void court_draw() {
     for (int r = 0; r < COURT_IMAGE_ROWS && top + r < GAME_AREA_HEIGHT; ++r) {
         col += c >> 16;
         c = static_cast<s32>((static_cast<u32>(c) & 0xFFFF) + static_cast<u32>(court_row_step));
-        if (top + r < 0 || covered[top + r]) continue;  // the fraction still carries through rows not drawn
+        if (top + r < 0) continue;  // the fraction still carries through rows above the area
         u16* d = area_row(top + r);
         if (drawable && r < bm.height)
             court_row(d, bm.pixels + s64{r} * bm.stride, col, bm.width, rows);
@@ -109,5 +71,5 @@ void court_draw() {
             std::fill_n(d, GAME_AREA_WIDTH, u16{0});
     }
     court_first_row_shift = c;
-    fill_rows(top + COURT_IMAGE_ROWS, GAME_AREA_HEIGHT, 0xFFFF, covered);
+    fill_rows(top + COURT_IMAGE_ROWS, GAME_AREA_HEIGHT, 0xFFFF);
 }

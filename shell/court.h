@@ -24,8 +24,6 @@ void court_shifts_update();
 
 // Paints the 255 rows of the game area through blit_origin and
 // blit_stride: black above the court, the court image rows, white below.
-// Rows that opaque pieces among the frame's sprite records cover from edge
-// to edge are left alone: those records are always drawn over the court.
 // Rows that the camera moves off the area are not drawn; image pixels
 // missing from court_bitmap, or all of them without a bitmap or palette,
 // show colour 0.

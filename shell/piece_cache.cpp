@@ -86,9 +86,7 @@ void make_form(const SpriteRecord& r, bool mirrored, Entry& e) {
     } else {
         e.row_runs[r.height] = static_cast<u32>(e.runs.size());
     }
-    const bool opaque = kept && e.runs.size() == std::size_t(r.height) &&
-                        std::all_of(e.runs.begin(), e.runs.end(), [&](PieceRun u) { return u.to - u.from == r.width; });
-    e.form = {kept ? e.colours.data() : nullptr, e.runs.data(), e.row_runs.data(), opaque};
+    e.form = {kept ? e.colours.data() : nullptr, e.runs.data(), e.row_runs.data()};
 }
 
 }  // namespace
@@ -124,11 +122,6 @@ const PieceForm* piece_form(const SpriteRecord& r, bool mirrored) {
     std::memcpy(e.palette, r.palette, sizeof e.palette);
     make_form(r, mirrored, e);
     return e.form.colours ? &e.form : nullptr;
-}
-
-bool piece_opaque(const SpriteRecord& r) {
-    const PieceForm* f = piece_form(r, false);
-    return f && f->opaque;
 }
 
 void piece_cache_clear() { cache.clear(); }

@@ -19,7 +19,6 @@ struct PieceForm {
     const u16* colours;   // width x height, columns in drawn order (mirrored when asked for)
     const PieceRun* runs;  // each row's runs from left to right
     const u32* row_runs;   // row y's runs are runs[row_runs[y]] .. runs[row_runs[y + 1] - 1]
-    bool opaque;           // no index 0 anywhere
 };
 
 // The form of an 8-bit record's whole picture through its palette, its
@@ -27,9 +26,6 @@ struct PieceForm {
 // in the Glob block, or broken into many short runs). Valid until the
 // next call.
 const PieceForm* piece_form(const SpriteRecord& r, bool mirrored);
-
-// True for a record whose whole picture is known to have no index 0.
-bool piece_opaque(const SpriteRecord& r);
 
 // Forgets every form (the Glob block is loaded afresh).
 void piece_cache_clear();

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr s32 I(s32 v) { return v << 16; }
 constexpr int IMAGE_W = 1200, IMAGE_H = 150;
 u8 court_pixel(int col, int row) { return static_cast<u8>((col * 7 + row * 13) & 0xFF); }
 
@@ -120,57 +119,6 @@ TEST(Court, DefaultPaletteIsPalette333) {
         u8 v = court_pixel(COURT_FIRST_COLUMN + i, 0);
         ASSERT_EQ(f.canvas.at(i, 110), v < 255 ? 0x3000 + v : mem_u16(court_default_palette + 510));
     }
-}
-
-// Rows that the frame's opaque pieces cover edge to edge are left to them:
-// two opaque Glob pieces side by side (one mirrored) over rows 20-59 (the
-// black band ends at row 29), a
-// piece with one transparent pixel over rows 60-69, an opaque one that
-// misses the last column over rows 70-79. The court leaves rows 20-59
-// alone, and the finished frame is the one drawn without leaving any.
-TEST(Court, RowsUnderOpaquePiecesAreLeftToThem) {
-    CourtFixture f;
-    camera_y = 0x500000;  // the black band reaches row 29
-    court_scroll_x = 0;
-    court_shifts_update();
-    glob_data.assign(32768 + 20, 0);
-    glob_size = 32768;
-    auto opaque = [](int c, int r) { return static_cast<u8>(1 + (c + r) % 200); };
-    auto holed = [](int c, int r) { return static_cast<u8>(c == 100 && r == 5 ? 0 : 1 + (c + r) % 200); };
-    const u32 left = f.world.glob_picture(0, 220, 40, opaque);
-    const u32 right = f.world.glob_picture(220 * 40, 180, 40, opaque);
-    const u32 under_hole = f.world.glob_picture(16000, 400, 10, holed);
-    const u32 short_one = f.world.glob_picture(20000, 399, 10, opaque);
-    constexpr u32 FIXED = 1u << 13;  // screen-fixed: no camera
-    f.world.object(0, I(20), I(1), FIXED, left, 220, 40);
-    f.world.object(I(220), I(20), I(2), FIXED, right, 180, 40, 2 | 1u << 4);  // mirrored
-    f.world.object(0, I(60), I(3), FIXED, under_hole, 400, 10);
-    f.world.object(0, I(70), I(4), FIXED, short_one, 399, 10);
-    dlist_build();
-    ASSERT_EQ(sprite_count, 4);
-
-    auto frame = [&](bool with_records) {
-        const int kept = sprite_count;
-        if (!with_records) sprite_count = 0;
-        for (int y = 0; y < GAME_AREA_HEIGHT; ++y)
-            for (int x = 0; x < GAME_AREA_WIDTH; ++x) f.canvas.at(x, y) = SENTINEL;
-        court_first_row_shift = court_first_row_shift_saved;
-        court_draw();
-        sprite_count = kept;
-        std::vector<u16> court_only(f.canvas.surface);
-        for (int i = sprite_count - 1; i >= 0; --i) blit_sprite(sprite_records[i]);
-        return std::make_pair(court_only, f.canvas.surface);
-    };
-    const auto [court_left, finished] = frame(true);
-    const auto [court_full, reference] = frame(false);
-    EXPECT_EQ(finished, reference);
-    auto row_untouched = [&](const std::vector<u16>& surface, int y) {
-        for (int x = 0; x < GAME_AREA_WIDTH; ++x)
-            if (surface[(y + BORDER) * SW + x + BORDER] != SENTINEL) return false;
-        return true;
-    };
-    for (int y = 0; y < 90; ++y)
-        EXPECT_EQ(row_untouched(court_left, y), y >= 20 && y < 60) << "row " << y;
 }
 
 }  // namespace
