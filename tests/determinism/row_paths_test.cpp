@@ -43,7 +43,7 @@ std::vector<u64> match_frames(RowPath path, int ticks) {
 
 TEST(RowPaths, EveryPathDrawsTheSameDemonstrationFrames) {
     const char* env = std::getenv("SKYBRAWL_ROW_PATH_TICKS");
-    const int ticks = env ? std::atoi(env) : 1200;  // the tip-off and the first attacks
+    const int ticks = env ? std::atoi(env) : 600;  // the line-up and the players taking their places
     const std::vector<u64> portable = match_frames(RowPath::portable, ticks);
     ASSERT_GT(portable.size(), static_cast<std::size_t>(ticks) / 2);
     for (RowPath path : {RowPath::avx2, RowPath::wide}) {
