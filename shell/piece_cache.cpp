@@ -112,7 +112,8 @@ const PieceForm* piece_form(const SpriteRecord& r, bool mirrored) {
         make_form(r, mirrored, e);
         return e.form.colours ? &e.form : nullptr;
     }
-    const std::size_t size = sizeof(Entry) + std::size_t(r.width) * r.height * 2 + std::size_t(r.height) * 4;
+    // Colours, at most one run per eight pixels, and the row index.
+    const std::size_t size = sizeof(Entry) + std::size_t(r.width) * r.height * 3 + std::size_t(r.height) * 4;
     if (cache.bytes + size > BUDGET) {
         cache.entries.clear();
         cache.bytes = 0;
