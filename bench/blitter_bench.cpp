@@ -1,6 +1,9 @@
-// blit_sprite against SDL_BlitScaled on the same sprite set (8-bit,
-// colour key 0, palette, scales 0.5-1.5, into a 400 x 255 RGB565
-// surface), and one whole frame: the court plus 200 sprites.
+// blit_sprite against SDL's software blits on the same sprite set (8-bit,
+// colour 0 transparent, palette, scales 0.5-1.5, into a 400 x 255 RGB565
+// surface), and one whole frame: the court plus 200 sprites. SDL is timed
+// on three routes: scaled with the colour key (the only one that does
+// what blit_sprite does, and SDL's slowest), scaled without the key, and
+// unscaled with the key; blit_sprite draws the set scaled and unscaled.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -77,24 +80,32 @@ SpriteRecord record_of(const Sprite& s, u8 mode) {
     return r;
 }
 
-void BM_blit_sprite_scaled(benchmark::State& state) {
+// The set drawn by blit_sprite in one mode (scaled or unscaled).
+void blit_set(benchmark::State& state, u8 mode) {
     blit_set_target(reinterpret_cast<u8*>(target.data()), GAME_AREA_WIDTH * 2);
     std::vector<SpriteRecord> recs;
-    for (const Sprite& s : scaled_set()) recs.push_back(record_of(s, BLIT_SCALED));
+    for (const Sprite& s : scaled_set()) recs.push_back(record_of(s, mode));
     s64 px = 0;
-    for (const Sprite& s : scaled_set()) px += covered(s, true);
+    for (const Sprite& s : scaled_set()) px += covered(s, mode == BLIT_SCALED);
     for (auto _ : state) {
         for (const SpriteRecord& r : recs) blit_sprite(r);
         benchmark::ClobberMemory();
     }
     state.counters["px"] = double(px);
 }
+void BM_blit_sprite_scaled(benchmark::State& state) { blit_set(state, BLIT_SCALED); }
+void BM_blit_sprite_unscaled(benchmark::State& state) { blit_set(state, BLIT_PALETTE); }
 
-void BM_SDL_BlitScaled(benchmark::State& state) {
+// The set through SDL: each sprite converted once to RGB565 (untimed: SDL
+// cannot scale an 8-bit source into RGB565 in one blit), with or without
+// the colour key, then blitted scaled or at its own size.
+enum SdlRoute { KEYED_SCALED, UNKEYED_SCALED, KEYED_UNSCALED };
+void sdl_set(benchmark::State& state, SdlRoute route) {
     SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, GAME_AREA_WIDTH, GAME_AREA_HEIGHT, 16,
                                                       SDL_PIXELFORMAT_RGB565);
     SDL_Color colours[256];
     for (int v = 0; v < 256; ++v) colours[v] = {u8(v), u8(255 - v), u8(v * 3), 255};
+    const bool keyed = route != UNKEYED_SCALED, scaled = route != KEYED_UNSCALED;
     struct Src {
         SDL_Surface* surface;
         SDL_Rect to;
@@ -105,31 +116,33 @@ void BM_SDL_BlitScaled(benchmark::State& state) {
         for (int r = 0; r < s.h; ++r)
             std::memcpy(static_cast<u8*>(surf->pixels) + r * surf->pitch, s.pixels.data() + r * s.w, s.w);
         SDL_SetPaletteColors(surf->format->palette, colours, 0, 256);
-        SDL_SetColorKey(surf, SDL_TRUE, 0);
-        // SDL cannot scale an 8-bit source into RGB565 in one blit: convert
-        // each sprite once (the key goes along), untimed, and scale that.
+        if (keyed) SDL_SetColorKey(surf, SDL_TRUE, 0);  // the key goes along with the conversion
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGB565, 0);
         SDL_FreeSurface(surf);
-        SDL_Rect to{s.x, s.y, int((s64{s.w} * s.scale) >> 16), int((s64{s.h} * s.scale) >> 16)};
+        SDL_Rect to{s.x, s.y, scaled ? int((s64{s.w} * s.scale) >> 16) : s.w,
+                    scaled ? int((s64{s.h} * s.scale) >> 16) : s.h};
         srcs.push_back({converted, to});
     }
+    auto blit = [&](Src& s) {
+        SDL_Rect to = s.to;  // SDL clips the rectangle in place
+        return scaled ? SDL_BlitScaled(s.surface, nullptr, dst, &to) : SDL_BlitSurface(s.surface, nullptr, dst, &to);
+    };
     for (Src& s : srcs) {
-        SDL_Rect to = s.to;
-        if (SDL_BlitScaled(s.surface, nullptr, dst, &to) != 0) {
+        if (blit(s) != 0) {
             state.SkipWithError(SDL_GetError());
             return;
         }
     }
     for (auto _ : state) {
-        for (Src& s : srcs) {
-            SDL_Rect to = s.to;  // SDL clips the rectangle in place
-            SDL_BlitScaled(s.surface, nullptr, dst, &to);
-        }
+        for (Src& s : srcs) blit(s);
         benchmark::ClobberMemory();
     }
     for (Src& s : srcs) SDL_FreeSurface(s.surface);
     SDL_FreeSurface(dst);
 }
+void BM_SDL_BlitScaled_keyed(benchmark::State& state) { sdl_set(state, KEYED_SCALED); }
+void BM_SDL_BlitScaled_unkeyed(benchmark::State& state) { sdl_set(state, UNKEYED_SCALED); }
+void BM_SDL_BlitSurface_keyed(benchmark::State& state) { sdl_set(state, KEYED_UNSCALED); }
 
 // 200 sprites as a match frame has them: 120 small (glyphs, digits, the
 // ball: 6-16 pixels), 60 medium (heads, shadows, panels: 16-40) and 20
@@ -181,7 +194,10 @@ void BM_full_frame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_blit_sprite_scaled)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SDL_BlitScaled)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_blit_sprite_unscaled)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SDL_BlitScaled_keyed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SDL_BlitScaled_unkeyed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SDL_BlitSurface_keyed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_full_frame)
     ->Args({0, 1})
     ->Args({0, 2})
@@ -209,9 +225,20 @@ int main(int argc, char** argv) {
     Summary summary;
     benchmark::RunSpecifiedBenchmarks(&summary);
     auto& t = summary.ns;
-    if (t.count("BM_SDL_BlitScaled") && t.count("BM_blit_sprite_scaled"))
-        std::printf("blit_sprite is %.2f times as fast as SDL_BlitScaled on the scaled set\n",
-                    t["BM_SDL_BlitScaled"] / t["BM_blit_sprite_scaled"]);
+    // Each SDL route beside blit_sprite drawing the set the same size.
+    const struct {
+        const char* sdl;
+        const char* what;
+        const char* ours;
+    } routes[] = {
+        {"BM_SDL_BlitScaled_keyed", "SDL_BlitScaled, colour key (same result)", "BM_blit_sprite_scaled"},
+        {"BM_SDL_BlitScaled_unkeyed", "SDL_BlitScaled, no key (opaque result)", "BM_blit_sprite_scaled"},
+        {"BM_SDL_BlitSurface_keyed", "SDL_BlitSurface, colour key, unscaled", "BM_blit_sprite_unscaled"},
+    };
+    for (const auto& r : routes)
+        if (t.count(r.sdl) && t.count(r.ours))
+            std::printf("%-42s %7.1f us; blit_sprite %7.1f us: %.2f times as fast\n", r.what, t[r.sdl] / 1e3,
+                        t[r.ours] / 1e3, t[r.sdl] / t[r.ours]);
     if (t.count("BM_full_frame/0/3"))
         std::printf("full frame (court + 200 sprites, match mix): %.1f us\n", t["BM_full_frame/0/3"] / 1e3);
     if (t.count("BM_full_frame/1/3"))

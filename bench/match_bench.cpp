@@ -1,17 +1,28 @@
 // A demonstration match on the headless platform: four computer players on
 // an arena court, every frame drawn and presented, ticks of the real main
 // loop per second of this machine's time and how many times real time that
-// is (the game runs 50 ticks a second). Where the processor has the wide
-// palette rows, blocks of ticks alternate between them and the portable
-// ones, so that both figures come from the same stretch of the same match.
+// is (the game runs 50 ticks a second). Blocks of ticks take turns among
+// the palette-row paths the processor has (portable, AVX2, wide), so that
+// every figure comes from the same stretch of the same match. Besides the
+// wall-clock figure, one from the processor time the program used, which a
+// machine shared with other work disturbs far less.
 // A second argument names a PNG for the last frame.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "shell/palette_rows.h"
 #include "tests/harness/harness.h"
+
+namespace {
+double cpu_seconds() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     const int ticks = argc > 1 ? std::atoi(argv[1]) : 20000;
@@ -21,30 +32,33 @@ int main(int argc, char** argv) {
     h.start_demo_match(0x5EED1234, 3, 11);
     h.run_ticks(700);  // past the tip-off
     const int presents_before = h.platform.presents;
-    const bool both = PaletteRows::wide_available();
-    double seconds[2] = {0, 0};
-    int run[2] = {0, 0};
+    const int paths = static_cast<int>(PaletteRows::best_path()) + 1;
+    double seconds[3] = {0, 0, 0}, cpu[3] = {0, 0, 0};
+    int run[3] = {0, 0, 0};
     for (int done = 0, block = 0; done < ticks; ++block) {
         const int n = std::min(BLOCK, ticks - done);
-        const int wide = both ? block & 1 : 0;
-        PaletteRows::allow_wide(wide);
+        const int path = block % paths;
+        PaletteRows::use_path(static_cast<RowPath>(path));
         const auto start = std::chrono::steady_clock::now();
+        const double cpu_start = cpu_seconds();
         h.run_ticks(n);
-        seconds[wide] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        run[wide] += n;
+        seconds[path] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu[path] += cpu_seconds() - cpu_start;
+        run[path] += n;
         done += n;
     }
     const int frames = h.platform.presents - presents_before;
     std::printf("demonstration match, headless: %d ticks (%d frames presented)\n", ticks, frames);
-    const char* names[2] = {"portable rows", "wide rows"};
-    double per_second[2] = {0, 0};
-    for (int w = 0; w < 2; ++w) {
-        if (run[w] == 0) continue;
-        per_second[w] = run[w] / seconds[w];
-        std::printf("  %-13s %6d ticks in %.3f s: %.0f ticks/s, %.1f times real time\n", names[w], run[w],
-                    seconds[w], per_second[w], per_second[w] / 50.0);
+    const char* names[3] = {"portable rows", "AVX2 rows", "wide rows"};
+    double per_second[3] = {0, 0, 0};
+    for (int p = 0; p < paths; ++p) {
+        if (run[p] == 0) continue;
+        per_second[p] = run[p] / seconds[p];
+        std::printf("  %-13s %6d ticks in %.3f s: %.0f ticks/s, %.1f times real time (%.1f by processor time)\n",
+                    names[p], run[p], seconds[p], per_second[p], per_second[p] / 50.0, run[p] / cpu[p] / 50.0);
     }
-    if (both) std::printf("  wide / portable: %.2f\n", per_second[1] / per_second[0]);
+    for (int p = 1; p < paths; ++p)
+        if (per_second[0] > 0) std::printf("  %s / portable: %.2f\n", names[p], per_second[p] / per_second[0]);
     if (argc > 2 && !h.write_png(argv[2])) std::fprintf(stderr, "cannot write %s\n", argv[2]);
     return frames == ticks ? 0 : 1;
 }

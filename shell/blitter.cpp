@@ -1,9 +1,11 @@
 #include "shell/blitter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "shell/palette_rows.h"
+#include "shell/piece_cache.h"
 
 u8* blit_origin = nullptr;
 s32 blit_stride = 0;
@@ -80,32 +82,53 @@ void draw_copy16(const SpriteRecord& r, const Axis& ax, const Axis& ay, u8* dst)
 std::vector<s32> column_scratch;
 std::vector<u8> row_scratch;
 
-// Modes 3 and 6. Rows that step one source column at a time to the right
-// are read straight from the source; all others are sampled through a
-// column table worked out once per sprite.
+// Modes 3 and 6. Rows that step one source column at a time, either way,
+// are read straight from the source (a mirrored picture leftwards), or,
+// off the wide path, copied run by run from the piece's 16-bit form where
+// it has one; all other rows are sampled through a column table worked
+// out once per sprite.
 void draw_palette(const SpriteRecord& r, const Axis& ax, const Axis& ay, u8* dst) {
     const PaletteRows rows(r.palette);
     const int cols = static_cast<int>(ax.count);
-    const bool direct = ax.step == 0x10000;
-    if (!direct) {
+    const bool rightwards = ax.step == 0x10000, leftwards = ax.step == -0x10000;
+    const s64 x0 = ax.src >> 16;
+    s64 sy = ay.src;
+    if ((rightwards || leftwards) && !rows.wide()) {
+        if (const PieceForm* form = piece_form(r, leftwards)) {
+            const s64 first = leftwards ? r.width - 1 - x0 : x0;  // the form's column of the first pixel
+            for (s64 k = 0; k < ay.count; ++k, sy += ay.step, dst += blit_stride) {
+                const s64 row = sy >> 16;
+                const u16* colours = form->colours + row * r.width;
+                u16* d = reinterpret_cast<u16*>(dst) - first;  // indexed by the form's columns
+                for (u32 i = form->row_runs[row]; i < form->row_runs[row + 1]; ++i) {
+                    const s64 from = std::max<s64>(form->runs[i].from, first);
+                    const s64 to = std::min<s64>(form->runs[i].to, first + cols);
+                    if (from < to) std::memcpy(d + from, colours + from, 2 * static_cast<std::size_t>(to - from));
+                }
+            }
+            return;
+        }
+    }
+    const bool sampled = !rightwards && !leftwards;
+    if (sampled) {
         column_scratch.resize(cols);
         row_scratch.resize(cols);
         s64 sx = ax.src;
         for (int j = 0; j < cols; ++j, sx += ax.step) column_scratch[j] = static_cast<s32>(sx >> 16);
     }
     const s32* col = column_scratch.data();
-    u8* sampled = row_scratch.data();
-    const s64 x0 = ax.src >> 16;
-    s64 sy = ay.src;
+    u8* samples = row_scratch.data();
     for (s64 k = 0; k < ay.count; ++k, sy += ay.step, dst += blit_stride) {
         const u8* s = r.pixels + (sy >> 16) * r.stride;
-        if (direct) {
-            s += x0;
+        u16* d = reinterpret_cast<u16*>(dst);
+        if (rightwards) {
+            rows.paint(d, s + x0, cols);
+        } else if (leftwards) {
+            rows.paint_reversed(d, s + x0, cols);
         } else {
-            for (int j = 0; j < cols; ++j) sampled[j] = s[col[j]];
-            s = sampled;
+            for (int j = 0; j < cols; ++j) samples[j] = s[col[j]];
+            rows.paint(d, samples, cols);
         }
-        rows.paint(reinterpret_cast<u16*>(dst), s, cols);
     }
 }
 

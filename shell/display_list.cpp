@@ -12,6 +12,7 @@
 #include "shell/court.h"
 #include "shell/data_store.h"
 #include "shell/dynimg.h"
+#include "shell/piece_cache.h"
 
 SpriteRecord sprite_records[SPRITE_COUNT];
 int sprite_count = 0;
@@ -35,6 +36,43 @@ u32& preview_body_object = game_var<u32>("preview_body_object");
 u32& preview_head_object = game_var<u32>("preview_head_object");
 
 std::vector<std::unique_ptr<u8[]>> kept_pixels;
+
+// Player frames decoded so far, by frame number, for the player-frame data
+// they came from: a slot that changes to a frame seen before copies it from
+// here instead of decoding it again. Bounded so that a headless program
+// stays well inside its memory budget; past the bound frames are decoded
+// each time as before.
+struct FrameStore {
+    static constexpr std::size_t BUDGET = 24u << 20;
+    std::vector<std::vector<u8>> frames;  // empty: not stored
+    std::size_t bytes = 0;
+    const u8* data = nullptr;
+    std::size_t data_size = 0;
+
+    void clear() {
+        frames.clear();
+        bytes = 0;
+        data = nullptr;
+        data_size = 0;
+    }
+    // The stored frame n, or null; forgets everything when the frame data changed.
+    const std::vector<u8>* find(s32 n) {
+        if (data != frame_chunks.data() || data_size != frame_chunks.size()) {
+            clear();
+            data = frame_chunks.data();
+            data_size = frame_chunks.size();
+        }
+        if (static_cast<std::size_t>(n) >= frames.size() || frames[n].empty()) return nullptr;
+        return &frames[n];
+    }
+    void keep(s32 n, const u8* decoded, std::size_t size) {
+        if (bytes + size > BUDGET) return;
+        if (frames.size() <= static_cast<std::size_t>(n)) frames.resize(n + 1);
+        frames[n].assign(decoded, decoded + size);
+        bytes += size;
+    }
+};
+FrameStore frame_store;
 
 // Creation flags and draw-control bits the builder reads.
 constexpr u32 CF_MODEL_PART = 1u << 6;
@@ -233,6 +271,8 @@ void sprite_pool_reset() {
     sprite_count = 0;
     std::fill_n(frame_slot_records, FRAME_SLOTS, nullptr);
     std::fill_n(frame_slot_cache, FRAME_SLOTS, -1);
+    frame_store.clear();
+    piece_cache_clear();
 }
 
 void dlist_build() {
@@ -287,8 +327,13 @@ void frame_slots_decode() {
         if (stride < r->width || height < r->height || frame_bytes > FRAME_SLOT_BYTES) continue;
         if (frame_slot_cache[k] != n) {
             frame_slot_cache[k] = -1;  // the buffer is being overwritten
-            auto got = lz_decode(chunk + 12, chunk_size - 12, frame_slot_buffers[k], FRAME_SLOT_BYTES);
-            if (!got || *got < frame_bytes) continue;
+            if (const std::vector<u8>* kept = frame_store.find(n)) {
+                std::memcpy(frame_slot_buffers[k], kept->data(), kept->size());
+            } else {
+                auto got = lz_decode(chunk + 12, chunk_size - 12, frame_slot_buffers[k], FRAME_SLOT_BYTES);
+                if (!got || *got < frame_bytes) continue;
+                frame_store.keep(n, frame_slot_buffers[k], *got);
+            }
             frame_slot_cache[k] = n;
         }
         r->pixels = frame_slot_buffers[k];

@@ -1,21 +1,36 @@
 #include "shell/palette_rows.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
-#define SKYBRAWL_WIDE_ROWS 1
+#define SKYBRAWL_VECTOR_ROWS 1
 #endif
 
 namespace {
 
-bool wide_allowed = true;
+RowPath path_wanted = RowPath::wide;
 
 // Without a branch: transparent pixels are frequent and unpredictable at
 // the edges of a picture. Colour 0 is looked up but never shown.
 inline void keep_or_paint(u16& d, u8 v, const u16* pal) {
     const u16 keep = static_cast<u16>((v != 0) - 1);  // 0xFFFF for index 0
     d = static_cast<u16>((pal[v] & ~keep) | (d & keep));
+}
+
+// Source pixel j of a row read rightwards from s, or leftwards from s.
+template <bool Reversed>
+inline u8 pixel_at(const u8* s, int j) {
+    return Reversed ? s[-j] : s[j];
+}
+
+// Source pixels j .. j + 7, pixel j in the low byte.
+template <bool Reversed>
+inline u64 eight_at(const u8* s, int j) {
+    u64 q;
+    std::memcpy(&q, Reversed ? s - j - 7 : s + j, 8);
+    return Reversed ? __builtin_bswap64(q) : q;
 }
 
 // Four pixels, the first in the low byte of q.
@@ -35,12 +50,12 @@ inline void paint4(u16* d, u32 q, const u16* pal) {
 
 // Eight source bytes at a time, held in a register: all transparent is
 // skipped, all opaque is drawn four pixels per 64-bit store.
+template <bool Reversed>
 void portable_paint(u16* d, const u8* s, int n, const u16* pal) {
     constexpr u64 ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
     int j = 0;
     for (; j + 8 <= n; j += 8) {
-        u64 q;
-        std::memcpy(&q, s + j, 8);
+        const u64 q = eight_at<Reversed>(s, j);
         if (q == 0) continue;
         if (((q - ones) & ~q & highs) == 0) {
             u64 lo = u64{pal[q & 0xFF]} | u64{pal[(q >> 8) & 0xFF]} << 16 |
@@ -54,29 +69,88 @@ void portable_paint(u16* d, const u8* s, int n, const u16* pal) {
             paint4(d + j + 4, static_cast<u32>(q >> 32), pal);
         }
     }
-    for (; j < n; ++j) keep_or_paint(d[j], s[j], pal);
+    for (; j < n; ++j) keep_or_paint(d[j], pixel_at<Reversed>(s, j), pal);
 }
 
 void portable_copy(u16* d, const u8* s, int n, const u16* pal) {
     for (int j = 0; j < n; ++j) d[j] = pal[s[j]];
 }
 
-#ifdef SKYBRAWL_WIDE_ROWS
+#ifdef SKYBRAWL_VECTOR_ROWS
+#define AVX2 __attribute__((target("avx2")))
+
+AVX2 void avx2_table(const u16* pal, u32* colours) {
+    for (int i = 0; i < 256; i += 16) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pal + i));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(colours + i), _mm256_cvtepu16_epi32(_mm256_castsi256_si128(p)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(colours + i + 8),
+                           _mm256_cvtepu16_epi32(_mm256_extracti128_si256(p, 1)));
+    }
+}
+
+// The colours of the eight indices in the low bytes of v, as 32-bit lanes.
+AVX2 inline __m256i avx2_gather8(__m128i v, const u32* colours) {
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(colours), _mm256_cvtepu8_epi32(v), 4);
+}
+
+// Sixteen indices per step through two gathers, packed to 16-bit pixels;
+// transparent pixels keep the destination's, read back and blended. A
+// remainder of eight or more takes one gather, the rest goes one by one.
+template <bool Reversed, bool Transparent>
+AVX2 void avx2_rows(u16* d, const u8* s, int n, const u32* colours) {
+    const __m128i reverse16 = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    const __m128i reverse8 = _mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i zero = _mm_setzero_si128();
+    int j = 0;
+    for (; j + 16 <= n; j += 16) {
+        const __m128i v = Reversed ? _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s - j - 15)), reverse16)
+                                   : _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j));
+        const __m128i clear = _mm_cmpeq_epi8(v, zero);
+        const int clear_bits = Transparent ? _mm_movemask_epi8(clear) : 0;
+        if (clear_bits == 0xFFFF) continue;
+        const __m256i a = avx2_gather8(v, colours), b = avx2_gather8(_mm_srli_si128(v, 8), colours);
+        __m256i c = _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8);
+        __m256i* at = reinterpret_cast<__m256i*>(d + j);
+        if (clear_bits) c = _mm256_blendv_epi8(c, _mm256_loadu_si256(at), _mm256_cvtepi8_epi16(clear));
+        _mm256_storeu_si256(at, c);
+    }
+    if (j + 8 <= n) {
+        const __m128i v = Reversed ? _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s - j - 7)), reverse8)
+                                   : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + j));
+        const __m128i clear = _mm_cmpeq_epi8(v, zero);
+        const int clear_bits = Transparent ? _mm_movemask_epi8(clear) & 0xFF : 0;
+        if (clear_bits != 0xFF) {
+            const __m256i a = avx2_gather8(v, colours);
+            __m128i c = _mm_packus_epi32(_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1));
+            __m128i* at = reinterpret_cast<__m128i*>(d + j);
+            if (clear_bits) c = _mm_blendv_epi8(c, _mm_loadu_si128(at), _mm_cvtepi8_epi16(clear));
+            _mm_storeu_si128(at, c);
+        }
+        j += 8;
+    }
+    for (; j < n; ++j) {
+        const u8 v = pixel_at<Reversed>(s, j);
+        if (!Transparent || v) d[j] = static_cast<u16>(colours[v]);
+    }
+}
+
 #define WIDE __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 
 // Byte picks that pair low byte k (0-63) with high byte k (64-127) for
-// pixels 0-31 and 32-63.
-struct Interleave {
+// pixels 0-31 and 32-63, and one that reverses 64 bytes.
+struct Picks {
     alignas(64) u8 first[64];
     alignas(64) u8 second[64];
-    constexpr Interleave() : first{}, second{} {
+    alignas(64) u8 reverse[64];
+    constexpr Picks() : first{}, second{}, reverse{} {
         for (int k = 0; k < 32; ++k) {
             first[2 * k] = static_cast<u8>(k), first[2 * k + 1] = static_cast<u8>(64 + k);
             second[2 * k] = static_cast<u8>(32 + k), second[2 * k + 1] = static_cast<u8>(96 + k);
         }
+        for (int k = 0; k < 64; ++k) reverse[k] = static_cast<u8>(63 - k);
     }
 };
-constexpr Interleave interleave;
+constexpr Picks picks;
 
 WIDE void wide_tables(const u16* pal, u8* low, u8* high) {
     for (int i = 0; i < 256; i += 32) {
@@ -89,17 +163,27 @@ WIDE void wide_tables(const u16* pal, u8* low, u8* high) {
 // 64 indices per step: each byte of the colour comes from two 128-entry
 // permutes chosen by the index's top bit, and the low and high bytes are
 // then interleaved into 32 pixels per half. The masks skip transparent
-// pixels and keep the loads and stores inside the row.
+// pixels and keep the loads and stores inside the row; a reversed row
+// loads the 64 bytes that end at the step's first pixel and turns them.
+// The 64 bytes of v in reverse order (the zero-masking form: the plain one
+// trips a false uninitialised-value warning in GCC 12's header).
+WIDE inline __m512i turn64(__m512i v, __m512i turn) {
+    return _mm512_maskz_permutexvar_epi8(~__mmask64{0}, turn, v);
+}
+
+template <bool Reversed>
 WIDE void wide_rows(u16* d, const u8* s, int n, const u8* low, const u8* high, bool transparent) {
     const __m512i l0 = _mm512_load_si512(low), l1 = _mm512_load_si512(low + 64),
                   l2 = _mm512_load_si512(low + 128), l3 = _mm512_load_si512(low + 192);
     const __m512i h0 = _mm512_load_si512(high), h1 = _mm512_load_si512(high + 64),
                   h2 = _mm512_load_si512(high + 128), h3 = _mm512_load_si512(high + 192);
-    const __m512i ia = _mm512_load_si512(interleave.first), ib = _mm512_load_si512(interleave.second);
+    const __m512i ia = _mm512_load_si512(picks.first), ib = _mm512_load_si512(picks.second);
+    const __m512i turn = _mm512_load_si512(picks.reverse);
     for (int j = 0; j < n; j += 64) {
         const int left = n - j;
         const __mmask64 in = left >= 64 ? ~__mmask64{0} : (__mmask64{1} << left) - 1;
-        const __m512i v = _mm512_maskz_loadu_epi8(in, s + j);
+        const __m512i v = Reversed ? turn64(_mm512_maskz_loadu_epi8(in << (64 - std::min(left, 64)), s - j - 63), turn)
+                                   : _mm512_maskz_loadu_epi8(in, s + j);
         const __mmask64 show = transparent ? _mm512_mask_test_epi8_mask(in, v, v) : in;
         if (show == 0) continue;
         const __mmask64 upper = _mm512_movepi8_mask(v);
@@ -115,36 +199,62 @@ WIDE void wide_rows(u16* d, const u8* s, int n, const u8* low, const u8* high, b
 }
 #endif
 
-}  // namespace
-
-bool PaletteRows::wide_available() {
-#ifdef SKYBRAWL_WIDE_ROWS
-    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                                  __builtin_cpu_supports("avx512vbmi");
-    return available;
+bool avx2_present() {
+#ifdef SKYBRAWL_VECTOR_ROWS
+    static const bool present = __builtin_cpu_supports("avx2");
+    return present;
 #else
     return false;
 #endif
 }
 
-void PaletteRows::allow_wide(bool allowed) { wide_allowed = allowed; }
+bool wide_present() {
+#ifdef SKYBRAWL_VECTOR_ROWS
+    static const bool present = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                                __builtin_cpu_supports("avx512vbmi");
+    return present;
+#else
+    return false;
+#endif
+}
 
-PaletteRows::PaletteRows(const u16* palette) : palette_(palette), wide_(wide_allowed && wide_available()) {
-#ifdef SKYBRAWL_WIDE_ROWS
-    if (wide_ && palette) wide_tables(palette, low_, high_);
+}  // namespace
+
+RowPath PaletteRows::best_path() {
+    return wide_present() ? RowPath::wide : avx2_present() ? RowPath::avx2 : RowPath::portable;
+}
+
+void PaletteRows::use_path(RowPath p) { path_wanted = p; }
+
+PaletteRows::PaletteRows(const u16* palette)
+    : palette_(palette), path_(std::min(path_wanted, best_path())) {
+    if (!palette) return;
+#ifdef SKYBRAWL_VECTOR_ROWS
+    if (path_ == RowPath::wide) wide_tables(palette, low_, high_);
+    if (path_ == RowPath::avx2) avx2_table(palette, colours32_);
 #endif
 }
 
 void PaletteRows::paint(u16* d, const u8* s, int n) const {
-#ifdef SKYBRAWL_WIDE_ROWS
-    if (wide_) return wide_rows(d, s, n, low_, high_, true);
+#ifdef SKYBRAWL_VECTOR_ROWS
+    if (path_ == RowPath::wide) return wide_rows<false>(d, s, n, low_, high_, true);
+    if (path_ == RowPath::avx2) return avx2_rows<false, true>(d, s, n, colours32_);
 #endif
-    portable_paint(d, s, n, palette_);
+    portable_paint<false>(d, s, n, palette_);
+}
+
+void PaletteRows::paint_reversed(u16* d, const u8* s_last, int n) const {
+#ifdef SKYBRAWL_VECTOR_ROWS
+    if (path_ == RowPath::wide) return wide_rows<true>(d, s_last, n, low_, high_, true);
+    if (path_ == RowPath::avx2) return avx2_rows<true, true>(d, s_last, n, colours32_);
+#endif
+    portable_paint<true>(d, s_last, n, palette_);
 }
 
 void PaletteRows::copy(u16* d, const u8* s, int n) const {
-#ifdef SKYBRAWL_WIDE_ROWS
-    if (wide_) return wide_rows(d, s, n, low_, high_, false);
+#ifdef SKYBRAWL_VECTOR_ROWS
+    if (path_ == RowPath::wide) return wide_rows<false>(d, s, n, low_, high_, false);
+    if (path_ == RowPath::avx2) return avx2_rows<false, false>(d, s, n, colours32_);
 #endif
     portable_copy(d, s, n, palette_);
 }

@@ -1,9 +1,13 @@
 // Rows of 8-bit colour indices turned into 16-bit pixels through a
 // 256-colour palette: the inner loop of every 8-bit sprite and of the
-// court. Where the processor has 64-byte byte permutes, 64 pixels go
-// through the palette per step; elsewhere eight at a time in registers.
+// court. Three ways through, the best the processor has taken at run
+// time: 64-byte byte permutes (the wide rows), 256-bit gathers (AVX2), or
+// eight pixels at a time in a 64-bit register (portable). All three give
+// the same pixels.
 #pragma once
 #include "runtime/types.h"
+
+enum class RowPath : u8 { portable, avx2, wide };
 
 class PaletteRows {
 public:
@@ -13,18 +17,27 @@ public:
 
     // n pixels from s into d; index 0 leaves d as it is.
     void paint(u16* d, const u8* s, int n) const;
+    // The same with the source read leftwards: d[j] from s_last[-j].
+    void paint_reversed(u16* d, const u8* s_last, int n) const;
     // n pixels from s into d, index 0 included.
     void copy(u16* d, const u8* s, int n) const;
 
-    // For tests: false runs the portable loops even where the wide ones
-    // would be taken. Applies to objects made afterwards.
-    static void allow_wide(bool allowed);
-    static bool wide_available();
+    // True on the wide path, whose rows cost about what a straight copy of
+    // 16-bit pixels costs.
+    bool wide() const { return path_ == RowPath::wide; }
+
+    // The best path this processor has.
+    static RowPath best_path();
+    // For tests and the benchmark: objects made afterwards take this path,
+    // or the best one when the processor lacks it.
+    static void use_path(RowPath p);
 
 private:
     const u16* palette_;
-    bool wide_;
-    // The palette's low and high bytes, for the wide path.
+    RowPath path_;
+    // The wide path's palette low and high bytes; the AVX2 path's colours
+    // widened to 32 bits for its gathers. Only the path's own are filled.
     alignas(64) u8 low_[256];
     alignas(64) u8 high_[256];
+    alignas(64) u32 colours32_[256];
 };

@@ -73,13 +73,18 @@ private:
     // True, after saying so on standard error, when SDL found no display and
     // the user did not choose its display-less driver.
     bool no_display() const;
+    // An accelerated renderer for window_, or SDL's software one where the
+    // accelerated one would rasterise on the processor anyway.
+    SDL_Renderer* create_renderer();
 
     bool video_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int32_t texture_w_ = 0, texture_h_ = 0;
+    uint32_t texture_format_ = SDL_PIXELFORMAT_RGB565;  // the picture's, or the window's for the software renderer
     int32_t logical_w_ = 0, logical_h_ = 0;
+    int32_t shown_logical_w_ = 0, shown_logical_h_ = 0;  // the renderer's logical size now
     bool focused_ = false;
     SDL_Joystick* joysticks_[kMaxJoysticks] = {};
     std::map<uint32_t, std::unique_ptr<PeriodicTimer>> periodic_;

@@ -39,8 +39,7 @@ WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
     window_ = SDL_CreateWindow(title.c_str(), d.left, d.top, d.width(), d.height(),
                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (!window_) return 0;
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = create_renderer();
     if (!renderer_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "shell/blitter.h"
+#include "shell/palette_rows.h"
+#include "shell/piece_cache.h"
 #include "tests/shell/drawing_fixture.h"
 
 namespace {
@@ -192,6 +194,54 @@ TEST(Blitter, RandomSpritesStayInsideAreaAndSource) {
                     << "round " << round << " at " << x << "," << y;
             }
     }
+}
+
+// Pictures in the Glob block, drawn off the wide path from their 16-bit
+// form: opaque ones, ones with a transparent surround and holes, and
+// speckled ones the form does not keep. The same pixels as the plain rule
+// on every path, mirrored either way and clipped, and the new colours
+// once the palette changes.
+TEST(Blitter, GlobPiecesOnEveryPathAndAfterAPaletteChange) {
+    std::mt19937 rng(99);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const std::vector<u8> glob_before = glob_data;
+    const u32 glob_size_before = glob_size;
+    for (RowPath path : {RowPath::portable, RowPath::avx2, RowPath::wide}) {
+        if (path > PaletteRows::best_path()) continue;
+        PaletteRows::use_path(path);
+        for (int round = 0; round < 40; ++round) {
+            const int w = pick(1, 70), h = pick(1, 40);
+            u8 (*const kinds[])(int, int) = {
+                [](int c, int r) { return static_cast<u8>(1 + (c * 5 + r * 11) % 230); },
+                [](int c, int r) {
+                    const bool clear = c < r % 7 || c % 19 == 9 || (c * 13 + r * 7) % 31 == 0;
+                    return static_cast<u8>(clear ? 0 : 1 + (c * 5 + r * 11) % 230);
+                },
+                [](int c, int r) { return static_cast<u8>((c + r) % 3 ? 0 : 1 + (c * 5 + r * 11) % 230); },
+            };
+            Picture p(w, h, kinds[round % 3]);
+            glob_data.assign(p.bytes.begin(), p.bytes.end());
+            glob_size = static_cast<u32>(glob_data.size());
+            piece_cache_clear();  // as a new load of the block does
+            Canvas cv;
+            SpriteRecord r = record(p, cv, round % 4 ? BLIT_PALETTE : BLIT_SCALED, pick(-30, 420), pick(-30, 270),
+                                    u8(pick(0, 3)));
+            r.pixels = glob_data.data() + 64;
+            for (int colouring = 0; colouring < 2; ++colouring) {
+                if (colouring) cv.palette[1 + round % 200] ^= 0x0F0F;  // the same piece, one colour changed
+                blit_sprite(r);
+                ASSERT_TRUE(cv.border_intact());
+                for (int y = 0; y < GAME_AREA_HEIGHT; ++y)
+                    for (int x = 0; x < GAME_AREA_WIDTH; ++x)
+                        ASSERT_EQ(cv.at(x, y), expected_pixel(r, cv, p, x, y, BACKGROUND))
+                            << "path " << int(path) << " round " << round << " colouring " << colouring << " at "
+                            << x << "," << y;
+            }
+        }
+    }
+    PaletteRows::use_path(RowPath::wide);
+    glob_data = glob_before;
+    glob_size = glob_size_before;
 }
 
 }  // namespace

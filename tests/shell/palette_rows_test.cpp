@@ -9,19 +9,18 @@ namespace {
 
 constexpr u16 GUARD = 0xBEEF;
 
-// Both ways through the palette, the wide one where this processor has it,
-// against the plain rule, for rows shorter and longer than one wide step,
+// Every path this processor has, painting, painting leftwards and copying,
+// against the plain rule, for rows shorter and longer than one vector step,
 // at odd source and destination offsets, with guard pixels on both sides.
 TEST(PaletteRows, EveryPathMatchesThePlainRule) {
     std::mt19937 rng(7);
     std::vector<u16> pal(256);
     for (auto& c : pal) c = static_cast<u16>(rng());
-    std::vector<bool> paths{false};
-    if (PaletteRows::wide_available()) paths.push_back(true);
-    for (bool wide : paths) {
-        PaletteRows::allow_wide(wide);
+    for (RowPath path : {RowPath::portable, RowPath::avx2, RowPath::wide}) {
+        if (path > PaletteRows::best_path()) continue;
+        PaletteRows::use_path(path);
         const PaletteRows rows(pal.data());
-        for (int n : {0, 1, 7, 8, 31, 32, 33, 63, 64, 65, 100, 128, 200, 400}) {
+        for (int n : {0, 1, 7, 8, 9, 15, 16, 17, 24, 31, 32, 33, 63, 64, 65, 100, 128, 200, 400}) {
             for (int transparent_share : {0, 1, 2, 4}) {  // none, all, half, a quarter
                 const int off = n % 5;
                 std::vector<u8> src(n + off + 3);
@@ -33,17 +32,22 @@ TEST(PaletteRows, EveryPathMatchesThePlainRule) {
                 for (auto& c : before) c = static_cast<u16>(rng());
                 before.front() = GUARD;
                 before.back() = GUARD;
-                for (bool paint : {true, false}) {
+                enum Way { PAINT, LEFTWARDS, COPY };
+                for (Way way : {PAINT, LEFTWARDS, COPY}) {
                     std::vector<u16> d = before;
                     u16* row = d.data() + 1 + off;
                     const u8* s = src.data() + off;
-                    if (paint)
+                    auto at = [&](int j) { return way == LEFTWARDS ? s[n - 1 - j] : s[j]; };
+                    if (way == PAINT)
                         rows.paint(row, s, n);
+                    else if (way == LEFTWARDS)
+                        rows.paint_reversed(row, s + n - 1, n);
                     else
                         rows.copy(row, s, n);
                     for (int j = 0; j < n; ++j) {
-                        const u16 want = paint && s[j] == 0 ? before[1 + off + j] : pal[s[j]];
-                        ASSERT_EQ(row[j], want) << "wide " << wide << " paint " << paint << " n " << n << " at " << j;
+                        const u16 want = way != COPY && at(j) == 0 ? before[1 + off + j] : pal[at(j)];
+                        ASSERT_EQ(row[j], want) << "path " << int(path) << " way " << way << " n " << n
+                                                << " at " << j;
                     }
                     for (int j = 0; j < 1 + off; ++j) EXPECT_EQ(d[j], before[j]);
                     EXPECT_EQ(d.back(), GUARD);
@@ -51,7 +55,7 @@ TEST(PaletteRows, EveryPathMatchesThePlainRule) {
             }
         }
     }
-    PaletteRows::allow_wide(true);
+    PaletteRows::use_path(RowPath::wide);
 }
 
 }  // namespace
