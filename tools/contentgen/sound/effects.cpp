@@ -487,8 +487,7 @@ const std::map<std::string, Recipe>& recipes() {
         m["shell_move"] = [] {
             // The click and its echoes fill the range the menu plays.
             Signal s = concat({blip(1100, 1100, 0.06), silence(0.325)});
-            mix(s, blip(1100, 1100, 0.06), 0.11, 0.35);
-            mix(s, blip(1100, 1100, 0.06), 0.22, 0.14);
+            for (int k = 1; k <= 5; ++k) mix(s, blip(1100, 1100, 0.06), 0.06 * k, 0.5 * std::pow(0.6, k - 1));
             return s;
         };
         m["shell_leave"] = [] { return concat({blip(1320, 660, 0.2), whoosh(0.603, 2500, 600, 181)}); };

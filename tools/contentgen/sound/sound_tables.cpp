@@ -109,10 +109,21 @@ private:
         trim(s, EFFECT_TAIL_FLOOR, 0.01);
         attack_release(s, 0, 0.008);
         const double level = std::min(EFFECT_PEAK, std::pow(10.0, EFFECT_RMS_DB / 20) * peak(s) / std::max(rms(s), 1e-9));
-        effect_db_[name] = 20 * std::log10(std::max(rms(s) * level / peak(s), 1e-9));
-        return spoken_["fx:" + name] = sample("effect_" + name, s, level);
+        const SampleRange r = spoken_["fx:" + name] = sample("effect_" + name, s, level);
+        effect_db_[name] = played_rms_db(r);
+        return r;
     }
-    std::map<std::string, double> effect_db_;  // RMS of each effect as stored, dBFS
+    // The RMS of a range as the effect buffers play it: decoded and
+    // doubled in rate, which takes some of a noisy sound's top away.
+    double played_rms_db(const SampleRange& r) const {
+        std::vector<int16_t> out(r.length * 4);
+        AdpcmState d;
+        adpcm_decode_upsample(bank_.bytes().data() + r.offset, out.data(), r.length, d);
+        double e = 0;
+        for (int16_t v : out) e += double(v) * v;
+        return 10 * std::log10(std::max(e / out.size(), 1e-9) / (32768.0 * 32768.0));
+    }
+    std::map<std::string, double> effect_db_;  // RMS of each effect as played, dBFS
     void check_effect_balance(const std::vector<EffectCall>& calls) const;
     SampleRange spoken(const std::string& text, const Voice& v = ANNOUNCER) {
         const std::string key = std::string(v.variant) + ":" + text;
