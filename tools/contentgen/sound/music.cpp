@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <cstdlib>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -366,7 +368,13 @@ std::vector<Event> events(const Score& s, double& length) {
     return ev;
 }
 
+// Setting a synthesizer up and taking it down happen one at a time (its
+// first start fills shared tables, programs load samples into a cache the
+// synthesizers share, and it draws on the C library's random numbers, as
+// the speech does): only the rendering runs side by side.
 std::vector<int16_t> render(const Score& s, const std::string& soundfont) {
+    std::unique_lock<std::mutex> setup(c_random_lock());
+    std::srand(static_cast<unsigned>(s.number));
     fluid_settings_t* set = new_fluid_settings();
     fluid_settings_setnum(set, "synth.sample-rate", MUSIC_RATE);
     fluid_settings_setint(set, "synth.cpu-cores", 1);
@@ -388,6 +396,7 @@ std::vector<int16_t> render(const Score& s, const std::string& soundfont) {
     fluid_synth_cc(syn, LEAD, 7, 100), fluid_synth_cc(syn, BASS, 7, 110), fluid_synth_cc(syn, COMP, 7, 72);
     fluid_synth_cc(syn, PAD, 7, 70), fluid_synth_cc(syn, DRUMS, 7, 112);
     fluid_synth_cc(syn, LEAD, 91, 40), fluid_synth_cc(syn, COMP, 91, 50), fluid_synth_cc(syn, PAD, 91, 70);
+    setup.unlock();
 
     double steps = 0;
     std::vector<Event> ev = events(s, steps);
@@ -423,8 +432,10 @@ std::vector<int16_t> render(const Score& s, const std::string& soundfont) {
         fluid_synth_write_float(syn, static_cast<int>(n), L.data() + pos, 0, 1, R.data() + pos, 0, 1);
         pos += n;
     }
+    setup.lock();
     delete_fluid_synth(syn);
     delete_fluid_settings(set);
+    setup.unlock();
 
     Signal mono(total - skip);
     for (std::size_t i = 0; i < mono.size(); ++i) mono[i] = 0.5f * (L[skip + i] + R[skip + i]);

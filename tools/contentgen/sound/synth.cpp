@@ -216,6 +216,11 @@ std::vector<int16_t> to_pcm(const Signal& s, double level) {
     return out;
 }
 
+std::mutex& c_random_lock() {
+    static std::mutex m;
+    return m;
+}
+
 void write_wav(const std::string& path, const std::vector<int16_t>& pcm, int rate) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
