@@ -148,4 +148,34 @@ TEST(SoundContent, AMusicRecordStreamsItsSong) {
     }
 }
 
+// Every looping song played on through its loop: the stream restarts the
+// file and its decoder from silence, and the join must not click. The
+// step is the largest change between neighbouring samples near the join.
+TEST(SoundContent, LoopingSongsJoinWithoutAClick) {
+    Harness h;
+    HeadlessAudio* audio = headless_audio(sound_device.get());
+    ASSERT_NE(audio, nullptr);
+    // The records that ask for each looping song: 1, 5, 7, 11, 13, 14, 21, 23, 24, 25.
+    int songs = 0;
+    for (u32 record : {14u, 2u, 5u, 6u, 7u, 8u, 15u, 19u, 12u, 13u}) {
+        R[0] = table_record("SoundCallTable", record);
+        snd_call();
+        h.platform.advance_ms(kMusicPeriodMs);
+        ASSERT_EQ(music_active.load(), 1) << record;
+        ASSERT_EQ(music_loop, 1) << record;
+        const size_t loop = 2 * size_t(music_file_size);  // samples in one pass
+        audio->clear_captured();
+        while (audio->captured().size() < loop + kAudioRate / 10) {
+            audio->render(kAudioRate / 10);
+            h.platform.advance_ms(kMusicPeriodMs);
+        }
+        const std::vector<int16_t>& got = audio->captured();
+        int step = 0;
+        for (size_t i = loop - 8; i < loop + 8; ++i) step = std::max(step, std::abs(got[i + 1] - got[i]));
+        EXPECT_LT(step, 0.03 * 32768) << "record " << record << " (" << music_path << ") steps " << step / 32768.0 << " at its loop";
+        ++songs;
+    }
+    EXPECT_EQ(songs, 10);
+}
+
 }  // namespace

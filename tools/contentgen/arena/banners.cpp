@@ -57,44 +57,20 @@ Sprite team_banner() {
     for (int y = 0; y < 73; ++y) p.rect(0, y, 250, 1, ix(sh(TEAM, 8, 0.2 + 0.7 * (1 - y / 72.0))));
     p.poly({{0, 52}, {250, 30}, {250, 40}, {0, 62}}, ix(sh(TEAM2, 7, 0.5)));
     p.poly({{0, 62}, {250, 40}, {250, 42}, {0, 64}}, ix(sh(TEAM2, 7, 0.9)));
-    // The player soaring to the right, the ball high in his hand; each
-    // part over a dark outline so he reads against the colours.
-    struct Seg {
-        double x0, y0, x1, y1, w;
-        int first, n;
-        double t;
-    };
-    const Seg limbs[] = {
-        {175, 47, 162, 55, 7, SHORTS, 15, 0.45},  // back thigh
-        {162, 55, 149, 50, 5, SKIN, 12, 0.4},     // back shin
-        {183, 47, 193, 57, 7, SHORTS, 15, 0.8},   // front thigh
-        {193, 57, 187, 67, 5, SKIN, 12, 0.75},    // front shin
-        {173, 24, 163, 30, 4, SKIN, 12, 0.45},    // back upper arm
-        {163, 30, 156, 25, 4, SKIN, 12, 0.4},     // back forearm
-        {186, 23, 193, 13, 4, SKIN, 12, 0.8},     // front upper arm
-        {193, 13, 196, 5, 4, SKIN, 12, 0.85},     // front forearm
-    };
-    for (const Seg& l : limbs) p.line(l.x0, l.y0, l.x1, l.y1, ix(FRAME + 1), l.w + 2);
-    p.ellipse(178, 14, 6.5, 7, ix(FRAME + 1));
-    p.poly({{169, 19}, {189, 19}, {187, 51}, {170, 51}}, ix(FRAME + 1));
-    p.ellipse(201, 6, 8, 8, ix(FRAME + 1));
-    for (const Seg& l : limbs) p.line(l.x0, l.y0, l.x1, l.y1, ix(sh(l.first, l.n, l.t)), l.w);
-    p.ellipse(147, 50, 4, 2.5, ix(sh(GREY, 13, 0.95)));  // shoes
-    p.ellipse(187, 68, 4, 2.5, ix(sh(GREY, 13, 0.95)));
-    p.poly({{170, 20}, {188, 20}, {186, 41}, {172, 41}}, ix(sh(JERSEY, 23, 0.55)));  // jersey
-    p.poly({{179, 20}, {188, 20}, {186, 41}, {180, 41}}, ix(sh(JERSEY, 23, 0.85)));
-    p.rect(174, 20, 10, 2, ix(sh(TRIM, 10, 0.7)));
-    p.text("23", 9, 179, 30, ix(sh(TRIM, 10, 0.95)));
-    p.rect(171, 41, 15, 9, ix(sh(SHORTS, 15, 0.6)));  // shorts
-    p.rect(178, 41, 8, 9, ix(sh(SHORTS, 15, 0.85)));
-    p.ellipse(178, 14, 5, 5.5, ix(sh(SKIN, 12, 0.6)));  // head
-    p.ellipse(180, 12, 2.5, 2.5, ix(sh(SKIN, 12, 0.9)));
-    p.ellipse(201, 6, 6.5, 6.5, ix(sh(BALL, 8, 0.55)));  // the ball
-    p.ellipse(203, 4, 3, 3, ix(sh(BALL, 8, 0.95)));
-    p.line(195, 6, 207, 6, ix(BALL), 1);
-    p.line(201, 0, 201, 12, ix(BALL), 1);
+    // A leaping figure as a flat pictogram in one shade of the second
+    // colour, smaller than a player and without a ball, so that it reads
+    // as a painted sign and not as someone on the court.
+    const Rgb ink = ix(sh(TEAM2, 7, 0.15));
+    const double ox = 168, oy = 14, k = 0.62;
+    auto L = [&](double x0, double y0, double x1, double y1, double w) { p.line(ox + k * x0, oy + k * y0, ox + k * x1, oy + k * y1, ink, k * w); };
+    L(10, 20, 6, 52, 11);                             // body
+    L(8, 50, -6, 62, 7), L(-6, 62, -16, 56, 6);       // back leg
+    L(8, 50, 20, 64, 7), L(20, 64, 16, 80, 6);        // front leg
+    L(10, 24, 24, 10, 6), L(24, 10, 30, -6, 5);       // the arm reaching up
+    L(8, 26, -6, 34, 6), L(-6, 34, -14, 26, 5);       // the other arm
+    p.ellipse(ox + k * 14, oy + k * 6, k * 7, k * 7, ink);  // head
     // Speed lines behind him.
-    for (int k = 0; k < 4; ++k) p.line(112, 18 + k * 10, 142, 16 + k * 10, ix(sh(WHITE, 8, 0.8)), 1);
+    for (int k = 0; k < 4; ++k) p.line(128, 18 + k * 8, 150, 17 + k * 8, ink, 1);
     p.text("SKYBRAWL", 22, 64, 30, ix(FRAME + 1));
     p.text("SKYBRAWL", 22, 63, 29, ix(sh(WHITE, 8, 1)));
     for (int k = 0; k < 3; ++k) {

@@ -10,7 +10,6 @@
 struct LeagueTeam {
     const char* city;
     const char* nickname;
-    const char* initials;  // the logo's letters
     Rgb primary;           // home jersey
     Rgb secondary;         // trim, numbers, shorts stripe
 };

@@ -2,51 +2,44 @@
 // alley-oop jumps 138-152.
 #include <algorithm>
 
+#include <optional>
+
 #include "tools/contentgen/moves/authoring.h"
+#include "tools/contentgen/moves/dunk_runs.h"
 
 using namespace moves;
 
 namespace {
 
-// The dunk frames: runs of one dunk each, for the approach directions 1-3,
-// cut from 333-521 (14 frames a run) and 656-958 (16 a run); several dunks
-// of a direction share a run. Runs that take in never-shown frames
-// (836-854) are left out.
-std::vector<FrameRun> dunk_runs() {
-    std::vector<FrameRun> runs;
-    auto cut = [&](int first, int last, int len, int seed) {
-        for (int i = 0, f = first; f <= last; f += len, ++i) {
-            const FrameRun r{f, std::min(len, last - f + 1), 1 + (i + seed) % 3};
-            if (r.first + r.count <= 836 || r.first > 854) runs.push_back(r);
-        }
-    };
-    cut(333, 521, 14, 0);
-    cut(656, 958, 16, 1);
-    return runs;
-}
-
 // The layup and jump-shot frames, one run per direction.
 const FrameRun kLayupRuns[5] = {{241, 9, 0}, {276, 9, 1}, {285, 9, 2}, {313, 10, 3}, {323, 10, 4}};
 const FrameRun kJumpRuns[5] = {{231, 10, 0}, {250, 9, 1}, {259, 9, 2}, {268, 8, 3}, {294, 9, 4}};
 
+// The dunk runs a script shows, in turn for each approach direction; a
+// dunk that asks for a form takes the next run drawn in it.
 class RunPicker {
 public:
-    RunPicker() : runs_(dunk_runs()) {}
-    // The next run drawn in direction dir (the nearest of 1-3), in turn.
-    const FrameRun& next(int dir) {
+    RunPicker() {
+        for (const DunkRun& r : dunk_runs())
+            if (r.shown) runs_.push_back(r);
+    }
+    // The next run drawn in direction dir (the nearest of 1-3), in turn,
+    // of the form asked for when there is one.
+    FrameRun next(int dir, std::optional<DunkForm> form = std::nullopt) {
         dir = std::clamp(dir, 1, 3);
-        for (std::size_t k = 0; k < runs_.size(); ++k) {
-            const FrameRun& r = runs_[(cursor_[dir] + k) % runs_.size()];
-            if (r.dir == dir) {
-                cursor_[dir] = (&r - runs_.data()) + 1;
-                return r;
+        for (int pass = form ? 0 : 1; pass < 2; ++pass)
+            for (std::size_t k = 0; k < runs_.size(); ++k) {
+                const std::size_t i = (cursor_[dir] + k) % runs_.size();
+                const DunkRun& r = runs_[i];
+                if (r.dir != dir || (pass == 0 && r.form != *form)) continue;
+                cursor_[dir] = i + 1;
+                return {r.first, r.count, r.dir};
             }
-        }
-        return runs_.front();
+        return {runs_.front().first, runs_.front().count, runs_.front().dir};
     }
 
 private:
-    std::vector<FrameRun> runs_;
+    std::vector<DunkRun> runs_;
     std::size_t cursor_[5] = {};
 };
 
@@ -69,6 +62,7 @@ struct DunkGroup {
     std::vector<int> continue_in;  // the octants of the script it continues in
     int continue_at = 0;           // from this frame of it (the wind-up is frame 1)
     int alt = -1;                  // index of an alternative group taken with chance 1/2
+    std::optional<DunkForm> form;  // the form its frames must show; none: the next run's
 };
 
 std::string group_name(int seq, const std::vector<int>& octs) {
@@ -128,7 +122,7 @@ void dunk(Library& lib, RunPicker& runs, int seq, std::vector<DunkGroup> groups,
         const DunkGroup& g = groups[i];
         if (g.octs.empty()) continue;  // an alternative, laid out with its group
         const std::string name = group_name(seq, g.octs);
-        const FrameRun& r = runs.next(art_direction(g.octs.front()));
+        const FrameRun r = runs.next(art_direction(g.octs.front()), g.form);
         Script& s = q.octants(g.octs);
         if (g.alt >= 0) {
             const std::string alt = name + ".alt";
@@ -184,6 +178,7 @@ void dunks(Library& lib) {
     {
         DunkGroup g = frames_n(with_shift(D({2, 6}, 90, 15, 4, M, 0), in18), 48);
         g.draw = FLIPPED;  // flies across the rim drawn the other way round
+        g.form = DunkForm::Reverse;
         dunk(lib, runs, 78, {g});
     }
     dunk(lib, runs, 79, {D({1, 2, 3, 5, 6, 7}, 30, 15, 2, L, 0)});
@@ -244,11 +239,16 @@ void dunks(Library& lib) {
         DunkGroup g = snd(D({0, 1, 2, 3, 4}, leap[i], hang[i], 5, M, facing[i]), i % 2 == 0 ? 396 : 312);
         if (138 + i == 141) g.after.push_back({-8, 0, 0});
         if (138 + i == 145) g.draw = FLIPPED;
+        g.form = DunkForm::AlleyOopCatch;
         dunk(lib, runs, 138 + i, {g});
     }
     // 152: the jump that meets an air pass from a dunking team-mate.
     {
-        auto G = [&](std::vector<int> o, int lp, int hg, int s, int f) { return snd(D(std::move(o), lp, hg, 4, M, f), s); };
+        auto G = [&](std::vector<int> o, int lp, int hg, int s, int f) {
+            DunkGroup g = snd(D(std::move(o), lp, hg, 4, M, f), s);
+            g.form = DunkForm::AlleyOopCatch;
+            return g;
+        };
         DunkGroup o0 = G({0}, 86, 20, 396, 0), o1 = with_shift(G({1, 7}, 86, 20, 312, 16), in18);
         DunkGroup o2 = G({2, 6}, 95, 15, 64, 32), o3 = G({3, 5}, 86, 15, 396, 48), o4 = G({4}, 86, 15, 312, 64);
         DunkGroup a0 = with_shift(G({}, 85, 8, 396, 96), {3, 0, 0}), a1 = with_shift(G({}, 86, 15, 312, 16), in20);

@@ -1,6 +1,9 @@
 #include "tools/contentgen/players/colours.h"
 
 #include <array>
+#include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "tools/contentgen/gen.h"
 #include "tools/contentgen/league/league.h"
@@ -20,8 +23,24 @@ std::vector<u16> shaded(int count, Rgb base) {
 }  // namespace
 
 Rgb skin_tone(int skin) {
-    static const Rgb tones[6] = {{245, 210, 180}, {225, 180, 140}, {195, 140, 95}, {160, 105, 70}, {120, 78, 50}, {85, 55, 38}};
-    return tones[std::clamp(skin, 0, 5)];
+    static const Rgb tones[SKIN_TONES] = {{245, 210, 180}, {225, 180, 140}, {195, 140, 95}, {160, 105, 70}, {120, 78, 50}, {85, 55, 38}};
+    return tones[std::clamp(skin, 0, SKIN_TONES - 1)];
+}
+
+double delta_e76(Rgb a, Rgb b) {
+    auto lab = [](Rgb c) {
+        auto lin = [](int v) {
+            const double u = v / 255.0;
+            return u <= 0.04045 ? u / 12.92 : std::pow((u + 0.055) / 1.055, 2.4);
+        };
+        const double r = lin(c.r), g = lin(c.g), bl = lin(c.b);
+        const double x = (0.4124 * r + 0.3576 * g + 0.1805 * bl) / 0.95047, y = 0.2126 * r + 0.7152 * g + 0.0722 * bl,
+                     z = (0.0193 * r + 0.1192 * g + 0.9505 * bl) / 1.08883;
+        auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+        return std::array<double, 3>{116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+    };
+    const auto p = lab(a), q = lab(b);
+    return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
 }
 
 std::vector<u16> head_palette_colours(const Face& f) {
@@ -50,9 +69,14 @@ const std::vector<UniformPair>& uniforms() {
         // Home: the first colour with trim in the second, shoes a light
         // shade of it. Away: white touched with the first colour, trim in
         // it. No two sets share a palette.
+        // Home: the jersey in the first colour, shorts a shade darker (in
+        // the second colour when the first is nearly white), trim in the
+        // second. Away: a white jersey, and the first colour on the shorts
+        // and the trim, so that a team reads by its colour in either set.
         auto pair = [&](Rgb first, Rgb second) {
-            return UniformPair{uniform_colours(first, scale(first, 0.9), second, mix(second, white, 0.45)),
-                               uniform_colours(mix(white, first, 0.1), mix(white, first, 0.2), first, mix(first, white, 0.65))};
+            const bool pale = first.r + first.g + first.b > 600;
+            return UniformPair{uniform_colours(first, pale ? second : scale(first, 0.88), second, mix(second, white, 0.45)),
+                               uniform_colours(away_jersey(first), first, first, mix(second, white, 0.3))};
         };
         for (const LeagueTeam& t : league_teams()) out.push_back(pair(t.primary, t.secondary));
         // Ten more for created players: colours no team wears.
@@ -67,6 +91,27 @@ const std::vector<UniformPair>& uniforms() {
     return u;
 }
 
+// A cool white: a warm one comes too near the lightest skin.
+Rgb away_jersey(Rgb) { return {236, 242, 250}; }
+
+// Jerseys a player could be taken for bare in, or two teams for one
+// another in, are refused.
+void check_team_colours() {
+    const auto& teams = league_teams();
+    auto shown = [](Rgb c) { return rgb_of15(rgb15(c)); };  // as the palette holds it
+    for (std::size_t t = 0; t < teams.size(); ++t) {
+        for (int k = 0; k < SKIN_TONES; ++k)
+            for (Rgb jersey : {teams[t].primary, away_jersey(teams[t].primary)})
+                if (delta_e76(shown(jersey), skin_tone(k)) < JERSEY_SKIN_DELTA_E)
+                    throw std::runtime_error(std::string("the ") + teams[t].nickname + "' jersey is within " +
+                                             std::to_string(JERSEY_SKIN_DELTA_E) + " (CIE76) of skin tone " + std::to_string(k));
+        for (std::size_t u = t + 1; u < teams.size(); ++u)
+            if (delta_e76(shown(teams[t].primary), shown(teams[u].primary)) < JERSEY_TEAM_DELTA_E)
+                throw std::runtime_error(std::string("the ") + teams[t].nickname + " and the " + teams[u].nickname +
+                                         " wear jerseys within " + std::to_string(JERSEY_TEAM_DELTA_E) + " (CIE76) of each other");
+    }
+}
+
 Face special_variant(const Face& f, int v) {
     static const Rgb hair[8] = {{0, 0, 0}, {230, 40, 40}, {40, 110, 240}, {250, 210, 40}, {40, 200, 80}, {200, 60, 220}, {250, 250, 250}, {250, 130, 20}};
     Face g = f;
@@ -79,6 +124,7 @@ const PlayerPalettes& player_palettes(Gen& g) {
     static bool made = false;
     if (made) return p;
     made = true;
+    check_team_colours();
     const Cast& c = cast();
     for (int n = 0; n < CAST_HEAD_LISTS; ++n) {
         if (n == c.special_list) {

@@ -26,7 +26,15 @@ inline constexpr int BODY_GREY = 93, BODY_GREY_N = 13;      // fixed greys: shoe
 inline constexpr int BODY_TRIM = 106, BODY_TRIM_N = 11;     // part 3 (12)
 inline constexpr int BODY_TRIM2 = 117, BODY_TRIM2_N = 11;   // part 4 (12)
 
+inline constexpr int SKIN_TONES = 6;
 Rgb skin_tone(int skin);
+// Colour difference in CIE L*a*b* (CIE76), sRGB under D65.
+double delta_e76(Rgb a, Rgb b);
+// How far every team's jersey stays from every skin tone, and from every
+// other team's jersey; check_team_colours refuses a league that comes closer.
+inline constexpr double JERSEY_SKIN_DELTA_E = 20, JERSEY_TEAM_DELTA_E = 15;
+void check_team_colours();
+Rgb away_jersey(Rgb team);
 std::vector<u16> head_palette_colours(const Face& f);
 
 // One uniform: the four palettes of one set.

@@ -11,6 +11,7 @@
 #include "content/image_headers.h"
 #include "content/roster_records.h"
 #include "tools/contentgen/gen.h"
+#include "tools/contentgen/moves/dunk_runs.h"
 #include "tools/contentgen/players/colours.h"
 #include "tools/contentgen/players/figure.h"
 #include "tools/contentgen/players/frames.h"
@@ -116,22 +117,81 @@ Pose layup(double t) {
     down.lift = 12, down.ball.reset(), down.hand[1] = {10, 90, 18}, down.foot[0] = {-5, 6, 4};
     return keyed({{0, run(0.25, true)}, {0.3, take}, {0.6, up}, {0.85, down}, {1, guard()}}, t);
 }
-Pose dunk(double t, int style) {
+// A dunk in one of the eight forms; the variant gives each run its own
+// take (how high, how tucked, how deep the load).
+Pose dunk(double t, moves::DunkForm form, int variant) {
+    using F = moves::DunkForm;
+    const double v = variant % 5 - 2;  // -2 .. 2
     Pose load = crouch_hold();
-    load.hip_y = 32;
-    Pose leap = overhead(34, 98);
-    Pose peak = overhead(62, 112);
+    const double f = static_cast<int>(form);
+    load.hip_y = 32 + v, load.pitch = 0.3 + 0.03 * v + 0.015 * f;
+    Pose leap = overhead(34 + 2 * v, 98);
+    Pose peak = overhead(62 + 2 * v, 112);
     peak.hand[0].z = peak.hand[1].z = 14;
-    peak.foot[0] = {-6, 18, -10}, peak.foot[1] = {6, 24, -6};  // knees tucked
-    if (style == 1) peak.hand[0] = {-16, 70, 0}, peak.hand[1] = {6, 116, 14}, peak.ball = V3{6, 123, 16};
-    if (style == 2) leap.hand[1] = {14, 60, -16}, leap.ball = V3{16, 56, -18}, leap.hand[0] = {-10, 90, 8};  // windmill
-    if (style == 3) peak.twist = 0.6, leap.twist = 0.4;
+    peak.foot[0] = {-6, 18 + v, -10}, peak.foot[1] = {6, 24 - v, -6};  // knees tucked
     Pose slam = peak;
-    slam.lift = 58, slam.hand[0] = {-5, 96, 24}, slam.hand[1] = {5, 96, 24}, slam.ball = V3{0, 90, 28};
+    slam.lift = 58 + 2 * v, slam.hand[0] = {-5, 96, 24}, slam.hand[1] = {5, 96, 24}, slam.ball = V3{0, 90, 28};
     Pose hang = slam;
-    hang.lift = 50, hang.ball.reset(), hang.hand[0] = {-6, 106, 16}, hang.hand[1] = {6, 106, 16};
+    hang.lift = 50 + v, hang.ball.reset(), hang.hand[0] = {-6, 106, 16}, hang.hand[1] = {6, 106, 16};
     hang.foot[0] = {-6, 10, 8}, hang.foot[1] = {6, 14, 10};
-    return keyed({{0, load}, {0.22, leap}, {0.5, peak}, {0.66, slam}, {0.85, hang}, {1, crouch_hold()}}, t);
+    Pose land = crouch_hold();
+    land.ball.reset(), land.hand[0] = {-16, 46, 12}, land.hand[1] = {16, 46 + f, 12};
+    land.hip_y = 34 + v + 0.5 * f;
+    std::vector<std::pair<double, Pose>> keys = {{0, load}, {0.22, leap}, {0.5, peak}, {0.66, slam}, {0.85, hang}, {1, land}};
+    switch (form) {
+        case F::TwoHands: break;
+        case F::OneHand:  // the ball palmed high in the right hand, the left arm out
+            peak.hand[0] = {-20, 72, 2}, peak.hand[1] = {6, 118, 14}, peak.ball = V3{6, 125, 16};
+            slam.hand[0] = {-20, 70, 4}, slam.hand[1] = {6, 98, 26}, slam.ball = V3{6, 92, 30};
+            keys = {{0, load}, {0.22, leap}, {0.5, peak}, {0.66, slam}, {0.85, hang}, {1, land}};
+            break;
+        case F::Tomahawk: {  // cocked behind the head in one hand, hammered down
+            Pose cock = peak;
+            cock.pitch = -0.25, cock.hand[0] = {-18, 80, 8}, cock.hand[1] = {8, 112, -16}, cock.ball = V3{9, 116, -19};
+            slam.pitch = 0.3, slam.hand[0] = {-18, 78, 10}, slam.hand[1] = {6, 92, 30}, slam.ball = V3{6, 86, 33};
+            keys = {{0, load}, {0.22, leap}, {0.5, cock}, {0.66, slam}, {0.85, hang}, {1, land}};
+            break;
+        }
+        case F::Windmill: {  // the ball swung down, back and over in a full circle
+            Pose low = leap;
+            low.hand[1] = {16, 50, 10}, low.ball = V3{18, 46, 12}, low.hand[0] = {-10, 90, 8};
+            Pose back = peak;
+            back.hand[1] = {18, 84, -22}, back.ball = V3{20, 86, -26}, back.hand[0] = {-14, 80, 10};
+            Pose over = peak;
+            over.hand[1] = {8, 118, 2}, over.ball = V3{8, 125, 2}, over.hand[0] = {-16, 76, 6};
+            keys = {{0, load}, {0.18, low}, {0.34, back}, {0.5, over}, {0.66, slam}, {0.85, hang}, {1, land}};
+            break;
+        }
+        case F::Reverse:  // back to the rim, the ball brought over the head behind him
+            for (auto* p : {&leap, &peak, &slam, &hang}) p->turn = M_PI;
+            peak.pitch = -0.2, peak.hand[0] = {-6, 112, -10}, peak.hand[1] = {6, 112, -10}, peak.ball = V3{0, 118, -12};
+            slam.pitch = -0.35, slam.hand[0] = {-6, 100, -22}, slam.hand[1] = {6, 100, -22}, slam.ball = V3{0, 96, -26};
+            hang.ball.reset();
+            keys = {{0, load}, {0.22, leap}, {0.5, peak}, {0.66, slam}, {0.85, hang}, {1, land}};
+            break;
+        case F::Spin: {  // a whole turn in the air
+            Pose half = peak, three = peak;
+            half.turn = M_PI, three.turn = 1.5 * M_PI, slam.turn = hang.turn = land.turn = 2 * M_PI;
+            leap.turn = 0.5 * M_PI;
+            keys = {{0, load}, {0.22, leap}, {0.4, half}, {0.55, three}, {0.7, slam}, {0.85, hang}, {1, land}};
+            break;
+        }
+        case F::DoublePump: {  // down to the chest and up again, twice, then the slam
+            Pose pump = peak;
+            pump.hand[0] = {-8, 70, 16}, pump.hand[1] = {8, 70, 16}, pump.ball = V3{0, 71, 20};
+            keys = {{0, load}, {0.16, leap}, {0.28, pump}, {0.4, peak}, {0.5, pump}, {0.6, peak}, {0.72, slam}, {0.86, hang}, {1, land}};
+            break;
+        }
+        case F::AlleyOopCatch: {  // both hands up and empty, the ball caught high, straight down
+            Pose reach = leap;
+            reach.ball.reset(), reach.hand[0] = {-12, 108, 10}, reach.hand[1] = {12, 108, 10};
+            Pose grab = peak;
+            grab.hand[0] = {-7, 120, 8}, grab.hand[1] = {7, 120, 8}, grab.ball = V3{0, 127, 9};
+            keys = {{0, load}, {0.22, reach}, {0.45, grab}, {0.66, slam}, {0.85, hang}, {1, land}};
+            break;
+        }
+    }
+    return keyed(keys, t);
 }
 // A pass from the air: gather, spring, fire the ball out at the top of
 // the jump, come down and land.
@@ -287,7 +347,7 @@ Pose frame_pose(FrameKind k, double t, int style, int count) {
         case FrameKind::DribbleRun: return run(t, true);
         case FrameKind::JumpShot: return jump_shot(t);
         case FrameKind::Layup: return layup(t);
-        case FrameKind::Dunk: return dunk(t, style);
+        case FrameKind::Dunk: return dunk(t, static_cast<moves::DunkForm>(style % moves::DUNK_FORMS), style / moves::DUNK_FORMS);
         case FrameKind::Pass: return pass(t, false);
         case FrameKind::AirPass: return count == 1 ? air_pass(0.6) : air_pass(t);  // a single frame shows the throw
         case FrameKind::LobPass: return pass(t, true);
@@ -337,21 +397,20 @@ std::vector<Run> frame_runs() {
     one(259, 9, 2, FrameKind::JumpShot), one(268, 8, 3, FrameKind::JumpShot), one(276, 9, 1, FrameKind::Layup);
     one(285, 9, 2, FrameKind::Layup), one(294, 9, 4, FrameKind::JumpShot), one(303, 10, 2, FrameKind::JumpShot);
     one(313, 10, 3, FrameKind::Layup), one(323, 10, 4, FrameKind::Layup);
-    // Dunks: runs for the approach facings 1, 2 and 3, four styles.
-    auto dunks = [&](int first, int last, int len, int seed) {
-        int d = 0;
-        for (int f = first; f <= last; f += len, ++d) {
-            const int n = std::min(len, last - f + 1);
-            one(f, n, 1 + (d + seed) % 3, FrameKind::Dunk, (d + seed) % 4);
-        }
+    // Dunks: runs for the approach facings 1, 2 and 3, eight forms; the
+    // style carries the form and the run's variant.
+    auto dunks = [&](int first, int last) {
+        for (const moves::DunkRun& d : moves::dunk_runs())
+            if (d.first >= first && d.first <= last)
+                one(d.first, d.count, d.dir, FrameKind::Dunk, static_cast<int>(d.form) + moves::DUNK_FORMS * d.variant);
     };
-    dunks(333, 521, 14, 0);
+    dunks(333, 521);
     one(522, 21, 1, FrameKind::JumpShot), one(543, 21, 2, FrameKind::JumpShot), one(564, 20, 3, FrameKind::JumpShot);
     one(584, 10, 2, FrameKind::Layup), one(594, 10, 0, FrameKind::Layup), one(604, 10, 1, FrameKind::Layup);
     one(614, 10, 2, FrameKind::JumpShot), one(624, 5, 3, FrameKind::Layup), one(629, 4, 4, FrameKind::Layup);
     one(633, 7, 4, FrameKind::Idle);
     one(640, 8, 2, FrameKind::JumpShot), one(648, 8, 2, FrameKind::Layup);
-    dunks(656, 958, 16, 1);
+    dunks(656, 958);
     one(959, 1, 2, FrameKind::Hold);
     for (int d = 0; d < 5; ++d) one(960 + d, 1, d, FrameKind::AirPass);
     five(965, 10, FrameKind::JumpShot);
@@ -439,10 +498,20 @@ std::vector<FrameArt> make_frames(const Gen& g) {
             const int head_pose = run.kind == FrameKind::Fall || run.kind == FrameKind::GetUp ? 2
                                   : airborne || run.kind == FrameKind::Block || run.kind == FrameKind::Rebound ? 1 : 0;
             f.view = run.dir + 1 + 5 * head_pose;
+            // A dunk turned in the air shows the head of the facing the
+            // body has turned to, mirrored when that lies on the other side.
+            bool head_turned = false;
+            if (run.kind == FrameKind::Dunk) {
+                double a = std::fmod(run.dir * 45 + pose.turn * 180 / M_PI, 360.0);
+                if (a < 0) a += 360;
+                head_turned = a > 180;
+                if (head_turned) a = 360 - a;
+                f.view = std::clamp(static_cast<int>(std::lround(a / 45)), 0, 4) + 1 + 5 * head_pose;
+            }
             if (run.kind == FrameKind::TipJump && airborne && run.dir >= 3) f.view = 16;
             f.flags = 0;
             if (run.kind == FrameKind::Dunk || run.kind == FrameKind::Layup) f.flags |= FRAME_ENLARGED;
-            if (n < 28 || (run.kind == FrameKind::Dunk && run.style == 3 && pose.lift > 20)) f.flags |= FRAME_HEAD_MIRROR;
+            if (n < 28 || (head_turned)) f.flags |= FRAME_HEAD_MIRROR;
             for (int z : kNoHead)
                 if (z == n) f.view = 0;
             // Frames whose numbers are fixed: the figure keeps its ground

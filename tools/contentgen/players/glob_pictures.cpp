@@ -9,6 +9,7 @@
 #include "tools/contentgen/players/faces.h"
 #include "tools/contentgen/players/glob_pictures.h"
 #include "tools/contentgen/players/roster_tables.h"
+#include "tools/contentgen/players/team_emblems.h"
 
 namespace {
 
@@ -149,21 +150,8 @@ bool player_glob_picture(Gen& g, int n, const std::string& fam, int k, GlobRecor
                                                               {{t.secondary.r / 4, t.secondary.g / 4, t.secondary.b / 4}, t.secondary},
                                                               {{10, 10, 10}, {250, 250, 250}}},
                                                   60));
-        Canvas& p = r.pic = Canvas(r.w, r.h);
-        // a shaded disc in the team colour, a ring of its second colour, the initials
-        const double cx = r.w / 2.0, cy = r.h / 2.0, R = std::min(r.w, r.h) / 2.0 - 1;
-        for (int y = 0; y < r.h; ++y)
-            for (int x = 0; x < r.w; ++x) {
-                const double dx = (x + 0.5 - cx) / R, dy = (y + 0.5 - cy) / R, d = std::sqrt(dx * dx + dy * dy);
-                if (d > 1.0) continue;
-                if (d > 0.84) p.set(x, y, static_cast<u8>(121 + std::clamp(int((0.8 - 0.5 * dy) * 59), 0, 58)));
-                else p.set(x, y, static_cast<u8>(1 + std::clamp(int((1.0 - 0.6 * (dx + dy) * 0.5 - d * 0.4) * 100), 0, 118)));
-            }
-        TextStyle st;
-        st.px = fit_text_px(t.initials, int(R * 1.3), int(R * 0.9), true, false);
-        st.first = static_cast<u8>(colours - 1);
-        st.outline = static_cast<u8>(181);
-        draw_text(p, t.initials, st, 0, 0, r.h, true);
+        r.pic = Canvas(r.w, r.h);
+        draw_team_emblem(r.pic, team, t.nickname, colours);
         return true;
     }
     if (fam == "FrontEndImageTable" && n >= RATING_BAR_FIRST && n <= RATING_BAR_FIRST + 10) {

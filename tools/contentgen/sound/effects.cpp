@@ -484,7 +484,12 @@ const std::map<std::string, Recipe>& recipes() {
         // The shell's own menu: each exactly as long as its byte range.
         m["shell_select"] = [] { return concat({blip(880, 1320, 0.12), chord_tones({1320, 1760}, 0.326, 0.1, false)}); };
         m["shell_quit"] = [] { return concat({blip(1320, 440, 0.3), chord_tones({330, 262}, 0.488, 0.2, true)}); };
-        m["shell_move"] = [] { return concat({blip(1100, 1100, 0.06), silence(0.325)}); };
+        m["shell_move"] = [] {
+            // The click and its echoes fill the range the menu plays.
+            Signal s = concat({blip(1100, 1100, 0.06), silence(0.325)});
+            for (int k = 1; k <= 5; ++k) mix(s, blip(1100, 1100, 0.06), 0.06 * k, 0.5 * std::pow(0.6, k - 1));
+            return s;
+        };
         m["shell_leave"] = [] { return concat({blip(1320, 660, 0.2), whoosh(0.603, 2500, 600, 181)}); };
         m["shell_open"] = [] { return concat({whoosh(0.4, 600, 2500, 182), chord_tones({660, 880, 1320}, 0.359, 0.15, false)}); };
         return m;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <numeric>
 #include <set>
 #include <stdexcept>
 
@@ -29,6 +30,11 @@ const std::map<std::string, int> SHAPE_COUNTS = {{"empty", 3}, {"usual1", 724}, 
 constexpr int SPEECH_BUFFER = 4;
 constexpr int SPEECH_VOLUME = 112;
 constexpr int PLAYERS = 145, HIDDEN = 57, TEAM_SLOTS = 31;
+// Effects: the tail below -40 dB of the peak is cut; each is stored at an
+// RMS of -17 dBFS unless its peak would pass 0.9 first. The families
+// (court, clock, screens, crowd) must then sit within 6 dB of each other
+// at the volumes their scripts set.
+constexpr double EFFECT_TAIL_FLOOR = 0.01, EFFECT_RMS_DB = -17, EFFECT_PEAK = 0.9, FAMILY_SPREAD_DB = 6;
 
 u32 control(u32 channel, s32 priority, bool hold = false) {
     return static_cast<u32>(priority) << 4 | (hold ? kSoundHoldBit : 0) | channel;
@@ -39,6 +45,14 @@ struct Call {
     u32 music = 0;    // a music number when script < 0
     int script = -1;  // index into the script table
     bool set = false;
+};
+
+struct EffectCall {
+    int record;
+    u32 channel;
+    s32 priority;
+    std::vector<std::string> parts;
+    int volume = 110;
 };
 
 // What one sound becomes on its way into the tables, for the listening
@@ -52,11 +66,16 @@ class SoundContent {
 public:
     // The table opens with three empty scripts; calls that play nothing
     // use the first.
-    explicit SoundContent(Gen& g) : g_(g), scripts_(3, empty_script()) { script_index_[empty_script()] = 0; }
+    // The songs render on their own threads while the effects and the
+    // speech are made.
+    explicit SoundContent(Gen& g) : g_(g), songs_(g.soundfont, g.cache_dir), scripts_(3, empty_script()) {
+        script_index_[empty_script()] = 0;
+    }
     void build();
 
 private:
     Gen& g_;
+    SongRenders songs_;
     SampleBank bank_;
     std::vector<ScriptSpec> scripts_;
     std::map<ScriptSpec, int> script_index_;
@@ -81,11 +100,31 @@ private:
         heard_.push_back({name, r});
         return r;
     }
+    // An effect without its silent tail, at the loudness every effect
+    // shares where its peak allows.
     SampleRange effect_range(const std::string& name) {
         auto it = spoken_.find("fx:" + name);
         if (it != spoken_.end()) return it->second;
-        return spoken_["fx:" + name] = sample("effect_" + name, effect(name), 0.9);
+        Signal s = effect(name);
+        trim(s, EFFECT_TAIL_FLOOR, 0.01);
+        attack_release(s, 0, 0.008);
+        const double level = std::min(EFFECT_PEAK, std::pow(10.0, EFFECT_RMS_DB / 20) * peak(s) / std::max(rms(s), 1e-9));
+        const SampleRange r = spoken_["fx:" + name] = sample("effect_" + name, s, level);
+        effect_db_[name] = played_rms_db(r);
+        return r;
     }
+    // The RMS of a range as the effect buffers play it: decoded and
+    // doubled in rate, which takes some of a noisy sound's top away.
+    double played_rms_db(const SampleRange& r) const {
+        std::vector<int16_t> out(r.length * 4);
+        AdpcmState d;
+        adpcm_decode_upsample(bank_.bytes().data() + r.offset, out.data(), r.length, d);
+        double e = 0;
+        for (int16_t v : out) e += double(v) * v;
+        return 10 * std::log10(std::max(e / out.size(), 1e-9) / (32768.0 * 32768.0));
+    }
+    std::map<std::string, double> effect_db_;  // RMS of each effect as played, dBFS
+    void check_effect_balance(const std::vector<EffectCall>& calls) const;
     SampleRange spoken(const std::string& text, const Voice& v = ANNOUNCER) {
         const std::string key = std::string(v.variant) + ":" + text;
         auto it = spoken_.find(key);
@@ -122,14 +161,6 @@ void SoundContent::build_music_calls() {
     static const u32 numbers[20] = {0, 3, 5, 5, 5, 7, 11, 13, 14, 14, 18, 19, 24, 25, 39, 51, 51, 51, 51, 53};
     for (int n = 0; n < 20; ++n) calls_[n] = {0x100, numbers[n], -1, true};
 }
-
-struct EffectCall {
-    int record;
-    u32 channel;
-    s32 priority;
-    std::vector<std::string> parts;
-    int volume = 110;
-};
 
 std::vector<EffectCall> effect_calls() {
     std::vector<EffectCall> v = {
@@ -217,6 +248,45 @@ std::vector<EffectCall> effect_calls() {
     return v;
 }
 
+// The family of an effect by its first sound's name.
+std::string effect_family(const std::string& part) {
+    static const std::pair<const char*, const char*> prefixes[] = {
+        {"beep", "clock"}, {"buzzer", "clock"}, {"whistle", "clock"}, {"tick", "clock"},
+        {"cheer", "crowd"}, {"boo", "crowd"}, {"ooh", "crowd"}, {"aww", "crowd"}, {"clap", "crowd"}, {"applause", "crowd"},
+        {"organ", "crowd"}, {"charge", "crowd"}, {"stomp", "crowd"}, {"defense", "crowd"}, {"air_horn", "crowd"},
+        {"swish", "court"}, {"bounce", "court"}, {"backboard", "court"}, {"rim", "court"}, {"touch", "court"},
+        {"ball_", "court"}, {"pass", "court"}, {"fire_", "court"}, {"spin", "court"}, {"hop", "court"}, {"land", "court"},
+        {"block", "court"}, {"shove", "court"}, {"fall", "court"}, {"squeak", "court"}, {"alley", "court"}, {"dribble", "court"}};
+    for (const auto& [p, f] : prefixes)
+        if (part.rfind(p, 0) == 0) return f;
+    return "screens";
+}
+
+// The level of a call as heard: its sounds' RMS and its script's volume
+// (the player's attenuation, 15 dB over the volume scale).
+void SoundContent::check_effect_balance(const std::vector<EffectCall>& calls) const {
+    std::map<std::string, std::vector<double>> by_family;
+    for (const EffectCall& e : calls) {
+        double energy = 0;
+        for (const std::string& p : e.parts) energy += std::pow(10.0, effect_db_.at(p) / 10);
+        const double heard = 10 * std::log10(energy / e.parts.size()) + (std::floor(1500.0 * e.volume / 128) - 1500) / 100;
+        by_family[effect_family(e.parts.front())].push_back(heard);
+    }
+    double lo = 1e9, hi = -1e9;
+    std::string line;
+    for (auto& [f, v] : by_family) {
+        std::sort(v.begin(), v.end());
+        const double mean = std::accumulate(v.begin(), v.end(), 0.0) / v.size();
+        lo = std::min(lo, mean), hi = std::max(hi, mean);
+        char b[96];
+        std::snprintf(b, sizeof b, " %s %.1f (%.1f to %.1f)", f.c_str(), mean, v.front(), v.back());
+        line += b;
+    }
+    std::printf("contentgen: effect families in dBFS RMS at their volumes:%s\n", line.c_str());
+    if (hi - lo > FAMILY_SPREAD_DB)
+        throw std::runtime_error("the effect families lie more than " + std::to_string(FAMILY_SPREAD_DB) + " dB apart:" + line);
+}
+
 void SoundContent::build_effect_calls() {
     // One sound on one channel is one script, at the level of its first call.
     std::map<std::pair<std::vector<std::string>, u32>, int> made;
@@ -229,6 +299,7 @@ void SoundContent::build_effect_calls() {
         }
         set_call(e.record, control(e.channel, e.priority), it->second);
     }
+    check_effect_balance(effect_calls());
     // The crowd: the arena bed plays an opening stretch, then two stretches
     // by turns for ever; each play starts a tick before the last one ends,
     // so the bed never falls silent.
@@ -656,8 +727,10 @@ void SoundContent::lay_out() {
 
 void SoundContent::write_files() {
     g_.write_file("SND.bin", bank_.bytes());
-    for (const SongInfo& s : songs()) {
-        const std::vector<int16_t> pcm = song_samples(s, g_.soundfont, g_.cache_dir);
+    const auto& rendered = songs_.all();
+    for (std::size_t i = 0; i < songs().size(); ++i) {
+        const SongInfo& s = songs()[i];
+        const std::vector<int16_t>& pcm = rendered[i];
         std::vector<u8> bytes((pcm.size() + 1) / 2);
         AdpcmState st;
         adpcm_encode(pcm.data(), bytes.data(), pcm.size(), st);

@@ -2,7 +2,9 @@
 
 #include <espeak-ng/speak_lib.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 namespace snd {
@@ -39,6 +41,8 @@ Signal say(const std::string& text, const char* variant, int rate, int pitch, in
     espeak_SetParameter(espeakRANGE, range, 0);
     espeak_SetParameter(espeakVOLUME, 100, 0);
     Signal out;
+    std::lock_guard<std::mutex> random(c_random_lock());
+    std::srand(static_cast<unsigned>(std::hash<std::string>{}(text) ^ static_cast<unsigned>(rate * 31 + pitch)));
     capture = &out;
     const espeak_ERROR e = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
     capture = nullptr;

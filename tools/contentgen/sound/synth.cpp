@@ -167,9 +167,10 @@ Signal resample(const Signal& s, int from_rate, int to_rate) {
     if (from_rate == to_rate || s.empty()) return s;
     Signal src = s;
     if (to_rate < from_rate) {
-        // Keep what the lower rate cannot hold from folding back.
-        filter(src, Filter::LowPass, to_rate * 0.45, 0.707, from_rate);
-        filter(src, Filter::LowPass, to_rate * 0.45, 0.707, from_rate);
+        // Keep what the lower rate cannot hold from folding back, and
+        // leave little near its top for the player's doubling of the rate
+        // to mirror above it: an eighth-order Butterworth low-pass.
+        for (double q : {0.5098, 0.6013, 0.9000, 2.5629}) filter(src, Filter::LowPass, to_rate * 0.42, q, from_rate);
     }
     const double step = static_cast<double>(from_rate) / to_rate;
     Signal out(static_cast<std::size_t>(src.size() / step));
@@ -213,6 +214,11 @@ std::vector<int16_t> to_pcm(const Signal& s, double level) {
     for (std::size_t i = 0; i < s.size(); ++i)
         out[i] = static_cast<int16_t>(std::clamp(std::lround(s[i] * g), -32767L, 32767L));
     return out;
+}
+
+std::mutex& c_random_lock() {
+    static std::mutex m;
+    return m;
 }
 
 void write_wav(const std::string& path, const std::vector<int16_t>& pcm, int rate) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,12 @@ double peak(const Signal& s);
 double rms(const Signal& s);
 // Scales to a peak of `level` (0..1) and converts; nothing clips.
 std::vector<int16_t> to_pcm(const Signal& s, double level);
+
+// Held by whatever draws on the C library's random numbers (the speech
+// synthesizer, the songs' synthesizers while they are set up), each
+// seeding them first, so the sounds do not depend on which thread drew
+// first.
+std::mutex& c_random_lock();
 
 // A mono 16-bit WAV, for listening.
 void write_wav(const std::string& path, const std::vector<int16_t>& pcm, int rate);
