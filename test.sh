@@ -5,17 +5,24 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 scripts/setup.sh
 jobs=$(nproc)
-for preset in default asan; do
-  echo "== $preset build"
-  cmake --preset $preset >/dev/null
-  cmake --build --preset $preset -j "$jobs"
-  echo "== $preset tests"
-  ctest --preset $preset -j "$jobs" --timeout 600
-done
+# The content generator is the same program in every preset: the optimised
+# build makes it, and the other builds take it and its cache of rendered songs.
+shared_generator=(-DSKYBRAWL_CONTENTGEN_PROGRAM="$PWD/build/tools/contentgen/contentgen"
+                  -DSKYBRAWL_CONTENTGEN_CACHE="$PWD/build/contentgen-cache")
+echo "== default build"
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$jobs"
+echo "== default tests"
+ctest --preset default -j "$jobs" --timeout 600
+echo "== asan build"
+cmake --preset asan "${shared_generator[@]}" >/dev/null
+cmake --build --preset asan -j "$jobs"
+echo "== asan tests"
+ctest --preset asan -j "$jobs" --timeout 600
 # Every program built with clang, then the fuzz targets over their
 # regression corpus plus a bounded number of new inputs each (libFuzzer):
 # seconds, not minutes.
 echo "== fuzz regression"
-cmake --preset fuzz >/dev/null
+cmake --preset fuzz "${shared_generator[@]}" >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 ctest --preset fuzz -j "$jobs" --timeout 300
