@@ -284,6 +284,42 @@ RgbCanvas panel(int w, int h, const PanelColours& p) {
     return c;
 }
 
+// The arena in a panel's corners where no text or picture stands: a roof
+// lamp in a top corner throwing a soft cone inward, a corner of the
+// court's lines (a quarter of a circle with its key line) in a bottom one.
+// Everything keeps within kCorner pixels of the corner: those cells hold
+// the bevel's corners already, so the panel needs no more blocks.
+enum Corner { TOP_LEFT = 1, TOP_RIGHT = 2, BOTTOM_LEFT = 4, BOTTOM_RIGHT = 8 };
+struct CornerArt {
+    Rgb lamp, court;
+    double arc;   // the court circle's radius, as a share of kCorner
+    int corners;  // Corner bits: the corners the screen leaves free
+};
+constexpr int kCorner = 36;
+void panel_corners(RgbCanvas& c, const CornerArt& a) {
+    for (int cy = 0; cy < 2; ++cy)
+        for (int cx = 0; cx < 2; ++cx)
+            for (int j = 0; j < kCorner && (a.corners & (1 << (2 * cy + cx))); ++j)
+                for (int i = 0; i < kCorner; ++i) {
+                    const int x = cx ? c.w - 1 - i : i, y = cy ? c.h - 1 - j : j;
+                    if (i < 8 || j < 8) continue;  // the bevel
+                    const double u = i - 7.5, v = j - 7.5, fade = std::clamp((kCorner - std::max(i, j)) / 6.0, 0.0, 1.0);
+                    if (cy == 0) {
+                        const double d = std::hypot(u - 6, v - 6);
+                        if (d < 3.2) c.blend(x, y, mix(a.lamp, {255, 255, 255}, 0.6), 1.0);
+                        else if (d < 4.4) c.blend(x, y, a.lamp, 0.8);
+                        // the cone, along the diagonal into the panel
+                        const double along = (u + v) / std::sqrt(2.0), across = std::abs(u - v) / std::sqrt(2.0);
+                        if (d >= 4.4 && along > 0 && across < 2 + along * 0.35)
+                            c.blend(x, y, a.lamp, fade * 0.22 * (1 - along / (kCorner * 1.2)));
+                    } else {
+                        const double r = a.arc * kCorner, d = std::hypot(u, v);
+                        const bool arc = std::abs(d - r) < 0.8, key = std::abs(u - r * 0.45) < 0.6 && v > 1;
+                        if (arc || key) c.blend(x, y, a.court, 0.35 * fade);
+                    }
+                }
+}
+
 RgbCanvas pregame(int w, int h) {
     RgbCanvas c(w, h);
     const int horizon = h * 100 / 178;
@@ -338,7 +374,9 @@ ScreenArt screen_art(const std::string& list, int w, int h) {
     const PanelColours metal{{78, 84, 102}, {190, 198, 216}, {32, 34, 46}, {250, 180, 40}, false};
     if (list == "TitleItemList") return {title(w, h), true};
     if (list == "PageItemList") return {page(w, h, {{12, 18, 54}, {30, 46, 104}, {10, 16, 46}, {150, 180, 255}}), true};
-    if (list == "SpareItemList") return {page(w, h, {{20, 20, 24}, {56, 56, 66}, {16, 16, 20}, {220, 220, 230}}), true};
+    // No layout shows the spare list: a plain face, its cells sharing
+    // blocks, leaves the blocks to the screens that are shown.
+    if (list == "SpareItemList") return {RgbCanvas(w, h, {30, 30, 36}), false};
     if (list == "CreditsItemList")
         return {framed(w, h, {{226, 214, 170}, {70, 56, 30}, {255, 200, 60}, {16, 22, 58}, {8, 10, 30}, false}), true};
     if (list == "CreatePlayerItemList")
@@ -361,6 +399,16 @@ ScreenArt screen_art(const std::string& list, int w, int h) {
     auto it = panels.find(list);
     if (it == panels.end()) throw std::runtime_error("no picture for " + list);
     RgbCanvas c = panel(w, h, it->second);
+    // Each panel's free corners in its own light. The cards (name entry,
+    // buy-in, record card) have labels and grids in every corner, the
+    // statistics their scores and name plates.
+    static const std::map<std::string, CornerArt> corners = {
+        {"WinnerItemList", {{255, 200, 110}, {250, 200, 120}, 0.7, TOP_LEFT | TOP_RIGHT | BOTTOM_LEFT | BOTTOM_RIGHT}},
+        {"TeamSelectItemList", {{190, 210, 255}, {140, 170, 240}, 0.6, TOP_RIGHT}},
+        {"FinalResultsItemList", {{230, 200, 255}, {160, 120, 210}, 0.65, TOP_LEFT | TOP_RIGHT}},
+        {"SubstitutionItemList", {{240, 230, 150}, {140, 210, 160}, 0.6, TOP_LEFT | TOP_RIGHT}},
+    };
+    if (auto k = corners.find(list); k != corners.end()) panel_corners(c, k->second);
     if (list == "FinalResultsItemList") {
         // Headings over the box score's columns: the four quarters at the
         // x the scores are centred on, and the total.
