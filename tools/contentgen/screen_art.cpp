@@ -320,6 +320,36 @@ void panel_corners(RgbCanvas& c, const CornerArt& a) {
                 }
 }
 
+// A hoop seen face on, faint, in the gap at (cx, top): the backboard with
+// its inner square, the rim and the net, under a soft light.
+void faint_hoop(RgbCanvas& c, int cx, int top, Rgb line, double strength) {
+    constexpr int kBoardW = 64, kBoardH = 40;
+    for (int y = top - 6; y < top + kBoardH + 30; ++y)
+        for (int x = cx - kBoardW; x < cx + kBoardW; ++x) {
+            const double d = std::hypot((x - cx) / 1.6, y - top - kBoardH / 2.0);
+            c.blend(x, y, line, strength * 0.25 * std::clamp(1 - d / 44, 0.0, 1.0));
+        }
+    auto frame = [&](int x0, int y0, int w, int h, int t, double a) {
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                if (x < x0 + t || y < y0 + t || x >= x0 + w - t || y >= y0 + h - t) c.blend(x, y, line, a);
+    };
+    frame(cx - kBoardW / 2, top, kBoardW, kBoardH, 2, strength);
+    frame(cx - 12, top + kBoardH - 20, 24, 16, 1, strength * 0.8);
+    const int rim_y = top + kBoardH - 3;
+    for (int x = cx - 14; x <= cx + 14; ++x)
+        for (int y = rim_y; y < rim_y + 5; ++y) {
+            const double e = std::pow((x - cx) / 14.0, 2) + std::pow((y - rim_y - 2) / 2.5, 2);
+            if (e <= 1 && e > 0.45) c.blend(x, y, line, strength * 1.2);
+        }
+    // the net: strands narrowing from the rim
+    for (int k = -3; k <= 3; ++k)
+        for (int j = 0; j < 16; ++j) {
+            const double x = cx + k * (4.2 - j * 0.12) + ((j / 4) % 2 ? 1 : -1) * 0.8;
+            c.blend(static_cast<int>(std::lround(x)), rim_y + 4 + j, line, strength * 0.7);
+        }
+}
+
 RgbCanvas pregame(int w, int h) {
     RgbCanvas c(w, h);
     const int horizon = h * 100 / 178;
@@ -410,6 +440,8 @@ ScreenArt screen_art(const std::string& list, int w, int h) {
     };
     if (auto k = corners.find(list); k != corners.end()) panel_corners(c, k->second);
     if (list == "FinalResultsItemList") {
+        // The gap between the two teams' logos.
+        faint_hoop(c, w / 2, 38, {200, 170, 240}, 0.35);
         // Headings over the box score's columns: the four quarters at the
         // x the scores are centred on, and the total.
         const std::pair<const char*, int> heads[] = {{"1ST", 118}, {"2ND", 153}, {"3RD", 187}, {"4TH", 221}, {"TOTAL", 364}};
