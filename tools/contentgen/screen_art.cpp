@@ -321,13 +321,13 @@ void panel_corners(RgbCanvas& c, const CornerArt& a) {
 }
 
 // A hoop seen face on, faint, in the gap at (cx, top): the backboard with
-// its inner square, the rim and the net, under a soft light.
-void faint_hoop(RgbCanvas& c, int cx, int top, Rgb line, double strength) {
-    constexpr int kBoardW = 64, kBoardH = 40;
-    for (int y = top - 6; y < top + kBoardH + 30; ++y)
+// its inner square, the rim and the net, under a soft light; k scales it.
+void faint_hoop(RgbCanvas& c, int cx, int top, Rgb line, double strength, double k = 1.0) {
+    const int kBoardW = static_cast<int>(64 * k), kBoardH = static_cast<int>(40 * k);
+    for (int y = top - 6; y < top + kBoardH + 30 * k; ++y)
         for (int x = cx - kBoardW; x < cx + kBoardW; ++x) {
             const double d = std::hypot((x - cx) / 1.6, y - top - kBoardH / 2.0);
-            c.blend(x, y, line, strength * 0.25 * std::clamp(1 - d / 44, 0.0, 1.0));
+            c.blend(x, y, line, strength * 0.25 * std::clamp(1 - d / (44 * k), 0.0, 1.0));
         }
     auto frame = [&](int x0, int y0, int w, int h, int t, double a) {
         for (int y = y0; y < y0 + h; ++y)
@@ -335,17 +335,18 @@ void faint_hoop(RgbCanvas& c, int cx, int top, Rgb line, double strength) {
                 if (x < x0 + t || y < y0 + t || x >= x0 + w - t || y >= y0 + h - t) c.blend(x, y, line, a);
     };
     frame(cx - kBoardW / 2, top, kBoardW, kBoardH, 2, strength);
-    frame(cx - 12, top + kBoardH - 20, 24, 16, 1, strength * 0.8);
+    const int sq_w = static_cast<int>(24 * k), sq_h = static_cast<int>(16 * k), rim_r = static_cast<int>(14 * k);
+    frame(cx - sq_w / 2, top + kBoardH - static_cast<int>(20 * k), sq_w, sq_h, 1, strength * 0.8);
     const int rim_y = top + kBoardH - 3;
-    for (int x = cx - 14; x <= cx + 14; ++x)
+    for (int x = cx - rim_r; x <= cx + rim_r; ++x)
         for (int y = rim_y; y < rim_y + 5; ++y) {
-            const double e = std::pow((x - cx) / 14.0, 2) + std::pow((y - rim_y - 2) / 2.5, 2);
+            const double e = std::pow(double(x - cx) / rim_r, 2) + std::pow((y - rim_y - 2) / 2.5, 2);
             if (e <= 1 && e > 0.45) c.blend(x, y, line, strength * 1.2);
         }
     // the net: strands narrowing from the rim
-    for (int k = -3; k <= 3; ++k)
-        for (int j = 0; j < 16; ++j) {
-            const double x = cx + k * (4.2 - j * 0.12) + ((j / 4) % 2 ? 1 : -1) * 0.8;
+    for (int s = -3; s <= 3; ++s)
+        for (int j = 0; j < 16 * k; ++j) {
+            const double x = cx + s * k * (4.2 - j / k * 0.12) + ((j / 4) % 2 ? 1 : -1) * 0.8;
             c.blend(static_cast<int>(std::lround(x)), rim_y + 4 + j, line, strength * 0.7);
         }
 }
@@ -439,6 +440,8 @@ ScreenArt screen_art(const std::string& list, int w, int h) {
         {"SubstitutionItemList", {{240, 230, 150}, {140, 210, 160}, 0.6, TOP_LEFT | TOP_RIGHT}},
     };
     if (auto k = corners.find(list); k != corners.end()) panel_corners(c, k->second);
+    // The statistics: a small hoop between the two teams' portraits.
+    if (list == "StatsItemList") faint_hoop(c, w / 2, 46, {150, 170, 230}, 0.35, 0.55);
     if (list == "FinalResultsItemList") {
         // The gap between the two teams' logos.
         faint_hoop(c, w / 2, 38, {200, 170, 240}, 0.35);
