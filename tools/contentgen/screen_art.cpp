@@ -203,16 +203,22 @@ RgbCanvas title(int w, int h) {
 struct PageColours {
     Rgb top, middle, bottom, line;
 };
+// Two dim roof lights from the upper corners down to a faint floor along
+// the foot: the arena of the title page, quietly, around a page's texts.
+void dim_arena(RgbCanvas& c, Rgb middle, Rgb bottom, Rgb line) {
+    const int floor_top = c.h * 86 / 100;
+    beam(c, c.w * 0.12, floor_top, 0.35, 0.09, line, 0.10);
+    beam(c, c.w * 0.88, floor_top, -0.35, 0.09, line, 0.10);
+    RgbCanvas floor(c.w, c.h);
+    court_floor(floor, floor_top, scale(bottom, 1.6), scale(middle, 1.3), line, 0.0);
+    for (int y = floor_top; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) c.at(x, y) = mix(c.at(x, y), floor.at(x, y), 0.35);
+}
+
 RgbCanvas page(int w, int h, const PageColours& p) {
     RgbCanvas c(w, h);
-    const int floor_top = h * 86 / 100;
     vgradient(c, 0, h, {{0, p.top}, {0.5, p.middle}, {1, p.bottom}});
-    beam(c, w * 0.12, floor_top, 0.35, 0.09, p.line, 0.10);
-    beam(c, w * 0.88, floor_top, -0.35, 0.09, p.line, 0.10);
-    RgbCanvas floor(w, h);
-    court_floor(floor, floor_top, scale(p.bottom, 1.6), scale(p.middle, 1.3), p.line, 0.0);
-    for (int y = floor_top; y < h; ++y)
-        for (int x = 0; x < w; ++x) c.at(x, y) = mix(c.at(x, y), floor.at(x, y), 0.35);
+    dim_arena(c, p.middle, p.bottom, p.line);
     vignette(c, 0.35);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -228,10 +234,12 @@ RgbCanvas page(int w, int h, const PageColours& p) {
 struct FrameColours {
     Rgb light, dark, accent, top, bottom;
     bool grid;
+    bool arena = false;  // roof lights and a floor inside the frame
 };
 RgbCanvas framed(int w, int h, const FrameColours& f) {
     RgbCanvas c(w, h);
     vgradient(c, 0, h, {{0, f.top}, {1, f.bottom}});
+    if (f.arena) dim_arena(c, mix(f.top, f.bottom, 0.5), f.bottom, f.light);
     vignette(c, 0.3);
     constexpr int kFrame = 7;
     for (int y = 0; y < h; ++y)
@@ -409,7 +417,7 @@ ScreenArt screen_art(const std::string& list, int w, int h) {
     // blocks, leaves the blocks to the screens that are shown.
     if (list == "SpareItemList") return {RgbCanvas(w, h, {30, 30, 36}), false};
     if (list == "CreditsItemList")
-        return {framed(w, h, {{226, 214, 170}, {70, 56, 30}, {255, 200, 60}, {16, 22, 58}, {8, 10, 30}, false}), true};
+        return {framed(w, h, {{226, 214, 170}, {70, 56, 30}, {255, 200, 60}, {16, 22, 58}, {8, 10, 30}, false, true}), true};
     if (list == "CreatePlayerItemList")
         return {framed(w, h, {{190, 210, 230}, {40, 50, 70}, {250, 150, 40}, {14, 44, 80}, {8, 22, 44}, true}), true};
     if (list == "PregameItemList") return {pregame(w, h), true};
