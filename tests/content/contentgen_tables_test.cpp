@@ -251,6 +251,27 @@ TEST_F(Generated, FamiliesKeepToTheirPaletteCounts) {
     EXPECT_LE(layout.size(), 111u);
 }
 
+// A created player's name prints in letter codes over a name plate, in the
+// plate's palette: every letter glyph keeps below that palette's count, or
+// its pixels would read another palette's colours.
+TEST_F(Generated, LetterCodeGlyphsKeepWithinEveryNamePlatePalette) {
+    std::map<Addr, u32> number;
+    for (u32 n = 0; n < table_record_count("GlobImageTable"); ++n) number[table_record("GlobImageTable", n)] = n;
+    int fewest = 256;
+    for (u32 k = 0; k < table_record_count("NamePlateImageTable"); ++k)
+        if (const Addr p = glob_pic(number.at(table_record("NamePlateImageTable", k))).palette) fewest = std::min(fewest, palette_at(p));
+    ASSERT_LT(fewest, 256);
+    const Addr letters = table_addr("LetterGlyphTable");
+    for (u32 e = 2; e <= 28; ++e) {
+        const Pic p = glob_pic(number.at(mem_u32(letters + 4 * e)));
+        const u64 off = graphics_block_offset(p.pixels, glob.size());
+        int top = 0;
+        for (u64 i = off; i < off + u64(p.w) * p.h; ++i) top = std::max<int>(top, glob[i]);
+        EXPECT_LT(top, fewest) << "letter code entry " << e;
+        EXPECT_GT(top, 1) << "letter code entry " << e << " shows no ink";
+    }
+}
+
 // Every manifest row of a table that this image holds must be met.
 // A FontTable's capitals: every one (but the tailed Q) exactly the height,
 // none wider than the width of "WxH".

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "content/image_headers.h"
+#include "game/player_record.h"
 #include "game/players/player_process.h"
 #include "platform/vkeys.h"
 #include "shell/blitter.h"
@@ -112,6 +113,38 @@ struct ScreenTour : NamedScenario {
         }
     }
 
+    // A created player's name on his welcome box (letter-code glyphs of
+    // ID 0x70E + p over the name plate) reads against the box: its full ink
+    // stands well apart from what shows around the letters.
+    int welcome_names_seen = 0;
+    void check_welcome_name(int p) {
+        const std::vector<u16> px = h.frame();
+        auto light = [&](int x, int y) {
+            const u16 c = px[std::size_t(y) * kW + x];
+            return 0.3 * ((c >> 11) & 31) / 31 + 0.59 * ((c >> 5) & 63) / 63 + 0.11 * (c & 31) / 31;
+        };
+        double ink = 0, ground = 0;
+        int inks = 0, grounds = 0;
+        for (Addr o = object_list; o; o = obj_record(o).link) {
+            const ObjectRecord& r = obj_record(o);
+            if ((r.id & 0xFFFF) != 0x70E + static_cast<u32>(p) || !(r.draw_control & DrawControl::MODE_MASK)) continue;
+            const int w = static_cast<int>(r.size & 0xFFFF), hgt = static_cast<int>(r.size >> 16);
+            const u8* g = glob_pixels(r.pixels, u64(w) * hgt);
+            const int x0 = fx_int(r.x), y0 = fx_int(r.y);
+            for (int j = 0; g && j < hgt; ++j)
+                for (int i = 0; i < w; ++i) {
+                    const int x = x0 + i, y = y0 + j;
+                    if (x < 0 || y < 0 || x >= kW || y >= kH) continue;
+                    if (g[j * w + i] >= 6) ink += light(x, y), ++inks;
+                    else if (g[j * w + i] == 0) ground += light(x, y), ++grounds;
+                }
+        }
+        if (!inks || !grounds) return;
+        ++welcome_names_seen;
+        EXPECT_GT(std::abs(ink / inks - ground / grounds), 0.3) << "player " << p + 1 << "'s name on his welcome box: ink "
+                                                                << ink / inks << ", around it " << ground / grounds;
+    }
+
     // The frame, three times its size, when frames are asked for.
     void frame(const std::string& name) {
         if (frames.empty()) return;
@@ -209,6 +242,8 @@ TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
         if (t % 120 == 60) frame("match_up_" + std::to_string(t));
     }
     ASSERT_EQ(game_phase, 3);
+    // Player 1 plays as a created player: his name shows on his welcome box.
+    player_record(0).created = 1;
 
     // The match: help pages, the tip-off, play near both hoops, the menu
     // over the court, the breaks between quarters and the end.
@@ -236,6 +271,10 @@ TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
         // Before the tip, while everybody stands (a jumper's tag follows
         // him a tick late).
         if (phase == 3 && period == 0 && game_clock == CLOCK_PERIOD_START && since % 25 == 0) check_cpu_tags();
+        if (phase == 3 && period == 0 && since < 60 && !welcome_names_seen) {
+            check_welcome_name(0);
+            if (welcome_names_seen) frame("welcome_name");
+        }
         if (phase == 3 && !menu_court && game_clock < kShortPeriod && !game_clock_stopped) {
             menu_tour("court");
             menu_court = true;
@@ -252,6 +291,7 @@ TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
     frame("final_results");
     EXPECT_GE(stats, 4);
     EXPECT_GT(tags_seen, 0);
+    EXPECT_GT(welcome_names_seen, 0) << "no name on the created player's welcome box";
     std::printf("%d screens checked, %d frames written\n", screens_checked, frames_written);
     for (const auto& [screen, what] : faults) ADD_FAILURE() << screen << ": " << what;
 }

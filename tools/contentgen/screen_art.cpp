@@ -203,16 +203,22 @@ RgbCanvas title(int w, int h) {
 struct PageColours {
     Rgb top, middle, bottom, line;
 };
+// Two dim roof lights from the upper corners down to a faint floor along
+// the foot: the arena of the title page, quietly, around a page's texts.
+void dim_arena(RgbCanvas& c, Rgb middle, Rgb bottom, Rgb line) {
+    const int floor_top = c.h * 86 / 100;
+    beam(c, c.w * 0.12, floor_top, 0.35, 0.09, line, 0.10);
+    beam(c, c.w * 0.88, floor_top, -0.35, 0.09, line, 0.10);
+    RgbCanvas floor(c.w, c.h);
+    court_floor(floor, floor_top, scale(bottom, 1.6), scale(middle, 1.3), line, 0.0);
+    for (int y = floor_top; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) c.at(x, y) = mix(c.at(x, y), floor.at(x, y), 0.35);
+}
+
 RgbCanvas page(int w, int h, const PageColours& p) {
     RgbCanvas c(w, h);
-    const int floor_top = h * 86 / 100;
     vgradient(c, 0, h, {{0, p.top}, {0.5, p.middle}, {1, p.bottom}});
-    beam(c, w * 0.12, floor_top, 0.35, 0.09, p.line, 0.10);
-    beam(c, w * 0.88, floor_top, -0.35, 0.09, p.line, 0.10);
-    RgbCanvas floor(w, h);
-    court_floor(floor, floor_top, scale(p.bottom, 1.6), scale(p.middle, 1.3), p.line, 0.0);
-    for (int y = floor_top; y < h; ++y)
-        for (int x = 0; x < w; ++x) c.at(x, y) = mix(c.at(x, y), floor.at(x, y), 0.35);
+    dim_arena(c, p.middle, p.bottom, p.line);
     vignette(c, 0.35);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -228,10 +234,12 @@ RgbCanvas page(int w, int h, const PageColours& p) {
 struct FrameColours {
     Rgb light, dark, accent, top, bottom;
     bool grid;
+    bool arena = false;  // roof lights and a floor inside the frame
 };
 RgbCanvas framed(int w, int h, const FrameColours& f) {
     RgbCanvas c(w, h);
     vgradient(c, 0, h, {{0, f.top}, {1, f.bottom}});
+    if (f.arena) dim_arena(c, mix(f.top, f.bottom, 0.5), f.bottom, f.light);
     vignette(c, 0.3);
     constexpr int kFrame = 7;
     for (int y = 0; y < h; ++y)
@@ -282,6 +290,73 @@ RgbCanvas panel(int w, int h, const PanelColours& p) {
             c.at(x, y) = col;
         }
     return c;
+}
+
+// The arena in a panel's corners where no text or picture stands: a roof
+// lamp in a top corner throwing a soft cone inward, a corner of the
+// court's lines (a quarter of a circle with its key line) in a bottom one.
+// Everything keeps within kCorner pixels of the corner: those cells hold
+// the bevel's corners already, so the panel needs no more blocks.
+enum Corner { TOP_LEFT = 1, TOP_RIGHT = 2, BOTTOM_LEFT = 4, BOTTOM_RIGHT = 8 };
+struct CornerArt {
+    Rgb lamp, court;
+    double arc;   // the court circle's radius, as a share of kCorner
+    int corners;  // Corner bits: the corners the screen leaves free
+};
+constexpr int kCorner = 36;
+void panel_corners(RgbCanvas& c, const CornerArt& a) {
+    for (int cy = 0; cy < 2; ++cy)
+        for (int cx = 0; cx < 2; ++cx)
+            for (int j = 0; j < kCorner && (a.corners & (1 << (2 * cy + cx))); ++j)
+                for (int i = 0; i < kCorner; ++i) {
+                    const int x = cx ? c.w - 1 - i : i, y = cy ? c.h - 1 - j : j;
+                    if (i < 8 || j < 8) continue;  // the bevel
+                    const double u = i - 7.5, v = j - 7.5, fade = std::clamp((kCorner - std::max(i, j)) / 6.0, 0.0, 1.0);
+                    if (cy == 0) {
+                        const double d = std::hypot(u - 6, v - 6);
+                        if (d < 3.2) c.blend(x, y, mix(a.lamp, {255, 255, 255}, 0.6), 1.0);
+                        else if (d < 4.4) c.blend(x, y, a.lamp, 0.8);
+                        // the cone, along the diagonal into the panel
+                        const double along = (u + v) / std::sqrt(2.0), across = std::abs(u - v) / std::sqrt(2.0);
+                        if (d >= 4.4 && along > 0 && across < 2 + along * 0.35)
+                            c.blend(x, y, a.lamp, fade * 0.22 * (1 - along / (kCorner * 1.2)));
+                    } else {
+                        const double r = a.arc * kCorner, d = std::hypot(u, v);
+                        const bool arc = std::abs(d - r) < 0.8, key = std::abs(u - r * 0.45) < 0.6 && v > 1;
+                        if (arc || key) c.blend(x, y, a.court, 0.35 * fade);
+                    }
+                }
+}
+
+// A hoop seen face on, faint, in the gap at (cx, top): the backboard with
+// its inner square, the rim and the net, under a soft light; k scales it.
+void faint_hoop(RgbCanvas& c, int cx, int top, Rgb line, double strength, double k = 1.0) {
+    const int kBoardW = static_cast<int>(64 * k), kBoardH = static_cast<int>(40 * k);
+    for (int y = top - 6; y < top + kBoardH + 30 * k; ++y)
+        for (int x = cx - kBoardW; x < cx + kBoardW; ++x) {
+            const double d = std::hypot((x - cx) / 1.6, y - top - kBoardH / 2.0);
+            c.blend(x, y, line, strength * 0.25 * std::clamp(1 - d / (44 * k), 0.0, 1.0));
+        }
+    auto frame = [&](int x0, int y0, int w, int h, int t, double a) {
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                if (x < x0 + t || y < y0 + t || x >= x0 + w - t || y >= y0 + h - t) c.blend(x, y, line, a);
+    };
+    frame(cx - kBoardW / 2, top, kBoardW, kBoardH, 2, strength);
+    const int sq_w = static_cast<int>(24 * k), sq_h = static_cast<int>(16 * k), rim_r = static_cast<int>(14 * k);
+    frame(cx - sq_w / 2, top + kBoardH - static_cast<int>(20 * k), sq_w, sq_h, 1, strength * 0.8);
+    const int rim_y = top + kBoardH - 3;
+    for (int x = cx - rim_r; x <= cx + rim_r; ++x)
+        for (int y = rim_y; y < rim_y + 5; ++y) {
+            const double e = std::pow(double(x - cx) / rim_r, 2) + std::pow((y - rim_y - 2) / 2.5, 2);
+            if (e <= 1 && e > 0.45) c.blend(x, y, line, strength * 1.2);
+        }
+    // the net: strands narrowing from the rim
+    for (int s = -3; s <= 3; ++s)
+        for (int j = 0; j < 16 * k; ++j) {
+            const double x = cx + s * k * (4.2 - j / k * 0.12) + ((j / 4) % 2 ? 1 : -1) * 0.8;
+            c.blend(static_cast<int>(std::lround(x)), rim_y + 4 + j, line, strength * 0.7);
+        }
 }
 
 RgbCanvas pregame(int w, int h) {
@@ -338,9 +413,11 @@ ScreenArt screen_art(const std::string& list, int w, int h) {
     const PanelColours metal{{78, 84, 102}, {190, 198, 216}, {32, 34, 46}, {250, 180, 40}, false};
     if (list == "TitleItemList") return {title(w, h), true};
     if (list == "PageItemList") return {page(w, h, {{12, 18, 54}, {30, 46, 104}, {10, 16, 46}, {150, 180, 255}}), true};
-    if (list == "SpareItemList") return {page(w, h, {{20, 20, 24}, {56, 56, 66}, {16, 16, 20}, {220, 220, 230}}), true};
+    // No layout shows the spare list: a plain face, its cells sharing
+    // blocks, leaves the blocks to the screens that are shown.
+    if (list == "SpareItemList") return {RgbCanvas(w, h, {30, 30, 36}), false};
     if (list == "CreditsItemList")
-        return {framed(w, h, {{226, 214, 170}, {70, 56, 30}, {255, 200, 60}, {16, 22, 58}, {8, 10, 30}, false}), true};
+        return {framed(w, h, {{226, 214, 170}, {70, 56, 30}, {255, 200, 60}, {16, 22, 58}, {8, 10, 30}, false, true}), true};
     if (list == "CreatePlayerItemList")
         return {framed(w, h, {{190, 210, 230}, {40, 50, 70}, {250, 150, 40}, {14, 44, 80}, {8, 22, 44}, true}), true};
     if (list == "PregameItemList") return {pregame(w, h), true};
@@ -361,7 +438,21 @@ ScreenArt screen_art(const std::string& list, int w, int h) {
     auto it = panels.find(list);
     if (it == panels.end()) throw std::runtime_error("no picture for " + list);
     RgbCanvas c = panel(w, h, it->second);
+    // Each panel's free corners in its own light. The cards (name entry,
+    // buy-in, record card) have labels and grids in every corner, the
+    // statistics their scores and name plates.
+    static const std::map<std::string, CornerArt> corners = {
+        {"WinnerItemList", {{255, 200, 110}, {250, 200, 120}, 0.7, TOP_LEFT | TOP_RIGHT | BOTTOM_LEFT | BOTTOM_RIGHT}},
+        {"TeamSelectItemList", {{190, 210, 255}, {140, 170, 240}, 0.6, TOP_RIGHT}},
+        {"FinalResultsItemList", {{230, 200, 255}, {160, 120, 210}, 0.65, TOP_LEFT | TOP_RIGHT}},
+        {"SubstitutionItemList", {{240, 230, 150}, {140, 210, 160}, 0.6, TOP_LEFT | TOP_RIGHT}},
+    };
+    if (auto k = corners.find(list); k != corners.end()) panel_corners(c, k->second);
+    // The statistics: a small hoop between the two teams' portraits.
+    if (list == "StatsItemList") faint_hoop(c, w / 2, 46, {150, 170, 230}, 0.35, 0.55);
     if (list == "FinalResultsItemList") {
+        // The gap between the two teams' logos.
+        faint_hoop(c, w / 2, 38, {200, 170, 240}, 0.35);
         // Headings over the box score's columns: the four quarters at the
         // x the scores are centred on, and the total.
         const std::pair<const char*, int> heads[] = {{"1ST", 118}, {"2ND", 153}, {"3RD", 187}, {"4TH", 221}, {"TOTAL", 364}};

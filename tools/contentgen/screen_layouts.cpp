@@ -100,31 +100,23 @@ struct Plan {
 
 static_assert(sizeof(ScreenLayoutItem) == 14 && sizeof(ScreenLayout) == 8, "the writer below lays these fields out");
 
-constexpr int kSpare = 10;  // SpareItemList: its blocks are its own
-
 // Block numbers by size: each size's first cell numbers its block, in list
-// order with the spare list's own blocks after them. These numbers stay
-// put; blocks that no list names keep a place of their own.
+// order. These numbers stay put; blocks that no list names keep a place of
+// their own.
 std::vector<std::pair<int, int>> number_blocks(std::vector<std::vector<Cell>>& lists) {
     std::vector<std::pair<int, int>> sizes;
     std::map<std::pair<int, int>, int> by_size;
-    auto block_for = [&](int w, int h, bool unique) {
+    auto block_for = [&](int w, int h) {
         if (w > 212 || h > 221) throw std::runtime_error("background block too large");
-        auto key = std::make_pair(w, h);
-        if (!unique) {
-            auto it = by_size.find(key);
-            if (it != by_size.end()) return it->second;
-        }
-        int n = static_cast<int>(sizes.size());
+        const auto key = std::make_pair(w, h);
+        if (auto it = by_size.find(key); it != by_size.end()) return it->second;
+        const int n = static_cast<int>(sizes.size());
         sizes.push_back(key);
-        if (!unique) by_size[key] = n;
+        by_size[key] = n;
         return n;
     };
-    for (std::size_t l = 0; l < lists.size(); ++l)
-        if (static_cast<int>(l) != kSpare)
-            for (auto& c : lists[l]) c.block = block_for(c.w, c.h, false);
-    int left = kBlocks - static_cast<int>(sizes.size());
-    for (auto& c : lists[kSpare]) c.block = left-- > 0 ? block_for(c.w, c.h, true) : block_for(c.w, c.h, false);
+    for (auto& l : lists)
+        for (auto& c : l) c.block = block_for(c.w, c.h);
     return sizes;
 }
 
@@ -146,7 +138,7 @@ const Plan& plan() {
             for (Cell& c : out.lists[l]) {
                 RgbCanvas piece = art.pic.crop(c.x - lp.x, c.y - lp.y, c.w, c.h);
                 int found = -1;
-                for (int b = 0; b < kBlocks && found < 0 && static_cast<int>(l) != kSpare; ++b)
+                for (int b = 0; b < kBlocks && found < 0; ++b)
                     if (owner[b] == static_cast<int>(l) && pieces[b].w == c.w && pieces[b].h == c.h) {
                         const auto& q = pieces[b].px;
                         if (std::equal(q.begin(), q.end(), piece.px.begin(), [](Rgb a, Rgb b2) {

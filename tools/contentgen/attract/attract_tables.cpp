@@ -28,7 +28,9 @@ void style(ImageBuilder& img, const char* name, int font, int word_space, int x,
     img.end_table(name);
 }
 
-void text(ImageBuilder& img, const std::string& name, const std::string& s) {
+// A text that font prints.
+void text(ImageBuilder& img, const std::string& name, const std::string& s, int font) {
+    require_glyphs(font, s, name);
     img.begin_table(name);
     const std::string bytes = print_string(s);
     img.put_bytes(bytes.c_str(), bytes.size() + 1);
@@ -226,13 +228,13 @@ void tip_tables(ImageBuilder& img) {
 void build_attract_tables(Gen& g) {
     ImageBuilder& img = g.img;
     styles(g);
-    text(img, "HighlightsTitleText", "SKYBRAWL HIGHLIGHTS");
+    text(img, "HighlightsTitleText", "SKYBRAWL HIGHLIGHTS", 6);
     // "ST", a new line that the kerning step -4 turns into a step back, "ARRING:".
-    text(img, "ShowcaseHeadingText", std::string("ST\n") + static_cast<char>(-4) + "ARRING:");
-    text(img, "TipsHeadingText", "coaching tips");
-    text(img, "InfoHeadingText", "created player info");
-    text(img, "InfoThanksText", "thank you for creating a character!!");
-    text(img, "InfoBodyText", created_player_info());
+    text(img, "ShowcaseHeadingText", std::string("ST\n") + static_cast<char>(-4) + "ARRING:", 6);
+    text(img, "TipsHeadingText", "coaching tips", 6);
+    text(img, "InfoHeadingText", "created player info", 6);
+    text(img, "InfoThanksText", "thank you for creating a character!!", 4);
+    text(img, "InfoBodyText", created_player_info(), 4);
     legal_tables(img);
     credits_tables(img);
     highlight_words(img);

@@ -328,7 +328,9 @@ std::string joined(std::initializer_list<const char*> lines) {
     return s;
 }
 
-void text(ImageBuilder& img, const std::string& name, const std::string& s) {
+// A text that font prints.
+void text(ImageBuilder& img, const std::string& name, const std::string& s, int font) {
+    require_glyphs(font, s, name);
     img.begin_table(name);
     img.put_bytes(s.c_str(), s.size() + 1);
     img.end_table(name);
@@ -358,23 +360,23 @@ void build_create_tables(Gen& g) {
     style(img, "CreateClosingStyle", 3, 4, 185, 115, 436);
 
     // Texts.
-    text(img, "CreateTitleText", "CREATE PLAYER");
-    text(img, "CreateHintSixText", "CHECK  2 OF THE 6");
-    text(img, "CreateHintSevenText", "CHECK  2 OF THE 7");
-    text(img, "CreateChangeQuestionText", joined({"DO YOU REALLY", "WANT TO CHANGE YOUR", "NAME AND PIN # ?"}));
-    text(img, "CreateExitQuestionText", joined({"DO YOU REALLY", "WANT TO EXIT", "CREATE PLAYER ?"}));
-    text(img, "CreateNoticeTitleText", "--- NOTICE ---");
+    text(img, "CreateTitleText", "CREATE PLAYER", 6);
+    text(img, "CreateHintSixText", "CHECK  2 OF THE 6", 3);
+    text(img, "CreateHintSevenText", "CHECK  2 OF THE 7", 3);
+    text(img, "CreateChangeQuestionText", joined({"DO YOU REALLY", "WANT TO CHANGE YOUR", "NAME AND PIN # ?"}), 3);
+    text(img, "CreateExitQuestionText", joined({"DO YOU REALLY", "WANT TO EXIT", "CREATE PLAYER ?"}), 3);
+    text(img, "CreateNoticeTitleText", "--- NOTICE ---", 3);
     text(img, "CreateNoticeText", joined({"YOUR PLAYERS' NAME", "AND PIN NUMBER HAVE", "BEEN CHANGED.", " ",
-                                          "TO ACCESS THIS RECORD,", "YOU MUST USE YOUR", "NEW NAME AND PIN", "NUMBER."}));
-    text(img, "CreateFoundText", "record found");
-    text(img, "CreateFoundMoreText", joined({"data from record", "read in!"}));
-    text(img, "CreateNotFoundText", "record not found");
-    text(img, "CreateNotFoundMoreText", joined({"opening new record", "using default values."}));
-    text(img, "CreateExpiredText", "TIME EXPIRED!");
-    text(img, "CreateSavedText", "record saved.");
+                                          "TO ACCESS THIS RECORD,", "YOU MUST USE YOUR", "NEW NAME AND PIN", "NUMBER."}), 3);
+    text(img, "CreateFoundText", "record found", 3);
+    text(img, "CreateFoundMoreText", joined({"data from record", "read in!"}), 3);
+    text(img, "CreateNotFoundText", "record not found", 3);
+    text(img, "CreateNotFoundMoreText", joined({"opening new record", "using default values."}), 3);
+    text(img, "CreateExpiredText", "TIME EXPIRED!", 8);
+    text(img, "CreateSavedText", "record saved.", 3);
     text(img, "CreateClosingText", joined({"you can play this", "character by", "entering your", "name and pin",
-                                           "number at the", "start of a new", "game."}));
-    text(img, "CreatePoundsText", " LBS.");
+                                           "number at the", "start of a new", "game."}), 3);
+    text(img, "CreatePoundsText", " LBS.", 3);
 
     // Headings: {title style, title, help style or -1, help text}.
     struct Heading {
@@ -396,8 +398,8 @@ void build_create_tables(Gen& g) {
         {"choose option", "", nullptr},
     };
     for (int k = 0; k < 11; ++k) {
-        text(img, "CreateHeadingTitle" + std::to_string(k), headings[k].title);
-        if (headings[k].help_style) text(img, "CreateHeadingHelp" + std::to_string(k), headings[k].help);
+        text(img, "CreateHeadingTitle" + std::to_string(k), headings[k].title, 9);
+        if (headings[k].help_style) text(img, "CreateHeadingHelp" + std::to_string(k), headings[k].help, 1);
     }
     img.align(4);
     img.begin_table("CreateHeadingList");
@@ -421,7 +423,7 @@ void build_create_tables(Gen& g) {
                                  {"to change your", "players name/pin"}, {"to save and exit", nullptr}};
     for (int k = 0; k < 8; ++k)
         text(img, "CreatePromptText" + std::to_string(k),
-             prompts[k][1] ? joined({"press any button", prompts[k][0], prompts[k][1]}) : joined({"press any button", prompts[k][0]}));
+             prompts[k][1] ? joined({"press any button", prompts[k][0], prompts[k][1]}) : joined({"press any button", prompts[k][0]}), 3);
     img.align(4);
     img.begin_table("CreatePromptList");
     for (int k = 0; k < 8; ++k) {
@@ -435,7 +437,7 @@ void build_create_tables(Gen& g) {
     const char* heights[11] = {"5' 7''", "5' 9''", "5' 11''", "6' 0''", "6' 2''", "6' 4''",
                                "6' 8''", "6' 11''", "7' 2''", "7' 4''", "7' 6''"};
     const int base_weight[11] = {180, 185, 190, 195, 200, 205, 210, 220, 225, 230, 235};
-    for (int k = 0; k < 11; ++k) text(img, "CreateHeightText" + std::to_string(k), heights[k]);
+    for (int k = 0; k < 11; ++k) text(img, "CreateHeightText" + std::to_string(k), heights[k], 3);
     img.align(4);
     img.begin_table("HeightTable");
     for (int k = 0; k < 11; ++k) {

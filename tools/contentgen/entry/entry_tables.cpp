@@ -104,6 +104,7 @@ void letter_tables(Gen& g) {
     img.end_table("EntryLabelStyleList");
     img.begin_table("EntryLabelTextList");
     for (const char* s : {"NAME", "PIN NUMBER", "STATS"}) {
+        require_glyphs(3, s, "a name-entry label");
         img.add_record("EntryLabelTextList", img.here());
         img.put_bytes(s, std::string(s).size() + 1);
     }

@@ -11,6 +11,7 @@
 #include "tools/contentgen/league/league.h"
 #include "tools/contentgen/players/colours.h"
 #include "tools/contentgen/players/roster_tables.h"
+#include "tools/contentgen/text/fonts.h"
 
 namespace {
 
@@ -260,7 +261,13 @@ void build_roster_tables(Gen& g) {
             texts.push_back(s);
         }
     }
-    for (const auto& s : texts) img.put_bytes(s.c_str(), s.size() + 1);
+    // The match-up prints cities in font 4 and nicknames in font 6, the
+    // showcase both in font 6.
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i % 2 == 0) require_glyphs(4, texts[i], "a team's city");
+        require_glyphs(6, texts[i], "a team's name");
+        img.put_bytes(texts[i].c_str(), texts[i].size() + 1);
+    }
     img.end_table("TeamNameTable");
     img.align(2);
 

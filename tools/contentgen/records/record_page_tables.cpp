@@ -22,10 +22,12 @@ void style(ImageBuilder& img, const char* name, int font, int word_space, int ga
     img.end_table(name);
 }
 
-// Strings back to back, each ended by its 0, each a record of the table.
-void string_list(ImageBuilder& img, const char* name, const std::vector<std::string>& texts) {
+// Strings back to back, each ended by its 0, each a record of the table;
+// font prints them.
+void string_list(ImageBuilder& img, const char* name, const std::vector<std::string>& texts, int font) {
     img.begin_table(name);
     for (const std::string& s : texts) {
+        require_glyphs(font, s, name);
         img.add_record(name, img.here());
         img.put_bytes(s.c_str(), s.size() + 1);
     }
@@ -90,9 +92,9 @@ void ranking_tables(ImageBuilder& img) {
                                 "RECORD    STREAK   AVG.     RANK       RANK  " + "\1\1\1\1" +
                                 "AVG. PTS.   AVG. PTS.      TEAMS       GAMES  " + '\1' +
                                 " SCORED     ALLOWED    DEFEATED     PLAYED  ";
-    string_list(img, "RankingHeadingText", {heading});
+    string_list(img, "RankingHeadingText", {heading}, 10);
     // World-record labels, top to bottom.
-    string_list(img, "WorldRecordLabelList", {"WINSTREAK", "POINTS IN GAME", "ASSISTS IN GAME", "REBOUNDS IN GAME"});
+    string_list(img, "WorldRecordLabelList", {"WINSTREAK", "POINTS IN GAME", "ASSISTS IN GAME", "REBOUNDS IN GAME"}, 10);
 }
 
 void record_table_tables(ImageBuilder& img) {
@@ -103,10 +105,8 @@ void record_table_tables(ImageBuilder& img) {
                                                 "(best individual records)", "(best win percentage)", "(most games won)",
                                                 "(avg. team pts. scored per game)", "(avg. team pts. allowed per game)",
                                                 "(most games played)", "(consecutive wins)"};
-    for (const auto& t : titles) require_glyphs(6, t, "a record table title");
-    for (const auto& t : subtitles) require_glyphs(10, t, "a record table subtitle");
-    string_list(img, "RecordTableTitleList", titles);
-    string_list(img, "RecordTableSubtitleList", subtitles);
+    string_list(img, "RecordTableTitleList", titles, 6);
+    string_list(img, "RecordTableSubtitleList", subtitles, 10);
     style(img, "RecordTableTitleStyle", 6, 6, 0, 200, 7, 578);
     style(img, "RecordTableSubtitleStyle", 10, 7, 0, 200, 32, kLabelPalette);
 
@@ -119,7 +119,7 @@ void record_table_tables(ImageBuilder& img) {
 }
 
 void record_page_text_tables(ImageBuilder& img) {
-    string_list(img, "HeldCountTextList", {"NONE", "1", "2", "3", "4"});
+    string_list(img, "HeldCountTextList", {"NONE", "1", "2", "3", "4"}, 3);
     // The statistics pages: font 3, labels and values; the team lists.
     style(img, "RecordPageStyle", 3, 5, 0, 0, 28, kLabelPalette);
     style(img, "RecordTeamNameStyle", 10, 5, 0, 0, 0, kValuePalette);

@@ -180,9 +180,9 @@ GlyphPic glyph_picture(const GlyphLook& look, const std::string& text, int width
     auto value = [&](int x, int y) -> u8 {
         const float a = ink(x, y);
         if (a >= 0.12f) {
-            int full = GLYPH_INK;
-            if (look.shade) full = static_cast<int>(std::lround(15 - 6 * std::clamp(double(y - shade_top) / std::max(1, shade_rows - 1), 0.0, 1.0)));
-            return static_cast<u8>(std::clamp(1 + static_cast<int>(std::lround(a * (full - 1))), 2, full));
+            const int v = std::clamp(1 + static_cast<int>(std::lround(a * (GLYPH_INK - 1))), 2, GLYPH_INK);
+            if (v < GLYPH_INK || !look.shade) return static_cast<u8>(v);
+            return static_cast<u8>(std::lround(15 - 6 * std::clamp(double(y - shade_top) / std::max(1, shade_rows - 1), 0.0, 1.0)));
         }
         return effect(x, y) >= 0.3f ? GLYPH_SHADOW : 0;
     };
@@ -220,6 +220,7 @@ std::vector<u16> text_palette(Rgb ink, int n) {
     std::vector<u16> p(static_cast<std::size_t>(std::max(n, GLYPH_LEVELS)), 0);
     p[GLYPH_SHADOW] = rgb15(shadow);
     for (int v = 2; v <= GLYPH_INK; ++v) p[v] = rgb15(mix(shadow, ink, double(v - 1) / (GLYPH_INK - 1)));
+    for (int v = GLYPH_INK + 1; v < 14; ++v) p[v] = rgb15(ink);
     p[14] = rgb15(mix(ink, {255, 255, 255}, 0.25));
     p[15] = rgb15(mix(ink, {255, 255, 255}, 0.5));
     // Palettes asked for with more colours go on in the ink's tones.

@@ -1,7 +1,10 @@
 // Glyph pictures rasterised with FreeType from the packaged DejaVu faces,
 // in the pixel form every text palette follows:
-//   0 transparent, 1 shadow or outline, 2..13 the ink from its edge to full
-//   coverage, 14 and 15 the highlight a shaded glyph has near its top.
+//   0 transparent, 1 shadow or outline, 2..8 the ink from its edge to full
+//   coverage, 9..13 the full ink of a shaded glyph's body, 14 and 15 the
+//   highlight it has near its top.
+// An unshaded glyph keeps within 9 colours: the name plates' palette, which
+// the letter-code names print in, has no more.
 // A glyph picture is as wide as its advance and carries its own anchor: a
 // letter fills the capital box exactly (anchor 0, 0), punctuation is cut to
 // its ink and anchored so it sits where it belongs in the line.
@@ -12,7 +15,7 @@
 #include "tools/contentgen/art.h"
 
 inline constexpr int GLYPH_SHADOW = 1;
-inline constexpr int GLYPH_INK = 13;       // full coverage of an unshaded glyph
+inline constexpr int GLYPH_INK = 8;        // full coverage of an unshaded glyph
 inline constexpr int GLYPH_LEVELS = 16;    // pixel values a text palette covers
 
 struct GlyphLook {

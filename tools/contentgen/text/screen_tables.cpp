@@ -56,17 +56,24 @@ void ref_list(ImageBuilder& img, const char* name, const char* table, const std:
     img.end_table(name);
 }
 
-void text(ImageBuilder& img, const char* name, const char* s) {
+// A text that font prints.
+void text(ImageBuilder& img, const char* name, const char* s, int font) {
+    require_glyphs(font, s, name);
     img.begin_table(name);
     img.put_bytes(s, std::char_traits<char>::length(s) + 1);
     img.end_table(name);
 }
 // Strings back to back, each ended by its 0, each a record of the list.
-void strings(ImageBuilder& img, const char* name, const std::vector<std::pair<const char*, const char*>>& texts) {
+struct NamedText {
+    const char* name;
+    const char* text;
+    int font;
+};
+void strings(ImageBuilder& img, const char* name, const std::vector<NamedText>& texts) {
     img.begin_table(name);
-    for (const auto& [inner, s] : texts) {
+    for (const auto& [inner, s, font] : texts) {
         img.add_record(name, img.here());
-        text(img, inner, s);
+        text(img, inner, s, font);
     }
     img.end_table(name);
 }
@@ -92,6 +99,7 @@ void put_kerned_string(ImageBuilder& img, const KernedLine& l) {
     img.put_u8(0);
 }
 void put_kerned_line(ImageBuilder& img, const KernedLine& l) {
+    require_glyphs(0, l.text, "a grand champion line");
     img.put_s16(static_cast<s16>(l.x));
     img.put_record_ref("PaletteTable", static_cast<u32>(l.palette));
     put_kerned_string(img, l);
@@ -165,6 +173,7 @@ void winner_banners(ImageBuilder& img) {
         img.add_record("WinnerBannerTable", img.here());
         img.put_u16(static_cast<u16>(200 - width / 2));
         line.text = name.c_str();
+        require_glyphs(kFont, name, "a winner banner");
         put_kerned_string(img, line);
     }
     img.add_record("WinnerBannerTable", img.here());
@@ -239,11 +248,11 @@ void between_games_block(Gen& g) {
     fixed_list(img, "JoinImageXList", {55, 151, 249, 344});
     fixed_list(img, "JoinNameXList", {56, 149, 250, 342}, false);
     strings(img, "BetweenGamesStringList",
-            {{"GameOverPlayers12Text", "PLAYERS 1 - 2"}, {"GameOverPlayers34Text", "PLAYERS 3 - 4"},
-             {"MatchupBasedOnText", "BASED ON STATS:"}, {"MatchupFavoredByText", " FAVORED BY "},
-             {"MatchupTitleText", "TONIGHT'S MATCHUP"}});
+            {{"GameOverPlayers12Text", "PLAYERS 1 - 2", 5}, {"GameOverPlayers34Text", "PLAYERS 3 - 4", 5},
+             {"MatchupBasedOnText", "BASED ON STATS:", 10}, {"MatchupFavoredByText", " FAVORED BY ", 10},
+             {"MatchupTitleText", "TONIGHT'S MATCHUP", 6}});
     // (team strings, HiddenNameCodeTable)
-    text(img, "FinalResultsTitleText", "FINAL RESULTS");
+    text(img, "FinalResultsTitleText", "FINAL RESULTS", 6);
     img.align(4);
 }
 
@@ -275,7 +284,7 @@ void create_player_block(Gen& g) {
     style_table(img, "CreateHeadLabelStyle", {3, 4, 0, 155, 83, 436});
     style_table(img, "CreatePointsLabelStyle", {3, 4, 0, 155, 90, 436});
     strings(img, "CreatePlayerStringList",
-            {{"CreateHeadNumberText", "head number:"}, {"CreateTotalPointsText", "total points:"}, {"CreateSlashText", "/"}});
+            {{"CreateHeadNumberText", "head number:", 3}, {"CreateTotalPointsText", "total points:", 3}, {"CreateSlashText", "/", 3}});
     img.align(4);
     // (CreatedHeadTable, CreatedHeadPaletteTable)
     put_screen_layout(g, "CreatePlayerScreenLayout");
