@@ -107,19 +107,9 @@ void draw_palette(const SpriteRecord& r, const Axis& ax, const Axis& ay, u8* dst
             return;
         }
     }
-    const bool sampled = !rightwards && !leftwards;
-    if (sampled) sampled_columns.set(ax.src, ax.step, cols);
-    for (s64 k = 0; k < ay.count; ++k, sy += ay.step, dst += blit_stride) {
-        const u8* s = r.pixels + (sy >> 16) * r.stride;
-        u16* d = reinterpret_cast<u16*>(dst);
-        if (rightwards) {
-            rows.paint(d, s + x0, cols);
-        } else if (leftwards) {
-            rows.paint_reversed(d, s + x0, cols);
-        } else {
-            rows.paint_sampled(d, s, sampled_columns, cols);
-        }
-    }
+    const RowWay way = rightwards ? RowWay::rightwards : leftwards ? RowWay::leftwards : RowWay::sampled;
+    if (way == RowWay::sampled) sampled_columns.set(ax.src, ax.step, cols);
+    rows.paint_rows({dst, blit_stride, r.pixels, r.stride, sy, ay.step, ay.count, x0, cols}, way, sampled_columns);
 }
 
 }  // namespace

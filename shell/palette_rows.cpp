@@ -199,9 +199,7 @@ WIDE inline void wide_paint64(u16* d, __m512i v, __mmask64 show, int left, const
 inline __mmask64 first_bits(int n) { return n >= 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1; }
 
 template <bool Reversed>
-WIDE void wide_rows(u16* d, const u8* s, int n, const u8* low, const u8* high, bool transparent) {
-    const WideTables t = wide_load(low, high);
-    const __m512i turn = _mm512_load_si512(picks.reverse);
+WIDE inline void wide_row(u16* d, const u8* s, int n, bool transparent, const WideTables& t, __m512i turn) {
     for (int j = 0; j < n; j += 64) {
         const int left = n - j;
         const __mmask64 in = first_bits(left);
@@ -213,10 +211,14 @@ WIDE void wide_rows(u16* d, const u8* s, int n, const u8* low, const u8* high, b
     }
 }
 
+template <bool Reversed>
+WIDE void wide_rows(u16* d, const u8* s, int n, const u8* low, const u8* high, bool transparent) {
+    wide_row<Reversed>(d, s, n, transparent, wide_load(low, high), _mm512_load_si512(picks.reverse));
+}
+
 // Each 64 pixels' indices picked from the (at most 128) source bytes they
 // span by one two-register permute, or one by one where they span more.
-WIDE void wide_sampled(u16* d, const u8* s, SampledColumns& c, int n, const u8* low, const u8* high) {
-    const WideTables t = wide_load(low, high);
+WIDE inline void wide_sampled_row(u16* d, const u8* s, SampledColumns& c, int n, const WideTables& t) {
     for (int j = 0, k = 0; j < n; j += 64, ++k) {
         const int left = n - j;
         const __mmask64 in = first_bits(left);
@@ -234,6 +236,26 @@ WIDE void wide_sampled(u16* d, const u8* s, SampledColumns& c, int n, const u8* 
         const __mmask64 show = _mm512_mask_test_epi8_mask(in, v, v);
         if (show == 0) continue;
         wide_paint64(d + j, v, show, left, t);
+    }
+}
+
+WIDE void wide_sampled(u16* d, const u8* s, SampledColumns& c, int n, const u8* low, const u8* high) {
+    wide_sampled_row(d, s, c, n, wide_load(low, high));
+}
+
+// A whole block of rows with the tables loaded once.
+template <RowWay Way>
+WIDE void wide_block(const RowBlock& b, SampledColumns& c, const u8* low, const u8* high) {
+    const WideTables t = wide_load(low, high);
+    const __m512i turn = _mm512_load_si512(picks.reverse);
+    s64 sy = b.sy;
+    u8* dst = b.dst;
+    for (s64 k = 0; k < b.count; ++k, sy += b.y_step, dst += b.dst_stride) {
+        const u8* s = b.src + (sy >> 16) * b.src_stride;
+        u16* d = reinterpret_cast<u16*>(dst);
+        if (Way == RowWay::rightwards) wide_row<false>(d, s + b.x0, b.n, true, t, turn);
+        if (Way == RowWay::leftwards) wide_row<true>(d, s + b.x0, b.n, true, t, turn);
+        if (Way == RowWay::sampled) wide_sampled_row(d, s, c, b.n, t);
     }
 }
 #endif
@@ -313,6 +335,25 @@ void PaletteRows::paint_sampled(u16* d, const u8* s, SampledColumns& c, int n) c
 #endif
     for (int j = 0; j < n; ++j) c.samples[j] = s[c.column[j]];
     paint(d, c.samples.data(), n);
+}
+
+void PaletteRows::paint_rows(const RowBlock& b, RowWay way, SampledColumns& c) const {
+#ifdef SKYBRAWL_VECTOR_ROWS
+    if (path_ == RowPath::wide) {
+        if (way == RowWay::rightwards) return wide_block<RowWay::rightwards>(b, c, low_, high_);
+        if (way == RowWay::leftwards) return wide_block<RowWay::leftwards>(b, c, low_, high_);
+        return wide_block<RowWay::sampled>(b, c, low_, high_);
+    }
+#endif
+    s64 sy = b.sy;
+    u8* dst = b.dst;
+    for (s64 k = 0; k < b.count; ++k, sy += b.y_step, dst += b.dst_stride) {
+        const u8* s = b.src + (sy >> 16) * b.src_stride;
+        u16* d = reinterpret_cast<u16*>(dst);
+        if (way == RowWay::rightwards) paint(d, s + b.x0, b.n);
+        else if (way == RowWay::leftwards) paint_reversed(d, s + b.x0, b.n);
+        else paint_sampled(d, s, c, b.n);
+    }
 }
 
 void PaletteRows::copy(u16* d, const u8* s, int n) const {

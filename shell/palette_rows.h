@@ -26,6 +26,20 @@ struct SampledColumns {
     void set(s64 src, s64 step, int n);
 };
 
+// Rows of a picture: drawn row k goes to dst + k * dst_stride from source
+// row (sy + k * y_step) >> 16 of src, n pixels from column x0 (rightwards
+// or leftwards) or at the sampled columns.
+struct RowBlock {
+    u8* dst;
+    s64 dst_stride;
+    const u8* src;
+    s64 src_stride;
+    s64 sy, y_step, count;
+    s64 x0;
+    int n;
+};
+enum class RowWay : u8 { rightwards, leftwards, sampled };
+
 class PaletteRows {
 public:
     // Reads the palette once (none: the object must not be used); the
@@ -41,6 +55,9 @@ public:
     // n pixels picked from source row s at the columns given; index 0
     // leaves d as it is.
     void paint_sampled(u16* d, const u8* s, SampledColumns& c, int n) const;
+    // A block of rows painted one of the three ways (on the wide path with
+    // the colour tables loaded once).
+    void paint_rows(const RowBlock& b, RowWay way, SampledColumns& c) const;
 
     // True on the wide path, whose rows cost about what a straight copy of
     // 16-bit pixels costs.
