@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "shell/palette_rows.h"
 #include "shell/piece_cache.h"
@@ -78,9 +77,8 @@ void draw_copy16(const SpriteRecord& r, const Axis& ax, const Axis& ay, u8* dst)
     }
 }
 
-// Row scratch for sampled rows; nothing carries from one call to the next.
-std::vector<s32> column_scratch;
-std::vector<u8> row_scratch;
+// Sampled rows' columns; nothing carries from one call to the next.
+SampledColumns sampled_columns;
 
 // Modes 3 and 6. Rows that step one source column at a time, either way,
 // are read straight from the source (a mirrored picture leftwards), or,
@@ -109,27 +107,9 @@ void draw_palette(const SpriteRecord& r, const Axis& ax, const Axis& ay, u8* dst
             return;
         }
     }
-    const bool sampled = !rightwards && !leftwards;
-    if (sampled) {
-        column_scratch.resize(cols);
-        row_scratch.resize(cols);
-        s64 sx = ax.src;
-        for (int j = 0; j < cols; ++j, sx += ax.step) column_scratch[j] = static_cast<s32>(sx >> 16);
-    }
-    const s32* col = column_scratch.data();
-    u8* samples = row_scratch.data();
-    for (s64 k = 0; k < ay.count; ++k, sy += ay.step, dst += blit_stride) {
-        const u8* s = r.pixels + (sy >> 16) * r.stride;
-        u16* d = reinterpret_cast<u16*>(dst);
-        if (rightwards) {
-            rows.paint(d, s + x0, cols);
-        } else if (leftwards) {
-            rows.paint_reversed(d, s + x0, cols);
-        } else {
-            for (int j = 0; j < cols; ++j) samples[j] = s[col[j]];
-            rows.paint(d, samples, cols);
-        }
-    }
+    const RowWay way = rightwards ? RowWay::rightwards : leftwards ? RowWay::leftwards : RowWay::sampled;
+    if (way == RowWay::sampled) sampled_columns.set(ax.src, ax.step, cols);
+    rows.paint_rows({dst, blit_stride, r.pixels, r.stride, sy, ay.step, ay.count, x0, cols}, way, sampled_columns);
 }
 
 }  // namespace

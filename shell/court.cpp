@@ -1,6 +1,8 @@
 #include "shell/court.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "runtime/memory.h"
 #include "runtime/objects.h"
@@ -37,12 +39,68 @@ void fill_rows(s64 from, s64 to, u16 colour) {
     for (s64 r = from; r < to; ++r) std::fill_n(area_row(r), GAME_AREA_WIDTH, colour);
 }
 
+// Off the wide path the court rows are copied from a 16-bit form of the
+// image, coloured through the court palette as the rows are drawn: the
+// same rows through the same palette frame after frame, and a straight
+// copy costs far less than a lookup per pixel. Each row keeps the 8-bit
+// pixels its colours came from and the columns coloured so far; a drawn
+// stretch whose pixels or palette differ is coloured afresh, so a court
+// loaded again or painted over never shows stale colours.
+struct CourtForm {
+    s64 width = 0, rows = 0;
+    u16 palette[256] = {};
+    std::vector<u8> source;     // rows x width, the pixels coloured
+    std::vector<u16> colours;   // rows x width
+    std::vector<s64> from, to;  // per row, the columns coloured
+
+    // Ready for the image's size and the palette; forgets every row when either changed.
+    void match(s64 w, s64 h, const u16* pal) {
+        if (w == width && h == rows && std::memcmp(palette, pal, sizeof palette) == 0) return;
+        width = w;
+        rows = h;
+        std::memcpy(palette, pal, sizeof palette);
+        source.assign(static_cast<std::size_t>(w * h), 0);
+        colours.assign(static_cast<std::size_t>(w * h), 0);
+        from.assign(static_cast<std::size_t>(h), 0);
+        to.assign(static_cast<std::size_t>(h), 0);
+    }
+    // Columns [a, b) of row r in 16 bits, from the image row src.
+    const u16* row(s64 r, const u8* src, s64 a, s64 b, const PaletteRows& rows) {
+        u8* kept = source.data() + r * width;
+        u16* c = colours.data() + r * width;
+        s64 &lo = from[r], &hi = to[r];
+        auto colour = [&](s64 x, s64 y) {
+            if (x >= y) return;
+            std::memcpy(kept + x, src + x, static_cast<std::size_t>(y - x));
+            rows.copy(c + x, src + x, static_cast<int>(y - x));
+        };
+        const s64 x = std::max(a, lo), y = std::min(b, hi);  // the stretch already coloured
+        if (x < y && std::memcmp(kept + x, src + x, static_cast<std::size_t>(y - x)) == 0) {
+            colour(a, x);  // extend it on either side
+            colour(y, b);
+            lo = std::min(a, lo);
+            hi = std::max(b, hi);
+        } else {
+            colour(a, b);
+            lo = a;
+            hi = b;
+        }
+        return c;
+    }
+};
+CourtForm court_form;
+
 // One image row from column col on; pixels the image lacks show colour 0.
-void court_row(u16* d, const u8* src, s64 col, s64 width, const PaletteRows& rows) {
+void court_row(u16* d, const u8* src, s64 r, s64 col, s64 width, const PaletteRows& rows) {
     const s64 from = std::clamp<s64>(-col, 0, GAME_AREA_WIDTH);
     const s64 to = std::clamp<s64>(width - col, from, GAME_AREA_WIDTH);
     std::fill(d, d + from, u16{0});
-    if (to > from) rows.copy(d + from, src + col + from, static_cast<int>(to - from));
+    if (to > from && rows.wide()) {
+        rows.copy(d + from, src + col + from, static_cast<int>(to - from));
+    } else if (to > from) {
+        const u16* c = court_form.row(r, src, col + from, col + to, rows);
+        std::memcpy(d + from, c + col + from, 2 * static_cast<std::size_t>(to - from));
+    }
     std::fill(d + to, d + GAME_AREA_WIDTH, u16{0});
 }
 
@@ -57,6 +115,7 @@ void court_draw() {
     const Bitmap& bm = court_bitmap;
     const bool drawable = pal && bm.pixels && bm.bits_per_pixel == 8;
     const PaletteRows rows(drawable ? pal : nullptr);
+    if (drawable && !rows.wide()) court_form.match(bm.width, std::min(bm.height, COURT_IMAGE_ROWS), pal);
 
     s32 c = court_first_row_shift;
     s64 col = COURT_FIRST_COLUMN;
@@ -66,7 +125,7 @@ void court_draw() {
         if (top + r < 0) continue;  // the fraction still carries through rows above the area
         u16* d = area_row(top + r);
         if (drawable && r < bm.height)
-            court_row(d, bm.pixels + s64{r} * bm.stride, col, bm.width, rows);
+            court_row(d, bm.pixels + s64{r} * bm.stride, r, col, bm.width, rows);
         else
             std::fill_n(d, GAME_AREA_WIDTH, u16{0});
     }

@@ -171,30 +171,91 @@ WIDE inline __m512i turn64(__m512i v, __m512i turn) {
     return _mm512_maskz_permutexvar_epi8(~__mmask64{0}, turn, v);
 }
 
+// The colour tables in registers.
+struct WideTables {
+    __m512i l0, l1, l2, l3, h0, h1, h2, h3, ia, ib;
+};
+
+WIDE inline WideTables wide_load(const u8* low, const u8* high) {
+    return {_mm512_load_si512(low),        _mm512_load_si512(low + 64),  _mm512_load_si512(low + 128),
+            _mm512_load_si512(low + 192),  _mm512_load_si512(high),      _mm512_load_si512(high + 64),
+            _mm512_load_si512(high + 128), _mm512_load_si512(high + 192), _mm512_load_si512(picks.first),
+            _mm512_load_si512(picks.second)};
+}
+
+// The pixels of the 64 indices in v where show is set, into d (left of
+// them inside the row).
+WIDE inline void wide_paint64(u16* d, __m512i v, __mmask64 show, int left, const WideTables& t) {
+    const __mmask64 upper = _mm512_movepi8_mask(v);
+    const __m512i lo = _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(t.l0, v, t.l1),
+                                              _mm512_permutex2var_epi8(t.l2, v, t.l3));
+    const __m512i hi = _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(t.h0, v, t.h1),
+                                              _mm512_permutex2var_epi8(t.h2, v, t.h3));
+    _mm512_mask_storeu_epi16(d, static_cast<__mmask32>(show), _mm512_permutex2var_epi8(lo, t.ia, hi));
+    if (left > 32)
+        _mm512_mask_storeu_epi16(d + 32, static_cast<__mmask32>(show >> 32), _mm512_permutex2var_epi8(lo, t.ib, hi));
+}
+
+inline __mmask64 first_bits(int n) { return n >= 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1; }
+
 template <bool Reversed>
-WIDE void wide_rows(u16* d, const u8* s, int n, const u8* low, const u8* high, bool transparent) {
-    const __m512i l0 = _mm512_load_si512(low), l1 = _mm512_load_si512(low + 64),
-                  l2 = _mm512_load_si512(low + 128), l3 = _mm512_load_si512(low + 192);
-    const __m512i h0 = _mm512_load_si512(high), h1 = _mm512_load_si512(high + 64),
-                  h2 = _mm512_load_si512(high + 128), h3 = _mm512_load_si512(high + 192);
-    const __m512i ia = _mm512_load_si512(picks.first), ib = _mm512_load_si512(picks.second);
-    const __m512i turn = _mm512_load_si512(picks.reverse);
+WIDE inline void wide_row(u16* d, const u8* s, int n, bool transparent, const WideTables& t, __m512i turn) {
     for (int j = 0; j < n; j += 64) {
         const int left = n - j;
-        const __mmask64 in = left >= 64 ? ~__mmask64{0} : (__mmask64{1} << left) - 1;
+        const __mmask64 in = first_bits(left);
         const __m512i v = Reversed ? turn64(_mm512_maskz_loadu_epi8(in << (64 - std::min(left, 64)), s - j - 63), turn)
                                    : _mm512_maskz_loadu_epi8(in, s + j);
         const __mmask64 show = transparent ? _mm512_mask_test_epi8_mask(in, v, v) : in;
         if (show == 0) continue;
-        const __mmask64 upper = _mm512_movepi8_mask(v);
-        const __m512i lo = _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(l0, v, l1),
-                                                  _mm512_permutex2var_epi8(l2, v, l3));
-        const __m512i hi = _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(h0, v, h1),
-                                                  _mm512_permutex2var_epi8(h2, v, h3));
-        _mm512_mask_storeu_epi16(d + j, static_cast<__mmask32>(show), _mm512_permutex2var_epi8(lo, ia, hi));
-        if (left > 32)
-            _mm512_mask_storeu_epi16(d + j + 32, static_cast<__mmask32>(show >> 32),
-                                     _mm512_permutex2var_epi8(lo, ib, hi));
+        wide_paint64(d + j, v, show, left, t);
+    }
+}
+
+template <bool Reversed>
+WIDE void wide_rows(u16* d, const u8* s, int n, const u8* low, const u8* high, bool transparent) {
+    wide_row<Reversed>(d, s, n, transparent, wide_load(low, high), _mm512_load_si512(picks.reverse));
+}
+
+// Each 64 pixels' indices picked from the (at most 128) source bytes they
+// span by one two-register permute, or one by one where they span more.
+WIDE inline void wide_sampled_row(u16* d, const u8* s, SampledColumns& c, int n, const WideTables& t) {
+    for (int j = 0, k = 0; j < n; j += 64, ++k) {
+        const int left = n - j;
+        const __mmask64 in = first_bits(left);
+        __m512i v;
+        if (c.first[k] >= 0) {
+            const u8* at = s + c.first[k];
+            const int span = c.span[k];
+            const __m512i a = _mm512_maskz_loadu_epi8(first_bits(span), at);
+            const __m512i b = span > 64 ? _mm512_maskz_loadu_epi8(first_bits(span - 64), at + 64) : a;
+            v = _mm512_maskz_permutex2var_epi8(in, a, _mm512_maskz_loadu_epi8(in, c.offset.data() + j), b);
+        } else {
+            for (int i = 0; i < std::min(left, 64); ++i) c.samples[i] = s[c.column[j + i]];
+            v = _mm512_maskz_loadu_epi8(in, c.samples.data());
+        }
+        const __mmask64 show = _mm512_mask_test_epi8_mask(in, v, v);
+        if (show == 0) continue;
+        wide_paint64(d + j, v, show, left, t);
+    }
+}
+
+WIDE void wide_sampled(u16* d, const u8* s, SampledColumns& c, int n, const u8* low, const u8* high) {
+    wide_sampled_row(d, s, c, n, wide_load(low, high));
+}
+
+// A whole block of rows with the tables loaded once.
+template <RowWay Way>
+WIDE void wide_block(const RowBlock& b, SampledColumns& c, const u8* low, const u8* high) {
+    const WideTables t = wide_load(low, high);
+    const __m512i turn = _mm512_load_si512(picks.reverse);
+    s64 sy = b.sy;
+    u8* dst = b.dst;
+    for (s64 k = 0; k < b.count; ++k, sy += b.y_step, dst += b.dst_stride) {
+        const u8* s = b.src + (sy >> 16) * b.src_stride;
+        u16* d = reinterpret_cast<u16*>(dst);
+        if (Way == RowWay::rightwards) wide_row<false>(d, s + b.x0, b.n, true, t, turn);
+        if (Way == RowWay::leftwards) wide_row<true>(d, s + b.x0, b.n, true, t, turn);
+        if (Way == RowWay::sampled) wide_sampled_row(d, s, c, b.n, t);
     }
 }
 #endif
@@ -249,6 +310,50 @@ void PaletteRows::paint_reversed(u16* d, const u8* s_last, int n) const {
     if (path_ == RowPath::avx2) return avx2_rows<true, true>(d, s_last, n, colours32_);
 #endif
     portable_paint<true>(d, s_last, n, palette_);
+}
+
+void SampledColumns::set(s64 src, s64 step, int n) {
+    column.resize(n);
+    offset.resize(n);
+    samples.resize(std::max(n, 64));
+    for (int j = 0; j < n; ++j, src += step) column[j] = static_cast<s32>(src >> 16);
+    const int chunks = (n + 63) / 64;
+    first.resize(chunks);
+    span.resize(chunks);
+    for (int k = 0; k < chunks; ++k) {
+        const int from = 64 * k, to = std::min(n, from + 64);
+        const auto [lo, hi] = std::minmax_element(column.begin() + from, column.begin() + to);
+        span[k] = *hi - *lo + 1;
+        first[k] = span[k] <= 128 ? *lo : -1;
+        for (int j = from; j < to; ++j) offset[j] = static_cast<u8>(column[j] - *lo);
+    }
+}
+
+void PaletteRows::paint_sampled(u16* d, const u8* s, SampledColumns& c, int n) const {
+#ifdef SKYBRAWL_VECTOR_ROWS
+    if (path_ == RowPath::wide) return wide_sampled(d, s, c, n, low_, high_);
+#endif
+    for (int j = 0; j < n; ++j) c.samples[j] = s[c.column[j]];
+    paint(d, c.samples.data(), n);
+}
+
+void PaletteRows::paint_rows(const RowBlock& b, RowWay way, SampledColumns& c) const {
+#ifdef SKYBRAWL_VECTOR_ROWS
+    if (path_ == RowPath::wide) {
+        if (way == RowWay::rightwards) return wide_block<RowWay::rightwards>(b, c, low_, high_);
+        if (way == RowWay::leftwards) return wide_block<RowWay::leftwards>(b, c, low_, high_);
+        return wide_block<RowWay::sampled>(b, c, low_, high_);
+    }
+#endif
+    s64 sy = b.sy;
+    u8* dst = b.dst;
+    for (s64 k = 0; k < b.count; ++k, sy += b.y_step, dst += b.dst_stride) {
+        const u8* s = b.src + (sy >> 16) * b.src_stride;
+        u16* d = reinterpret_cast<u16*>(dst);
+        if (way == RowWay::rightwards) paint(d, s + b.x0, b.n);
+        else if (way == RowWay::leftwards) paint_reversed(d, s + b.x0, b.n);
+        else paint_sampled(d, s, c, b.n);
+    }
 }
 
 void PaletteRows::copy(u16* d, const u8* s, int n) const {

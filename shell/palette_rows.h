@@ -5,9 +5,40 @@
 // eight pixels at a time in a 64-bit register (portable). All three give
 // the same pixels.
 #pragma once
+#include <vector>
+
 #include "runtime/types.h"
 
 enum class RowPath : u8 { portable, avx2, wide };
+
+// The source columns of a scaled picture's drawn pixels, worked out once
+// per picture and used for every row.
+struct SampledColumns {
+    std::vector<s32> column;  // per drawn pixel
+    // Per 64 drawn pixels: the first of the source columns they span, or -1
+    // when they span more than 128; the count spanned; and each pixel's
+    // column from the first (the wide path picks them with two loads).
+    std::vector<s32> first, span;
+    std::vector<u8> offset;
+    std::vector<u8> samples;  // one row's picked indices
+
+    // n pixels whose source columns are (src + j * step) >> 16.
+    void set(s64 src, s64 step, int n);
+};
+
+// Rows of a picture: drawn row k goes to dst + k * dst_stride from source
+// row (sy + k * y_step) >> 16 of src, n pixels from column x0 (rightwards
+// or leftwards) or at the sampled columns.
+struct RowBlock {
+    u8* dst;
+    s64 dst_stride;
+    const u8* src;
+    s64 src_stride;
+    s64 sy, y_step, count;
+    s64 x0;
+    int n;
+};
+enum class RowWay : u8 { rightwards, leftwards, sampled };
 
 class PaletteRows {
 public:
@@ -21,6 +52,12 @@ public:
     void paint_reversed(u16* d, const u8* s_last, int n) const;
     // n pixels from s into d, index 0 included.
     void copy(u16* d, const u8* s, int n) const;
+    // n pixels picked from source row s at the columns given; index 0
+    // leaves d as it is.
+    void paint_sampled(u16* d, const u8* s, SampledColumns& c, int n) const;
+    // A block of rows painted one of the three ways (on the wide path with
+    // the colour tables loaded once).
+    void paint_rows(const RowBlock& b, RowWay way, SampledColumns& c) const;
 
     // True on the wide path, whose rows cost about what a straight copy of
     // 16-bit pixels costs.

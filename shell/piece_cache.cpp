@@ -1,6 +1,7 @@
 #include "shell/piece_cache.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -38,17 +39,37 @@ struct Entry {
 // are all made afresh.
 constexpr std::size_t BUDGET = 16u << 20;
 
+// The entry last found under each of a few hash values, checked before
+// the map: a frame looks up the same pieces as the frame before.
+struct Recent {
+    Key key{};
+    Entry* entry = nullptr;
+};
+
 struct Cache {
     std::unordered_map<Key, Entry, KeyHash> entries;
+    std::array<Recent, 1024> recent{};
     std::size_t bytes = 0;
     const u8* glob = nullptr;  // the Glob block the forms were made from
     std::size_t glob_bytes = 0;
 
-    void clear() {
+    void forget_entries() {
         entries.clear();
+        recent.fill({});
         bytes = 0;
+    }
+    void clear() {
+        forget_entries();
         glob = nullptr;
         glob_bytes = 0;
+    }
+    Entry* find(const Key& key) {
+        Recent& r = recent[KeyHash{}(key) % recent.size()];
+        if (r.entry && r.key == key) return r.entry;
+        auto it = entries.find(key);
+        if (it == entries.end()) return nullptr;
+        r = {key, &it->second};
+        return r.entry;
     }
 };
 Cache cache;
@@ -103,9 +124,8 @@ const PieceForm* piece_form(const SpriteRecord& r, bool mirrored) {
         cache.glob_bytes = glob_bytes;
     }
     const Key key{r.pixels, r.palette, r.stride, r.width, r.height, mirrored};
-    auto it = cache.entries.find(key);
-    if (it != cache.entries.end()) {
-        Entry& e = it->second;
+    if (Entry* found = cache.find(key)) {
+        Entry& e = *found;
         if (!e.form.colours) return nullptr;
         if (std::memcmp(e.palette, r.palette, sizeof e.palette) == 0) return &e.form;
         std::memcpy(e.palette, r.palette, sizeof e.palette);  // the palette changed: colour the form afresh
@@ -114,10 +134,7 @@ const PieceForm* piece_form(const SpriteRecord& r, bool mirrored) {
     }
     // Colours, at most one run per eight pixels, and the row index.
     const std::size_t size = sizeof(Entry) + std::size_t(r.width) * r.height * 3 + std::size_t(r.height) * 4;
-    if (cache.bytes + size > BUDGET) {
-        cache.entries.clear();
-        cache.bytes = 0;
-    }
+    if (cache.bytes + size > BUDGET) cache.forget_entries();
     Entry& e = cache.entries[key];
     cache.bytes += size;
     std::memcpy(e.palette, r.palette, sizeof e.palette);

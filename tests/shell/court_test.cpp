@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/court.h"
+#include "shell/palette_rows.h"
 #include "tests/shell/drawing_fixture.h"
 
 namespace {
@@ -119,6 +120,58 @@ TEST(Court, DefaultPaletteIsPalette333) {
         u8 v = court_pixel(COURT_FIRST_COLUMN + i, 0);
         ASSERT_EQ(f.canvas.at(i, 110), v < 255 ? 0x3000 + v : mem_u16(court_default_palette + 510));
     }
+}
+
+// The court rows are copied from a 16-bit form off the wide path. On every
+// path the picture follows the image and its palette: scrolled a little
+// and far, image pixels changed in place, a palette colour changed, and
+// an image of the same size made again with other pixels.
+TEST(Court, RowsFollowTheImageAndPaletteOnEveryPath) {
+    auto shown_right = [](CourtFixture& f) -> ::testing::AssertionResult {
+        const u16* pal = palette_host(court_palette);
+        for (int r = 0; r < COURT_IMAGE_ROWS; ++r) {
+            const int col = COURT_FIRST_COLUMN + court_row_offsets[COURT_FIRST_ROW + r];
+            for (int i = 0; i < GAME_AREA_WIDTH; ++i) {
+                const u16 want = pal[court_bitmap.pixels[r * court_bitmap.stride + col + i]];
+                if (f.canvas.at(i, 110 + r) != want)
+                    return ::testing::AssertionFailure() << "image row " << r << " area column " << i;
+            }
+        }
+        return ::testing::AssertionSuccess();
+    };
+    for (RowPath path : {RowPath::portable, RowPath::avx2, RowPath::wide}) {
+        if (path > PaletteRows::best_path()) continue;
+        PaletteRows::use_path(path);
+        CourtFixture f;
+        camera_y = 0;
+        auto draw_at = [&](s32 scroll) {
+            court_scroll_x = scroll;
+            dlist_build();
+            court_draw();
+        };
+        SCOPED_TRACE(int(path));
+        draw_at(0);
+        ASSERT_TRUE(shown_right(f));
+        draw_at(0x3A8000);  // 58.5: the rows reach further right
+        ASSERT_TRUE(shown_right(f));
+        draw_at(-0x100000);  // -16: and further left
+        ASSERT_TRUE(shown_right(f));
+        for (int r = 0; r < IMAGE_H; ++r)
+            for (int c = 600; c < 1100; c += 37) court_bitmap.pixels[r * court_bitmap.stride + c] ^= 0x55;
+        draw_at(-0x100000);
+        ASSERT_TRUE(shown_right(f));
+        set_u16(f.world.colours + 2 * court_pixel(700, 3), 0x7BCD);
+        draw_at(0x3A8000);
+        ASSERT_TRUE(shown_right(f));
+        draw_at(-0x12C0000);  // -300: the lower rows share no column with those drawn before
+        ASSERT_TRUE(shown_right(f));
+        court_bitmap.bitmap_release();
+        court_bitmap.bitmap_create(IMAGE_W, IMAGE_H, 8);
+        for (int i = 0; i < court_bitmap.stride * IMAGE_H; ++i) court_bitmap.pixels[i] = static_cast<u8>(i * 29 >> 3);
+        draw_at(-0x12C0000);
+        ASSERT_TRUE(shown_right(f));
+    }
+    PaletteRows::use_path(RowPath::wide);
 }
 
 }  // namespace

@@ -58,4 +58,36 @@ TEST(PaletteRows, EveryPathMatchesThePlainRule) {
     PaletteRows::use_path(RowPath::wide);
 }
 
+// Sampled rows on every path against picking one by one: magnified and
+// shrunk either way, so that 64 drawn pixels span a few source columns,
+// up to 128, or more than 128 (picked one by one on the wide path too).
+TEST(PaletteRows, SampledRowsOnEveryPathMatchPickingOneByOne) {
+    std::mt19937 rng(11);
+    std::vector<u16> pal(256);
+    for (auto& c : pal) c = static_cast<u16>(rng());
+    std::vector<u8> src(1000);
+    for (auto& v : src) v = static_cast<u8>(rng() % 3 ? rng() : 0);
+    for (RowPath path : {RowPath::portable, RowPath::avx2, RowPath::wide}) {
+        if (path > PaletteRows::best_path()) continue;
+        PaletteRows::use_path(path);
+        const PaletteRows rows(pal.data());
+        for (s64 step : {0x4000, 0xB000, 0x10000, 0x18000, 0x20000, 0x21000, 0x40000, -0x8000, -0x1C000, -0x30000}) {
+            const int n = 100 + static_cast<int>(rng() % 100);
+            const s64 first = step > 0 ? static_cast<s64>(rng() % 64) << 16 : (s64{999} << 16) - static_cast<s64>(rng() % 64);
+            SampledColumns c;
+            c.set(first, step, n);
+            std::vector<u16> d(n + 2, GUARD), before = d;
+            for (int j = 1; j <= n; ++j) before[j] = d[j] = static_cast<u16>(rng());
+            rows.paint_sampled(d.data() + 1, src.data(), c, n);
+            for (int j = 0; j < n; ++j) {
+                const u8 v = src[static_cast<std::size_t>((first + j * step) >> 16)];
+                ASSERT_EQ(d[1 + j], v ? pal[v] : before[1 + j]) << "path " << int(path) << " step " << step << " at " << j;
+            }
+            EXPECT_EQ(d.front(), GUARD);
+            EXPECT_EQ(d.back(), GUARD);
+        }
+    }
+    PaletteRows::use_path(RowPath::wide);
+}
+
 }  // namespace
