@@ -51,9 +51,11 @@ endfunction()
 
 # skybrawl_test_program(TARGET): the test framework, compiled a few test files
 # to a unit, since parsing the framework's headers is most of a test file's
-# compile time.
+# compile time. The test code itself is compiled at -O1, which halves that
+# time; the game's libraries it drives keep the preset's optimisation.
 function(skybrawl_test_program target)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
+  target_compile_options(${target} PRIVATE -O1)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
   # Fixtures in a file's anonymous namespace are that file's own, also when
   # the file is compiled inside a unit.
