@@ -222,8 +222,11 @@ TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
     ASSERT_TRUE(run_until([] { return var<s32>("name_entry_open") == 1 && players_choosing != 0; }, 400));
     run_checked(40, "name_entry");
     frame("name_entry");
+    // The columns ignore keys while the opening wipe still runs.
+    ASSERT_TRUE(run_until([] { return !wipe_up(); }, 200));
     cell = 0, columns = 5;
     enter(0, "ANN", "1234");
+    EXPECT_EQ(bytes(record(0).name, 4), std::string("\x01\x0E\x0E\x00", 4)) << "the name typed was not the name kept";
     run_checked(60, "name_entry_done");
     frame("name_entry_done");
     ASSERT_TRUE(run_until([] { return players_choosing != 0 && process_with_id(SELECT_COUNTDOWN_ID) && var<s32>("name_entry_open") == 0; }, 600));
