@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "shell/palette_rows.h"
-#include "shell/piece_cache.h"
+#include "shell/picture_copies.h"
 
 u8* blit_origin = nullptr;
 s32 blit_stride = 0;
@@ -82,7 +82,7 @@ SampledColumns sampled_columns;
 
 // Modes 3 and 6. Rows that step one source column at a time, either way,
 // are read straight from the source (a mirrored picture leftwards), or,
-// off the wide path, copied run by run from the piece's 16-bit form where
+// off the wide path, copied run by run from the picture's 16-bit form where
 // it has one; all other rows are sampled through a column table worked
 // out once per sprite.
 void draw_palette(const SpriteRecord& r, const Axis& ax, const Axis& ay, u8* dst) {
@@ -92,7 +92,7 @@ void draw_palette(const SpriteRecord& r, const Axis& ax, const Axis& ay, u8* dst
     const s64 x0 = ax.src >> 16;
     s64 sy = ay.src;
     if ((rightwards || leftwards) && !rows.wide()) {
-        if (const PieceForm* form = piece_form(r, leftwards)) {
+        if (const PictureCopy* form = picture_copy(r, leftwards)) {
             const s64 first = leftwards ? r.width - 1 - x0 : x0;  // the form's column of the first pixel
             for (s64 k = 0; k < ay.count; ++k, sy += ay.step, dst += blit_stride) {
                 const s64 row = sy >> 16;

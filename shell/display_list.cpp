@@ -12,7 +12,7 @@
 #include "shell/court.h"
 #include "shell/data_store.h"
 #include "shell/dynimg.h"
-#include "shell/piece_cache.h"
+#include "shell/picture_copies.h"
 
 SpriteRecord sprite_records[SPRITE_COUNT];
 int sprite_count = 0;
@@ -272,7 +272,7 @@ void sprite_pool_reset() {
     std::fill_n(frame_slot_records, FRAME_SLOTS, nullptr);
     std::fill_n(frame_slot_cache, FRAME_SLOTS, -1);
     frame_store.clear();
-    piece_cache_clear();
+    picture_copies_clear();
 }
 
 void dlist_build() {

@@ -5,7 +5,7 @@
 
 #include "shell/blitter.h"
 #include "shell/palette_rows.h"
-#include "shell/piece_cache.h"
+#include "shell/picture_copies.h"
 #include "tests/shell/drawing_fixture.h"
 
 namespace {
@@ -201,7 +201,7 @@ TEST(Blitter, RandomSpritesStayInsideAreaAndSource) {
 // speckled ones the form does not keep. The same pixels as the plain rule
 // on every path, mirrored either way and clipped, and the new colours
 // once the palette changes.
-TEST(Blitter, GlobPiecesOnEveryPathAndAfterAPaletteChange) {
+TEST(Blitter, GlobPicturesOnEveryPathAndAfterAPaletteChange) {
     std::mt19937 rng(99);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const std::vector<u8> glob_before = glob_data;
@@ -222,13 +222,13 @@ TEST(Blitter, GlobPiecesOnEveryPathAndAfterAPaletteChange) {
             Picture p(w, h, kinds[round % 3]);
             glob_data.assign(p.bytes.begin(), p.bytes.end());
             glob_size = static_cast<u32>(glob_data.size());
-            piece_cache_clear();  // as a new load of the block does
+            picture_copies_clear();  // as a new load of the block does
             Canvas cv;
             SpriteRecord r = record(p, cv, round % 4 ? BLIT_PALETTE : BLIT_SCALED, pick(-30, 420), pick(-30, 270),
                                     u8(pick(0, 3)));
             r.pixels = glob_data.data() + 64;
             for (int colouring = 0; colouring < 2; ++colouring) {
-                if (colouring) cv.palette[1 + round % 200] ^= 0x0F0F;  // the same piece, one colour changed
+                if (colouring) cv.palette[1 + round % 200] ^= 0x0F0F;  // the same picture, one colour changed
                 blit_sprite(r);
                 ASSERT_TRUE(cv.border_intact());
                 for (int y = 0; y < GAME_AREA_HEIGHT; ++y)

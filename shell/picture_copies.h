@@ -1,6 +1,6 @@
 // 16-bit forms of the 8-bit pictures that never change while the program
 // runs (those of the Glob block). Most of a match frame is the same
-// pieces through the same palettes every frame (the crowd, the boards,
+// pictures through the same palettes every frame (the crowd, the boards,
 // the panels): drawn from its form, a row is a few straight copies of its
 // runs of opaque pixels instead of a palette lookup per pixel. The pixels
 // come out the same either way.
@@ -11,13 +11,13 @@
 #include "shell/blitter.h"
 
 // Columns [from, to) of a row, none of them index 0.
-struct PieceRun {
+struct CopyRun {
     s32 from, to;
 };
 
-struct PieceForm {
+struct PictureCopy {
     const u16* colours;   // width x height, columns in drawn order (mirrored when asked for)
-    const PieceRun* runs;  // each row's runs from left to right
+    const CopyRun* runs;  // each row's runs from left to right
     const u32* row_runs;   // row y's runs are runs[row_runs[y]] .. runs[row_runs[y + 1] - 1]
 };
 
@@ -25,10 +25,10 @@ struct PieceForm {
 // columns reversed when mirrored; null for pictures it does not keep (not
 // in the Glob block, or broken into many short runs). Valid until the
 // next call.
-const PieceForm* piece_form(const SpriteRecord& r, bool mirrored);
+const PictureCopy* picture_copy(const SpriteRecord& r, bool mirrored);
 
 // Forgets every form (the Glob block is loaded afresh).
-void piece_cache_clear();
+void picture_copies_clear();
 
 // For tests: the bytes the forms hold now.
-std::size_t piece_cache_bytes();
+std::size_t picture_copies_bytes();

@@ -1,4 +1,4 @@
-#include "shell/piece_cache.h"
+#include "shell/picture_copies.h"
 
 #include <algorithm>
 #include <array>
@@ -30,17 +30,17 @@ struct KeyHash {
 struct Entry {
     u16 palette[256];  // the colours the form was made with
     std::vector<u16> colours;
-    std::vector<PieceRun> runs;
+    std::vector<CopyRun> runs;
     std::vector<u32> row_runs;
-    PieceForm form;
+    PictureCopy form;
 };
 
-// Plenty for every piece of a match many times over; past it the forms
+// Plenty for every picture of a match many times over; past it the forms
 // are all made afresh.
 constexpr std::size_t BUDGET = 16u << 20;
 
 // The entry last found under each of a few hash values, checked before
-// the map: a frame looks up the same pieces as the frame before.
+// the map: a frame looks up the same pictures as the frame before.
 struct Recent {
     Key key{};
     Entry* entry = nullptr;
@@ -74,7 +74,7 @@ struct Cache {
 };
 Cache cache;
 
-// A piece broken into more runs than one per eight pixels is painted
+// A picture broken into more runs than one per eight pixels is painted
 // through the palette as before: copying a run costs more than a lookup.
 constexpr std::size_t PIXELS_PER_RUN = 8;
 
@@ -112,7 +112,7 @@ void make_form(const SpriteRecord& r, bool mirrored, Entry& e) {
 
 }  // namespace
 
-const PieceForm* piece_form(const SpriteRecord& r, bool mirrored) {
+const PictureCopy* picture_copy(const SpriteRecord& r, bool mirrored) {
     const std::size_t glob_bytes = std::min<std::size_t>(glob_size, glob_data.size());
     const u8* glob = glob_data.data();
     if (!r.palette || !glob || r.pixels < glob || r.stride < r.width ||
@@ -142,6 +142,6 @@ const PieceForm* piece_form(const SpriteRecord& r, bool mirrored) {
     return e.form.colours ? &e.form : nullptr;
 }
 
-void piece_cache_clear() { cache.clear(); }
+void picture_copies_clear() { cache.clear(); }
 
-std::size_t piece_cache_bytes() { return cache.bytes; }
+std::size_t picture_copies_bytes() { return cache.bytes; }
