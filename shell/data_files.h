@@ -43,8 +43,10 @@ int player_frames_load();
 // end word) to display colours, once: a converted table has flag 0.
 void palette_block_convert(Addr palette_table);
 
-// The largest .p8b file: its size word is 32 bits.
-inline constexpr std::uint64_t P8B_FILE_MAX = 0xFFFFFFFFu;
+// The largest .p8b file read: 64 MiB, far past the court and splash
+// pictures (a 4096x4096 picture at 24 bits is 48 MiB). The size word would
+// allow 4 GiB, which a damaged or sparse file would have read whole.
+inline constexpr std::uint64_t P8B_FILE_MAX = 64u << 20;
 // Reads the .p8b picture of data file name with reader (image_read or
 // image_read_16bit); what kept it from loading is told on standard error
 // (a missing file only when the picture is needed).

@@ -384,7 +384,7 @@ TEST_F(CourtImageTest, OddCourtFilesFailTheLoad) {
     struct Case {
         Odd kind;
         const char* told;
-    } cases[] = {{Odd::huge, "larger than 4294967295 bytes (107374182400 bytes)"},
+    } cases[] = {{Odd::huge, "larger than 67108864 bytes (107374182400 bytes)"},
                  {Odd::folder, "not a regular file"},
                  {Odd::fifo, "not a regular file"}};
     for (const Case& c : cases) {
