@@ -34,6 +34,19 @@ function(skybrawl_library_tree name)
   _skybrawl_add_library(${name} "${srcs}" ${ARGN})
 endfunction()
 
+# skybrawl_unity(TARGET FILES): compile TARGET's sources FILES to a unit.
+# Most of a file's compile time is parsing the standard and project headers;
+# a unit parses them once for all its files. File-local names must differ
+# between the files of a folder.
+function(skybrawl_unity target files)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${files})
+  # Types in a file's anonymous namespace stay that file's own, also when the
+  # file is compiled inside a unit.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 function(_skybrawl_add_library name srcs)
   if(srcs)
     add_library(${name} STATIC ${srcs})
@@ -50,18 +63,13 @@ function(skybrawl_whole target)
 endfunction()
 
 # skybrawl_test_program(TARGET): the test framework, compiled a few test files
-# to a unit, since parsing the framework's headers is most of a test file's
-# compile time. The test code itself is compiled at -O1, which halves that
-# time; the game's libraries it drives keep the preset's optimisation.
+# to a unit (the framework's headers weigh most). The test code itself is
+# compiled at -O1, which halves that time; the game's libraries it drives
+# keep the preset's optimisation.
 function(skybrawl_test_program target)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
   target_compile_options(${target} PRIVATE -O1)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
-  # Fixtures in a file's anonymous namespace are that file's own, also when
-  # the file is compiled inside a unit.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-  endif()
+  skybrawl_unity(${target} 6)
 endfunction()
 
 # skybrawl_add_tests(TARGET [SHARDS N] [LABELS L...] [TIMEOUT S]): the

@@ -11,7 +11,7 @@ namespace arena {
 
 namespace {
 
-const Rgb SEAT{38, 34, 48}, SEAT_EDGE{64, 58, 78}, CONCRETE{122, 118, 112};
+const Rgb SEAT{38, 34, 48}, SEAT_EDGE{64, 58, 78}, STEP_CONCRETE{122, 118, 112};
 
 Rgb skin(int k) {
     static const Rgb tones[6] = {{240, 204, 172}, {222, 176, 136}, {190, 136, 92}, {156, 104, 70}, {118, 76, 50}, {86, 56, 40}};
@@ -120,14 +120,14 @@ Sprite upper_deck(int w, int seed, bool end) {
         // A portal to the concourse, with its sign: a door and an arrow,
         // no letters, since the far end shows this picture mirrored.
         p.rect(w * 0.35, 46, 40, 46, {8, 8, 12});
-        p.rect(w * 0.35 - 3, 43, 46, 3, CONCRETE);
+        p.rect(w * 0.35 - 3, 43, 46, 3, STEP_CONCRETE);
         const double sx = w * 0.35 + 11;
         const Rgb sign_ink{230, 255, 230};
         p.rect(sx, 36, 18, 6, {20, 160, 70});
         p.rect(sx + 2, 37, 3, 4, sign_ink);
         p.line(sx + 7, 39, sx + 13, 39, sign_ink, 1);
         p.poly({{sx + 13, 37}, {sx + 16, 39}, {sx + 13, 41}}, sign_ink);
-        for (int k = 0; k < 8; ++k) p.rect(w * 0.35 - 14 - k * 3, 48 + k * 5, 12, 3, darker(CONCRETE, 0.6));
+        for (int k = 0; k < 8; ++k) p.rect(w * 0.35 - 14 - k * 3, 48 + k * 5, 12, 3, darker(STEP_CONCRETE, 0.6));
     }
     // The deck's fascia, a strip of lights along it.
     p.rect(0, 92, w, 10, {24, 26, 40});
@@ -142,7 +142,7 @@ Sprite aisle(int w, int h) {
     Sprite p(w, h, w / 2, h - 1);
     for (int y = 0; y < h; ++y) {
         const int step = y / 4;
-        p.rect(3, y, w - 6, 1, darker(CONCRETE, y % 4 == 0 ? 1.0 : 0.72 - 0.02 * step));
+        p.rect(3, y, w - 6, 1, darker(STEP_CONCRETE, y % 4 == 0 ? 1.0 : 0.72 - 0.02 * step));
         if (y % 4 == 0) p.rect(3, y, w - 6, 1, {220, 190, 60});
     }
     p.rect(w / 2 - 1, 2, 2, h - 2, {170, 170, 180});

@@ -8,7 +8,7 @@
 
 namespace {
 
-double hash01(int a, int b, int c) {
+double effect_noise(int a, int b, int c) {
     u32 h = static_cast<u32>(a * 73856093) ^ static_cast<u32>(b * 19349663) ^ static_cast<u32>(c * 83492791 + 7);
     h ^= h >> 13;
     h *= 0x5bd1e995u;
@@ -52,7 +52,7 @@ Canvas takeoff_picture(int w, int h, double t, int n, int seed) {
             if (py <= top && top - py < flame) heat = 1.0 - (top - py) / flame;  // the flames behind
             else if (py > top && py < bottom) heat = 0.35 + 0.35 * (1 - t);      // embers on the floor
             if (py >= bottom - 1.5 && py < bottom + 1 && std::abs(u) > 0.2) heat = std::max(heat, 0.9 * fade);  // the front rim
-            heat = heat * fade - 0.22 * hash01(x, y, seed);
+            heat = heat * fade - 0.22 * effect_noise(x, y, seed);
             c.set(x, y, heat_px(heat, n));
         }
     }
@@ -78,7 +78,7 @@ Canvas puff_picture(int w, int h, double t, int n, int seed) {
             }
             if (d <= 0) continue;
             const double light = 1.0 - (y + 0.5) / h * 0.6;
-            if (hash01(x, y, seed) < t * 0.55) continue;  // thinning
+            if (effect_noise(x, y, seed) < t * 0.55) continue;  // thinning
             c.set(x, y, heat_px(std::min(1.0, 0.2 + d * 0.5 + light * 0.4), n, 0.0));
         }
     return c;
@@ -114,7 +114,7 @@ Canvas flame_picture(int w, int h, double strength, double sway, int n, int seed
             const double dx = std::abs(x + 0.5 - centre);
             if (half <= 0.5 || dx > half) continue;
             double heat = (1.0 - dx / half) * (up < 0 ? 1.0 : 1.0 - 0.55 * up) * strength;
-            heat -= 0.25 * hash01(x, y, seed);
+            heat -= 0.25 * effect_noise(x, y, seed);
             c.set(x, y, heat_px(std::min(1.0, heat + 0.15), n));
         }
     return c;

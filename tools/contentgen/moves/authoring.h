@@ -32,4 +32,7 @@ struct FrameRun {
     int at(int i) const { return first + (i % count); }
 };
 
+// The jump-shot frames, one run per direction (the dunks' take-offs use them too).
+inline constexpr FrameRun kJumpRuns[5] = {{231, 10, 0}, {250, 9, 1}, {259, 9, 2}, {268, 8, 3}, {294, 9, 4}};
+
 }  // namespace moves

@@ -11,9 +11,8 @@ using namespace moves;
 
 namespace {
 
-// The layup and jump-shot frames, one run per direction.
+// The layup frames, one run per direction.
 const FrameRun kLayupRuns[5] = {{241, 9, 0}, {276, 9, 1}, {285, 9, 2}, {313, 10, 3}, {323, 10, 4}};
-const FrameRun kJumpRuns[5] = {{231, 10, 0}, {250, 9, 1}, {259, 9, 2}, {268, 8, 3}, {294, 9, 4}};
 
 // The dunk runs a script shows, in turn for each approach direction; a
 // dunk that asks for a form takes the next run drawn in it.

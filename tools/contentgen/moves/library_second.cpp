@@ -10,8 +10,6 @@ using namespace moves;
 
 namespace {
 
-const FrameRun kJumpRuns[5] = {{231, 10, 0}, {250, 9, 1}, {259, 9, 2}, {268, 8, 3}, {294, 9, 4}};
-
 void standing_and_running(Library& lib) {
     each_direction(lib.sequence({3}, 0x0010), [](Script& s, int d) { back_and_forth(s, 1045 + 4 * d, 4, 5); });
 

@@ -12,7 +12,7 @@
 // the chin, and the whole head gets a dark outline.
 namespace {
 
-struct V3 {
+struct HeadPoint {
     double x, y, z;
 };
 
@@ -22,7 +22,7 @@ u8 ramp_index(int first, int n, double light) {
 
 // Whether a point of the skull's surface (head coordinates: x to the
 // face's right, y down, z out of the face) is covered by hair.
-bool hair_on_skull(const Face& f, const V3& p) {
+bool hair_on_skull(const Face& f, const HeadPoint& p) {
     switch (f.hair) {
         // behind the temples the hair comes down to the ears, at the back to the nape
         case 0: return p.y < -0.5 + 0.12 * p.z || (p.z < 0.2 && p.y < 0.05 - 0.15 * p.z);  // shaved close
@@ -60,21 +60,21 @@ void draw_face(Canvas& c, const Face& f, double cx, double cy, double rx, double
     const double ct = std::cos(turn), st = std::sin(turn);
     const double tl = tilt * 0.35, cl = std::cos(tl), sl = std::sin(tl);
     // view -> head coordinates: undo the tilt (about x) and the turn (about y)
-    auto to_head = [&](V3 v) {
-        V3 a{v.x, v.y * cl + v.z * sl, -v.y * sl + v.z * cl};
-        return V3{a.x * ct - a.z * st, a.y, a.x * st + a.z * ct};
+    auto to_head = [&](HeadPoint v) {
+        HeadPoint a{v.x, v.y * cl + v.z * sl, -v.y * sl + v.z * cl};
+        return HeadPoint{a.x * ct - a.z * st, a.y, a.x * st + a.z * ct};
     };
-    auto to_view = [&](V3 h) {
-        V3 a{h.x * ct + h.z * st, h.y, -h.x * st + h.z * ct};
-        return V3{a.x, a.y * cl - a.z * sl, a.y * sl + a.z * cl};
+    auto to_view = [&](HeadPoint h) {
+        HeadPoint a{h.x * ct + h.z * st, h.y, -h.x * st + h.z * ct};
+        return HeadPoint{a.x, a.y * cl - a.z * sl, a.y * sl + a.z * cl};
     };
-    const V3 light{-0.45, -0.6, 0.66};
-    auto lit = [&](const V3& v) { return std::clamp(0.22 + 0.78 * (v.x * light.x + v.y * light.y + v.z * light.z), 0.0, 1.0); };
+    const HeadPoint light{-0.45, -0.6, 0.66};
+    auto lit = [&](const HeadPoint& v) { return std::clamp(0.22 + 0.78 * (v.x * light.x + v.y * light.y + v.z * light.z), 0.0, 1.0); };
     const Shell shell = shell_of(f.hair);
     const bool has_shell = shell.grow_x > 1.0;
     // The jaw narrows the lower half of the head toward the chin.
     const double chin = 0.2 - 0.06 * f.jaw;
-    auto in_skull = [&](double nx, double ny, V3& v) {
+    auto in_skull = [&](double nx, double ny, HeadPoint& v) {
         const double squeeze = ny > 0 ? 1.0 - chin * ny * ny : 1.0;
         const double sx = nx / squeeze, d = sx * sx + ny * ny;
         if (d > 1.0) return false;
@@ -84,10 +84,10 @@ void draw_face(Canvas& c, const Face& f, double cx, double cy, double rx, double
     // What covers one sample: 0 nothing, 1 skin, 2 hair; with its light.
     auto sample = [&](double px, double py, double& l, u8& accent) {
         const double nx = (px - cx) / rx, ny = (py - cy) / ry;
-        V3 v;
+        HeadPoint v;
         accent = 0;
         if (in_skull(nx, ny, v)) {
-            const V3 h = to_head(v);
+            const HeadPoint h = to_head(v);
             l = lit(v);
             if (f.accessory == 1 && h.y > -0.52 && h.y < -0.3) accent = ramp_index(HEAD_ACCENT, HEAD_ACCENT_N, l);
             if (f.accessory == 2 && h.y < -0.32 + (h.z > 0.4 ? 0.06 : 0)) accent = ramp_index(HEAD_ACCENT, HEAD_ACCENT_N, l);
@@ -101,8 +101,8 @@ void draw_face(Canvas& c, const Face& f, double cx, double cy, double rx, double
         const double gx = nx / shell.grow_x, gy = (ny + shell.up) / shell.grow_y;
         if (shell.flat_top && ny < shell.flat_top) return 0;
         if (gx * gx + gy * gy > 1.0) return 0;
-        const V3 sv{gx, gy, std::sqrt(std::max(0.0, 1.0 - gx * gx - gy * gy))};
-        const V3 h = to_head(sv);
+        const HeadPoint sv{gx, gy, std::sqrt(std::max(0.0, 1.0 - gx * gx - gy * gy))};
+        const HeadPoint h = to_head(sv);
         // in front of the face the shell is open, below the hang line it ends
         if (ny > shell.hang) return 0;
         if (h.z > 0.35 && ny > -0.55) return 0;
@@ -138,9 +138,9 @@ void draw_face(Canvas& c, const Face& f, double cx, double cy, double rx, double
         }
     // Features at fixed places on the head, drawn where they face the viewer.
     auto is_hair_px = [](u8 v) { return v >= HEAD_HAIR && v < HEAD_HAIR + HEAD_HAIR_N; };
-    auto mark = [&](V3 h, double w, double hgt, u8 v, double min_z = 0.15, bool under_hair = false) {
+    auto mark = [&](HeadPoint h, double w, double hgt, u8 v, double min_z = 0.15, bool under_hair = false) {
         const double n = std::sqrt(h.x * h.x + h.y * h.y + h.z * h.z);
-        const V3 p = to_view({h.x / n, h.y / n, h.z / n});
+        const HeadPoint p = to_view({h.x / n, h.y / n, h.z / n});
         if (p.z < min_z) return;
         const double squeeze = p.y > 0 ? 1.0 - chin * p.y * p.y : 1.0;
         const double sx = cx + p.x * squeeze * rx, sy = cy + p.y * ry;

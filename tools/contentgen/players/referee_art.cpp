@@ -8,7 +8,7 @@ namespace {
 constexpr int W = 48, H = 116, FEET = 113;
 constexpr u8 BLACK = 2, DARK = 5, WHITE = 20, SKIN = 38, SKIN_DARK = 30, HAIR = 3, TROUSERS = 46, SHOE = 1;
 
-struct Pose {
+struct RefereePose {
     double ball_x, ball_y;    // the ball hand (image left)
     double free_x, free_y;    // the other hand
     double crouch = 0;        // pixels the body sinks
@@ -18,9 +18,9 @@ struct Pose {
 
 double lerp(double a, double b, double t) { return a + (b - a) * t; }
 
-Pose pose_of(int k) {
-    const Pose rest{12, 62, 36, 66};
-    Pose p = rest;
+RefereePose pose_of(int k) {
+    const RefereePose rest{12, 62, 36, 66};
+    RefereePose p = rest;
     if (k <= 8) {  // the free hand to the whistle, held there on frame 8
         const double t = std::min(1.0, k / 7.0);
         p.free_x = lerp(36, 27, t);
@@ -51,7 +51,7 @@ Pose pose_of(int k) {
 }  // namespace
 
 void referee_frame(int k, GlobRecord& r) {
-    const Pose p = pose_of(k);
+    const RefereePose p = pose_of(k);
     r.form = Form::Extended;
     r.control = 0x6000;
     r.w = W;
