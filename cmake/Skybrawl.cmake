@@ -34,10 +34,10 @@ function(skybrawl_library_tree name)
   _skybrawl_add_library(${name} "${srcs}" ${ARGN})
 endfunction()
 
-# skybrawl_unity(TARGET FILES): compile TARGET's sources FILES to a unit.
-# Most of a file's compile time is parsing the standard and project headers;
-# a unit parses them once for all its files. File-local names must differ
-# between the files of a folder.
+# skybrawl_unity(TARGET FILES): compile TARGET's sources FILES to a unit
+# (0: all in one). Most of a file's compile time is parsing the standard and
+# project headers; a unit parses them once for all its files. File-local
+# names must differ between the files of a target.
 function(skybrawl_unity target files)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${files})
   # Types in a file's anonymous namespace stay that file's own, also when the
@@ -50,6 +50,7 @@ endfunction()
 function(_skybrawl_add_library name srcs)
   if(srcs)
     add_library(${name} STATIC ${srcs})
+    skybrawl_unity(${name} 8)
     _skybrawl_link(${name} PUBLIC ${ARGN})
   else()
     add_library(${name} INTERFACE)
@@ -62,14 +63,14 @@ function(skybrawl_whole target)
   _skybrawl_link(${target} PRIVATE ${ARGN})
 endfunction()
 
-# skybrawl_test_program(TARGET): the test framework, compiled a few test files
-# to a unit (the framework's headers weigh most). The test code itself is
+# skybrawl_test_program(TARGET): a test program, compiled as one unit: the
+# test framework's headers weigh most in every unit. The test code itself is
 # compiled at -O1, which halves that time; the game's libraries it drives
 # keep the preset's optimisation.
 function(skybrawl_test_program target)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
   target_compile_options(${target} PRIVATE -O1)
-  skybrawl_unity(${target} 6)
+  skybrawl_unity(${target} 0)
 endfunction()
 
 # skybrawl_add_tests(TARGET [SHARDS N] [LABELS L...] [TIMEOUT S]): the
