@@ -65,11 +65,17 @@ endfunction()
 
 # skybrawl_test_program(TARGET): a test program, compiled as one unit: the
 # test framework's headers weigh most in every unit. The test code itself is
-# compiled at -O1, which halves that time; the game's libraries it drives
-# keep the preset's optimisation.
+# compiled at -O1, which halves that time, and at -O0 under the sanitizers,
+# whose checks on the framework's expanded macros take twice as long to
+# optimise as to compile. The game's libraries the tests drive keep the
+# preset's optimisation.
 function(skybrawl_test_program target)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
-  target_compile_options(${target} PRIVATE -O1)
+  if(SKYBRAWL_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  else()
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
   skybrawl_unity(${target} 0)
 endfunction()
 
