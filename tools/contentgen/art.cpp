@@ -38,6 +38,14 @@ std::vector<u16> multi_ramp_palette(int n, const std::vector<std::pair<Rgb, Rgb>
     return p;
 }
 
+std::vector<u16> chrome_palette(Rgb c, double lift) {
+    std::vector<u16> p(CHROME_COLOURS, 0);
+    auto lit = [&](Rgb v) { return rgb15(mix(v, {255, 255, 255}, lift)); };
+    for (int v = 1; v <= 15; ++v) p[v] = lit(mix({c.r / 6, c.g / 6, c.b / 6}, c, (v - 1) / 14.0));
+    for (int v = 16; v < CHROME_COLOURS; ++v) p[v] = lit(mix(c, {255, 255, 255}, (v - 15) / 17.0));
+    return p;
+}
+
 void Canvas::fill_rect(int x, int y, int rw, int rh, u8 v) {
     for (int j = std::max(0, y); j < std::min(h, y + rh); ++j)
         for (int i = std::max(0, x); i < std::min(w, x + rw); ++i) at(i, j) = v;
@@ -95,6 +103,14 @@ void Canvas::over(const Canvas& src, int x, int y) {
             if (const u8 v = src.px[std::size_t(sy) * src.w + sx]) set(x + sx, y + sy, v);
 }
 
+Canvas bevelled_plate(int w, int h, u8 lo, u8 hi) {
+    Canvas c(w, h);
+    c.panel(0, 0, w, h, lo, hi);
+    c.frame_rect(0, 0, w, h, 2);
+    if (w > 4 && h > 4) c.frame_rect(1, 1, w - 2, h - 2, 14);
+    return c;
+}
+
 namespace {
 
 struct Fonts {
@@ -146,6 +162,17 @@ int walk(const std::string& s, const TextStyle& st, Fn fn) {
 }
 
 }  // namespace
+
+TextStyle bold_condensed(int px, u8 first, int levels, u8 outline) {
+    TextStyle st;
+    st.px = px;
+    st.bold = true;
+    st.condensed = true;
+    st.first = first;
+    st.levels = levels;
+    st.outline = outline;
+    return st;
+}
 
 int text_width(const std::string& s, const TextStyle& st) {
     int lo = 1 << 20, hi = -(1 << 20);

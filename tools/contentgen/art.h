@@ -18,6 +18,10 @@ std::vector<u16> ramp_palette(int n, Rgb dark, Rgb light);
 // n colours: entry 0 = 0, then the given ramps one after another, each
 // taking `each` entries; leftover entries continue the last ramp.
 std::vector<u16> multi_ramp_palette(int n, const std::vector<std::pair<Rgb, Rgb>>& ramps, int each);
+// The front-end chrome palettes: 1-15 from dark to the colour, 16-31 on
+// to white; `lift` mixes every entry toward white.
+inline constexpr int CHROME_COLOURS = 32;
+std::vector<u16> chrome_palette(Rgb c, double lift = 0);
 
 struct Canvas {
     int w = 0, h = 0;
@@ -41,6 +45,8 @@ struct Canvas {
     // Draws the non-zero pixels of src with its corner at (x, y).
     void over(const Canvas& src, int x, int y);
 };
+// A bevelled plate: body lo-hi, light edge 14, dark edge 2.
+Canvas bevelled_plate(int w, int h, u8 lo = 4, u8 hi = 12);
 
 // Text through FreeType from the packaged DejaVu fonts. Glyph coverage is
 // quantised to `levels` steps mapped to pixel values first..first+levels-1.
@@ -52,6 +58,9 @@ struct TextStyle {
     int levels = 1;     // 1: one solid colour
     u8 outline = 0;     // non-zero: a one-pixel outline of this value
 };
+// Bold condensed lettering, by default in a chrome palette's ink: 20-31
+// with the outline 2.
+TextStyle bold_condensed(int px, u8 first = 20, int levels = 12, u8 outline = 2);
 // Width in pixels of a string at a style (ink advance).
 int text_width(const std::string& s, const TextStyle& st);
 // Draws the string with its baseline placed so the capitals are centred in

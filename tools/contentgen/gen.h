@@ -2,6 +2,7 @@
 // manifest, the palette plan, the data files and the pictures for the
 // contact sheet. One family file per table family works on it.
 #pragma once
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -10,6 +11,13 @@
 #include "content/table_manifest.h"
 #include "tools/contentgen/art.h"
 #include "tools/contentgen/image_builder.h"
+
+// A size the manifest may fix: the default, clamped into the manifest's
+// range where it gives one.
+inline int size_within(const std::optional<ValueRange>& r, int dflt) {
+    if (!r) return dflt;
+    return static_cast<int>(std::clamp<long>(dflt, r->lo, r->hi));
+}
 
 // A small deterministic generator (fixed seeds give the same art).
 struct Rng {

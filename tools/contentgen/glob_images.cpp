@@ -30,15 +30,26 @@ u16 depth_code(int colours) {
     return static_cast<u16>(code << 12);
 }
 
+void put_picture(GlobRecord& r, const Canvas& pic, int palette, int ax, int ay, const Gen& g) {
+    r.w = pic.w;
+    r.h = pic.h;
+    r.pic = pic;
+    r.ax = ax;
+    r.ay = ay;
+    r.form = Form::Header;
+    r.palette = palette;
+    r.control = depth_code(g.palette_count(palette));
+}
+
 namespace {
 
-struct Run {
+struct FamilyRun {
     int first, last;
     const char* family;
 };
 // Which family holds each record number; the numbers that game code names
 // fix where the families lie.
-const Run kRuns[] = {
+const FamilyRun kRuns[] = {
     {0, 12, "FrontEndImageTable"},      {13, 37, "PortraitImageTable"},    {38, 195, "NameBannerImageTable"},
     {196, 206, "FrontEndImageTable"},   {207, 215, "HudImageTable"},       {216, 470, "FrontEndImageTable"},
     {471, 551, "NamePlateImageTable"},  {552, 566, "FrontEndImageTable"},  {567, 701, "NamePlateImageTable"},
@@ -77,13 +88,6 @@ const std::map<int, int> kFrontEndRecordPalettes = {
     {3174, 397}, {3175, 398}, {3176, 399}, {3177, 400},
 };
 constexpr int kHudCount = 33;
-
-// Size from the manifest where it fixes one, else the default clamped into
-// the manifest's range.
-int pick(const std::optional<ValueRange>& r, int dflt) {
-    if (!r) return dflt;
-    return static_cast<int>(std::clamp<long>(dflt, r->lo, r->hi));
-}
 
 struct Families {
     Gen& g;
@@ -139,8 +143,8 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
     r.k = k;
     const auto spec = g.spec_of("GlobImageTable", n);
     const auto fspec = g.spec_of(fam, k);
-    auto W = [&](int d) { return pick(spec.width ? spec.width : fspec.width, d); };
-    auto H = [&](int d) { return pick(spec.height ? spec.height : fspec.height, d); };
+    auto W = [&](int d) { return size_within(spec.width ? spec.width : fspec.width, d); };
+    auto H = [&](int d) { return size_within(spec.height ? spec.height : fspec.height, d); };
     int colours = 0;
 
     if (player_glob_picture(g, n, fam, k, r)) {
@@ -343,7 +347,7 @@ void build_glob_images(Gen& g) {
     std::map<std::string, int> counts;
     std::vector<int> glyph_numbers;
     int expect = 0;
-    for (const Run& run : kRuns) {
+    for (const FamilyRun& run : kRuns) {
         if (run.first != expect) throw std::runtime_error("family runs leave a gap");
         for (int n = run.first; n <= run.last; ++n) {
             int k = counts[run.family]++;

@@ -29,6 +29,11 @@ inline constexpr int GLOB_RECORDS = 3564;
 // Depth code of the control word by colour count (bits 12-14).
 u16 depth_code(int colours);
 
+class Gen;
+// A header picture in r, anchored at (ax, ay), drawn through palette with
+// as many colours as the palette has.
+void put_picture(GlobRecord& r, const Canvas& pic, int palette, int ax, int ay, const Gen& g);
+
 // One background block of the screen layouts: its pixels and, for the
 // contact sheet, the colours of a palette it is shown through.
 struct BlockArt {

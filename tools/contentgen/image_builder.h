@@ -11,6 +11,9 @@
 #include "runtime/coderef.h"
 #include "runtime/memory.h"
 
+// A whole number in 16.16 fixed point.
+inline u32 fixed_point(int v) { return static_cast<u32>(v) << 16; }
+
 class ImageBuilder {
 public:
     Addr here() const { return TABLE_BASE + static_cast<Addr>(mem_.size()); }

@@ -11,7 +11,7 @@ namespace arena {
 
 namespace {
 
-const Rgb BRICK{132, 62, 44}, MORTAR{80, 70, 66}, LIT{255, 214, 120}, DARK_GLASS{26, 30, 44}, STEEL{120, 124, 134},
+const Rgb BRICK{132, 62, 44}, MORTAR{80, 70, 66}, LIT{255, 214, 120}, DARK_GLASS{26, 30, 44}, ROOF_STEEL{120, 124, 134},
     CONCRETE{140, 136, 128};
 
 void bricks(Sprite& p, int x0, int y0, int w, int h, int seed) {
@@ -43,15 +43,15 @@ Sprite stair_house() {
     p.ellipse(88, 144, 1.5, 1.5, {200, 200, 190});
     p.ellipse(80, 112, 5, 3, {255, 240, 200});  // the lamp over the door
     // Air conditioners on the roof edge.
-    p.rect(110, -2 + 2, 30, 4, STEEL);
+    p.rect(110, -2 + 2, 30, 4, ROOF_STEEL);
     return p;
 }
 Sprite machine_house() {
     Sprite p(82, 168, 0, 0);
     bricks(p, 0, 40, 82, 128, 4);
     p.rect(0, 36, 82, 5, CONCRETE);
-    p.line(58, 36, 58, 0, STEEL, 2);  // an aerial
-    p.line(52, 10, 64, 10, STEEL), p.line(54, 18, 62, 18, STEEL);
+    p.line(58, 36, 58, 0, ROOF_STEEL, 2);  // an aerial
+    p.line(52, 10, 64, 10, ROOF_STEEL), p.line(54, 18, 62, 18, ROOF_STEEL);
     p.ellipse(58, 1, 2, 2, {255, 40, 40});
     for (int y = 60; y < 110; y += 7) p.rect(12, y, 30, 3, {90, 92, 98});  // louvres
     window(p, 52, 70, 14, 18, true);
@@ -73,9 +73,9 @@ Sprite fence() {
     Sprite p(186, 16, 0, 0);
     for (int x = 0; x < 186; ++x)
         for (int y = 1; y < 16; ++y)
-            if ((x + y) % 4 == 0 || (x - y + 64) % 4 == 0) p.put(x, y, darker(STEEL, 0.7));
-    p.rect(0, 0, 186, 2, STEEL);
-    for (int x = 0; x < 186; x += 31) p.rect(x, 0, 2, 16, lighter(STEEL, 0.2));
+            if ((x + y) % 4 == 0 || (x - y + 64) % 4 == 0) p.put(x, y, darker(ROOF_STEEL, 0.7));
+    p.rect(0, 0, 186, 2, ROOF_STEEL);
+    for (int x = 0; x < 186; x += 31) p.rect(x, 0, 2, 16, lighter(ROOF_STEEL, 0.2));
     return p;
 }
 
@@ -96,9 +96,9 @@ Sprite floodlight() {
     Sprite p(91, 237, 0, 236);
     for (int y = 40; y < 237; y += 2) {
         const double half = 6 + (y - 40) * 0.05;
-        p.put(static_cast<int>(45 - half), y, STEEL);
-        p.put(static_cast<int>(45 + half), y, STEEL);
-        if (y % 12 == 0) p.line(45 - half, y, 45 + half, y + 12, darker(STEEL, 0.8)), p.line(45 + half, y, 45 - half, y + 12, darker(STEEL, 0.8));
+        p.put(static_cast<int>(45 - half), y, ROOF_STEEL);
+        p.put(static_cast<int>(45 + half), y, ROOF_STEEL);
+        if (y % 12 == 0) p.line(45 - half, y, 45 + half, y + 12, darker(ROOF_STEEL, 0.8)), p.line(45 + half, y, 45 - half, y + 12, darker(ROOF_STEEL, 0.8));
     }
     p.rect(10, 10, 72, 32, {50, 52, 60});
     for (int r = 0; r < 3; ++r)

@@ -13,10 +13,10 @@ namespace {
 
 // A true-colour picture with its coverage: pixels outside it stay
 // transparent.
-struct Art {
+struct AttractArt {
     RgbCanvas pic;
     Canvas mask;
-    Art(int w, int h) : pic(w, h), mask(w, h) {}
+    AttractArt(int w, int h) : pic(w, h), mask(w, h) {}
     void put(int x, int y, Rgb c, double a = 1.0) {
         if (x < 0 || y < 0 || x >= pic.w || y >= pic.h || a <= 0) return;
         if (!mask.at(x, y)) pic.at(x, y) = c, mask.at(x, y) = 255;
@@ -41,14 +41,14 @@ double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
 // The pictures through one palette of up to `colours` colours (entry 0
 // transparent).
-int map_arts(Gen& g, const std::vector<const Art*>& arts, int colours, std::vector<Canvas>& out) {
+int map_arts(Gen& g, const std::vector<const AttractArt*>& arts, int colours, std::vector<Canvas>& out) {
     std::vector<Rgb> px;
-    for (const Art* a : arts)
+    for (const AttractArt* a : arts)
         for (int y = 0; y < a->pic.h; ++y)
             for (int x = 0; x < a->pic.w; ++x)
                 if (a->mask.px[std::size_t(y) * a->mask.w + x]) px.push_back(dithered(a->pic.at(x, y), x, y));
     const ColourMap cmap(px, colours - 1);
-    for (const Art* a : arts) {
+    for (const AttractArt* a : arts) {
         Canvas c = cmap.map(a->pic, true);
         for (std::size_t i = 0; i < c.px.size(); ++i)
             if (!a->mask.px[i]) c.px[i] = 0;
@@ -57,7 +57,7 @@ int map_arts(Gen& g, const std::vector<const Art*>& arts, int colours, std::vect
     return g.palette_new(cmap.palette());
 }
 
-void place(GlobRecord& r, Canvas pic, int palette, int colours) {
+void place_coloured(GlobRecord& r, Canvas pic, int palette, int colours) {
     r.form = Form::Header;
     r.palette = palette;
     r.w = pic.w;
@@ -67,15 +67,15 @@ void place(GlobRecord& r, Canvas pic, int palette, int colours) {
     r.control = depth_code(colours);
 }
 
-void place_art(Gen& g, GlobRecord& r, const Art& a, int colours) {
+void place_art(Gen& g, GlobRecord& r, const AttractArt& a, int colours) {
     std::vector<Canvas> out;
     const int pal = map_arts(g, {&a}, colours, out);
-    place(r, std::move(out[0]), pal, colours);
+    place_coloured(r, std::move(out[0]), pal, colours);
 }
 
 // A picture drawn through a palette its family already has (a family
 // keeps to its count of palettes): each pixel takes the nearest colour.
-void place_in_family_palette(Gen& g, GlobRecord& r, const Art& a) {
+void place_in_family_palette(Gen& g, GlobRecord& r, const AttractArt& a) {
     const std::vector<u16>& colours = g.palette(r.palette);
     Canvas c(a.pic.w, a.pic.h);
     for (int y = 0; y < c.h; ++y)
@@ -91,7 +91,7 @@ void place_in_family_palette(Gen& g, GlobRecord& r, const Art& a) {
             c.set(x, y, static_cast<u8>(best));
         }
     const int palette = r.palette;
-    place(r, std::move(c), palette, static_cast<int>(colours.size()));
+    place_coloured(r, std::move(c), palette, static_cast<int>(colours.size()));
 }
 
 void check_size(const GlobRecord& r, int n, int w, int h) {
@@ -100,8 +100,8 @@ void check_size(const GlobRecord& r, int n, int w, int h) {
 }
 
 // The maker's mark: three wind arcs over a peak, the name beneath.
-Art maker_logo() {
-    Art a(115, 77);
+AttractArt maker_logo() {
+    AttractArt a(115, 77);
     const Rgb deep{10, 70, 96}, bright{70, 220, 230};
     for (int y = 0; y < 52; ++y)
         for (int x = 0; x < 115; ++x) {
@@ -126,8 +126,8 @@ Art maker_logo() {
 
 // The publisher's emblem: a round badge, a deep-sea fish whose lure
 // glows like a lantern.
-Art publisher_logo() {
-    Art a(65, 65);
+AttractArt publisher_logo() {
+    AttractArt a(65, 65);
     const double lx = 44, ly = 17;  // the lure
     for (int y = 0; y < 65; ++y)
         for (int x = 0; x < 65; ++x) {
@@ -154,8 +154,8 @@ Art publisher_logo() {
 }
 
 // The league's shield: a ball over the letters, red and blue halves.
-Art league_logo() {
-    Art a(53, 79);
+AttractArt league_logo() {
+    AttractArt a(53, 79);
     for (int y = 0; y < 79; ++y)
         for (int x = 0; x < 53; ++x) {
             const double u = (x - 26.0) / 25.0;
@@ -172,8 +172,8 @@ Art league_logo() {
 }
 
 // The photo frame: a gold mount with a dark inner face.
-Art photo_frame() {
-    Art a(71, 60);
+AttractArt photo_frame() {
+    AttractArt a(71, 60);
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 71; ++x) {
             const int e = std::min({x, y, 70 - x, 59 - y});
@@ -191,8 +191,8 @@ Art photo_frame() {
 // The wipe strip: a deep blue bar with orange edges and a faint court
 // line, and a light glint that sweeps across it over frames 1-13 (records
 // 257-269); record 256 and 270 show the bar alone.
-Art wipe_strip(int frame) {
-    Art a(414, 35);
+AttractArt wipe_strip(int frame) {
+    AttractArt a(414, 35);
     const double glint = frame >= 1 && frame <= 13 ? -70.0 + frame * (414.0 + 140.0) / 13.0 : -1e9;
     for (int y = 0; y < 35; ++y)
         for (int x = 0; x < 414; ++x) {
@@ -243,7 +243,7 @@ Canvas answer_button(const std::string& word) {
 
 // Text on a plate, its lines split at '\n', each as large as px allows
 // and the plate fits.
-Canvas label_picture(int w, int h, const std::string& text, int px) {
+Canvas answer_label_picture(int w, int h, const std::string& text, int px) {
     Canvas c(w, h);
     c.panel(0, 0, w, h, 3, 9);
     c.frame_rect(0, 0, w, h, 1);
@@ -267,8 +267,8 @@ std::vector<u16> sixteen(Rgb dark, Rgb light) { return ramp_palette(16, dark, li
 
 // The pop-up behind a start press during create player: a plate and the
 // message over it.
-Art popup_plate() {
-    Art a(100, 105);
+AttractArt popup_plate() {
+    AttractArt a(100, 105);
     for (int y = 0; y < 105; ++y)
         for (int x = 0; x < 100; ++x) {
             const int e = std::min({x, y, 99 - x, 104 - y});
@@ -279,8 +279,8 @@ Art popup_plate() {
     return a;
 }
 
-Art popup_message() {
-    Art a(83, 67);
+AttractArt popup_message() {
+    AttractArt a(83, 67);
     for (int y = 0; y < 67; ++y)
         for (int x = 0; x < 83; ++x) a.put(x, y, mix({16, 20, 60}, {6, 8, 26}, y / 67.0));
     a.letters("SOMEBODY", 41, 4, 78, 13, {255, 255, 255}, {200, 210, 255}, {0, 0, 0}, 1, true);
@@ -323,27 +323,27 @@ void draw_attract_art(Gen& g, std::vector<GlobRecord>& recs) {
     for (auto [n, w, h] : {std::tuple{0, 115, 77}, {3323, 65, 65}, {12, 53, 79}, {2304, 71, 60}}) check_size(recs[n], n, w, h);
 
     // The strips share one palette, so an image change keeps the colours.
-    std::vector<Art> strips;
+    std::vector<AttractArt> strips;
     for (int n = 256; n <= 270; ++n) strips.push_back(wipe_strip(n == 256 || n == 270 ? 0 : n - 256));
-    std::vector<const Art*> ptrs;
-    for (const Art& s : strips) ptrs.push_back(&s);
+    std::vector<const AttractArt*> ptrs;
+    for (const AttractArt& s : strips) ptrs.push_back(&s);
     std::vector<Canvas> mapped;
     const int strip_palette = map_arts(g, ptrs, 96, mapped);
-    for (int n = 256; n <= 270; ++n) place(recs[n], std::move(mapped[n - 256]), strip_palette, 96);
+    for (int n = 256; n <= 270; ++n) place_coloured(recs[n], std::move(mapped[n - 256]), strip_palette, 96);
 
-    place(recs[TITLE_STRIP_RECORD], title_strip(), 1356, 16);
+    place_coloured(recs[TITLE_STRIP_RECORD], title_strip(), 1356, 16);
 
     place_art(g, recs[POPUP_PLATE_RECORD], popup_plate(), 48);
     place_art(g, recs[POPUP_MESSAGE_RECORD], popup_message(), 64);
     recs[POPUP_MESSAGE_RECORD].ax = -8;  // centred on the plate it shares a place with
 
-    place(recs[ANSWER_UPPER_RECORD], answer_button("YES"), 476, 16);
-    place(recs[ANSWER_LOWER_RECORD], answer_button("NO"), 474, 16);
+    place_coloured(recs[ANSWER_UPPER_RECORD], answer_button("YES"), 476, 16);
+    place_coloured(recs[ANSWER_LOWER_RECORD], answer_button("NO"), 474, 16);
     recs[ANSWER_UPPER_RECORD].ax = -8, recs[ANSWER_UPPER_RECORD].ay = -13;
     recs[ANSWER_LOWER_RECORD].ax = -8, recs[ANSWER_LOWER_RECORD].ay = -41;
     const int label = g.palette_new(sixteen({20, 20, 50}, {230, 235, 255}));
-    place(recs[ANSWER_TITLE_RECORD], label_picture(77, 19, "ARE YOU SURE?", 12), label, 16);
-    place(recs[ANSWER_HINT_RECORD], label_picture(76, 22, "STICK, THEN\nA BUTTON", 9), label, 16);
+    place_coloured(recs[ANSWER_TITLE_RECORD], answer_label_picture(77, 19, "ARE YOU SURE?", 12), label, 16);
+    place_coloured(recs[ANSWER_HINT_RECORD], answer_label_picture(76, 22, "STICK, THEN\nA BUTTON", 9), label, 16);
     recs[ANSWER_TITLE_RECORD].ax = -6, recs[ANSWER_TITLE_RECORD].ay = 10;
     recs[ANSWER_HINT_RECORD].ax = -7, recs[ANSWER_HINT_RECORD].ay = -71;
 }

@@ -16,8 +16,6 @@ void refs(ImageBuilder& img, const char* name, const char* table, const std::vec
     img.end_table(name);
 }
 
-u32 fixed(int v) { return static_cast<u32>(v) << 16; }
-
 // A letter in the game's letter code: A-Z 1-26, "!" 27.
 u8 letter_code(char c) { return c == '!' ? 27 : static_cast<u8>(c - 'A' + 1); }
 
@@ -30,8 +28,8 @@ void build_widget_tables(Gen& g) {
     for (int pal : {487, 1356, 515}) {
         img.add_record("BackdropSchemeList", img.here());
         img.put_record_ref("PaletteTable", static_cast<u32>(pal));
-        img.put_u32(fixed(10));
-        img.put_u32(fixed(0));
+        img.put_u32(fixed_point(10));
+        img.put_u32(fixed_point(0));
         img.put_u32(0);
     }
     img.end_table("BackdropSchemeList");
@@ -58,8 +56,8 @@ void build_widget_tables(Gen& g) {
     img.begin_table("CornerPopupPositionList");
     for (int x : {1, 100, 200, 300}) {
         img.add_record("CornerPopupPositionList", img.here());
-        img.put_u32(fixed(x));
-        img.put_u32(fixed(306));
+        img.put_u32(fixed_point(x));
+        img.put_u32(fixed_point(306));
     }
     img.end_table("CornerPopupPositionList");
     refs(img, "CornerPopupImageList", "GlobImageTable", {POPUP_PLATE_RECORD, POPUP_MESSAGE_RECORD});
@@ -75,9 +73,9 @@ void build_widget_tables(Gen& g) {
     for (int v = 0; v < 5; ++v) {
         img.add_record("ConfirmLayoutList", img.here());
         img.put_u32(0x900);
-        for (int c : {26, 66, 26, 69}) img.put_u32(fixed(c));
+        for (int c : {26, 66, 26, 69}) img.put_u32(fixed_point(c));
         if (v == 4) {
-            for (int c : {26, 68, 26, 69}) img.put_u32(fixed(c));
+            for (int c : {26, 68, 26, 69}) img.put_u32(fixed_point(c));
         } else {
             img.put_u32(static_cast<u32>(-1));
             for (int k = 0; k < 3; ++k) img.put_u32(0);

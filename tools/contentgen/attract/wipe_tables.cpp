@@ -34,7 +34,7 @@ void put_sound(ImageBuilder& img, int n) {
 }
 
 // {u32 companion or 0, 30-byte items, u32 4000}.
-void script(ImageBuilder& img, const char* name, const char* companion, const std::function<Item(int)>& item) {
+void wipe_script(ImageBuilder& img, const char* name, const char* companion, const std::function<Item(int)>& item) {
     img.align(4);
     img.begin_table(name);
     if (companion) img.put_table_ref(companion);
@@ -78,42 +78,42 @@ void build_wipe_tables(Gen& g) {
                {270, 257, 258, 259, 260, 261, 261, 262, 263, 264, 264, 265, 266, 267, 268, 268, 269, 270, 270});
 
     const bool even[kStrips] = {true, false, true, false, true, false, true, false};
-    script(img, "FastCloseWipeList", nullptr, [&](int i) {
+    wipe_script(img, "FastCloseWipeList", nullptr, [&](int i) {
         Item it = closing(i, 270, "wipe_no_anim");
         it.sx = even[i] ? 400 : -414;
         it.travel = 10;
         it.delay = 0;
         return it;
     });
-    script(img, "FastOpenWipeList", nullptr, [&](int i) {
+    wipe_script(img, "FastOpenWipeList", nullptr, [&](int i) {
         Item it = opening(i, 270, "wipe_no_anim");
         it.ex = even[i] ? -414 : 400;
         it.travel = 8;
         it.delay = 0;
         return it;
     });
-    script(img, "TeamSelectCloseWipeList", "FastCloseWipeList", [&](int i) {
+    wipe_script(img, "TeamSelectCloseWipeList", "FastCloseWipeList", [&](int i) {
         Item it = closing(i, 256, "wipe_anim_a");
         it.sx = even[i] ? 400 : -414;
         return it;
     });
-    script(img, "TeamSelectOpenWipeList", "FastOpenWipeList", [&](int i) {
+    wipe_script(img, "TeamSelectOpenWipeList", "FastOpenWipeList", [&](int i) {
         Item it = opening(i, 256, "wipe_anim_a");
         it.ex = even[i] ? -414 : 400;
         return it;
     });
-    script(img, "MatchupCloseWipeList", "FastCloseWipeList", [&](int i) {
+    wipe_script(img, "MatchupCloseWipeList", "FastCloseWipeList", [&](int i) {
         Item it = closing(i, 270, "wipe_anim_a");
         it.sx = 400;
         return it;
     });
-    script(img, "StandardOpenWipeList", "FastOpenWipeList", [&](int i) {
+    wipe_script(img, "StandardOpenWipeList", "FastOpenWipeList", [&](int i) {
         Item it = opening(i, 270, "wipe_anim_a");
         it.ex = -406;
         it.delay = 21 - 3 * i;
         return it;
     });
-    script(img, "BuyinCloseWipeList", "FastCloseWipeList", [&](int i) {
+    wipe_script(img, "BuyinCloseWipeList", "FastCloseWipeList", [&](int i) {
         Item it = closing(i, 270, "wipe_anim_b");
         it.sx = kScreenX;
         it.sy = i == 0 ? -41 : -35;
@@ -121,7 +121,7 @@ void build_wipe_tables(Gen& g) {
         it.first_frame = i == 0 ? 1 : 0;
         return it;
     });
-    script(img, "NameEntryCloseWipeList", "FastCloseWipeList", [&](int i) {
+    wipe_script(img, "NameEntryCloseWipeList", "FastCloseWipeList", [&](int i) {
         static const int delays[kStrips] = {15, 10, 5, 0, 0, 5, 10, 15};
         Item it = closing(i, 270, "wipe_anim_b");
         it.sx = kScreenX;
@@ -131,7 +131,7 @@ void build_wipe_tables(Gen& g) {
         it.first_frame = i == 0 || i == 7 ? 1 : 0;
         return it;
     });
-    script(img, "NameEntryOpenWipeList", "FastOpenWipeList", [&](int i) {
+    wipe_script(img, "NameEntryOpenWipeList", "FastOpenWipeList", [&](int i) {
         Item it = opening(i, 270, "wipe_anim_b");
         it.ey = 256;
         it.travel = 15;

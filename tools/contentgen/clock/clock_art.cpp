@@ -14,14 +14,14 @@ using namespace clock_records;
 // 16-27 the lettering from its edge to full, 28-31 the accents (red,
 // blue, gold, orange).
 constexpr int kColours = 32;
-constexpr u8 OUTLINE = 1, PANEL_DARK = 3, PANEL = 6, PANEL_LIGHT = 12, INK = 16, INK_LEVELS = 12;
+constexpr u8 HUD_OUTLINE = 1, PANEL_DARK = 3, PANEL = 6, PANEL_LIGHT = 12, HUD_INK = 16, INK_LEVELS = 12;
 constexpr u8 RED = 28, BLUE = 29, GOLD = 30, ORANGE = 31;
 
 std::vector<u16> hud_palette(Rgb panel, Rgb ink) {
     std::vector<u16> p(kColours, 0);
-    p[OUTLINE] = rgb15({8, 8, 12});
+    p[HUD_OUTLINE] = rgb15({8, 8, 12});
     for (int v = 2; v <= 15; ++v) p[v] = rgb15(mix(mix(panel, {0, 0, 0}, 0.8), mix(panel, {255, 255, 255}, 0.35), (v - 2) / 13.0));
-    for (int v = 0; v < INK_LEVELS; ++v) p[INK + v] = rgb15(mix(mix(ink, {0, 0, 0}, 0.6), ink, v / double(INK_LEVELS - 1)));
+    for (int v = 0; v < INK_LEVELS; ++v) p[HUD_INK + v] = rgb15(mix(mix(ink, {0, 0, 0}, 0.6), ink, v / double(INK_LEVELS - 1)));
     p[RED] = rgb15({220, 50, 40});
     p[BLUE] = rgb15({50, 110, 230});
     p[GOLD] = rgb15({250, 200, 50});
@@ -29,19 +29,10 @@ std::vector<u16> hud_palette(Rgb panel, Rgb ink) {
     return p;
 }
 
-TextStyle lettering(int px, u8 outline = OUTLINE) {
-    TextStyle st;
-    st.px = px;
-    st.bold = true;
-    st.condensed = true;
-    st.first = INK;
-    st.levels = INK_LEVELS;
-    st.outline = outline;
-    return st;
-}
+TextStyle lettering(int px, u8 outline = HUD_OUTLINE) { return bold_condensed(px, HUD_INK, INK_LEVELS, outline); }
 
 // Text as large as fits the box, centred in it.
-void text_in(Canvas& c, const std::string& t, int x, int y, int w, int h, u8 outline = OUTLINE) {
+void text_in(Canvas& c, const std::string& t, int x, int y, int w, int h, u8 outline = HUD_OUTLINE) {
     Canvas box(w, h);
     draw_text(box, t, lettering(fit_text_px(t, w, h, true, true), outline), 0, 0, h, true);
     for (int yy = 0; yy < h; ++yy)
@@ -49,7 +40,7 @@ void text_in(Canvas& c, const std::string& t, int x, int y, int w, int h, u8 out
             if (box.at(xx, yy)) c.set(x + xx, y + yy, box.at(xx, yy));
 }
 
-void place(GlobRecord& r, int palette, Canvas pic, int ax = 0, int ay = 0) {
+void place_hud_picture(GlobRecord& r, int palette, Canvas pic, int ax = 0, int ay = 0) {
     r.form = Form::Header;
     r.palette = palette;
     r.w = pic.w;
@@ -68,12 +59,12 @@ const char* kPeriodLong[7] = {"1ST QUARTER", "2ND QUARTER", "3RD QUARTER", "4TH 
 Canvas score_plate() {
     Canvas c(71, 33);
     c.panel(0, 0, 71, 33, PANEL_DARK, PANEL_LIGHT);
-    c.frame_rect(0, 0, 71, 33, OUTLINE);
-    c.fill_rect(4, 10, 19, 11, OUTLINE);
+    c.frame_rect(0, 0, 71, 33, HUD_OUTLINE);
+    c.fill_rect(4, 10, 19, 11, HUD_OUTLINE);
     c.fill_rect(4, 10, 19, 1, RED);
-    c.fill_rect(48, 10, 19, 11, OUTLINE);
+    c.fill_rect(48, 10, 19, 11, HUD_OUTLINE);
     c.fill_rect(48, 10, 19, 1, BLUE);
-    c.fill_rect(20, 22, 31, 10, OUTLINE);
+    c.fill_rect(20, 22, 31, 10, HUD_OUTLINE);
     return c;
 }
 
@@ -90,7 +81,7 @@ Canvas period_plate(const char* period) {
 // (at x 26 and 32, y 13) with the per-cent sign after them.
 Canvas shot_percent_box() {
     Canvas c = score_plate();
-    c.fill_rect(24, 11, 23, 9, OUTLINE);
+    c.fill_rect(24, 11, 23, 9, HUD_OUTLINE);
     c.frame_rect(24, 10, 23, 11, GOLD);
     static const char* kPercent[6] = {"##..#", "##.#.", "..#..", ".#...", "#..##", "...##"};
     for (int y = 0; y < 6; ++y)
@@ -113,7 +104,7 @@ const char* const kPercentDigits[10][6] = {
 Canvas banner(const std::string& t, int w) {
     Canvas c(w, 12);
     c.panel(0, 0, w, 12, PANEL, PANEL_LIGHT);
-    c.frame_rect(0, 0, w, 12, OUTLINE);
+    c.frame_rect(0, 0, w, 12, HUD_OUTLINE);
     text_in(c, t, 3, 1, w - 6, 10, 0);
     return c;
 }
@@ -121,7 +112,7 @@ Canvas banner(const std::string& t, int w) {
 // A large-clock window with the separator between its digit places.
 Canvas clock_window(int sep_x, bool colon) {
     Canvas c(53, 14);
-    c.fill_rect(0, 0, 53, 14, OUTLINE);
+    c.fill_rect(0, 0, 53, 14, HUD_OUTLINE);
     c.frame_rect(0, 0, 53, 14, PANEL_LIGHT);
     if (colon) {
         c.fill_rect(sep_x, 4, 2, 2, GOLD);
@@ -143,13 +134,13 @@ void draw_clock_art(Gen& g, std::vector<GlobRecord>& recs) {
     g.palette_replace(hud, hud_palette({60, 70, 95}, {255, 240, 190}));
 
     // The clock panel: the period plates and the cap over them.
-    for (int p = 0; p < 8; ++p) place(recs[p == 0 ? PERIOD_PLATE_FIRST : PERIOD_PLATES + p - 1], hud, period_plate(kPeriodShort[p]));
+    for (int p = 0; p < 8; ++p) place_hud_picture(recs[p == 0 ? PERIOD_PLATE_FIRST : PERIOD_PLATES + p - 1], hud, period_plate(kPeriodShort[p]));
     {
         Canvas c(47, 9);
         c.panel(0, 0, 47, 9, PANEL, PANEL_LIGHT);
-        c.frame_rect(0, 0, 47, 9, OUTLINE);
+        c.frame_rect(0, 0, 47, 9, HUD_OUTLINE);
         text_in(c, "SKYBRAWL", 2, 1, 43, 7, 0);
-        place(recs[HUD_CENTRE_PIECE], hud, c, -12, 0);
+        place_hud_picture(recs[HUD_CENTRE_PIECE], hud, c, -12, 0);
     }
     // The minute digit with its colon, and the tenths with their point.
     for (int i = 0; i < 14; ++i) {
@@ -207,83 +198,83 @@ void draw_clock_art(Gen& g, std::vector<GlobRecord>& recs) {
         Canvas c(150, 22);
         c.fill_rect(0, 0, 150, 22, static_cast<u8>(kColours + t));
         c.fill_rect(0, 0, 150, 1, PANEL_LIGHT);
-        c.frame_rect(0, 0, 150, 22, OUTLINE);
+        c.frame_rect(0, 0, 150, 22, HUD_OUTLINE);
         text_in(c, name, 5, 2, 140, 18);
-        place(recs[TEAM_NAMES + t], teams_pal, c);
+        place_hud_picture(recs[TEAM_NAMES + t], teams_pal, c);
         recs[TEAM_NAMES + t].control = depth_code(static_cast<int>(team_colours.size()));
     }
     {
         Canvas c(35, 102);
         c.panel(0, 0, 35, 102, PANEL_DARK, PANEL);
-        c.frame_rect(0, 0, 35, 102, OUTLINE);
-        c.fill_rect(4, 0, 27, 22, OUTLINE);
-        c.fill_rect(4, 24, 27, 22, OUTLINE);
+        c.frame_rect(0, 0, 35, 102, HUD_OUTLINE);
+        c.fill_rect(4, 0, 27, 22, HUD_OUTLINE);
+        c.fill_rect(4, 24, 27, 22, HUD_OUTLINE);
         c.fill_rect(5, 1, 25, 20, RED);
         c.fill_rect(5, 25, 25, 20, BLUE);
         text_in(c, "1", 6, 2, 23, 18);
         text_in(c, "2", 6, 26, 23, 18);
-        place(recs[SCOREBOARD_END], hud, c, -31, 50);
+        place_hud_picture(recs[SCOREBOARD_END], hud, c, -31, 50);
     }
     {
         Canvas c(393, 12);
         c.panel(0, 0, 393, 12, PANEL_DARK, PANEL);
         c.fill_rect(0, 0, 393, 1, GOLD);
-        c.frame_rect(0, 0, 393, 12, OUTLINE);
-        place(recs[SCOREBOARD_BAR], hud, c);
+        c.frame_rect(0, 0, 393, 12, HUD_OUTLINE);
+        place_hud_picture(recs[SCOREBOARD_BAR], hud, c);
     }
-    for (int p = 0; p < 7; ++p) place(recs[PERIOD_BANNERS + p], hud, banner(kPeriodLong[p], 120), -13, 0);
+    for (int p = 0; p < 7; ++p) place_hud_picture(recs[PERIOD_BANNERS + p], hud, banner(kPeriodLong[p], 120), -13, 0);
     const char* ends[4] = {"END OF 1ST QUARTER", "HALFTIME", "END OF 3RD QUARTER", "FINAL SCORE"};
-    for (int i = 0; i < 4; ++i) place(recs[PERIOD_END_BANNERS + i], hud, banner(ends[i], 133), -4, 0);
-    place(recs[PERIOD_TIED_BANNER], hud, banner("TIED - OVERTIME", 133), -4, 0);
+    for (int i = 0; i < 4; ++i) place_hud_picture(recs[PERIOD_END_BANNERS + i], hud, banner(ends[i], 133), -4, 0);
+    place_hud_picture(recs[PERIOD_TIED_BANNER], hud, banner("TIED - OVERTIME", 133), -4, 0);
 
     // The large clock's windows: M:SS, then SS.T for the last minute.
-    place(recs[BIG_CLOCK_LABEL], hud, clock_window(18, true), -270, 1);
-    place(recs[BIG_CLOCK_LAST_MINUTE_LABEL], hud, clock_window(28, false), -270, 1);
+    place_hud_picture(recs[BIG_CLOCK_LABEL], hud, clock_window(18, true), -270, 1);
+    place_hud_picture(recs[BIG_CLOCK_LAST_MINUTE_LABEL], hud, clock_window(28, false), -270, 1);
 
     // Over a status panel: the two-point pop-up and the ball holder's frame.
     // Both stand behind the panel's label, name and bar (rows 8-26 from
     // x 5 to 67), so they draw round that place and leave it clear.
     {
         Canvas c(72, 37);
-        c.frame_rect(0, 0, 72, 37, OUTLINE);
+        c.frame_rect(0, 0, 72, 37, HUD_OUTLINE);
         c.frame_rect(1, 1, 70, 35, GOLD);
-        c.frame_rect(2, 2, 68, 33, OUTLINE);
+        c.frame_rect(2, 2, 68, 33, HUD_OUTLINE);
         text_in(c, "2 PTS", 14, 27, 44, 7);
-        place(recs[TWO_POINT_POPUP], hud, c);
+        place_hud_picture(recs[TWO_POINT_POPUP], hud, c);
     }
     {
         Canvas c(72, 37);
-        c.frame_rect(0, 0, 72, 37, OUTLINE);
+        c.frame_rect(0, 0, 72, 37, HUD_OUTLINE);
         c.frame_rect(1, 1, 70, 35, ORANGE);
         c.frame_rect(2, 2, 68, 33, ORANGE);
-        c.frame_rect(3, 3, 66, 31, OUTLINE);
+        c.frame_rect(3, 3, 66, 31, HUD_OUTLINE);
         c.ellipse(58, 27, 9, 7, ORANGE);
-        c.line(58, 30, 66, 30, OUTLINE);
-        place(recs[HOLDER_MARKER], hud, c);
+        c.line(58, 30, 66, 30, HUD_OUTLINE);
+        place_hud_picture(recs[HOLDER_MARKER], hud, c);
     }
 
     // The shot-percentage display: its plate and digits, in the plate's
     // palette (the plate object keeps its palette when its picture is
     // swapped). The 1 stands three to the right of its anchor.
-    place(recs[SHOT_PERCENT_BOX], hud, shot_percent_box());
+    place_hud_picture(recs[SHOT_PERCENT_BOX], hud, shot_percent_box());
     for (int d = 0; d < 10; ++d) {
         const int w = d == 1 ? 3 : 5;
         Canvas c(w, 6);
         for (int y = 0; y < 6; ++y)
             for (int x = 0; x < w; ++x)
-                if (kPercentDigits[d][y][x] == '#') c.set(x, y, INK + INK_LEVELS - 1);
-        place(recs[SHOT_PERCENT_DIGITS + d], hud, c, d == 1 ? -3 : 0, 0);
+                if (kPercentDigits[d][y][x] == '#') c.set(x, y, HUD_INK + INK_LEVELS - 1);
+        place_hud_picture(recs[SHOT_PERCENT_DIGITS + d], hud, c, d == 1 ? -3 : 0, 0);
     }
 
     // The shot clock: its label, the window its digits stand in.
     {
         Canvas c(52, 59);
         c.panel(0, 0, 52, 59, PANEL_DARK, PANEL_LIGHT);
-        c.frame_rect(0, 0, 52, 59, OUTLINE);
+        c.frame_rect(0, 0, 52, 59, HUD_OUTLINE);
         text_in(c, "SHOT", 4, 3, 44, 14);
-        c.fill_rect(3, 19, 46, 26, OUTLINE);
+        c.fill_rect(3, 19, 46, 26, HUD_OUTLINE);
         c.frame_rect(3, 19, 46, 26, RED);
         text_in(c, "CLOCK", 4, 46, 44, 11);
-        place(recs[SHOT_CLOCK_FRAME], hud, c, 0, 28);
+        place_hud_picture(recs[SHOT_CLOCK_FRAME], hud, c, 0, 28);
     }
 }

@@ -22,9 +22,9 @@ constexpr int kPrivilegeBox = 3178;  // PrivilegeItemList's
 constexpr int kPrivilegeLabels = 3179; // 7
 constexpr int kCheckMark = 412;
 constexpr int kSummaryFrame = 413;
-constexpr int kDigits = 3091;         // 10, then the colon
+constexpr int kClockDigits = 3091;    // 10, then the colon
 constexpr int kClockFrame = 3102;
-constexpr int kCorner = 3103;         // 16
+constexpr int kCornerFrames = 3103;   // 16
 constexpr int kQuadrants = 3119;      // 4
 constexpr int kSidePiece = 3123;      // 77 x 208
 constexpr int kStrip14 = 3124;        // 144 x 14
@@ -44,49 +44,20 @@ constexpr int kQuestionLower = 3138;
 constexpr int kCursor = 3139;         // 11 x 18
 constexpr int kTeamNameWords = 2730;  // TeamNameImageTable: 35 words
 
-// Palettes: the chrome ramps have 32 colours, 1-15 dark to the colour,
-// 16-31 on to white; the text palettes 16.
-constexpr int kChrome = 32;
-std::vector<u16> chrome(Rgb c, double lift = 0) {
-    std::vector<u16> p(kChrome, 0);
-    auto lit = [&](Rgb v) { return rgb15(mix(v, {255, 255, 255}, lift)); };
-    for (int v = 1; v <= 15; ++v) p[v] = lit(mix({c.r / 6, c.g / 6, c.b / 6}, c, (v - 1) / 14.0));
-    for (int v = 16; v < kChrome; ++v) p[v] = lit(mix(c, {255, 255, 255}, (v - 15) / 17.0));
-    return p;
-}
-
-::TextStyle ink(int px, u8 first, int levels, u8 outline) {
-    ::TextStyle st;
-    st.px = px;
-    st.bold = true;
-    st.condensed = true;
-    st.first = first;
-    st.levels = levels;
-    st.outline = outline;
-    return st;
-}
-
+// Palettes: the chrome palettes (CHROME_COLOURS); the text palettes 16.
 // One line of text as large as fits, centred; chrome inks by default.
-void words(Canvas& c, const std::string& t, int inset = 1, u8 first = 20, int levels = 12, u8 outline = 2) {
+void centred_words(Canvas& c, const std::string& t, int inset = 1, u8 first = 20, int levels = 12, u8 outline = 2) {
     const int px = fit_text_px(t, c.w - 2 * inset, c.h - 2 * inset, true, true);
-    draw_text(c, t, ink(px, first, levels, outline), 0, inset, c.h - 2 * inset, true);
+    draw_text(c, t, bold_condensed(px, first, levels, outline), 0, inset, c.h - 2 * inset, true);
 }
 
-Canvas plate(int w, int h, u8 lo = 4, u8 hi = 12) {
-    Canvas c(w, h);
-    c.panel(0, 0, w, h, lo, hi);
-    c.frame_rect(0, 0, w, h, 2);
-    if (w > 4 && h > 4) c.frame_rect(1, 1, w - 2, h - 2, 14);
-    return c;
-}
-
-Canvas frame(int w, int h, int t) {
+Canvas banded_frame(int w, int h, int t) {
     Canvas c(w, h);
     for (int i = 0; i < t; ++i) c.frame_rect(i, i, w - 2 * i, h - 2 * i, static_cast<u8>(i == 0 || i == t - 1 ? 3 : 12));
     return c;
 }
 
-struct Art {
+struct CreateArt {
     Gen& g;
     std::vector<GlobRecord>& recs;
     void put(int n, int palette, Canvas pic, int ax = 0, int ay = 0) {
@@ -98,7 +69,7 @@ struct Art {
         r.h = pic.h;
         r.ax = ax;
         r.ay = ay;
-        r.control = depth_code(g.palette_count(palette) > 16 ? kChrome : 16);
+        r.control = depth_code(g.palette_count(palette) > 16 ? CHROME_COLOURS : 16);
         r.pic = std::move(pic);
         if (g.want_sheets) g.sheet("Create " + std::to_string(n), r.w, r.h, r.pic.px.data(), g.palette(r.palette));
     }
@@ -138,26 +109,26 @@ void define_create_palettes(Gen& g) {
     auto set = [&](int n, std::vector<u16> p) {
         if (!g.palette_defined(n)) g.palette_set(n, std::move(p));
     };
-    set(496, chrome(gold));            // label bar under the cursor
-    set(497, chrome(slate));           // label bar
-    set(508, chrome(teal, 0.25));      // frame under the cursor
-    set(509, chrome(teal));            // frame
+    set(496, chrome_palette(gold));            // label bar under the cursor
+    set(497, chrome_palette(slate));           // label bar
+    set(508, chrome_palette(teal, 0.25));      // frame under the cursor
+    set(509, chrome_palette(teal));            // frame
     // The seven flash steps run from white down to the highlight colours.
     for (int k = 0; k < 5; ++k) {
-        set(498 + k, chrome(teal, 0.35 + 0.12 * k));
-        set(503 + k, chrome(gold, 0.35 + 0.12 * k));
+        set(498 + k, chrome_palette(teal, 0.35 + 0.12 * k));
+        set(503 + k, chrome_palette(gold, 0.35 + 0.12 * k));
     }
-    set(471, chrome(gold));            // attribute row under the cursor
-    set(472, chrome(slate, 0.1));
-    set(484, chrome(gold));            // privilege row under the cursor
-    set(485, chrome(slate, 0.1));
+    set(471, chrome_palette(gold));            // attribute row under the cursor
+    set(472, chrome_palette(slate, 0.1));
+    set(484, chrome_palette(gold));            // privilege row under the cursor
+    set(485, chrome_palette(slate, 0.1));
 }
 
 void draw_create_art(Gen& g, std::vector<GlobRecord>& recs) {
-    Art a{g, recs};
-    const int steel = g.palette_new(chrome({150, 160, 185}));
-    const int deep = g.palette_new(chrome({20, 30, 70}));
-    const int bright = g.palette_new(chrome({255, 210, 60}));
+    CreateArt a{g, recs};
+    const int steel = g.palette_new(chrome_palette({150, 160, 185}));
+    const int deep = g.palette_new(chrome_palette({20, 30, 70}));
+    const int bright = g.palette_new(chrome_palette({255, 210, 60}));
 
     // The menu: item i lies 26 pixels below item i - 1; all eight stand at
     // (55, 35) and their anchors place them.
@@ -172,9 +143,9 @@ void draw_create_art(Gen& g, std::vector<GlobRecord>& recs) {
         right.fill_rect(0, 1, 1, 24, 3);
         a.put(kMenu + 4 * i, 509, left, 55 - 3, 35 - top);
         a.put(kMenu + 4 * i + 1, 509, right, 55 - 55, 35 - top);
-        a.put(kMenu + 4 * i + 2, 497, plate(86, 14, 3, 10), 55 - 12, 35 - (kWordY[i] - 3));
+        a.put(kMenu + 4 * i + 2, 497, bevelled_plate(86, 14, 3, 10), 55 - 12, 35 - (kWordY[i] - 3));
         Canvas w(84, 10);
-        words(w, kMenuWords[i], 0, 22, 10, 1);
+        centred_words(w, kMenuWords[i], 0, 22, 10, 1);
         a.put(kMenu + 4 * i + 3, bright, w, 42, 0);
     }
 
@@ -188,16 +159,16 @@ void draw_create_art(Gen& g, std::vector<GlobRecord>& recs) {
             side.fill_rect(t, t, 1, 208 - 2 * t, v);
         }
         a.put(kSidePiece, steel, side);
-        a.put(kStrip14, steel, plate(144, 14, 5, 11));
-        a.put(kPanelBar, bright, plate(144, 8, 8, 14));
-        a.put(kBox131, deep, plate(131, 77, 3, 7));
-        a.put(kPiece12, steel, plate(12, 14));
-        a.put(kBox130, deep, plate(130, 45, 3, 7));
-        a.put(kBox47, deep, plate(144, 47, 3, 8));
-        a.put(kBox67, deep, plate(144, 67, 3, 8));
-        a.put(kStrip17, steel, plate(144, 17, 5, 11));
-        a.put(kListStrip, steel, plate(18, 140, 5, 11));
-        a.put(kListBar, bright, plate(125, 14, 3, 8));
+        a.put(kStrip14, steel, bevelled_plate(144, 14, 5, 11));
+        a.put(kPanelBar, bright, bevelled_plate(144, 8, 8, 14));
+        a.put(kBox131, deep, bevelled_plate(131, 77, 3, 7));
+        a.put(kPiece12, steel, bevelled_plate(12, 14));
+        a.put(kBox130, deep, bevelled_plate(130, 45, 3, 7));
+        a.put(kBox47, deep, bevelled_plate(144, 47, 3, 8));
+        a.put(kBox67, deep, bevelled_plate(144, 67, 3, 8));
+        a.put(kStrip17, steel, bevelled_plate(144, 17, 5, 11));
+        a.put(kListStrip, steel, bevelled_plate(18, 140, 5, 11));
+        a.put(kListBar, bright, bevelled_plate(125, 14, 3, 8));
     }
     // The centre panel's backdrop: a court-floor gradient in four quadrants.
     {
@@ -215,21 +186,21 @@ void draw_create_art(Gen& g, std::vector<GlobRecord>& recs) {
             a.put(kQuadrants + q, deep, part, -72 * c, -98 * r);
         }
     }
-    for (int k = 0; k < 16; ++k) a.put(kCorner + k, bright, corner_frame(k));
+    for (int k = 0; k < 16; ++k) a.put(kCornerFrames + k, bright, corner_frame(k));
 
     // The clock: its frame, ten digits and the colon.
     {
-        Canvas f = plate(83, 16, 3, 7);
+        Canvas f = bevelled_plate(83, 16, 3, 7);
         a.put(kClockFrame, deep, f);
         for (int d = 0; d < 10; ++d) {
             Canvas c(18, 20);
-            words(c, std::string(1, static_cast<char>('0' + d)), 0, 20, 12, 2);
-            a.put(kDigits + d, bright, c);
+            centred_words(c, std::string(1, static_cast<char>('0' + d)), 0, 20, 12, 2);
+            a.put(kClockDigits + d, bright, c);
         }
         Canvas colon(10, 18);
         colon.fill_rect(3, 4, 4, 4, 26);
         colon.fill_rect(3, 11, 4, 4, 26);
-        a.put(kDigits + 10, bright, colon);
+        a.put(kClockDigits + 10, bright, colon);
     }
 
     // The step pages: arrows, question box, attribute rows and bars,
@@ -247,8 +218,8 @@ void draw_create_art(Gen& g, std::vector<GlobRecord>& recs) {
             for (int x = 6 - half; x <= 6 + half; ++x) down.set(x, y, static_cast<u8>(y >= 32 ? 24 : 18));
         }
         a.put(kArrowDown, bright, down);
-        Canvas up = plate(129, 50, 3, 10), low = plate(129, 50, 3, 10);
-        ::TextStyle st = ink(26, 15, 1, 1);
+        Canvas up = bevelled_plate(129, 50, 3, 10), low = bevelled_plate(129, 50, 3, 10);
+        ::TextStyle st = bold_condensed(26, 15, 1, 1);
         draw_text(up, "YES", st, 0, 6, 38, true);
         draw_text(low, "NO", st, 0, 6, 38, true);
         a.put(kQuestionUpper, 476, up);
@@ -256,9 +227,9 @@ void draw_create_art(Gen& g, std::vector<GlobRecord>& recs) {
     }
     for (int i = 0; i < 8; ++i) {
         Canvas label(56, 12);
-        words(label, kAttributeNames[i], 1, 20, 12, 2);
+        centred_words(label, kAttributeNames[i], 1, 20, 12, 2);
         a.put(kAttributeLabels + i, 472, label, 185 - 116, (100 - i) - (104 + 17 * i));
-        a.put(kAttributeFrames + i, 472, frame(82, 12, 2), 185 - 172, (100 - i) - (104 + 17 * i));
+        a.put(kAttributeFrames + i, 472, banded_frame(82, 12, 2), 185 - 172, (100 - i) - (104 + 17 * i));
     }
     for (int v = 0; v <= 10; ++v) {
         const int w = v <= 1 ? 8 : 8 + 7 * (v - 1);
@@ -270,10 +241,10 @@ void draw_create_art(Gen& g, std::vector<GlobRecord>& recs) {
         if (v) small.fill_rect(0, 0, 4 + 4 * v + (v == 10 ? 2 : 0), 4, static_cast<u8>(14 + v));
         a.put(kSummaryBars + v, bright, small);
     }
-    a.put(kPrivilegeBox, 485, frame(28, 16, 2), 183 - 121, 9);
+    a.put(kPrivilegeBox, 485, banded_frame(28, 16, 2), 183 - 121, 9);
     for (int k = 0; k < 7; ++k) {
         Canvas label(112, 12);
-        words(label, kPrivilegeNames[k], 1, 20, 12, 2);
+        centred_words(label, kPrivilegeNames[k], 1, 20, 12, 2);
         a.put(kPrivilegeLabels + k, 485, label, 183 - 150, 7);
     }
     {
@@ -283,7 +254,7 @@ void draw_create_art(Gen& g, std::vector<GlobRecord>& recs) {
         a.put(kCheckMark, bright, tick);
         Canvas legend(36, 36);
         const char* names[6] = {"SPD", "PWR", "SHT", "DNK", "STL", "BLK"};
-        for (int i = 0; i < 6; ++i) draw_text(legend, names[i], ink(7, 20, 10, 0), 1, 6 * i, 7);
+        for (int i = 0; i < 6; ++i) draw_text(legend, names[i], bold_condensed(7, 20, 10, 0), 1, 6 * i, 7);
         a.put(kSummaryFrame, steel, legend);
         Canvas cursor(11, 18);
         cursor.frame_rect(0, 0, 11, 18, 26);
@@ -297,26 +268,17 @@ void draw_create_art(Gen& g, std::vector<GlobRecord>& recs) {
         std::string s = nick.at(static_cast<std::size_t>(k));
         for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         Canvas c(100, 9);
-        draw_text(c, s, ink(9, 1, 13, 0), 0, 0, 9, true);
+        draw_text(c, s, bold_condensed(9, 1, 13, 0), 0, 0, 9, true);
         a.put(kNicknameWords + k, 666, c, 0, 0);
     }
     for (int k = 0; k < 5; ++k) {
         Canvas c(68, 9);
-        draw_text(c, kUniformExtra[k], ink(9, 1, 13, 0), 0, 0, 9, true);
+        draw_text(c, kUniformExtra[k], bold_condensed(9, 1, 13, 0), 0, 0, 9, true);
         a.put(kUniformWords + k, 666, c, 0, 0);
     }
 }
 
 namespace {
-
-u32 fixed(int v) { return static_cast<u32>(v) << 16; }
-
-void style(ImageBuilder& img, const char* name, int font, int word_space, int x, int y, int palette) {
-    img.align(4);
-    img.begin_table(name);
-    put_text_style(img, font, word_space, 0, x, y, palette);
-    img.end_table(name);
-}
 
 // Lines joined by the new-line byte 1.
 std::string joined(std::initializer_list<const char*> lines) {
@@ -328,55 +290,47 @@ std::string joined(std::initializer_list<const char*> lines) {
     return s;
 }
 
-// A text that font prints.
-void text(ImageBuilder& img, const std::string& name, const std::string& s, int font) {
-    require_glyphs(font, s, name);
-    img.begin_table(name);
-    img.put_bytes(s.c_str(), s.size() + 1);
-    img.end_table(name);
-}
-
 }  // namespace
 
 void build_create_tables(Gen& g) {
     ImageBuilder& img = g.img;
 
     // Styles.
-    style(img, "CreateTitleStyle", 6, 10, 165, 7, 578);
-    style(img, "CreateStepTitleStyle", 9, 4, 185, 40, 582);
-    style(img, "CreateHelpStyle", 1, 4, 185, 57, 666);
-    style(img, "CreateHelpLowStyle", 1, 4, 185, 60, 666);
+    text_style_table(img, "CreateTitleStyle", 6, 10, 0, 165, 7, 578);
+    text_style_table(img, "CreateStepTitleStyle", 9, 4, 0, 185, 40, 582);
+    text_style_table(img, "CreateHelpStyle", 1, 4, 0, 185, 57, 666);
+    text_style_table(img, "CreateHelpLowStyle", 1, 4, 0, 185, 60, 666);
     const int prompt_y[8] = {56, 66, 89, 114, 139, 165, 191, 215};
-    for (int k = 0; k < 8; ++k) style(img, ("CreatePromptStyle" + std::to_string(k)).c_str(), 3, 4, 185, prompt_y[k], 436);
-    style(img, "CreatePrivilegeHintStyle", 3, 2, 183, 95, 436);
-    style(img, "CreateHeightStyle", 3, 4, 305, 194, 436);
-    style(img, "CreateWeightStyle", 3, 4, 356, 194, 436);
-    style(img, "CreateQuestionStyle", 3, 4, 185, 69, 436);
-    style(img, "CreateNoticeTitleStyle", 3, 4, 185, 90, 666);
-    style(img, "CreateNoticeStyle", 3, 4, 185, 115, 436);
-    style(img, "CreateLookupStyle", 3, 4, 185, 110, 666);
-    style(img, "CreateExpiredStyle", 8, 4, 185, 65, 584);
-    style(img, "CreateSavedStyle", 3, 4, 185, 90, 666);
-    style(img, "CreateClosingStyle", 3, 4, 185, 115, 436);
+    for (int k = 0; k < 8; ++k) text_style_table(img, ("CreatePromptStyle" + std::to_string(k)).c_str(), 3, 4, 0, 185, prompt_y[k], 436);
+    text_style_table(img, "CreatePrivilegeHintStyle", 3, 2, 0, 183, 95, 436);
+    text_style_table(img, "CreateHeightStyle", 3, 4, 0, 305, 194, 436);
+    text_style_table(img, "CreateWeightStyle", 3, 4, 0, 356, 194, 436);
+    text_style_table(img, "CreateQuestionStyle", 3, 4, 0, 185, 69, 436);
+    text_style_table(img, "CreateNoticeTitleStyle", 3, 4, 0, 185, 90, 666);
+    text_style_table(img, "CreateNoticeStyle", 3, 4, 0, 185, 115, 436);
+    text_style_table(img, "CreateLookupStyle", 3, 4, 0, 185, 110, 666);
+    text_style_table(img, "CreateExpiredStyle", 8, 4, 0, 185, 65, 584);
+    text_style_table(img, "CreateSavedStyle", 3, 4, 0, 185, 90, 666);
+    text_style_table(img, "CreateClosingStyle", 3, 4, 0, 185, 115, 436);
 
     // Texts.
-    text(img, "CreateTitleText", "CREATE PLAYER", 6);
-    text(img, "CreateHintSixText", "CHECK  2 OF THE 6", 3);
-    text(img, "CreateHintSevenText", "CHECK  2 OF THE 7", 3);
-    text(img, "CreateChangeQuestionText", joined({"DO YOU REALLY", "WANT TO CHANGE YOUR", "NAME AND PIN # ?"}), 3);
-    text(img, "CreateExitQuestionText", joined({"DO YOU REALLY", "WANT TO EXIT", "CREATE PLAYER ?"}), 3);
-    text(img, "CreateNoticeTitleText", "--- NOTICE ---", 3);
-    text(img, "CreateNoticeText", joined({"YOUR PLAYERS' NAME", "AND PIN NUMBER HAVE", "BEEN CHANGED.", " ",
+    text_table(img, "CreateTitleText", "CREATE PLAYER", 6);
+    text_table(img, "CreateHintSixText", "CHECK  2 OF THE 6", 3);
+    text_table(img, "CreateHintSevenText", "CHECK  2 OF THE 7", 3);
+    text_table(img, "CreateChangeQuestionText", joined({"DO YOU REALLY", "WANT TO CHANGE YOUR", "NAME AND PIN # ?"}), 3);
+    text_table(img, "CreateExitQuestionText", joined({"DO YOU REALLY", "WANT TO EXIT", "CREATE PLAYER ?"}), 3);
+    text_table(img, "CreateNoticeTitleText", "--- NOTICE ---", 3);
+    text_table(img, "CreateNoticeText", joined({"YOUR PLAYERS' NAME", "AND PIN NUMBER HAVE", "BEEN CHANGED.", " ",
                                           "TO ACCESS THIS RECORD,", "YOU MUST USE YOUR", "NEW NAME AND PIN", "NUMBER."}), 3);
-    text(img, "CreateFoundText", "record found", 3);
-    text(img, "CreateFoundMoreText", joined({"data from record", "read in!"}), 3);
-    text(img, "CreateNotFoundText", "record not found", 3);
-    text(img, "CreateNotFoundMoreText", joined({"opening new record", "using default values."}), 3);
-    text(img, "CreateExpiredText", "TIME EXPIRED!", 8);
-    text(img, "CreateSavedText", "record saved.", 3);
-    text(img, "CreateClosingText", joined({"you can play this", "character by", "entering your", "name and pin",
+    text_table(img, "CreateFoundText", "record found", 3);
+    text_table(img, "CreateFoundMoreText", joined({"data from record", "read in!"}), 3);
+    text_table(img, "CreateNotFoundText", "record not found", 3);
+    text_table(img, "CreateNotFoundMoreText", joined({"opening new record", "using default values."}), 3);
+    text_table(img, "CreateExpiredText", "TIME EXPIRED!", 8);
+    text_table(img, "CreateSavedText", "record saved.", 3);
+    text_table(img, "CreateClosingText", joined({"you can play this", "character by", "entering your", "name and pin",
                                            "number at the", "start of a new", "game."}), 3);
-    text(img, "CreatePoundsText", " LBS.", 3);
+    text_table(img, "CreatePoundsText", " LBS.", 3);
 
     // Headings: {title style, title, help style or -1, help text}.
     struct Heading {
@@ -398,8 +352,8 @@ void build_create_tables(Gen& g) {
         {"choose option", "", nullptr},
     };
     for (int k = 0; k < 11; ++k) {
-        text(img, "CreateHeadingTitle" + std::to_string(k), headings[k].title, 9);
-        if (headings[k].help_style) text(img, "CreateHeadingHelp" + std::to_string(k), headings[k].help, 1);
+        text_table(img, "CreateHeadingTitle" + std::to_string(k), headings[k].title, 9);
+        if (headings[k].help_style) text_table(img, "CreateHeadingHelp" + std::to_string(k), headings[k].help, 1);
     }
     img.align(4);
     img.begin_table("CreateHeadingList");
@@ -422,7 +376,7 @@ void build_create_tables(Gen& g) {
                                  {"to choose your", "players privileges"}, {"to choose your", "unique speech call"},
                                  {"to change your", "players name/pin"}, {"to save and exit", nullptr}};
     for (int k = 0; k < 8; ++k)
-        text(img, "CreatePromptText" + std::to_string(k),
+        text_table(img, "CreatePromptText" + std::to_string(k),
              prompts[k][1] ? joined({"press any button", prompts[k][0], prompts[k][1]}) : joined({"press any button", prompts[k][0]}), 3);
     img.align(4);
     img.begin_table("CreatePromptList");
@@ -437,7 +391,7 @@ void build_create_tables(Gen& g) {
     const char* heights[11] = {"5' 7''", "5' 9''", "5' 11''", "6' 0''", "6' 2''", "6' 4''",
                                "6' 8''", "6' 11''", "7' 2''", "7' 4''", "7' 6''"};
     const int base_weight[11] = {180, 185, 190, 195, 200, 205, 210, 220, 225, 230, 235};
-    for (int k = 0; k < 11; ++k) text(img, "CreateHeightText" + std::to_string(k), heights[k], 3);
+    for (int k = 0; k < 11; ++k) text_table(img, "CreateHeightText" + std::to_string(k), heights[k], 3);
     img.align(4);
     img.begin_table("HeightTable");
     for (int k = 0; k < 11; ++k) {
@@ -455,10 +409,10 @@ void build_create_tables(Gen& g) {
     img.begin_table("CreateMenuItemList");
     for (int i = 0; i < 8; ++i) {
         img.add_record("CreateMenuItemList", img.here());
-        img.put_u32(fixed(55));
-        img.put_u32(fixed(35));
+        img.put_u32(fixed_point(55));
+        img.put_u32(fixed_point(35));
         for (int k = 0; k < 3; ++k) img.put_record_ref("GlobImageTable", static_cast<u32>(kMenu + 4 * i + k));
-        img.put_u32(fixed(kWordY[i]));
+        img.put_u32(fixed_point(kWordY[i]));
         img.put_record_ref("GlobImageTable", static_cast<u32>(kMenu + 4 * i + 3));
     }
     img.end_table("CreateMenuItemList");
@@ -485,9 +439,9 @@ void build_create_tables(Gen& g) {
     img.put_u32(0);
     img.end_table("PreviewDribbleList");
 
-    glob_ref_table(img, "CreateDigitList", record_run(kDigits, 11));
+    glob_ref_table(img, "CreateDigitList", record_run(kClockDigits, 11));
     glob_ref_table(img, "CreatePanelQuadrantList", record_run(kQuadrants, 4));
-    glob_ref_table(img, "CreateCornerFrameList", record_run(kCorner, 16));
+    glob_ref_table(img, "CreateCornerFrameList", record_run(kCornerFrames, 16));
     glob_ref_table(img, "CreateAttributeBarList", record_run(kAttributeBars, 11));
     glob_ref_table(img, "CreateSummaryBarList", record_run(kSummaryBars, 11));
     // Pictures of the fixed screen and the pages, by role.
@@ -524,7 +478,7 @@ void build_create_tables(Gen& g) {
 
     img.begin_table("CreateAttributeRowList");
     for (int i = 0; i < 8; ++i) {
-        img.put_u32(fixed(100 - i));
+        img.put_u32(fixed_point(100 - i));
         img.put_record_ref("GlobImageTable", static_cast<u32>(kAttributeLabels + i));
         img.put_record_ref("GlobImageTable", static_cast<u32>(kAttributeFrames + i));
     }

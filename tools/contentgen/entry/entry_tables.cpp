@@ -11,16 +11,16 @@
 
 namespace {
 
-struct Cell {
+struct KeyCell {
     int code, x, y;
 };
 
-void cell_table(ImageBuilder& img, const char* name, int columns, const std::vector<Cell>& cells) {
+void cell_table(ImageBuilder& img, const char* name, int columns, const std::vector<KeyCell>& cells) {
     img.align(4);
     img.begin_table(name);
     img.put_s16(static_cast<s16>(columns));
     img.put_s16(static_cast<s16>(cells.size()));
-    for (const Cell& c : cells) {
+    for (const KeyCell& c : cells) {
         img.put_u16(static_cast<u16>(c.code));
         img.put_s16(static_cast<s16>(c.x));
         img.put_s16(static_cast<s16>(c.y));
@@ -33,11 +33,11 @@ void letter_tables(Gen& g) {
     // Six rows of five; the last row holds "Z", "!", rub-out, blank, end.
     const int row_x[6][5] = {{2, 16, 32, 48, 64}, {2, 16, 33, 52, 65}, {2, 18, 29, 48, 64},
                              {2, 17, 33, 49, 64}, {2, 15, 30, 50, 65}, {2, 19, 32, 48, 63}};
-    std::vector<Cell> letters;
+    std::vector<KeyCell> letters;
     for (int i = 0; i < 30; ++i) letters.push_back({i + 1, row_x[i / 5][i % 5], 24 * (i / 5)});
     cell_table(img, "LetterGridCells", 5, letters);
     // Digits 0-9, a blank key and the rub-out key.
-    std::vector<Cell> keys;
+    std::vector<KeyCell> keys;
     for (int i = 0; i < 12; ++i) {
         const int code = i < 10 ? 34 + i : i == 10 ? 29 : 28;
         const int x = i < 9 ? (i % 3 == 0 ? 15 : i % 3 == 1 ? 38 : 61) : (i % 3 == 0 ? 16 : i % 3 == 1 ? 36 : 60);

@@ -51,7 +51,7 @@ double light_at(Vec p) {
     const double n = std::sqrt(l.x * l.x + l.y * l.y + l.z * l.z);
     return std::clamp(0.18 + 0.82 * (p.x * l.x + p.y * l.y + p.z * l.z) / n, 0.0, 1.0);
 }
-int ramp(int first, int n, double t) { return first + std::clamp(static_cast<int>(t * n), 0, n - 1); }
+int ramp_entry(int first, int n, double t) { return first + std::clamp(static_cast<int>(t * n), 0, n - 1); }
 
 const Vec kAxis = [] {
     const Vec a{0.25, 1.0, 0.35};
@@ -71,15 +71,15 @@ Canvas ball_picture(int w, int h, double turn) {
             const double l = light_at(p);
             const Skin s = skin_at(rotate(p, kAxis, -turn), seam);
             int v;
-            if (s == Skin::Seam) v = ramp(SEAM, SEAM_N, l);
-            else if (l > 0.93 && d < 0.6) v = ramp(SHINE, SHINE_N, (l - 0.93) / 0.07);
-            else v = ramp(s == Skin::PanelA ? PANEL_A : PANEL_B, PANEL_N, l * (d > 0.8 ? 0.85 : 1.0));
+            if (s == Skin::Seam) v = ramp_entry(SEAM, SEAM_N, l);
+            else if (l > 0.93 && d < 0.6) v = ramp_entry(SHINE, SHINE_N, (l - 0.93) / 0.07);
+            else v = ramp_entry(s == Skin::PanelA ? PANEL_A : PANEL_B, PANEL_N, l * (d > 0.8 ? 0.85 : 1.0));
             c.set(x, y, static_cast<u8>(v));
         }
     return c;
 }
 
-double hash01(int a, int b, int c) {
+double ball_hash01(int a, int b, int c) {
     u32 h = static_cast<u32>(a * 73856093) ^ static_cast<u32>(b * 19349663) ^ static_cast<u32>(c * 83492791);
     h ^= h >> 13;
     h *= 0x5bd1e995u;
@@ -100,7 +100,7 @@ Canvas fire_picture(int w, int h, double turn, int frame) {
                 const Vec p{dx, dy, std::sqrt(1.0 - d)};
                 const double l = light_at(p);
                 const Skin s = skin_at(rotate(p, kAxis, -turn), seam);
-                c.set(x, y, static_cast<u8>(s == Skin::Seam ? ramp(HOT_SEAM, HOT_SEAM_N, l) : ramp(GLOW, GLOW_N, l)));
+                c.set(x, y, static_cast<u8>(s == Skin::Seam ? ramp_entry(HOT_SEAM, HOT_SEAM_N, l) : ramp_entry(GLOW, GLOW_N, l)));
                 continue;
             }
             // Flames: tongues that reach furthest straight up and lick
@@ -109,9 +109,9 @@ Canvas fire_picture(int w, int h, double turn, int frame) {
             const double up = std::max(0.0, -dy / std::sqrt(d));
             const double tongue = 0.5 + 0.5 * std::sin(dx * 4.5 + frame * 1.7);
             const double reach = 0.16 + 0.42 * up * (0.35 + 0.65 * tongue);
-            const double heat = 1.0 - dist / reach - 0.2 * hash01(x, y, frame);
+            const double heat = 1.0 - dist / reach - 0.2 * ball_hash01(x, y, frame);
             if (heat <= 0.12) continue;
-            c.set(x, y, static_cast<u8>(ramp(HEAT, HEAT_N, std::min(1.0, heat))));
+            c.set(x, y, static_cast<u8>(ramp_entry(HEAT, HEAT_N, std::min(1.0, heat))));
         }
     return c;
 }

@@ -135,17 +135,6 @@ Canvas flash_picture(int w, int h, int n) {
     return c;
 }
 
-void put(GlobRecord& r, const Canvas& pic, int palette, int ax, int ay, const Gen& g) {
-    r.w = pic.w;
-    r.h = pic.h;
-    r.pic = pic;
-    r.ax = ax;
-    r.ay = ay;
-    r.form = Form::Header;
-    r.palette = palette;
-    r.control = depth_code(g.palette_count(palette));
-}
-
 // The effects' eleven palettes: take-off fire, dust, two spark sets and
 // the trail's seven flame palettes (the three it starts in, then the ones
 // its lists change to as a flame burns out).
@@ -187,28 +176,28 @@ GlobRecord effect_record(Gen& g, int k) {
         const int w = 30 + 5 * k, h = 18 + (5 * k) / 2;
         // centred 14 pixels left of its anchor: the burst stands under the
         // player, whose court x the creation adds 14 to
-        put(r, takeoff_picture(w, h, k / 12.0, 39, k), e.takeoff, w / 2 + 14, h - 1, g);
+        put_picture(r, takeoff_picture(w, h, k / 12.0, 39, k), e.takeoff, w / 2 + 14, h - 1, g);
     } else if (k <= 22) {
         const int i = k - 13, w = 13 + 2 * i, h = 9 + (8 * i) / 5;
-        put(r, puff_picture(w, h, i / 9.0, 19, k), e.dust, w / 2 + 8, h - 1, g);
+        put_picture(r, puff_picture(w, h, i / 9.0, 19, k), e.dust, w / 2 + 8, h - 1, g);
     } else if (k <= 32) {
         const int i = k - 23;
-        put(r, spark_picture(15 - i / 4, 15 - i / 3, i / 9.0, 4, 23, i), e.spark, 7, 9, g);
+        put_picture(r, spark_picture(15 - i / 4, 15 - i / 3, i / 9.0, 4, 23, i), e.spark, 7, 9, g);
     } else if (k <= 43) {
         const int i = k - 33;
-        put(r, spark_picture(15 - i / 4, 15 - i / 3, i / 10.0, 8, 23, i + 5), e.spark_b, 7, 9, g);
+        put_picture(r, spark_picture(15 - i / 4, 15 - i / 3, i / 10.0, 8, 23, i + 5), e.spark_b, 7, 9, g);
     } else if (k <= 46) {
         // the trail's young flames, in the palettes they start in
         const int i = k - 44, palettes[3] = {e.p44, e.p45, e.p46};
-        put(r, flame_picture(20 + 2 * i, 24 + 2 * i, 0.85, (i - 1) * 0.5, 31, k), palettes[i], 10 + i, 17 + i, g);
+        put_picture(r, flame_picture(20 + 2 * i, 24 + 2 * i, 0.85, (i - 1) * 0.5, 31, k), palettes[i], 10 + i, 17 + i, g);
     } else if (k <= 53) {
         const int i = k - 47, w = 26 + 2 * i, h = 30 + 3 * i;
         const int palettes[7] = {e.p47, e.p46, e.p49, e.p50, e.p51, e.p51, e.p50};
-        put(r, flame_picture(w, h, 1.0 - 0.05 * i, std::sin(i * 1.3) * 0.6, 31, k), palettes[i], w / 2, static_cast<int>(h * 0.72), g);
+        put_picture(r, flame_picture(w, h, 1.0 - 0.05 * i, std::sin(i * 1.3) * 0.6, 31, k), palettes[i], w / 2, static_cast<int>(h * 0.72), g);
     } else {
         // dying wisps
         const int i = k - 54, w = 30 - 4 * i, h = 36 - 5 * i;
-        put(r, flame_picture(w, h, 0.7 - 0.1 * i, std::cos(i * 1.1) * 0.5, 31, k), e.p51, w / 2, static_cast<int>(h * 0.72), g);
+        put_picture(r, flame_picture(w, h, 0.7 - 0.1 * i, std::cos(i * 1.1) * 0.5, 31, k), e.p51, w / 2, static_cast<int>(h * 0.72), g);
     }
     effect_palette_of[static_cast<std::size_t>(k)] = r.palette;
     return r;
@@ -224,7 +213,7 @@ void draw_effect_art(Gen& g, std::vector<GlobRecord>& recs) {
         Canvas pic = flash_picture(sizes[i][0], sizes[i][1], OVERLAY_FLASH_N);
         for (u8& v : pic.px)
             if (v) v = static_cast<u8>(v + OVERLAY_FLASH - 1);
-        put(r, pic, flash, sizes[i][2], sizes[i][3], g);
+        put_picture(r, pic, flash, sizes[i][2], sizes[i][3], g);
     }
 
     if (!g.want_sheets) return;

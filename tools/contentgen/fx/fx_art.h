@@ -19,9 +19,12 @@ inline constexpr int ARROW_FIRST = 702;            // left-edge arrows 0-3, righ
 inline constexpr int METER_FRAME_LEFT = 710, METER_FRAME_RIGHT = 711, METER_BAR = 712;
 inline constexpr int TURBO_BAR_FIRST = 2337;       // the four 63 x 5 bar headers
 inline constexpr int FIRE_FLAME_FIRST = 2637;      // the team-fire flame, 20 frames
-inline constexpr int NUMBER_HEADER = 2799;         // the 17 x 9 number picture
 inline constexpr int CAMERA_FLASH_FIRST = 2936;    // camera-flash images 0-6
 }  // namespace fx_records
+
+// The players' colours, player 0 first: the markers, the turbo bars and
+// their highlights.
+inline constexpr Rgb kPlayerColour[4] = {{255, 215, 40}, {60, 140, 255}, {60, 225, 90}, {255, 65, 45}};
 
 // PaletteTable numbers game code names for these pictures.
 namespace fx_palettes {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tools/contentgen/list_tables.h"
+#include "tools/contentgen/clock/clock_art.h"
 #include "tools/contentgen/fx/fx_art.h"
 #include "tools/contentgen/text/fonts.h"
 
@@ -23,7 +24,7 @@ void effect_frames(ImageBuilder& img, const char* name, const std::vector<Frame>
     img.put_u32(0);
     img.end_table(name);
 }
-std::vector<Frame> run(int first, const std::vector<std::pair<int, int>>& counts_and_ticks) {
+std::vector<Frame> timed_frames(int first, const std::vector<std::pair<int, int>>& counts_and_ticks) {
     std::vector<Frame> v;
     for (auto [count, ticks] : counts_and_ticks)
         for (int i = 0; i < count; ++i) v.push_back({first++, ticks});
@@ -85,10 +86,10 @@ void build_fx_tables(Gen& g) {
     img.end_table("BallShadowTable");
 
     // --- One-shot effects.
-    effect_frames(img, "SparkFrameListA", run(23, {{1, 1}, {6, 2}, {3, 3}}));
-    effect_frames(img, "SparkFrameListB", run(33, {{7, 2}, {4, 3}}));
-    effect_frames(img, "FireTakeoffFrameList", run(0, {{1, 1}, {6, 2}, {4, 3}, {2, 4}}));
-    effect_frames(img, "TakeoffPuffFrameList", run(13, {{1, 1}, {6, 2}, {3, 3}}));
+    effect_frames(img, "SparkFrameListA", timed_frames(23, {{1, 1}, {6, 2}, {3, 3}}));
+    effect_frames(img, "SparkFrameListB", timed_frames(33, {{7, 2}, {4, 3}}));
+    effect_frames(img, "FireTakeoffFrameList", timed_frames(0, {{1, 1}, {6, 2}, {4, 3}, {2, 4}}));
+    effect_frames(img, "TakeoffPuffFrameList", timed_frames(13, {{1, 1}, {6, 2}, {3, 3}}));
     auto flames = [](std::vector<int> twos, int first_one, std::vector<std::pair<int, int>> changes) {
         std::vector<FlameItem> v;
         for (int i : twos) v.push_back({i, 2, -1});
@@ -142,7 +143,7 @@ void build_fx_tables(Gen& g) {
     for (int i = 0; i < 20; ++i) fire_frames.push_back(FIRE_FLAME_FIRST + i);
     glob_ref_table(img, "FlameImageList", fire_frames, true);
     // The fire's count shows NumberFrameList pictures through this header.
-    img.add_symbol("FireNumberHeader", img.record_addr("GlobImageTable", NUMBER_HEADER), 18);
+    img.add_symbol("FireNumberHeader", img.record_addr("GlobImageTable", clock_records::NUMBER_HEADER), 18);
     word_table(img, "TeamFireStepTable", {0, 22, 20, 17, 15, 12});
     img.begin_table("TeamFireTextStyle");
     put_text_style(img, 6, 13, 0, 200, 70, fx_palettes::FIRE_BANNER);

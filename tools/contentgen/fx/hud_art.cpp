@@ -11,24 +11,21 @@
 
 namespace {
 
-// The players' colours, player 0 first (the turbo highlights match them).
-const Rgb kPlayerColour[4] = {{255, 215, 40}, {60, 140, 255}, {60, 225, 90}, {255, 65, 45}};
-
 // The overlays' palette: the markers' outline, whites, four player ramps
 // and greys (1-31), the tip-off meter's (32-54), the camera flashes' (56-63).
-constexpr int OUTLINE = 1, WHITE = 2, LIGHT = 3, PLAYER_RAMP = 4, RAMP_N = 6, GREY = 28, GREY_N = 4;
+constexpr int OVERLAY_OUTLINE = 1, OVERLAY_WHITE = 2, LIGHT = 3, PLAYER_RAMP = 4, RAMP_N = 6, OVERLAY_GREY = 28, OVERLAY_GREY_N = 4;
 constexpr int M_OUTLINE = 32, M_STEEL = 33, M_STEEL_N = 8, M_ACCENT = 41, M_ACCENT_N = 6, M_GLASS = 47, M_WHITE = 51;
 constexpr int FLASH = OVERLAY_FLASH, FLASH_N = OVERLAY_FLASH_N;
 std::vector<u16> overlay_palette() {
     std::vector<u16> p(64, 0);
-    p[OUTLINE] = rgb15({10, 10, 18});
-    p[WHITE] = rgb15({255, 255, 255});
+    p[OVERLAY_OUTLINE] = rgb15({10, 10, 18});
+    p[OVERLAY_WHITE] = rgb15({255, 255, 255});
     p[LIGHT] = rgb15({200, 205, 215});
     for (int q = 0; q < 4; ++q)
         for (int i = 0; i < RAMP_N; ++i)
             p[static_cast<std::size_t>(PLAYER_RAMP + RAMP_N * q + i)] =
                 rgb15(mix(mix(kPlayerColour[q], {0, 0, 0}, 0.55), mix(kPlayerColour[q], {255, 255, 255}, 0.25), i / double(RAMP_N - 1)));
-    for (int i = 0; i < GREY_N; ++i) p[static_cast<std::size_t>(GREY + i)] = rgb15(mix({45, 48, 60}, {150, 155, 170}, i / double(GREY_N - 1)));
+    for (int i = 0; i < OVERLAY_GREY_N; ++i) p[static_cast<std::size_t>(OVERLAY_GREY + i)] = rgb15(mix({45, 48, 60}, {150, 155, 170}, i / double(OVERLAY_GREY_N - 1)));
     p[M_OUTLINE] = rgb15({8, 10, 20});
     for (int i = 0; i < M_STEEL_N; ++i) p[static_cast<std::size_t>(M_STEEL + i)] = rgb15(mix({40, 48, 70}, {200, 210, 230}, i / 7.0));
     for (int i = 0; i < M_ACCENT_N; ++i) p[static_cast<std::size_t>(M_ACCENT + i)] = rgb15(mix({150, 50, 0}, {255, 200, 60}, i / 5.0));
@@ -49,7 +46,7 @@ void outlined_text(Canvas& c, const std::string& s, int px, int cx, int cy, u8 i
     const int x0 = cx - halo.w / 2, y0 = cy - halo.h / 2;
     for (int y = 0; y < halo.h; ++y)
         for (int x = 0; x < halo.w; ++x)
-            if (halo.px[std::size_t(y) * halo.w + x] > 96) c.set(x0 + x, y0 + y, OUTLINE);
+            if (halo.px[std::size_t(y) * halo.w + x] > 96) c.set(x0 + x, y0 + y, OVERLAY_OUTLINE);
     for (int y = 0; y < m.cover.h; ++y)
         for (int x = 0; x < m.cover.w; ++x)
             if (m.cover.px[std::size_t(y) * m.cover.w + x] > 110) c.set(x0 + 1 + x, y0 + 1 + y, ink);
@@ -62,7 +59,7 @@ void shape(Canvas& c, Inside inside, int first, int n) {
         for (int x = 0; x < c.w; ++x) {
             if (!inside(x, y)) continue;
             const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
-            c.set(x, y, static_cast<u8>(edge ? OUTLINE : first + std::clamp(n - 1 - y * n / c.h, 0, n - 1)));
+            c.set(x, y, static_cast<u8>(edge ? OVERLAY_OUTLINE : first + std::clamp(n - 1 - y * n / c.h, 0, n - 1)));
         }
 }
 
@@ -83,7 +80,7 @@ Canvas arrow_picture(int q, bool right) {
         return y >= 3 && y <= 12;                                          // the shaft
     }, PLAYER_RAMP + RAMP_N * q, RAMP_N);
     if (right) c = mirrored(c);
-    outlined_text(c, "P" + std::to_string(q + 1), 10, right ? 10 : 18, 8, WHITE);
+    outlined_text(c, "P" + std::to_string(q + 1), 10, right ? 10 : 18, 8, OVERLAY_WHITE);
     return c;
 }
 
@@ -95,14 +92,14 @@ Canvas marker_picture(int q) {
         if (y < 13) return !((x == 0 || x == 15) && (y == 0 || y == 12));      // the plate, corners cut
         return std::abs(2 * x + 1 - 15) <= (25 - y) * 15 / 12;                // down to the tip at (7, 25)
     }, PLAYER_RAMP + RAMP_N * q, RAMP_N);
-    outlined_text(c, "P" + std::to_string(q + 1), 10, 8, 7, WHITE);
+    outlined_text(c, "P" + std::to_string(q + 1), 10, 8, 7, OVERLAY_WHITE);
     return c;
 }
 
 Canvas cpu_tag_picture() {
     Canvas c(21, 11);
-    shape(c, [](int x, int y) { return x >= 0 && y >= 0 && x < 21 && y < 11; }, GREY, GREY_N);
-    outlined_text(c, "CPU", 9, 10, 5, WHITE);
+    shape(c, [](int x, int y) { return x >= 0 && y >= 0 && x < 21 && y < 11; }, OVERLAY_GREY, OVERLAY_GREY_N);
+    outlined_text(c, "CPU", 9, 10, 5, OVERLAY_WHITE);
     return c;
 }
 
@@ -217,17 +214,6 @@ std::vector<u16> fire_icon_palette() {
     return p;
 }
 
-void put(GlobRecord& r, const Canvas& pic, int palette, int ax, int ay, const Gen& g) {
-    r.w = pic.w;
-    r.h = pic.h;
-    r.pic = pic;
-    r.ax = ax;
-    r.ay = ay;
-    r.form = Form::Header;
-    r.palette = palette;
-    r.control = depth_code(g.palette_count(palette));
-}
-
 }  // namespace
 
 int overlay_palette_number(Gen& g) {
@@ -246,33 +232,33 @@ void draw_hud_art(Gen& g, std::vector<GlobRecord>& recs) {
     auto rec = [&](int n) -> GlobRecord& { return recs.at(static_cast<std::size_t>(n)); };
     const int markers = overlay_palette_number(g);
     for (int q = 0; q < 4; ++q) {
-        put(rec(ARROW_FIRST + q), arrow_picture(q, false), markers, 0, 0, g);
-        put(rec(ARROW_FIRST + 4 + q), arrow_picture(q, true), markers, 0, 0, g);
-        put(rec(MARKER_FIRST + q), marker_picture(q), markers, 7, 25, g);
+        put_picture(rec(ARROW_FIRST + q), arrow_picture(q, false), markers, 0, 0, g);
+        put_picture(rec(ARROW_FIRST + 4 + q), arrow_picture(q, true), markers, 0, 0, g);
+        put_picture(rec(MARKER_FIRST + q), marker_picture(q), markers, 7, 25, g);
     }
     // The tag's anchor goes 20 below the head's y: the tag stands with its
     // foot a few pixels over the top of the head.
-    put(rec(CPU_TAG), cpu_tag_picture(), markers, 10, 29, g);
+    put_picture(rec(CPU_TAG), cpu_tag_picture(), markers, 10, 29, g);
 
     using namespace fx_palettes;
-    put(rec(LABEL_40), label_picture(40, 19, "JOIN", "NOW!"), PANEL_LABEL, 20, 0, g);
-    put(rec(LABEL_35), label_picture(35, 19, "PRESS", "BUY-IN"), PANEL_LABEL, 17, 0, g);
-    put(rec(LABEL_37), label_picture(37, 19, "PRESS", "START"), PANEL_LABEL, 18, 0, g);
-    put(rec(LABEL_NAME_VIEW), label_picture(65, 9, "COMPUTER", ""), PANEL_LABEL, 32, 0, g);
+    put_picture(rec(LABEL_40), label_picture(40, 19, "JOIN", "NOW!"), PANEL_LABEL, 20, 0, g);
+    put_picture(rec(LABEL_35), label_picture(35, 19, "PRESS", "BUY-IN"), PANEL_LABEL, 17, 0, g);
+    put_picture(rec(LABEL_37), label_picture(37, 19, "PRESS", "START"), PANEL_LABEL, 18, 0, g);
+    put_picture(rec(LABEL_NAME_VIEW), label_picture(65, 9, "COMPUTER", ""), PANEL_LABEL, 32, 0, g);
     for (int n : {LABEL_40, LABEL_35, LABEL_37, LABEL_NAME_VIEW}) rec(n).control = 0x3000;
 
     // The bar headers in record order serve players 0, 2, 1, 3, each in his
     // turbo-highlight palette.
     const int bar_palettes[4] = {2, 3, 1, 0};
-    for (int i = 0; i < 4; ++i) put(rec(TURBO_BAR_FIRST + i), bar_picture(51), bar_palettes[i], 0, 0, g);
+    for (int i = 0; i < 4; ++i) put_picture(rec(TURBO_BAR_FIRST + i), bar_picture(51), bar_palettes[i], 0, 0, g);
 
-    put(rec(METER_FRAME_LEFT), meter_frame_picture(false), markers, 34, 90, g);
-    put(rec(METER_FRAME_RIGHT), meter_frame_picture(true), markers, 16, 90, g);
+    put_picture(rec(METER_FRAME_LEFT), meter_frame_picture(false), markers, 34, 90, g);
+    put_picture(rec(METER_FRAME_RIGHT), meter_frame_picture(true), markers, 16, 90, g);
     const int meter_bar = g.palette_new({0, rgb15({120, 40, 0}), rgb15({255, 210, 50})});
-    put(rec(METER_BAR), meter_bar_picture(), meter_bar, 4, 1, g);
+    put_picture(rec(METER_BAR), meter_bar_picture(), meter_bar, 4, 1, g);
 
     if (!g.palette_defined(FIRE_ICON)) g.palette_set(FIRE_ICON, fire_icon_palette());
-    for (int i = 0; i < 20; ++i) put(rec(FIRE_FLAME_FIRST + i), fire_icon_picture(i, 30 + i % 2, 30 + i % 3), FIRE_ICON, 0, 0, g);
+    for (int i = 0; i < 20; ++i) put_picture(rec(FIRE_FLAME_FIRST + i), fire_icon_picture(i, 30 + i % 2, 30 + i % 3), FIRE_ICON, 0, 0, g);
     // The banners flash between their text palette and a brighter one.
     if (!g.palette_defined(BANNER_FLASH)) g.palette_set(BANNER_FLASH, text_palette({255, 255, 215}));
 

@@ -17,7 +17,7 @@
 namespace {
 
 // The lists by group, row (up to 40, 41-70, 71-100, over 100) and column 0-4.
-const char* const kLists[5][4][5] = {
+const char* const kChoiceLists[5][4][5] = {
     // dunk rating 0-2
     {{"90", "61", "67", "68", "68"},
      {"132 131", "131", "128 132", "128 131", "128 131"},
@@ -63,7 +63,7 @@ const char* const kLists[5][4][5] = {
 const char* const kGroupNames[5] = {"0-2", "3-4", "5", "6-7", "8-10"};
 const char* const kRowNames[4] = {"up to 40", "41 to 70", "71 to 100", "over 100"};
 
-std::vector<int> numbers(const char* text) {
+std::vector<int> numbers_in(const char* text) {
     std::vector<int> v;
     std::istringstream in(text);
     for (int n; in >> n;) v.push_back(n);
@@ -89,7 +89,7 @@ void build_dunk_choice_table(Gen& g) {
         for (int i = 0; i < 4 * 9; ++i) img.put_u32(0);
         for (int row = 0; row < 4; ++row)
             for (int column = 0; column < 5; ++column) {
-                std::vector<int> list = numbers(kLists[group][row][column]);
+                std::vector<int> list = numbers_in(kChoiceLists[group][row][column]);
                 for (int& seq : list)
                     if (!has_script(img, seq, column)) {
                         std::fprintf(stderr,

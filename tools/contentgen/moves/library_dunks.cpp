@@ -115,7 +115,7 @@ void continuing_script(Script& s, int seq, const DunkGroup& g, const FrameRun& r
     s.cmd("anim_goto", {script(group_name(seq, g.continue_in) + ".f" + std::to_string(g.continue_at))});
 }
 
-void dunk(Library& lib, RunPicker& runs, int seq, std::vector<DunkGroup> groups, u16 flags = 0x3006) {
+void add_dunk(Library& lib, RunPicker& runs, int seq, std::vector<DunkGroup> groups, u16 flags = 0x3006) {
     Sequence& q = lib.sequence({seq}, flags, "hook_choose_idle_move");
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const DunkGroup& g = groups[i];
@@ -151,85 +151,85 @@ void dunks(Library& lib) {
     auto then_snd = [](DunkGroup g, int n) { g.after_sound = n; return g; };
     auto frames_n = [](DunkGroup g, int n) { g.flight = n; return g; };
 
-    dunk(lib, runs, 59, {with_shift(D({0, 1, 7}, 73, 16, 1, M, 0), in18)});
-    dunk(lib, runs, 60, {cont(D({0}, 36, 17, 1, L, 0), {1, 7}, 2), with_shift(D({1, 7}, 36, 17, 1, L, 0), in18)});
-    dunk(lib, runs, 61, {cont(D({0}, 25, 8, 1, L, 0), {1, 7}, 2), with_shift(D({1, 7}, 25, 8, 1, L, 0), in18)});
-    dunk(lib, runs, 62, {with_shift(D({1, 2, 6, 7}, 70, 9, 1, M, 0), {4, 0, 0})});
-    dunk(lib, runs, 63, {with_shift(D({1, 2, 6, 7}, 59, 8, 1, L, 0), {4, 0, 0})});
-    dunk(lib, runs, 64, {D({0}, 85, 15, 2, M, 16), D({1, 7}, 75, 15, 2, M, 16)});
-    dunk(lib, runs, 65, {D({0}, 42, 15, 2, L, 16), with_shift(D({1, 7}, 75, 15, 2, M, 16), in18)});
-    dunk(lib, runs, 66, {D({2, 3, 5, 6}, 74, 15, 3, M, 64)});
-    dunk(lib, runs, 67, {D({2, 3, 5, 6}, 24, 9, 2, N, 64)});
-    dunk(lib, runs, 68, {D({3, 4, 5}, 27, 13, 2, L, 96)});
-    dunk(lib, runs, 69, {D({3, 4, 5}, 76, 8, 3, M, 96)});
+    add_dunk(lib, runs, 59, {with_shift(D({0, 1, 7}, 73, 16, 1, M, 0), in18)});
+    add_dunk(lib, runs, 60, {cont(D({0}, 36, 17, 1, L, 0), {1, 7}, 2), with_shift(D({1, 7}, 36, 17, 1, L, 0), in18)});
+    add_dunk(lib, runs, 61, {cont(D({0}, 25, 8, 1, L, 0), {1, 7}, 2), with_shift(D({1, 7}, 25, 8, 1, L, 0), in18)});
+    add_dunk(lib, runs, 62, {with_shift(D({1, 2, 6, 7}, 70, 9, 1, M, 0), {4, 0, 0})});
+    add_dunk(lib, runs, 63, {with_shift(D({1, 2, 6, 7}, 59, 8, 1, L, 0), {4, 0, 0})});
+    add_dunk(lib, runs, 64, {D({0}, 85, 15, 2, M, 16), D({1, 7}, 75, 15, 2, M, 16)});
+    add_dunk(lib, runs, 65, {D({0}, 42, 15, 2, L, 16), with_shift(D({1, 7}, 75, 15, 2, M, 16), in18)});
+    add_dunk(lib, runs, 66, {D({2, 3, 5, 6}, 74, 15, 3, M, 64)});
+    add_dunk(lib, runs, 67, {D({2, 3, 5, 6}, 24, 9, 2, N, 64)});
+    add_dunk(lib, runs, 68, {D({3, 4, 5}, 27, 13, 2, L, 96)});
+    add_dunk(lib, runs, 69, {D({3, 4, 5}, 76, 8, 3, M, 96)});
     {
         DunkGroup g = D({0, 1, 7}, 95, 18, 3, M, 0);
         g.before = {{0, 0, -9}, {0, 0, -18}, {0, 0, -10}};
-        dunk(lib, runs, 70, {g});
+        add_dunk(lib, runs, 70, {g});
     }
-    dunk(lib, runs, 71, {after(D({1, 2, 3, 5, 6, 7}, 78, 8, 2, M, 32), {-8, 0, 0})});
-    dunk(lib, runs, 72, {after(D({1, 2, 3, 5, 6, 7}, 89, 11, 3, M, 32), {-8, 0, 0})});
-    dunk(lib, runs, 73, {D({2, 3, 5, 6}, 87, 10, 4, M, 32)});
-    dunk(lib, runs, 74, {D({1, 2, 3, 5, 6, 7}, 67, 8, 3, L, 32)});
-    dunk(lib, runs, 75, {cont(D({0}, 50, 15, 4, L, 32), {1, 2, 6, 7}, 5), D({1, 2, 6, 7}, 58, 15, 4, L, 32)});
-    dunk(lib, runs, 76, {cont(D({0}, 76, 13, 4, M, 32), {1, 2, 3, 5, 6, 7}, 5), D({1, 2, 3, 5, 6, 7}, 84, 13, 4, M, 32)});
-    dunk(lib, runs, 77, {with_shift(D({2, 6}, 86, 15, 3, M, 32), in18)});
+    add_dunk(lib, runs, 71, {after(D({1, 2, 3, 5, 6, 7}, 78, 8, 2, M, 32), {-8, 0, 0})});
+    add_dunk(lib, runs, 72, {after(D({1, 2, 3, 5, 6, 7}, 89, 11, 3, M, 32), {-8, 0, 0})});
+    add_dunk(lib, runs, 73, {D({2, 3, 5, 6}, 87, 10, 4, M, 32)});
+    add_dunk(lib, runs, 74, {D({1, 2, 3, 5, 6, 7}, 67, 8, 3, L, 32)});
+    add_dunk(lib, runs, 75, {cont(D({0}, 50, 15, 4, L, 32), {1, 2, 6, 7}, 5), D({1, 2, 6, 7}, 58, 15, 4, L, 32)});
+    add_dunk(lib, runs, 76, {cont(D({0}, 76, 13, 4, M, 32), {1, 2, 3, 5, 6, 7}, 5), D({1, 2, 3, 5, 6, 7}, 84, 13, 4, M, 32)});
+    add_dunk(lib, runs, 77, {with_shift(D({2, 6}, 86, 15, 3, M, 32), in18)});
     {
         DunkGroup g = frames_n(with_shift(D({2, 6}, 90, 15, 4, M, 0), in18), 48);
         g.draw = FLIPPED;  // flies across the rim drawn the other way round
         g.form = DunkForm::Reverse;
-        dunk(lib, runs, 78, {g});
+        add_dunk(lib, runs, 78, {g});
     }
-    dunk(lib, runs, 79, {D({1, 2, 3, 5, 6, 7}, 30, 15, 2, L, 0)});
-    dunk(lib, runs, 80, {D({0}, 80, 15, 3, M, 0), D({1, 2, 6, 7}, 90, 15, 3, M, 0)});
-    dunk(lib, runs, 81, {with_shift(D({0}, 90, 8, 4, M, 0), in18), with_shift(D({1, 2, 6, 7}, 90, 8, 4, M, 0), in18)});
-    dunk(lib, runs, 82, {with_shift(D({1, 7}, 81, 15, 4, M, 16), in20), with_shift(D({3, 4, 5}, 76, 15, 4, M, 48), out20)});
-    dunk(lib, runs, 83, {with_shift(D({1, 7}, 42, 15, 3, L, 16), in20), with_shift(D({3, 4, 5}, 28, 15, 3, L, 48), out20)});
-    dunk(lib, runs, 84, {with_shift(D({0}, 85, 8, 4, M, 96), {3, 0, 0}), D({1, 2, 6, 7}, 80, 8, 4, M, 96)});
-    dunk(lib, runs, 85, {with_shift(D({2, 3, 5, 6}, 76, 16, 4, M, 48), in18)});
-    dunk(lib, runs, 86, {D({2, 3, 5, 6}, 85, 8, 4, M, 32)});
+    add_dunk(lib, runs, 79, {D({1, 2, 3, 5, 6, 7}, 30, 15, 2, L, 0)});
+    add_dunk(lib, runs, 80, {D({0}, 80, 15, 3, M, 0), D({1, 2, 6, 7}, 90, 15, 3, M, 0)});
+    add_dunk(lib, runs, 81, {with_shift(D({0}, 90, 8, 4, M, 0), in18), with_shift(D({1, 2, 6, 7}, 90, 8, 4, M, 0), in18)});
+    add_dunk(lib, runs, 82, {with_shift(D({1, 7}, 81, 15, 4, M, 16), in20), with_shift(D({3, 4, 5}, 76, 15, 4, M, 48), out20)});
+    add_dunk(lib, runs, 83, {with_shift(D({1, 7}, 42, 15, 3, L, 16), in20), with_shift(D({3, 4, 5}, 28, 15, 3, L, 48), out20)});
+    add_dunk(lib, runs, 84, {with_shift(D({0}, 85, 8, 4, M, 96), {3, 0, 0}), D({1, 2, 6, 7}, 80, 8, 4, M, 96)});
+    add_dunk(lib, runs, 85, {with_shift(D({2, 3, 5, 6}, 76, 16, 4, M, 48), in18)});
+    add_dunk(lib, runs, 86, {D({2, 3, 5, 6}, 85, 8, 4, M, 32)});
     {
         DunkGroup g = D({3, 5}, 65, 20, 4, L, 0);
         g.before = {in20, in20};
-        dunk(lib, runs, 87, {g});
+        add_dunk(lib, runs, 87, {g});
     }
-    dunk(lib, runs, 88, {with_shift(D({0}, 66, 20, 3, L, 0), in20)});
-    dunk(lib, runs, 89, {D({1, 2, 6, 7}, 80, 15, 4, M, -1)});
-    dunk(lib, runs, 90, {with_shift(D({0}, 20, 15, 4, L, 0), in20)});
+    add_dunk(lib, runs, 88, {with_shift(D({0}, 66, 20, 3, L, 0), in20)});
+    add_dunk(lib, runs, 89, {D({1, 2, 6, 7}, 80, 15, 4, M, -1)});
+    add_dunk(lib, runs, 90, {with_shift(D({0}, 20, 15, 4, L, 0), in20)});
     for (int empty : {91, 94, 95, 96, 97}) lib.sequence({empty}, 0x3006, "hook_choose_idle_move");
-    dunk(lib, runs, 92, {D({0}, 79, 15, 3, M, 16), with_shift(D({1, 2, 6, 7}, 81, 15, 3, M, 16), in18)});
-    dunk(lib, runs, 93, {D({0}, 31, 15, 3, N, 16), with_shift(D({1, 2, 6, 7}, 31, 15, 3, N, 16), in18)});
-    dunk(lib, runs, 98, {D({1, 7}, 92, 15, 4, M, 32), cont(D({3, 5}, 83, 15, 4, N, 32), {1, 7}, 10)});
+    add_dunk(lib, runs, 92, {D({0}, 79, 15, 3, M, 16), with_shift(D({1, 2, 6, 7}, 81, 15, 3, M, 16), in18)});
+    add_dunk(lib, runs, 93, {D({0}, 31, 15, 3, N, 16), with_shift(D({1, 2, 6, 7}, 31, 15, 3, N, 16), in18)});
+    add_dunk(lib, runs, 98, {D({1, 7}, 92, 15, 4, M, 32), cont(D({3, 5}, 83, 15, 4, N, 32), {1, 7}, 10)});
     {
         DunkGroup g = snd(D({2, 6}, 95, 15, 4, M, 32), 396);
         g.alt = 1;
-        dunk(lib, runs, 99, {g, then_snd(D({}, 95, 15, 4, M, 32), 400)});
+        add_dunk(lib, runs, 99, {g, then_snd(D({}, 95, 15, 4, M, 32), 400)});
     }
-    dunk(lib, runs, 100, {frames_n(snd(D({2, 6}, 95, 15, 4, M, 32), 407), 42)});
-    dunk(lib, runs, 101, {D({0}, 79, 20, 2, M, 0), D({1, 2, 6, 7}, 79, 9, 2, M, 0)});
-    dunk(lib, runs, 102, {D({0}, 89, 20, 2, M, 0), D({1, 2, 6, 7}, 95, 9, 2, M, 0)});
-    dunk(lib, runs, 103, {with_shift(D({1, 2, 6, 7}, 77, 15, 4, M, 0), in18)});
-    dunk(lib, runs, 104, {with_shift(D({1, 2, 3, 5, 6, 7}, 52, 15, 3, L, 0), {3, 0, 0})});
-    dunk(lib, runs, 105, {D({1, 2, 6, 7}, 84, 15, 3, M, 0)});
-    dunk(lib, runs, 106, {D({1, 7}, 70, 15, 3, N, 0), D({3, 5}, 76, 15, 3, N, 48)});
-    dunk(lib, runs, 107, {with_shift(D({1, 2, 3, 5, 6, 7}, 77, 15, 4, M, 0), in18)});
-    dunk(lib, runs, 108, {then_snd(D({2, 6}, 75, 15, 0, M, 32), 406)});
-    dunk(lib, runs, 109, {then_snd(snd(D({2, 6}, 81, 15, 4, M, 32), 555), 406)});
-    dunk(lib, runs, 110, {frames_n(then_snd(snd(D({2, 6}, 110, 15, 0, M, 32), 555), 405), 40)});
-    dunk(lib, runs, 111, {then_snd(D({2, 6}, 24, 15, 0, N, 32), 406)});
-    dunk(lib, runs, 112, {with_shift(D({2, 3, 4, 5, 6}, 84, 15, 3, M, 48), in18)});
-    dunk(lib, runs, 113, {with_shift(D({2, 3, 4, 5, 6}, 90, 15, 4, M, 48), in18)});
-    dunk(lib, runs, 114, {with_shift(D({2, 3, 5, 6}, 90, 15, 4, M, 0), in18), cont(D({4}, 90, 15, 4, M, 0), {2, 3, 5, 6}, 3)});
-    dunk(lib, runs, 115, {with_shift(D({2, 3, 5, 6}, 90, 8, 4, M, 0), in18), cont(D({4}, 90, 8, 4, M, 0), {2, 3, 5, 6}, 3)});
-    dunk(lib, runs, 116, {D({2, 3, 5, 6}, 73, 15, 3, M, 48)});
-    dunk(lib, runs, 117, {with_shift(D({2, 3, 5, 6}, 73, 8, 3, M, 64), in18)});
-    dunk(lib, runs, 118, {cont(D({0}, 85, 15, 3, M, 32), {2, 6}, 6), cont(D({1, 7}, 89, 15, 3, M, 32), {2, 6}, 2),
+    add_dunk(lib, runs, 100, {frames_n(snd(D({2, 6}, 95, 15, 4, M, 32), 407), 42)});
+    add_dunk(lib, runs, 101, {D({0}, 79, 20, 2, M, 0), D({1, 2, 6, 7}, 79, 9, 2, M, 0)});
+    add_dunk(lib, runs, 102, {D({0}, 89, 20, 2, M, 0), D({1, 2, 6, 7}, 95, 9, 2, M, 0)});
+    add_dunk(lib, runs, 103, {with_shift(D({1, 2, 6, 7}, 77, 15, 4, M, 0), in18)});
+    add_dunk(lib, runs, 104, {with_shift(D({1, 2, 3, 5, 6, 7}, 52, 15, 3, L, 0), {3, 0, 0})});
+    add_dunk(lib, runs, 105, {D({1, 2, 6, 7}, 84, 15, 3, M, 0)});
+    add_dunk(lib, runs, 106, {D({1, 7}, 70, 15, 3, N, 0), D({3, 5}, 76, 15, 3, N, 48)});
+    add_dunk(lib, runs, 107, {with_shift(D({1, 2, 3, 5, 6, 7}, 77, 15, 4, M, 0), in18)});
+    add_dunk(lib, runs, 108, {then_snd(D({2, 6}, 75, 15, 0, M, 32), 406)});
+    add_dunk(lib, runs, 109, {then_snd(snd(D({2, 6}, 81, 15, 4, M, 32), 555), 406)});
+    add_dunk(lib, runs, 110, {frames_n(then_snd(snd(D({2, 6}, 110, 15, 0, M, 32), 555), 405), 40)});
+    add_dunk(lib, runs, 111, {then_snd(D({2, 6}, 24, 15, 0, N, 32), 406)});
+    add_dunk(lib, runs, 112, {with_shift(D({2, 3, 4, 5, 6}, 84, 15, 3, M, 48), in18)});
+    add_dunk(lib, runs, 113, {with_shift(D({2, 3, 4, 5, 6}, 90, 15, 4, M, 48), in18)});
+    add_dunk(lib, runs, 114, {with_shift(D({2, 3, 5, 6}, 90, 15, 4, M, 0), in18), cont(D({4}, 90, 15, 4, M, 0), {2, 3, 5, 6}, 3)});
+    add_dunk(lib, runs, 115, {with_shift(D({2, 3, 5, 6}, 90, 8, 4, M, 0), in18), cont(D({4}, 90, 8, 4, M, 0), {2, 3, 5, 6}, 3)});
+    add_dunk(lib, runs, 116, {D({2, 3, 5, 6}, 73, 15, 3, M, 48)});
+    add_dunk(lib, runs, 117, {with_shift(D({2, 3, 5, 6}, 73, 8, 3, M, 64), in18)});
+    add_dunk(lib, runs, 118, {cont(D({0}, 85, 15, 3, M, 32), {2, 6}, 6), cont(D({1, 7}, 89, 15, 3, M, 32), {2, 6}, 2),
                           D({2, 6}, 89, 15, 3, M, 32)});
-    dunk(lib, runs, 119, {cont(D({0}, 73, 15, 3, M, 32), {2, 6}, 6), cont(D({1, 7}, 71, 15, 3, M, 32), {2, 6}, 3),
+    add_dunk(lib, runs, 119, {cont(D({0}, 73, 15, 3, M, 32), {2, 6}, 6), cont(D({1, 7}, 71, 15, 3, M, 32), {2, 6}, 3),
                           D({2, 6}, 71, 15, 3, M, 32)});
-    dunk(lib, runs, 120, {D({4}, 65, 15, 3, L, 64)});
-    dunk(lib, runs, 121, {with_shift(D({1, 7}, 75, 20, 3, M, 16), in18)});
-    dunk(lib, runs, 122, {with_shift(D({0, 1, 7}, 75, 15, 4, M, 64), in18)});
+    add_dunk(lib, runs, 120, {D({4}, 65, 15, 3, L, 64)});
+    add_dunk(lib, runs, 121, {with_shift(D({1, 7}, 75, 20, 3, M, 16), in18)});
+    add_dunk(lib, runs, 122, {with_shift(D({0, 1, 7}, 75, 15, 4, M, 64), in18)});
 
     // 138-146: the alley-oop dunks, one script for all eight octants.
     const int leap[9] = {73, 70, 75, 70, 70, 70, 70, 74, 74}, hang[9] = {2, 4, 4, 3, 15, 3, 15, 15, 8};
@@ -239,7 +239,7 @@ void dunks(Library& lib) {
         if (138 + i == 141) g.after.push_back({-8, 0, 0});
         if (138 + i == 145) g.draw = FLIPPED;
         g.form = DunkForm::AlleyOopCatch;
-        dunk(lib, runs, 138 + i, {g});
+        add_dunk(lib, runs, 138 + i, {g});
     }
     // 152: the jump that meets an air pass from a dunking team-mate.
     {
@@ -253,7 +253,7 @@ void dunks(Library& lib) {
         DunkGroup a0 = with_shift(G({}, 85, 8, 396, 96), {3, 0, 0}), a1 = with_shift(G({}, 86, 15, 312, 16), in20);
         DunkGroup a3 = with_shift(G({}, 86, 15, 396, 48), out20);
         o0.alt = 5, o1.alt = 6, o3.alt = 7;
-        dunk(lib, runs, 152, {o0, o1, o2, o3, o4, a0, a1, a3});
+        add_dunk(lib, runs, 152, {o0, o1, o2, o3, o4, a0, a1, a3});
     }
 }
 
@@ -321,7 +321,7 @@ void layups(Library& lib) {
     layup(134, {L({1, 2, 6, 7}, 50, 4, 11, 48)});
 }
 
-void air_pass(Library& lib) {
+void air_passes(Library& lib) {
     // 137: the pass out of a dunk or layup in flight.
     Sequence& q = lib.sequence({137}, 0xB006, "hook_choose_idle_move");
     each_direction(q, [&](Script& s, int d) {
@@ -360,6 +360,6 @@ void alley_oop_layups(Library& lib) {
 void author_shots_and_dunks(Library& lib) {
     dunks(lib);
     layups(lib);
-    air_pass(lib);
+    air_passes(lib);
     alley_oop_layups(lib);
 }

@@ -17,13 +17,13 @@ using namespace panel_records;
 // Every panel picture's palette (602 and the labels' 599 and 600):
 // 0 clear, 1 outline, 2 ink, 3 ink shade, 4-7 the glass from dark to
 // light, 8 the rim, 9 the rim's light edge.
-constexpr u8 OUTLINE = 1, INK = 2, INK_SHADE = 3, GLASS = 4, GLASS_N = 4, RIM = 8, RIM_LIGHT = 9;
+constexpr u8 PANEL_OUTLINE = 1, PANEL_INK = 2, INK_SHADE = 3, GLASS = 4, GLASS_N = 4, RIM = 8, RIM_LIGHT = 9;
 constexpr int PANEL_COLOURS = 10;
 
 std::vector<u16> panel_palette(Rgb ink, Rgb glass, Rgb rim) {
     std::vector<u16> p(PANEL_COLOURS, 0);
-    p[OUTLINE] = rgb15({8, 8, 16});
-    p[INK] = rgb15(ink);
+    p[PANEL_OUTLINE] = rgb15({8, 8, 16});
+    p[PANEL_INK] = rgb15(ink);
     p[INK_SHADE] = rgb15(mix(ink, {0, 0, 0}, 0.35));
     for (int i = 0; i < GLASS_N; ++i) p[static_cast<std::size_t>(GLASS + i)] = rgb15(mix(mix(glass, {0, 0, 0}, 0.5), glass, i / 3.0));
     p[RIM] = rgb15(rim);
@@ -31,12 +31,9 @@ std::vector<u16> panel_palette(Rgb ink, Rgb glass, Rgb rim) {
     return p;
 }
 
-// The player colours of the markers and turbo bars, player 0 first.
-const Rgb kPlayerColour[4] = {{255, 215, 40}, {60, 140, 255}, {60, 225, 90}, {255, 65, 45}};
-
 // Lines of words centred in a w x h picture, ink with a one-pixel outline,
 // as large as the widest line allows.
-Canvas words(int w, int h, const std::vector<std::string>& lines, u8 ink = INK, u8 outline = OUTLINE) {
+Canvas panel_words(int w, int h, const std::vector<std::string>& lines, u8 ink = PANEL_INK, u8 outline = PANEL_OUTLINE) {
     Canvas c(w, h);
     const int n = static_cast<int>(lines.size());
     const int band = h / n;
@@ -68,22 +65,11 @@ Canvas marker_icon() {
     Canvas c(28, 16);
     for (int y = 0; y < 10; ++y) {
         const int half = 9 - y;
-        c.fill_rect(14 - half - 1, y, 2 * half + 2, 1, OUTLINE);
-        if (half > 0) c.fill_rect(14 - half, y, 2 * half, 1, y < 3 ? RIM_LIGHT : INK);
+        c.fill_rect(14 - half - 1, y, 2 * half + 2, 1, PANEL_OUTLINE);
+        if (half > 0) c.fill_rect(14 - half, y, 2 * half, 1, y < 3 ? RIM_LIGHT : PANEL_INK);
     }
     c.ellipse(10, 11, 8, 5, INK_SHADE);
     return c;
-}
-
-void put(GlobRecord& r, const Canvas& pic, int palette, int ax, int ay, const Gen& g) {
-    r.w = pic.w;
-    r.h = pic.h;
-    r.pic = pic;
-    r.ax = ax;
-    r.ay = ay;
-    r.form = Form::Header;
-    r.palette = palette;
-    r.control = depth_code(g.palette_count(palette));
 }
 
 // Sets numbered palette n: its own colours, keeping at least the count it
@@ -179,31 +165,31 @@ void draw_panel_art(Gen& g, std::vector<GlobRecord>& recs) {
     for (int p = 0; p < 4; ++p)
         own_palette(g, 57 + p, panel_palette(kPlayerColour[p], {40, 60, 120}, mix(kPlayerColour[p], {255, 255, 255}, 0.3)));
 
-    put(rec(PANEL_FIRST), back_panel(100, 105), BACK, 0, 0, g);
-    put(rec(PANEL_FIRST + 1), back_panel(100, 64), BACK, 0, 0, g);
+    put_picture(rec(PANEL_FIRST), back_panel(100, 105), BACK, 0, 0, g);
+    put_picture(rec(PANEL_FIRST + 1), back_panel(100, 64), BACK, 0, 0, g);
     for (int i = 0; i < 7; ++i) {
         const Piece& pc = kPages[i];
-        put(rec(PANEL_FIRST + 2 + i), words(pc.w, pc.h, pc.lines), BACK, -pc.x, -pc.y, g);
+        put_picture(rec(PANEL_FIRST + 2 + i), panel_words(pc.w, pc.h, pc.lines), BACK, -pc.x, -pc.y, g);
     }
     for (int i = 0; i < 5; ++i) {
         const Piece& pc = kMessages[i];
-        put(rec(MESSAGE_FIRST + i), words(pc.w, pc.h, pc.lines), BACK, -pc.x, -pc.y, g);
+        put_picture(rec(MESSAGE_FIRST + i), panel_words(pc.w, pc.h, pc.lines), BACK, -pc.x, -pc.y, g);
     }
     for (int p = 0; p < 4; ++p) {
         const std::string label = "PLAYER " + std::to_string(p + 1);
-        put(rec(LABEL_FIRST + p), words(p == 0 ? 61 : 63, 9, {label}), LABEL_A, -19, -7, g);
+        put_picture(rec(LABEL_FIRST + p), panel_words(p == 0 ? 61 : 63, 9, {label}), LABEL_A, -19, -7, g);
         // The tag sits centred under the marker line.
-        put(rec(TAG_FIRST + p), words(kTagWidths[p], 6, {kTags[p]}), 57 + p, -(50 - kTagWidths[p] / 2), -69, g);
-        put(rec(ICON_FIRST + p), marker_icon(), 57 + p, 0, 0, g);
+        put_picture(rec(TAG_FIRST + p), panel_words(kTagWidths[p], 6, {kTags[p]}), 57 + p, -(50 - kTagWidths[p] / 2), -69, g);
+        put_picture(rec(ICON_FIRST + p), marker_icon(), 57 + p, 0, 0, g);
     }
 
     own_palette(g, OPTION_ICON_PALETTE, icon_palette({255, 200, 40}));
     for (int i = 0; i < 10; ++i) own_palette(g, kIconCycle[i], icon_palette(mix({255, 255, 255}, {255, 200, 40}, i / 10.0)));
-    for (int i = 0; i < 15; ++i) put(rec(OPTION_ICON_FIRST + i), icon_words(kOptionWords[i]), OPTION_ICON_PALETTE, 42, 3, g);
+    for (int i = 0; i < 15; ++i) put_picture(rec(OPTION_ICON_FIRST + i), icon_words(kOptionWords[i]), OPTION_ICON_PALETTE, 42, 3, g);
     for (int i = 0; i < 5; ++i) {
         const Line& l = kLines[i];
         const int pal = g.palette_new(panel_palette(i < 3 ? Rgb{255, 200, 40} : Rgb{255, 255, 255}, {40, 60, 120}, {150, 170, 220}));
-        put(rec(OPTION_LINE_FIRST + i), words(l.w, l.h, {l.text}), pal, l.w / 2, 0, g);
+        put_picture(rec(OPTION_LINE_FIRST + i), panel_words(l.w, l.h, {l.text}), pal, l.w / 2, 0, g);
     }
 
     if (!g.want_sheets) return;

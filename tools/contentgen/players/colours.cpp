@@ -13,10 +13,10 @@ namespace {
 void ramp(std::vector<u16>& p, int first, int n, Rgb dark, Rgb light) {
     for (int i = 0; i < n; ++i) p[first + i] = rgb15(mix(dark, light, n > 1 ? double(i) / (n - 1) : 1.0));
 }
-Rgb scale(Rgb c, double k) { return {std::min(255, int(c.r * k)), std::min(255, int(c.g * k)), std::min(255, int(c.b * k))}; }
+Rgb clamped_scale(Rgb c, double k) { return {std::min(255, int(c.r * k)), std::min(255, int(c.g * k)), std::min(255, int(c.b * k))}; }
 std::vector<u16> shaded(int count, Rgb base) {
     std::vector<u16> p(count, 0);
-    ramp(p, 1, count - 1, scale(base, 0.35), mix(base, {255, 255, 255}, 0.35));
+    ramp(p, 1, count - 1, clamped_scale(base, 0.35), mix(base, {255, 255, 255}, 0.35));
     return p;
 }
 
@@ -46,15 +46,15 @@ double delta_e76(Rgb a, Rgb b) {
 std::vector<u16> head_palette_colours(const Face& f) {
     std::vector<u16> p(53, 0);
     const Rgb s = skin_tone(f.skin);
-    ramp(p, HEAD_SKIN, HEAD_SKIN_N, scale(s, 0.35), mix(s, {255, 245, 235}, 0.3));
-    ramp(p, HEAD_HAIR, HEAD_HAIR_N, scale(f.hair_colour, 0.3), mix(f.hair_colour, {255, 255, 255}, 0.25));
+    ramp(p, HEAD_SKIN, HEAD_SKIN_N, clamped_scale(s, 0.35), mix(s, {255, 245, 235}, 0.3));
+    ramp(p, HEAD_HAIR, HEAD_HAIR_N, clamped_scale(f.hair_colour, 0.3), mix(f.hair_colour, {255, 255, 255}, 0.25));
     p[HEAD_EYE_WHITE] = rgb15({235, 235, 230});
     p[HEAD_IRIS] = rgb15(f.seed % 4 == 0 && f.skin < 2 ? Rgb{60, 110, 160} : Rgb{70, 45, 25});
     p[HEAD_PUPIL] = rgb15({10, 8, 8});
-    p[HEAD_BROW] = rgb15(scale(f.hair_colour, 0.7));
-    ramp(p, HEAD_MOUTH, HEAD_MOUTH_N, scale(s, 0.3), mix(scale(s, 0.6), {170, 60, 60}, 0.4));
+    p[HEAD_BROW] = rgb15(clamped_scale(f.hair_colour, 0.7));
+    ramp(p, HEAD_MOUTH, HEAD_MOUTH_N, clamped_scale(s, 0.3), mix(clamped_scale(s, 0.6), {170, 60, 60}, 0.4));
     p[HEAD_TEETH] = rgb15({245, 245, 240});
-    ramp(p, HEAD_ACCENT, HEAD_ACCENT_N, scale(f.accent, 0.35), mix(f.accent, {255, 255, 255}, 0.3));
+    ramp(p, HEAD_ACCENT, HEAD_ACCENT_N, clamped_scale(f.accent, 0.35), mix(f.accent, {255, 255, 255}, 0.3));
     return p;
 }
 
@@ -75,7 +75,7 @@ const std::vector<UniformPair>& uniforms() {
         // and the trim, so that a team reads by its colour in either set.
         auto pair = [&](Rgb first, Rgb second) {
             const bool pale = first.r + first.g + first.b > 600;
-            return UniformPair{uniform_colours(first, pale ? second : scale(first, 0.88), second, mix(second, white, 0.45)),
+            return UniformPair{uniform_colours(first, pale ? second : clamped_scale(first, 0.88), second, mix(second, white, 0.45)),
                                uniform_colours(away_jersey(first), first, first, mix(second, white, 0.3))};
         };
         for (const LeagueTeam& t : league_teams()) out.push_back(pair(t.primary, t.secondary));

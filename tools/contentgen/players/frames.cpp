@@ -372,15 +372,15 @@ Pose frame_pose(FrameKind k, double t, int style, int count) {
 
 namespace {
 
-struct Run {
+struct FacingRun {
     int first, count, dir;
     FrameKind kind;
     int style = 0;
 };
 
 // The table's sets, as runs of one facing each, in frame order.
-std::vector<Run> frame_runs() {
-    std::vector<Run> r;
+std::vector<FacingRun> frame_runs() {
+    std::vector<FacingRun> r;
     auto dirs = [&](int first, std::vector<int> counts, FrameKind k, int style = 0) {
         for (int d = 0; d < 5; ++d) {
             r.push_back({first, counts[d], d, k, style});
@@ -443,7 +443,7 @@ std::vector<Run> frame_runs() {
     five(1794, 6, FrameKind::Guard);
     five(1824, 4, FrameKind::Hold);
     int expect = 0;
-    for (const Run& x : r) {
+    for (const FacingRun& x : r) {
         if (x.first != expect) throw std::runtime_error("frame runs leave a gap at " + std::to_string(expect));
         expect += x.count;
     }
@@ -459,7 +459,7 @@ int parse_int(const std::string& s) { return std::stoi(s, nullptr, 0); }
 
 std::vector<FrameArt> make_frames(const Gen& g) {
     std::vector<FrameArt> out(PLAYER_FRAME_COUNT);
-    for (const Run& run : frame_runs())
+    for (const FacingRun& run : frame_runs())
         for (int i = 0; i < run.count; ++i) {
             const int n = run.first + i;
             const double t = run.count > 1 ? double(i) / (run.count - (run.kind == FrameKind::Run || run.kind == FrameKind::DribbleRun ||

@@ -15,11 +15,6 @@ namespace {
 
 constexpr int kPortraitBack = 53, kPortraitBackN = 32, kPortraitShirt = 85, kPortraitShirtN = 24;
 
-int pick(const std::optional<ValueRange>& r, int dflt) {
-    if (!r) return dflt;
-    return static_cast<int>(std::clamp<long>(dflt, r->lo, r->hi));
-}
-
 // Jersey colour of a portrait's owner.
 Rgb portrait_shirt(int k) {
     const Cast& c = cast();
@@ -74,8 +69,8 @@ bool player_glob_picture(Gen& g, int n, const std::string& fam, int k, GlobRecor
     const Cast& c = cast();
     const auto spec = g.spec_of("GlobImageTable", n);
     const auto fspec = g.spec_of(fam, k);
-    auto W = [&](int d) { return pick(spec.width ? spec.width : fspec.width, d); };
-    auto H = [&](int d) { return pick(spec.height ? spec.height : fspec.height, d); };
+    auto W = [&](int d) { return size_within(spec.width ? spec.width : fspec.width, d); };
+    auto H = [&](int d) { return size_within(spec.height ? spec.height : fspec.height, d); };
     r.family = fam;
     r.k = k;
     if (fam == "NamePlateImageTable") {

@@ -16,7 +16,7 @@ using arena::Pt;
 // The logo palette's ramps (multi_ramp_palette with 60 colours each):
 // the first colour from dark through itself to white, the second colour
 // from dark to itself, then black to white.
-constexpr int FIRST = 1, SECOND = 121, GREY = 181;
+constexpr int LOGO_FIRST = 1, LOGO_SECOND = 121, LOGO_GREY = 181;
 
 // A figure in the box -1..1 (y down), painted with roles.
 enum Role { Light, Accent, Dark };
@@ -295,10 +295,10 @@ void draw_team_emblem(Canvas& p, int team, const char* nickname, int colours) {
             if (dist > 1.0) continue;
             // The disc, lit from the top left, ringed in the second colour.
             if (dist > 0.86) {
-                p.set(x, y, static_cast<u8>(SECOND + std::clamp(int((0.8 - 0.5 * dy) * 59), 0, 58)));
+                p.set(x, y, static_cast<u8>(LOGO_SECOND + std::clamp(int((0.8 - 0.5 * dy) * 59), 0, 58)));
                 continue;
             }
-            p.set(x, y, static_cast<u8>(FIRST + std::clamp(int((0.55 - 0.18 * (dx + dy) - dist * 0.2) * 100), 8, 70)));
+            p.set(x, y, static_cast<u8>(LOGO_FIRST + std::clamp(int((0.55 - 0.18 * (dx + dy) - dist * 0.2) * 100), 8, 70)));
             // The figure over it, outlined in black so it reads on any colour.
             const int k = f.at(x, y);
             bool edge = false;
@@ -306,9 +306,9 @@ void draw_team_emblem(Canvas& p, int team, const char* nickname, int colours) {
                 for (int j = -1; j <= 1 && !edge; ++j)
                     for (int i = -1; i <= 1 && !edge; ++i) edge = x + i >= 0 && y + j >= 0 && x + i < p.w && y + j < p.h && f.at(x + i, y + j) >= 0;
             const double lit = std::clamp(0.85 - 0.2 * dy - 0.1 * dx, 0.0, 1.0);
-            if (edge) p.set(x, y, static_cast<u8>(GREY + 2));
-            else if (k == Light) p.set(x, y, static_cast<u8>(std::min(white, GREY + 30 + static_cast<int>(lit * 28))));
-            else if (k == Accent) p.set(x, y, static_cast<u8>(SECOND + 30 + static_cast<int>(lit * 28)));
-            else if (k == Dark) p.set(x, y, static_cast<u8>(GREY + 4));
+            if (edge) p.set(x, y, static_cast<u8>(LOGO_GREY + 2));
+            else if (k == Light) p.set(x, y, static_cast<u8>(std::min(white, LOGO_GREY + 30 + static_cast<int>(lit * 28))));
+            else if (k == Accent) p.set(x, y, static_cast<u8>(LOGO_SECOND + 30 + static_cast<int>(lit * 28)));
+            else if (k == Dark) p.set(x, y, static_cast<u8>(LOGO_GREY + 4));
         }
 }

@@ -99,7 +99,7 @@ Canvas frame_picture(int w, int h) {
     return c;
 }
 
-void place(GlobRecord& r, int palette, Canvas pic) {
+void place_banner(GlobRecord& r, int palette, Canvas pic) {
     r.form = Form::Header;
     r.palette = palette;
     r.w = pic.w;
@@ -117,12 +117,12 @@ void draw_record_art(Gen& g, std::vector<GlobRecord>& recs) {
         for (int k = 0; k <= 4; ++k) g.palette_set(c.flash_first + k, banner_palette(c.colour, 0.15 + 0.17 * k));
     }
     for (const Banner& b : kRecordBanners)
-        for (int p = 0; p < 4; ++p) place(recs[b.records[p]], kColumns[p].palette, banner_picture(b.top, b.bottom));
-    for (const Banner& b : kLeaderBanners) place(recs[b.records[0]], kColumns[0].palette, banner_picture(b.top, b.bottom));
+        for (int p = 0; p < 4; ++p) place_banner(recs[b.records[p]], kColumns[p].palette, banner_picture(b.top, b.bottom));
+    for (const Banner& b : kLeaderBanners) place_banner(recs[b.records[0]], kColumns[0].palette, banner_picture(b.top, b.bottom));
 
     const int steel = g.palette_new(ramp_palette(18, {30, 35, 55}, {200, 210, 235}));
-    place(recs[466], steel, frame_picture(35, 255));
-    place(recs[467], steel, frame_picture(35, 64));
+    place_banner(recs[466], steel, frame_picture(35, 255));
+    place_banner(recs[467], steel, frame_picture(35, 64));
     recs[466].control = recs[467].control = depth_code(18);
     for (int n : {466, 467}) {
         if (g.want_sheets) g.sheet("Record tables frame " + std::to_string(n), recs[n].w, recs[n].h, recs[n].pic.px.data(), g.palette(steel));

@@ -15,16 +15,9 @@ namespace {
 constexpr int kLabelPalette = 666;
 constexpr int kValuePalette = 436;
 
-void style(ImageBuilder& img, const char* name, int font, int word_space, int gap, int x, int y, int palette) {
-    img.align(4);
-    img.begin_table(name);
-    put_text_style(img, font, word_space, gap, x, y, palette);
-    img.end_table(name);
-}
-
 // Strings back to back, each ended by its 0, each a record of the table;
 // font prints them.
-void string_list(ImageBuilder& img, const char* name, const std::vector<std::string>& texts, int font) {
+void string_records(ImageBuilder& img, const char* name, const std::vector<std::string>& texts, int font) {
     img.begin_table(name);
     for (const std::string& s : texts) {
         require_glyphs(font, s, name);
@@ -74,11 +67,11 @@ void ranking_tables(ImageBuilder& img) {
     }
     img.end_table("ChampionRowPaletteList");
 
-    style(img, "RankingTopNameStyle", 7, 10, 0, 200, 60, 569);
-    style(img, "RankingHeadingStyle", 10, 6, 0, 215, 140, kLabelPalette);
-    style(img, "RankingListStyle", 5, 6, 0, 200, 50, 560);
-    style(img, "RankingChampionStyle", 7, 6, 2, 200, 50, 569);
-    style(img, "WorldRecordLabelStyle", 10, 6, 0, 200, 58, kValuePalette);
+    text_style_table(img, "RankingTopNameStyle", 7, 10, 0, 200, 60, 569);
+    text_style_table(img, "RankingHeadingStyle", 10, 6, 0, 215, 140, kLabelPalette);
+    text_style_table(img, "RankingListStyle", 5, 6, 0, 200, 50, 560);
+    text_style_table(img, "RankingChampionStyle", 7, 6, 2, 200, 50, 569);
+    text_style_table(img, "WorldRecordLabelStyle", 10, 6, 0, 200, 58, kValuePalette);
     img.align(4);
     img.begin_table("WorldRecordHolderStyles");
     for (int y : {68, 108, 148, 188}) {
@@ -92,9 +85,9 @@ void ranking_tables(ImageBuilder& img) {
                                 "RECORD    STREAK   AVG.     RANK       RANK  " + "\1\1\1\1" +
                                 "AVG. PTS.   AVG. PTS.      TEAMS       GAMES  " + '\1' +
                                 " SCORED     ALLOWED    DEFEATED     PLAYED  ";
-    string_list(img, "RankingHeadingText", {heading}, 10);
+    string_records(img, "RankingHeadingText", {heading}, 10);
     // World-record labels, top to bottom.
-    string_list(img, "WorldRecordLabelList", {"WINSTREAK", "POINTS IN GAME", "ASSISTS IN GAME", "REBOUNDS IN GAME"}, 10);
+    string_records(img, "WorldRecordLabelList", {"WINSTREAK", "POINTS IN GAME", "ASSISTS IN GAME", "REBOUNDS IN GAME"}, 10);
 }
 
 void record_table_tables(ImageBuilder& img) {
@@ -105,10 +98,10 @@ void record_table_tables(ImageBuilder& img) {
                                                 "(best individual records)", "(best win percentage)", "(most games won)",
                                                 "(avg. team pts. scored per game)", "(avg. team pts. allowed per game)",
                                                 "(most games played)", "(consecutive wins)"};
-    string_list(img, "RecordTableTitleList", titles, 6);
-    string_list(img, "RecordTableSubtitleList", subtitles, 10);
-    style(img, "RecordTableTitleStyle", 6, 6, 0, 200, 7, 578);
-    style(img, "RecordTableSubtitleStyle", 10, 7, 0, 200, 32, kLabelPalette);
+    string_records(img, "RecordTableTitleList", titles, 6);
+    string_records(img, "RecordTableSubtitleList", subtitles, 10);
+    text_style_table(img, "RecordTableTitleStyle", 6, 6, 0, 200, 7, 578);
+    text_style_table(img, "RecordTableSubtitleStyle", 10, 7, 0, 200, 32, kLabelPalette);
 
     // Scale pairs the rows pulse through (x and y equal, 256 full size).
     img.align(4);
@@ -119,10 +112,10 @@ void record_table_tables(ImageBuilder& img) {
 }
 
 void record_page_text_tables(ImageBuilder& img) {
-    string_list(img, "HeldCountTextList", {"NONE", "1", "2", "3", "4"}, 3);
+    string_records(img, "HeldCountTextList", {"NONE", "1", "2", "3", "4"}, 3);
     // The statistics pages: font 3, labels and values; the team lists.
-    style(img, "RecordPageStyle", 3, 5, 0, 0, 28, kLabelPalette);
-    style(img, "RecordTeamNameStyle", 10, 5, 0, 0, 0, kValuePalette);
+    text_style_table(img, "RecordPageStyle", 3, 5, 0, 0, 28, kLabelPalette);
+    text_style_table(img, "RecordTeamNameStyle", 10, 5, 0, 0, 0, kValuePalette);
     // The record card: text column and name x of players 1-4.
     img.align(4);
     img.begin_table("RecordCardColumnList");
@@ -133,8 +126,8 @@ void record_page_text_tables(ImageBuilder& img) {
         img.put_s16(static_cast<s16>(name_x[p]));
     }
     img.end_table("RecordCardColumnList");
-    style(img, "RecordCardNameStyle", 10, 5, 0, 0, 204, kValuePalette);
-    style(img, "RecordCardTextStyle", 3, 3, 0, 0, 25, kLabelPalette);
+    text_style_table(img, "RecordCardNameStyle", 10, 5, 0, 0, 204, kValuePalette);
+    text_style_table(img, "RecordCardTextStyle", 3, 3, 0, 0, 25, kLabelPalette);
     // Played when a statistics page is turned.
     img.align(4);
     img.begin_table("RecordPageSound");

@@ -8,24 +8,14 @@
 
 namespace {
 
-// Panel palettes: 1-15 from dark to the colour, 16-31 on to white.
-constexpr int kChrome = 32;
-std::vector<u16> chrome(Rgb c, double lift = 0) {
-    std::vector<u16> p(kChrome, 0);
-    auto lit = [&](Rgb v) { return rgb15(mix(v, {255, 255, 255}, lift)); };
-    for (int v = 1; v <= 15; ++v) p[v] = lit(mix({c.r / 6, c.g / 6, c.b / 6}, c, (v - 1) / 14.0));
-    for (int v = 16; v < kChrome; ++v) p[v] = lit(mix(c, {255, 255, 255}, (v - 15) / 17.0));
-    return p;
-}
-
-void place(GlobRecord& r, int palette, Canvas pic, int ax = 0, int ay = 0) {
+void place_chrome(GlobRecord& r, int palette, Canvas pic, int ax = 0, int ay = 0) {
     r.form = Form::Header;
     r.palette = palette;
     r.w = pic.w;
     r.h = pic.h;
     r.ax = ax;
     r.ay = ay;
-    r.control = depth_code(kChrome);
+    r.control = depth_code(CHROME_COLOURS);
     r.pic = std::move(pic);
 }
 // Pictures drawn through a text palette take its sixteen colours.
@@ -33,36 +23,16 @@ void text_palette_control(GlobRecord& r) {
     r.control = depth_code(16);
 }
 
-TextStyle ink(int px, u8 first = 20, int levels = 12, u8 outline = 2) {
-    TextStyle st;
-    st.px = px;
-    st.bold = true;
-    st.condensed = true;
-    st.first = first;
-    st.levels = levels;
-    st.outline = outline;
-    return st;
-}
-
 // Lines of text centred in the canvas, each as large as fits.
 void lines(Canvas& c, const std::vector<std::string>& text, int inset, u8 first = 20, u8 outline = 2) {
     const int n = static_cast<int>(text.size()), lh = (c.h - 2 * inset) / n;
     int px = 99;
     for (const auto& t : text) px = std::min(px, fit_text_px(t, c.w - 2 * inset, lh, true, true));
-    for (int i = 0; i < n; ++i) draw_text(c, text[i], ink(px, first, 12, outline), 0, inset + i * lh, lh, true);
-}
-
-// A bevelled plate: body 3-12, light edge 14, dark edge 2.
-Canvas plate(int w, int h) {
-    Canvas c(w, h);
-    c.panel(0, 0, w, h, 4, 12);
-    c.frame_rect(0, 0, w, h, 2);
-    if (w > 4 && h > 4) c.frame_rect(1, 1, w - 2, h - 2, 14);
-    return c;
+    for (int i = 0; i < n; ++i) draw_text(c, text[i], bold_condensed(px, first, 12, outline), 0, inset + i * lh, lh, true);
 }
 
 // A frame of the given thickness with a see-through middle.
-Canvas frame(int w, int h, int t) {
+Canvas shaded_frame(int w, int h, int t) {
     Canvas c(w, h);
     for (int i = 0; i < t; ++i) c.frame_rect(i, i, w - 2 * i, h - 2 * i, static_cast<u8>(i == 0 || i == t - 1 ? 3 : 10 + 4 * i / std::max(1, t - 1)));
     return c;
@@ -96,16 +66,16 @@ Canvas backdrop_frame(int k, int n) {
     return c;
 }
 
-struct Art {
+struct SelectArt {
     Gen& g;
     std::vector<GlobRecord>& recs;
-    int pal(const char*, Rgb c, double lift = 0) { return g.palette_new(chrome(c, lift)); }
+    int pal(const char*, Rgb c, double lift = 0) { return g.palette_new(chrome_palette(c, lift)); }
     void sheet(int n) {
         const GlobRecord& r = recs[n];
         if (g.want_sheets) g.sheet("Select " + std::to_string(n), r.w, r.h, r.pic.px.data(), g.palette(r.palette));
     }
     void put(int n, int palette, Canvas pic, int ax = 0, int ay = 0) {
-        place(recs[n], palette, std::move(pic), ax, ay);
+        place_chrome(recs[n], palette, std::move(pic), ax, ay);
         sheet(n);
     }
 };
@@ -156,21 +126,21 @@ void trophy(Canvas& c, int x, int y, int w, int h) {
 
 void define_select_palettes(Gen& g) {
     const Rgb gold{250, 190, 40}, steel{120, 135, 165};
-    g.palette_set(494, chrome(kSide[0]));
-    g.palette_set(1321, chrome(kSide[1]));
-    g.palette_set(514, chrome({70, 80, 110}));
-    g.palette_set(512, chrome(kSide[0]));
-    g.palette_set(513, chrome(kSide[1]));
+    g.palette_set(494, chrome_palette(kSide[0]));
+    g.palette_set(1321, chrome_palette(kSide[1]));
+    g.palette_set(514, chrome_palette({70, 80, 110}));
+    g.palette_set(512, chrome_palette(kSide[0]));
+    g.palette_set(513, chrome_palette(kSide[1]));
     for (int k = 0; k < 7; ++k) {
-        g.palette_set(1342 + k, chrome(kSide[0], (k + 1) / 8.0));
-        g.palette_set(1349 + k, chrome(kSide[1], (k + 1) / 8.0));
+        g.palette_set(1342 + k, chrome_palette(kSide[0], (k + 1) / 8.0));
+        g.palette_set(1349 + k, chrome_palette(kSide[1], (k + 1) / 8.0));
     }
-    g.palette_set(455, chrome(gold));
-    g.palette_set(1359, chrome(steel));
-    g.palette_set(581, chrome({255, 230, 120}));
-    g.palette_set(580, chrome({150, 155, 170}));
-    g.palette_set(527, chrome(gold));
-    g.palette_set(532, chrome({80, 220, 240}));
+    g.palette_set(455, chrome_palette(gold));
+    g.palette_set(1359, chrome_palette(steel));
+    g.palette_set(581, chrome_palette({255, 230, 120}));
+    g.palette_set(580, chrome_palette({150, 155, 170}));
+    g.palette_set(527, chrome_palette(gold));
+    g.palette_set(532, chrome_palette({80, 220, 240}));
     // The badges' shine: per player eight palettes whose glint runs along
     // the badge's diagonal steps 1-44; 45-59 are its fixed inks.
     for (int p = 0; p < 4; ++p)
@@ -187,17 +157,17 @@ void define_select_palettes(Gen& g) {
 }
 
 void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
-    Art a{g, recs};
+    SelectArt a{g, recs};
 
     // The plate behind a name-entry column's label.
-    a.put(453, a.pal("entry label", {40, 70, 150}), plate(84, 14), 42, 0);
+    a.put(453, a.pal("entry label", {40, 70, 150}), bevelled_plate(84, 14), 42, 0);
 
     // The pre-game backdrop: join prompts, paid quarters, full-game banners.
     // The two join prompts take turns in one object placed at the middle
     // of its column, so both hang from their top centre.
     const int prompt = a.pal("prompt", {255, 200, 40});
     {
-        Canvas c = plate(46, 25);
+        Canvas c = bevelled_plate(46, 25);
         lines(c, {"PRESS", "BUY-IN"}, 3);
         // The plate and the wider line take turns at one place, the centre
         // of a player's column: both are anchored on their middle, so the
@@ -209,30 +179,30 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
     }
     // The buy-in screen: a joined player's label and the period just played.
     {
-        Canvas c = plate(80, 25);
+        Canvas c = bevelled_plate(80, 25);
         lines(c, {"PLAYING"}, 3);
         a.put(1397, prompt, c, 40, 0);
         const std::pair<int, const char*> periods[] = {
             {1398, "TIP-OFF"}, {1400, "1ST QUARTER"}, {1401, "HALF TIME"}, {1402, "3RD QUARTER"}};
         for (const auto& [n, text] : periods) {
-            Canvas d = plate(66, 33);
+            Canvas d = bevelled_plate(66, 33);
             lines(d, {"END OF", text}, 2);
             a.put(n, prompt, d, d.w / 2, 0);
         }
         // From the fourth quarter on the screen only comes when the score
         // is level, before an overtime.
-        Canvas d = plate(75, 22);
+        Canvas d = bevelled_plate(75, 22);
         lines(d, {"TIED GAME", "OVERTIME"}, 3);
         a.put(2944, prompt, d, d.w / 2, 0);
     }
     // The statistics page's two column backgrounds name the ten lines of
     // figures on either side of them (each line 11 rows below the last).
     {
-        Canvas c = plate(40, 107);
+        Canvas c = bevelled_plate(40, 107);
         const char* names[10] = {"FG", "3 PT", "PTS", "DUNKS", "AST", "STL", "BLK", "REB", "FALLS", "TO"};
         int px = 99;
         for (const char* t : names) px = std::min(px, fit_text_px(t, 34, 8, true, true));
-        for (int i = 0; i < 10; ++i) draw_text(c, names[i], ink(px, 20, 12, 0), 0, 11 * i, 9, true);
+        for (int i = 0; i < 10; ++i) draw_text(c, names[i], bold_condensed(px, 20, 12, 0), 0, 11 * i, 9, true);
         a.put(226, a.pal("stats_back", {40, 55, 110}), c);
     }
     // The flames under a player on fire: ten frames of rising tongues,
@@ -257,17 +227,17 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
                     if (v > 0.04) c.set(x, y, static_cast<u8>(1 + std::lround(v * 30)));
                 }
             }
-            place(recs[216 + n], fire, c, 0, h - 1);
+            place_chrome(recs[216 + n], fire, c, 0, h - 1);
             a.sheet(216 + n);
         }
     }
     // The strip behind the substitution countdown (also a piece of the
     // create-player screen's bottom panel): a plain bevelled strip.
-    a.put(360, a.pal("countdown strip", {60, 70, 100}), plate(51, 9));
+    a.put(360, a.pal("countdown strip", {60, 70, 100}), bevelled_plate(51, 9));
     // The plate under each team's score in the statistics page's corners
     // (the right one mirrored).
     {
-        Canvas c = plate(59, 16);
+        Canvas c = bevelled_plate(59, 16);
         c.frame_rect(3, 3, 53, 10, 2);
         a.put(422, a.pal("score plate", {70, 80, 120}), c);
     }
@@ -291,11 +261,11 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
             c.panel(0, 0, 88, 49, 3, 14);
             c.frame_rect(0, 0, 88, 49, 1);
             c.frame_rect(3, 3, 82, 43, 15);
-            TextStyle st = ink(18, 16, 16, 1);
+            TextStyle st = bold_condensed(18, 16, 16, 1);
             st.px = std::min(fit_text_px("FULL", 76, 18, true, true), fit_text_px("GAME", 76, 18, true, true));
             draw_text(c, "FULL", st, 0, 6, 18, true);
             draw_text(c, "GAME", st, 0, 25, 18, true);
-            place(recs[records[p]], banner_palettes[p], c);
+            place_chrome(recs[records[p]], banner_palettes[p], c);
             recs[records[p]].control = depth_code(32);
         }
     }
@@ -330,13 +300,13 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
         // Drawn through text palettes (666 and 547): 1-13 dark to ink, 14-15 lighter.
         Canvas strip(68, 9);
         strip.fill_rect(0, 0, 68, 9, 3);
-        draw_text(strip, "TEAM INFO", ink(8, 13, 3, 0), 0, 0, 9, true);
+        draw_text(strip, "TEAM INFO", bold_condensed(8, 13, 3, 0), 0, 0, 9, true);
         a.put(942, 666, strip, -16, -2);
         Canvas box(72, 45);
         box.fill_rect(0, 0, 72, 45, 2);
         box.frame_rect(0, 0, 72, 45, 10);
         const char* labels[4] = {"WIN", "OFF", "DEF", "POP"};
-        for (int i = 0; i < 4; ++i) draw_text(box, labels[i], ink(8, 11, 3, 0), 3, 1 + 12 * i, 10);
+        for (int i = 0; i < 4; ++i) draw_text(box, labels[i], bold_condensed(8, 11, 3, 0), 3, 1 + 12 * i, 10);
         a.put(943, 547, box, -20, -12);
         text_palette_control(recs[942]);
         text_palette_control(recs[943]);
@@ -345,30 +315,30 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
         const int legend = a.pal("legend", {210, 215, 230});
         Canvas c(36, 36);
         const char* names[6] = {"SPD", "PWR", "SHT", "DNK", "STL", "BLK"};
-        for (int i = 0; i < 6; ++i) draw_text(c, names[i], ink(7, 20, 10, 0), 1, 6 * i, 7);
+        for (int i = 0; i < 6; ++i) draw_text(c, names[i], bold_condensed(7, 20, 10, 0), 1, 6 * i, 7);
         a.put(465, legend, c);
     }
     {
         Canvas strip(43, 6);
-        draw_text(strip, "FREE PLAY", ink(6, 20, 10, 0), 0, 0, 6, true);
+        draw_text(strip, "FREE PLAY", bold_condensed(6, 20, 10, 0), 0, 0, 6, true);
         a.put(2308, prompt, strip);
         Canvas digit(5, 6);
-        draw_text(digit, "0", ink(6, 20, 10, 0), 0, 0, 6, true);
+        draw_text(digit, "0", bold_condensed(6, 20, 10, 0), 0, 0, 6, true);
         a.put(2311, prompt, digit);
     }
     // The slot and side prompts stand centred on their column.
     {
-        Canvas slot = plate(76, 25);
+        Canvas slot = bevelled_plate(76, 25);
         lines(slot, {"PRESS BUY-IN", "TO PLAY"}, 3);
         a.put(1410, prompt, slot, 38, 0);
-        Canvas mate = plate(76, 25);
+        Canvas mate = bevelled_plate(76, 25);
         lines(mate, {"PRESS BUY-IN", "TO TEAM UP"}, 3);
         a.put(1409, prompt, mate, 38, 0);
         Canvas join(51, 11);
         lines(join, {"JOIN IN!"}, 0);
         a.put(728, prompt, join, 25, 0);
         // A player whose quarters ran out may buy in again.
-        Canvas again = plate(80, 22);
+        Canvas again = bevelled_plate(80, 22);
         lines(again, {"BUY IN TO", "CONTINUE"}, 3);
         a.put(1399, prompt, again, 40, 0);
     }
@@ -395,10 +365,10 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
     // their column, and the other side's line.
     {
         const int gold = a.pal("winners", {250, 195, 45});
-        Canvas head = plate(142, 22);
+        Canvas head = bevelled_plate(142, 22);
         lines(head, {"WINNERS"}, 3);
         a.put(1404, gold, head, 71, 0);
-        Canvas cups = plate(188, 49);
+        Canvas cups = bevelled_plate(188, 49);
         trophy(cups, 12, 8, 24, 36);
         trophy(cups, 152, 8, 24, 36);
         Canvas words(120, 41);
@@ -406,7 +376,7 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
         cups.over(words, 34, 4);
         a.put(1408, gold, cups, 94, 0);
         const int steel = a.pal("losers", {130, 145, 185});
-        Canvas lost = plate(90, 46);
+        Canvas lost = bevelled_plate(90, 46);
         lines(lost, {"BETTER LUCK", "NEXT TIME"}, 6);
         a.put(1406, steel, lost, 45, 0);
     }
@@ -435,7 +405,7 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
         for (int y = 0; y < words.h; ++y)
             for (int x = 0; x < words.w; ++x)
                 if (const u8 v = words.at(x, y)) b.set(37 + x, 6 + y, v >= 20 ? static_cast<u8>(kBadgeInk + (v - 20) * 9 / 11) : kBadgeDark);
-        place(recs[2943], kBadgeBase[0], b);
+        place_chrome(recs[2943], kBadgeBase[0], b);
         recs[2943].control = depth_code(kBadgeColours);
         a.sheet(2943);
     }
@@ -444,9 +414,9 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
     // corners of its pair of columns, standing on the names' line.
     for (int p = 0; p < 4; ++p) {
         Canvas c(14, 20);
-        TextStyle st = ink(fit_text_px(std::to_string(p + 1), 14, 20, true, true), 40, 24, 3);
+        TextStyle st = bold_condensed(fit_text_px(std::to_string(p + 1), 14, 20, true, true), 40, 24, 3);
         draw_text(c, std::to_string(p + 1), st, 0, 0, 20, true);
-        place(recs[3174 + p], 397 + p, c, 0, 19);
+        place_chrome(recs[3174 + p], 397 + p, c, 0, 19);
         recs[3174 + p].control = depth_code(64);
         a.sheet(3174 + p);
     }
@@ -467,7 +437,7 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
     // The option menu: box frames, labels, art above and below the labels,
     // the flash frame and art, the cover of a withdrawn choice.
     {
-        Canvas box = frame(97, 91, 4);
+        Canvas box = shaded_frame(97, 91, 4);
         a.put(242, 455, box);
         const char* label_text[3][2] = {{"TEAM", "SELECT"}, {"ENTER", "NAME"}, {"CREATE", "PLAYER"}};
         const int label_rec[3] = {1263, 1264, 1265}, label_w[3] = {101, 85, 100}, label_h[3] = {47, 47, 48};
@@ -516,7 +486,7 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
                 const int left = box_x[i] + 5 + 44 * k;
                 a.put(250 + 2 * i + k, plate_pal, half, lower_x[i] - left, 113 - 108);
             }
-        a.put(243, 455, frame(88, 82, 3));
+        a.put(243, 455, shaded_frame(88, 82, 3));
         const int flash_x[3] = {18, 151, 280};
         const int burst = a.pal("menu flash", {255, 240, 170});
         for (int i = 0; i < 3; ++i)
@@ -533,7 +503,7 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
             }
         // The cover of the create-player choice once it is withdrawn.
         const int cover = a.pal("menu cover", {90, 90, 100});
-        Canvas l = plate(43, 71), r = plate(50, 75);
+        Canvas l = bevelled_plate(43, 71), r = bevelled_plate(50, 75);
         a.put(320, cover, l, -4, -8);
         a.put(321, cover, r, -47, -6);
         Canvas band(124, 11);

@@ -29,3 +29,9 @@ void require_glyphs(int font, const std::string& text, const std::string& where)
 // spacing, origin, PaletteTable entry (-1 none) and line-start routine.
 void put_text_style(ImageBuilder& img, int font, int word_space, int gap, int x, int y, int palette,
                     const char* routine = nullptr);
+
+// A table holding one text style (put_text_style), word-aligned.
+void text_style_table(ImageBuilder& img, const std::string& name, int font, int word_space, int gap, int x, int y, int palette,
+                      const char* routine = nullptr);
+// A table holding one text that font prints, ended by its 0.
+void text_table(ImageBuilder& img, const std::string& name, const std::string& s, int font);

@@ -13,7 +13,7 @@ namespace {
 FT_Library library = nullptr;
 std::map<int, FT_Face> faces;
 
-FT_Face face_of(bool bold, bool condensed) {
+FT_Face font_face(bool bold, bool condensed) {
     if (!library && FT_Init_FreeType(&library)) throw std::runtime_error("FreeType does not start");
     const int key = (bold ? 1 : 0) | (condensed ? 2 : 0);
     if (auto it = faces.find(key); it != faces.end()) return it->second;
@@ -35,7 +35,7 @@ struct Cover {
 // A face set to a size (26.6 pixels) and a horizontal squeeze.
 struct Sized {
     FT_Face face;
-    Sized(const GlyphLook& look, long size, double squeeze, double lower = 1.0) : face(face_of(look.bold, look.condensed)) {
+    Sized(const GlyphLook& look, long size, double squeeze, double lower = 1.0) : face(font_face(look.bold, look.condensed)) {
         FT_Set_Char_Size(face, 0, size, 72, 72);
         FT_Matrix m{static_cast<FT_Fixed>(std::lround(squeeze * 65536)), 0, 0, static_cast<FT_Fixed>(std::lround(lower * 65536))};
         FT_Set_Transform(face, &m, nullptr);

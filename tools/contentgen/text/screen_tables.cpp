@@ -14,14 +14,14 @@
 
 namespace {
 
-struct Style {
+struct StyleEntry {
     int font, word_space, gap, x, y, palette;
     const char* routine = nullptr;
 };
 
 // A TextStyle in its 20-byte slot: the font's glyph table (FontTable - 0x80),
 // spacing, origin, palette and line-start routine.
-void put_style(ImageBuilder& img, const Style& s) {
+void put_style(ImageBuilder& img, const StyleEntry& s) {
     img.put_record_ref("FontTableList", static_cast<u32>(s.font), -0x80);
     img.put_s16(static_cast<s16>(s.word_space));
     img.put_s16(static_cast<s16>(s.gap));
@@ -31,7 +31,7 @@ void put_style(ImageBuilder& img, const Style& s) {
     if (s.routine) img.put_code_ref(s.routine, CodeKind::Routine);
     else img.put_u32(0);
 }
-void style_table(ImageBuilder& img, const char* name, const Style& s) {
+void style_table(ImageBuilder& img, const char* name, const StyleEntry& s) {
     img.begin_table(name);
     put_style(img, s);
     img.end_table(name);
@@ -56,13 +56,6 @@ void ref_list(ImageBuilder& img, const char* name, const char* table, const std:
     img.end_table(name);
 }
 
-// A text that font prints.
-void text(ImageBuilder& img, const char* name, const char* s, int font) {
-    require_glyphs(font, s, name);
-    img.begin_table(name);
-    img.put_bytes(s, std::char_traits<char>::length(s) + 1);
-    img.end_table(name);
-}
 // Strings back to back, each ended by its 0, each a record of the list.
 struct NamedText {
     const char* name;
@@ -73,7 +66,7 @@ void strings(ImageBuilder& img, const char* name, const std::vector<NamedText>& 
     img.begin_table(name);
     for (const auto& [inner, s, font] : texts) {
         img.add_record(name, img.here());
-        text(img, inner, s, font);
+        text_table(img, inner, s, font);
     }
     img.end_table(name);
 }
@@ -232,7 +225,7 @@ void between_games_block(Gen& g) {
     put_screen_layout(g, "BuyInLayout");
     // (TeamNameTable)
     img.begin_table("MatchupStyleList");
-    const std::pair<const char*, Style> matchup[] = {
+    const std::pair<const char*, StyleEntry> matchup[] = {
         {"MatchupFavouredStyle", {10, 5, 0, 200, 195, 666}}, {"MatchupTitleStyle", {6, 13, 0, 200, 7, 578}},
         {"MatchupCity1Style", {4, 8, 0, 80, 44, 436}},       {"MatchupNickname1Style", {6, 8, 0, 80, 59, 576}},
         {"MatchupCity2Style", {4, 8, 0, 310, 44, 436}},      {"MatchupNickname2Style", {6, 8, 0, 310, 59, 576}},
@@ -252,7 +245,7 @@ void between_games_block(Gen& g) {
              {"MatchupBasedOnText", "BASED ON STATS:", 10}, {"MatchupFavoredByText", " FAVORED BY ", 10},
              {"MatchupTitleText", "TONIGHT'S MATCHUP", 6}});
     // (team strings, HiddenNameCodeTable)
-    text(img, "FinalResultsTitleText", "FINAL RESULTS", 6);
+    text_table(img, "FinalResultsTitleText", "FINAL RESULTS", 6);
     img.align(4);
 }
 
@@ -301,4 +294,19 @@ void build_text_tables(Gen& g) {
 void put_text_style(ImageBuilder& img, int font, int word_space, int gap, int x, int y, int palette,
                     const char* routine) {
     put_style(img, {font, word_space, gap, x, y, palette, routine});
+}
+
+void text_style_table(ImageBuilder& img, const std::string& name, int font, int word_space, int gap, int x, int y, int palette,
+                      const char* routine) {
+    img.align(4);
+    img.begin_table(name);
+    put_text_style(img, font, word_space, gap, x, y, palette, routine);
+    img.end_table(name);
+}
+
+void text_table(ImageBuilder& img, const std::string& name, const std::string& s, int font) {
+    require_glyphs(font, s, name);
+    img.begin_table(name);
+    img.put_bytes(s.c_str(), s.size() + 1);
+    img.end_table(name);
 }
