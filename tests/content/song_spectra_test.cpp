@@ -37,16 +37,44 @@ std::vector<int16_t> noise(uint32_t seed, double corner, bool low, double amplit
     return s;
 }
 
+std::size_t loudest(const std::vector<double>& bands) {
+    return static_cast<std::size_t>(std::max_element(bands.begin(), bands.end()) - bands.begin());
+}
+double loudest_level(const std::vector<double>& bands) { return *std::max_element(bands.begin(), bands.end()); }
+
 TEST(SongSpectra, AToneLandsInItsBandAtItsLevel) {
     const double lo = mel(30), step = (mel(11000) - lo) / snd::SPECTRUM_BANDS;
-    for (int band : {1, 6, 15, 27, 38}) {
+    for (std::size_t band : {1, 6, 15, 27, 38}) {
         const double hz = hz_of_mel(lo + (band + 0.5) * step);
         const std::vector<double> loud = snd::long_term_spectrum(tone(hz, 0.5), RATE);
         const std::vector<double> soft = snd::long_term_spectrum(tone(hz, 0.05), RATE);
         ASSERT_EQ(loud.size(), std::size_t(snd::SPECTRUM_BANDS));
-        EXPECT_EQ(std::max_element(loud.begin(), loud.end()) - loud.begin(), band) << hz << " Hz";
-        EXPECT_NEAR(loud[static_cast<std::size_t>(band)] - soft[static_cast<std::size_t>(band)], 20, 0.1) << hz << " Hz";
+        EXPECT_EQ(loudest(loud), band) << hz << " Hz";
+        EXPECT_NEAR(loud[band] - soft[band], 20, 0.1) << hz << " Hz";
+        // The window keeps a low tone out of the top bands.
+        if (band == 1) {
+            EXPECT_LT(loud.back(), loud[band] - 85);
+        }
     }
+    // Four FFT bins either side of a band's lower edge.
+    for (std::size_t band : {20, 30, 38}) {
+        const double edge = hz_of_mel(lo + band * step), bins = 4.0 * RATE / 2048;
+        EXPECT_EQ(loudest(snd::long_term_spectrum(tone(edge + bins, 0.5), RATE)), band) << edge << " Hz";
+        EXPECT_EQ(loudest(snd::long_term_spectrum(tone(edge - bins, 0.5), RATE)), band - 1) << edge << " Hz";
+    }
+    // A burst counts the same in whichever frame it falls.
+    auto burst_at = [](std::size_t at) {
+        std::vector<int16_t> s(12 * 1024), t = tone(1000, 0.5);
+        std::copy(t.begin(), t.begin() + 2048, s.begin() + static_cast<std::ptrdiff_t>(at));
+        return loudest_level(snd::long_term_spectrum(s, RATE));
+    };
+    EXPECT_NEAR(burst_at(1024), burst_at(2048), 0.2);
+    EXPECT_NEAR(burst_at(5120), burst_at(2048), 0.2);
+    // A tone a quarter cycle on from one frame to the next (the frames
+    // run through the FFT two at a time) at the level of one a whole cycle on.
+    const double bin = double(RATE) / 2048;
+    EXPECT_NEAR(loudest_level(snd::long_term_spectrum(tone(92.5 * bin, 0.5), RATE)),
+                loudest_level(snd::long_term_spectrum(tone(92 * bin, 0.5), RATE)), 0.6);
 }
 
 TEST(SongSpectra, ShapesAlikeCorrelateAndShapesApartDoNot) {

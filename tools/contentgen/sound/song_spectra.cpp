@@ -55,10 +55,8 @@ std::vector<double> long_term_spectrum(const std::vector<int16_t>& samples, int 
             x[i] = {a, b};
         }
         fft(x, twiddle);
-        for (std::size_t k = 0; k <= FFT_SIZE / 2; ++k) {
-            const std::complex<double> p = x[k], q = std::conj(x[(FFT_SIZE - k) % FFT_SIZE]);
-            power[k] += std::norm(0.5 * (p + q)) + std::norm(0.5 * (p - q));
-        }
+        // The two frames' powers at bin k sum to the mean of bins k and -k.
+        for (std::size_t k = 0; k <= FFT_SIZE / 2; ++k) power[k] += 0.5 * (std::norm(x[k]) + std::norm(x[(FFT_SIZE - k) % FFT_SIZE]));
     }
     std::vector<double> bands(SPECTRUM_BANDS, 0.0);
     const double lo = mel(LOW_HZ), step = (mel(HIGH_HZ) - lo) / SPECTRUM_BANDS;
