@@ -44,6 +44,19 @@ struct Section {
     bool bass = true, comp = true, pad = true;
 };
 
+// The song's own mix, what sets its sound apart from the others': the
+// parts' volumes (MIDI volume, 0-127; the cymbals are the hi-hats and
+// crashes), then a master EQ of a high-pass under the bass (0: none) and
+// two broad bands raised or cut.
+struct Band {
+    double freq, gain_db;
+};
+struct Mix {
+    int lead, bass, comp, pad, drums, cymbals;
+    double high_pass;
+    Band a, b;
+};
+
 struct Score {
     int number;
     const char* title;
@@ -64,10 +77,14 @@ struct Score {
     const char* form;
     int transpose;
     const char* ending;  // a one-shot's last chord, held
+    Mix mix;
 };
 
 const std::vector<Score>& scores() {
     // Kits: 0 standard, 8 room, 16 power, 24 electronic, 25 analogue, 32 jazz, 40 brush, 48 orchestra.
+    // The mixes keep the songs' spectra apart (the generator refuses two
+    // alike): lead-forward songs, hi-hats up front in the funk and the
+    // vibraphone song, a lighter bottom in the synth and rock songs.
     static const std::vector<Score> s = {
         {1, "Skyline Rush", true, 126, 16, 0, 25, 39, 42, 46, 81, 82, 38, -1, 1, 0, 0,
          "R.r.R.r.R.r.R.r.", 0.45, "x.x.x.x.x.x.x.x.", 0.9, true,
@@ -79,13 +96,13 @@ const std::vector<Score>& scores() {
            "E5:3 G5:3 B5:2 E6:4 D6:4|C6:2 B5:2 A5:2 G5:2 E5:8|A5:3 C6:3 E6:2 D6:4 C6:4|B5:6 A5:2 F#5:4 D#5:4", nullptr, 0},
           {'B', "C|D|Bm|Em|C|D|B|B", nullptr, "x..x..x...x.x...", 1},
           {'C', "Am|Em|Am|B", nullptr, "x.......x.......", 2, true, true, true}},
-         "AABACA", 0, nullptr},
+         "AABACA", 0, nullptr, {113, 81, 69, 67, 82, 127, 0, {500, -1.5}, {}}},
         {3, "Champions Rise", false, 96, 16, 0, 48, 38, 53, 47, 61, 48, 47, -1, 0, 0, 1,
          "R.......F.......", 0.9, "x...x...x...x...", 0.95, false,
          {{"x.......x.......", "............oooo", "................", "x..............."}},
          {{'A', "C|F|G|C|Am|F|G|C",
            "C5:4 E5:4 G5:8|A5:4 G5:4 F5:8|G5:4 B5:4 D6:8|C6:16|E5:4 A5:4 C6:8|F5:4 A5:4 C6:8|D6:4 B5:4 G5:4 B5:4|C6:16", nullptr, 0}},
-         "A", 0, "C"},
+         "A", 0, "C", {119, 110, 72, 70, 112, 112, 0, {}, {}}},
         {5, "Tip-Off Groove", true, 108, 16, 0.35, 0, 38, 42, 39, 59, 7, 36, -1, 0, 0, 0,
          "R..r..R.F..R.r..", 0.4, "..x...x.o.x...x.", 0.35, false,
          {{"x..x..x...x.....", "....x.......x..o", "xoxoxoxoxoxoxoxo", nullptr},
@@ -94,7 +111,7 @@ const std::vector<Score>& scores() {
            "D5:2 F5:2 A5:2 r:2 C6:2 A5:2 r:4|B5:3 A5:3 G5:2 F5:4 r:4|D5:2 F5:2 A5:2 r:2 D6:4 C6:4|B5:2 A5:2 G5:4 r:8|"
            "D6:4 C6:2 A5:2 F5:4 r:4|E5:2 G5:2 C#6:4 A5:4 r:4|F5:2 A5:2 D6:4 C6:2 A5:2 F5:4|E5:4 C#5:4 A4:4 r:4", nullptr, 0},
           {'B', "Gm7|C7|Fmaj7|Bbmaj7|Em7|A7|Dm7|Dm7", nullptr, ".x.x..x..x.x....", 1}},
-         "AABABB", 0, nullptr},
+         "AABABB", 0, nullptr, {119, 110, 72, 70, 112, 112, 0, {1400, -3}, {}}},
         {7, "Build Your Baller", true, 84, 16, 0.5, 8, 37, 42, 54, 11, 4, 32, -1, 0, 0, 0,
          "R.....F...R..r..", 0.8, "x.........x.....", 0.9, false,
          {{"x.......x.x.....", "....x.......x...", "................", nullptr},
@@ -103,7 +120,7 @@ const std::vector<Score>& scores() {
            "A5:4 G5:2 E5:2 C5:8|G5:4 E5:2 D5:2 B4:8|F5:4 E5:2 C5:2 A4:4 C5:4|E5:12 r:4", nullptr, 0},
           {'B', "Bbmaj7|Am7|Gm7|Cmaj7", nullptr, "x..x....x.x.....", 1},
           {'C', "Dm7|G7|Cmaj7|Am7", nullptr, "....x.x.....x...", 0}},
-         "AABACA", 0, nullptr},
+         "AABACA", 0, nullptr, {88, 96, 63, 61, 98, 127, 0, {8000, 4.5}, {2800, -4.5}}},
         {11, "Buy In Now", true, 150, 16, 0, 16, 38, 46, 49, 29, 30, 34, -1, 0, -1, 0,
          "RRRRRRRRRRRRRRRR", 0.8, "x.x.x.x.x.x.x.x.", 0.9, false,
          {{"x.x...x.x.x...x.", "....x.......x...", "x.x.x.x.x.x.x.x.", nullptr},
@@ -112,7 +129,7 @@ const std::vector<Score>& scores() {
            "A5:2 A5:2 C6:2 A5:2 E6:4 D6:4|C6:2 C6:2 A5:2 F5:2 A5:8|B5:2 B5:2 D6:2 B5:2 G5:4 B5:4|G#5:4 B5:4 E6:8|"
            "A5:2 E5:2 A5:2 C6:2 E6:4 A6:4|F6:2 E6:2 D6:2 C6:2 A5:8|G5:2 B5:2 D6:2 G6:2 F6:4 D6:4|E6:4 D6:4 B5:4 G#5:4", nullptr, 0},
           {'B', "F|G|Am|Am|F|G|E|E", nullptr, "x.x.x...x.x.x...", 1}},
-         "AABAB", 0, nullptr},
+         "AABAB", 0, nullptr, {127, 108, 71, 69, 85, 110, 60, {120, -4.5}, {}}},
         {13, "Pick Your Play", true, 96, 16, 0.25, 0, 37, 42, 75, 12, 17, 33, -1, 0, 0, 0,
          "R.....R.F.....r.", 0.6, "....x.......x...", 0.3, false,
          {{"........x.......", "........x.......", "x.x.x.x.x.x.x.x.", "..x..x....x..x.."},
@@ -121,7 +138,7 @@ const std::vector<Score>& scores() {
            "E5:2 G5:2 C6:2 G5:2 E5:2 G5:2 C6:4|E5:2 A5:2 C6:2 A5:2 E5:2 A5:2 C6:4|F5:2 A5:2 C6:2 A5:2 F5:2 A5:2 D6:4|"
            "G5:2 B5:2 D6:2 B5:2 G5:4 r:4", nullptr, 0},
           {'B', "F|G|Em|Am|F|G|C|C", nullptr, "x...x.x.....x...", 1}},
-         "AABBA", 0, nullptr},
+         "AABBA", 0, nullptr, {100, 110, 72, 70, 112, 112, 0, {}, {2000, -1.5}}},
         {14, "Halftime Funk", true, 100, 16, 0.4, 0, 38, 42, 39, 66, 28, 36, -1, -1, 0, 0,
          "R.r..R..R.r.F.r.", 0.45, "x.......x..x....", 0.25, false,
          {{"x..x....x.x..x..", "....x.......x...", "x.xxx.xxx.xxx.xx", "....x.......x..."},
@@ -130,18 +147,18 @@ const std::vector<Score>& scores() {
            "E5:2 G5:2 A5:2 B5:2 r:2 D6:2 B5:4|E5:2 r:2 G5:2 E5:2 D5:4 r:4|A5:2 C6:2 D6:2 E6:2 r:2 G6:2 E6:4|A5:4 G5:2 E5:2 r:8|"
            "B5:2 D6:2 E6:4 D6:2 B5:2 A5:4|F#5:2 A5:2 B5:4 D#6:8|A5:2 G5:2 E5:2 D5:2 E5:8|E5:4 r:12", nullptr, 0},
           {'B', "A7|A7|E7|E7|B7|A7|E7|B7", nullptr, "x.x...x...x.x...", 1}},
-         "AABAB", 0, nullptr},
+         "AABAB", 0, nullptr, {88, 96, 63, 61, 98, 127, 0, {700, -3}, {2800, -1.5}}},
         {18, "Final Horn", false, 76, 16, 0, 48, 38, 53, 47, 71, 46, 42, 52, 0, 0, 1,
          "R.......R.......", 0.95, "x.x.x.x.x.x.x.x.", 0.9, true,
          {{"x...............", "................", "................", "x..............."}},
          {{'A', "Am|F|Dm|E", "E5:4 C5:4 A4:8|F5:4 C5:4 A4:8|D5:4 F5:4 A5:4 F5:4|E5:4 G#5:4 B5:8", nullptr, 0}},
-         "A", 0, "A"},
+         "A", 0, "A", {119, 110, 72, 70, 112, 112, 0, {}, {2000, 4.5}}},
         {19, "Opening Bell", false, 132, 16, 0, 48, 38, 53, 47, 14, 48, 58, -1, 0, 0, 0,
          "R.......R.......", 0.9, "x.......x.......", 0.9, false,
          {{"x.......x.......", "....o.......o...", "................", nullptr}},
          {{'A', "G|A|B|E",
            "D5:2 G5:2 B5:2 D6:2 B5:4 G5:4|E5:2 A5:2 C#6:2 E6:2 C#6:4 A5:4|F#5:2 B5:2 D#6:2 F#6:2 D#6:4 B5:4|E6:8 G#6:8", nullptr, 0}},
-         "A", 0, "E"},
+         "A", 0, "E", {100, 110, 66, 70, 112, 112, 0, {}, {}}},
         {21, "Overtime Pressure", true, 140, 16, 0, 24, 38, 42, 39, 80, 45, 38, 50, 1, 0, -1,
          "R.RR.R.RR.RR.R.R", 0.5, "xxxxxxxxxxxxxxxx", 0.5, true,
          {{"x.........x.....", "....x.......x...", "x.x.x.x.x.x.x.x.", nullptr},
@@ -151,14 +168,14 @@ const std::vector<Score>& scores() {
            "C6:2 Eb6:2 G6:4 F6:2 Eb6:2 C6:4|Ab5:2 C6:2 Eb6:2 Ab6:2 G6:8|F6:2 Eb6:2 C6:2 Ab5:2 F5:8|G5:4 B5:4 D6:4 F6:4", nullptr, 0},
           {'B', "Fm|Cm|Ab|G|Fm|Cm|Db|G", nullptr, "x.....x.....x...", 1},
           {'C', "Cm|Cm|Ab|G", nullptr, "x...............", -1, true, true, true}},
-         "AABACB", 0, nullptr},
+         "AABACB", 0, nullptr, {127, 108, 65, 69, 110, 110, 0, {}, {8000, 4.5}}},
         {23, "Halftime Lounge", true, 138, 12, 0, 40, 38, 51, 44, 73, 0, 32, -1, 0, 0, 0,
          "R...F...T...", 0.95, "....x...x...", 0.5, false,
          {{"x...........", "........o...", "x...x.x.x.x.", "....x......."}},
          {{'A', "Bbmaj7|Gm7|Cm7|F7|Bbmaj7|Gm7|Cm7|F7",
            "D5:4 F5:4 A5:4|Bb5:8 A5:4|G5:4 Eb5:4 C5:4|F5:12|D6:4 C6:4 Bb5:4|G5:8 F5:4|Eb5:4 G5:4 C6:4|A5:12", nullptr, 0},
           {'B', "Ebmaj7|Ebmaj7|Dm7|G7|Cm7|F7|Bbmaj7|F7", nullptr, "x...x.......", 0}},
-         "AABAAB", 0, nullptr},
+         "AABAAB", 0, nullptr, {100, 85, 72, 70, 112, 122, 0, {}, {}}},
         {24, "Scoreboard Anthem", true, 112, 16, 0, 16, 39, 42, 49, 9, 52, 38, -1, 0, 0, -1,
          "R.R.R.R.R.R.R.R.", 0.85, "x.......x.......", 0.97, false,
          {{"x.......x.......", "....x.......x...", "................", nullptr},
@@ -167,7 +184,7 @@ const std::vector<Score>& scores() {
            "B5:4 D6:4 G6:4 F#6:4|F#6:4 E6:4 D6:8|E6:4 D6:4 B5:4 G5:4|C6:4 B5:4 A5:8|"
            "B5:4 D6:4 G6:4 B6:4|A6:4 F#6:4 D6:8|E6:4 G6:4 E6:4 C6:4|D6:8 F#6:8", nullptr, 0},
           {'B', "Em|C|G|D|Em|C|A|D", nullptr, "x...x...x.......", 1}},
-         "AABAB", 0, nullptr},
+         "AABAB", 0, nullptr, {100, 110, 72, 70, 103, 112, 0, {}, {}}},
         {25, "Inferno", true, 164, 16, 0, 16, 38, 42, 49, 84, 30, 34, -1, 0, -1, -1,
          "RRRRrRRRRRRRrRRR", 0.6, "x.xxx.x.xx.xx.x.", 0.5, false,
          {{"x.x.x.x.x.x.x.x.", "....x.......x...", "x...x...x...x...", nullptr},
@@ -176,7 +193,7 @@ const std::vector<Score>& scores() {
            "D6:2 D6:2 A5:2 D6:2 F6:4 E6:4|D6:2 Bb5:2 F5:2 Bb5:2 D6:8|C6:2 E6:2 G6:2 E6:2 C6:4 G5:4|A5:2 C#6:2 E6:2 A6:2 G6:4 E6:4|"
            "F6:2 E6:2 D6:2 A5:2 D6:4 F6:4|Bb6:4 A6:4 F6:8|G6:2 F6:2 D6:2 Bb5:2 G5:8|A5:4 C#6:4 E6:4 A6:4", nullptr, 0},
           {'B', "Gm|Dm|Gm|A|Bb|C|Dm|A", nullptr, "x.x.x.x.x...x...", 1}},
-         "AABABA", 0, nullptr},
+         "AABABA", 0, nullptr, {127, 108, 71, 69, 101, 110, 0, {500, -4.5}, {2800, 1.5}}},
     };
     return s;
 }
@@ -219,7 +236,11 @@ struct Event {
     }
 };
 
-constexpr int LEAD = 0, BASS = 1, COMP = 2, PAD = 3, DRUMS = 9;
+// Every song is stored at an RMS of MUSIC_RMS_DB dBFS unless its peak
+// would pass MUSIC_PEAK first.
+constexpr double MUSIC_RMS_DB = -16.5, MUSIC_PEAK = 0.89;
+
+constexpr int LEAD = 0, BASS = 1, COMP = 2, PAD = 3, DRUMS = 9, CYMBALS = 10;
 
 void note(std::vector<Event>& ev, double at, double len, int ch, int key, int vel) {
     ev.push_back({at, ch, key, std::clamp(vel, 1, 127)});
@@ -284,10 +305,10 @@ std::vector<Event> events(const Score& s, double& length) {
                     if (int v = hit(g.kick)) note(ev, t, 1, DRUMS, 36, v + 10);
                     if (fill) note(ev, t, 1, DRUMS, k % 2 ? 45 : 48, 80 + 6 * (k - S + 4));
                     else if (int v = hit(g.snare)) note(ev, t, 1, DRUMS, s.snare_key, v);
-                    if (int v = hit(g.hats)) note(ev, t, 1, DRUMS, s.hat_key, v - 28);
+                    if (int v = hit(g.hats)) note(ev, t, 1, CYMBALS, s.hat_key, v - 28);
                     if (int v = hit(g.extra)) note(ev, t, 1, DRUMS, s.extra_key, v - 20);
                 }
-                if (b == 0) note(ev, at, 4, DRUMS, first ? 49 : 57, 96);
+                if (b == 0) note(ev, at, 4, CYMBALS, first ? 49 : 57, 96);
             }
             for (int k = 0; k < S; ++k) {
                 const auto [root, iv] = chord_at(k);
@@ -361,7 +382,7 @@ std::vector<Event> events(const Score& s, double& length) {
         note(ev, at, 24, BASS, 36 + 12 * s.bass_octave + r, 110);
         for (int i : iv) note(ev, at, 24, COMP, 60 + r + i, 90);
         note(ev, at, 24, LEAD, 72 + 12 * s.lead_octave + r, 96);
-        note(ev, at, 4, DRUMS, 49, 120);
+        note(ev, at, 4, CYMBALS, 49, 120);
         note(ev, at, 1, DRUMS, 36, 120);
     }
     std::sort(ev.begin(), ev.end());
@@ -392,9 +413,11 @@ std::vector<int16_t> render(const Score& s, const std::string& soundfont) {
     fluid_synth_program_change(syn, BASS, s.bass_prog);
     fluid_synth_program_change(syn, COMP, s.comp_prog);
     if (s.pad_prog >= 0) fluid_synth_program_change(syn, PAD, s.pad_prog);
-    fluid_synth_program_select(syn, DRUMS, font, 128, s.kit);
-    fluid_synth_cc(syn, LEAD, 7, 100), fluid_synth_cc(syn, BASS, 7, 110), fluid_synth_cc(syn, COMP, 7, 72);
-    fluid_synth_cc(syn, PAD, 7, 70), fluid_synth_cc(syn, DRUMS, 7, 112);
+    fluid_synth_set_channel_type(syn, CYMBALS, CHANNEL_TYPE_DRUM);
+    for (int ch : {DRUMS, CYMBALS}) fluid_synth_program_select(syn, ch, font, 128, s.kit);
+    const Mix& m = s.mix;
+    fluid_synth_cc(syn, LEAD, 7, m.lead), fluid_synth_cc(syn, BASS, 7, m.bass), fluid_synth_cc(syn, COMP, 7, m.comp);
+    fluid_synth_cc(syn, PAD, 7, m.pad), fluid_synth_cc(syn, DRUMS, 7, m.drums), fluid_synth_cc(syn, CYMBALS, 7, m.cymbals);
     fluid_synth_cc(syn, LEAD, 91, 40), fluid_synth_cc(syn, COMP, 91, 50), fluid_synth_cc(syn, PAD, 91, 70);
     setup.unlock();
 
@@ -437,8 +460,14 @@ std::vector<int16_t> render(const Score& s, const std::string& soundfont) {
     delete_fluid_settings(set);
     setup.unlock();
 
-    Signal mono(total - skip);
-    for (std::size_t i = 0; i < mono.size(); ++i) mono[i] = 0.5f * (L[skip + i] + R[skip + i]);
+    // The EQ runs over the lead-in too, so that the loop starts with the
+    // filters already carrying the music.
+    Signal mono(total);
+    for (std::size_t i = 0; i < total; ++i) mono[i] = 0.5f * (L[i] + R[i]);
+    if (m.high_pass > 0) filter(mono, Filter::HighPass, m.high_pass, 0.707, MUSIC_RATE);
+    for (const Band& b : {m.a, m.b})
+        if (b.gain_db != 0) filter(mono, Filter::Peak, b.freq, 0.9, MUSIC_RATE, b.gain_db);
+    mono.erase(mono.begin(), mono.begin() + static_cast<std::ptrdiff_t>(skip));
     if (s.loops) {
         // The player restarts its decoder from silence at the loop, so the
         // loop leaves and starts at silence: a few milliseconds each way.
@@ -447,15 +476,18 @@ std::vector<int16_t> render(const Score& s, const std::string& soundfont) {
         trim(mono, 0.002, 0.05, MUSIC_RATE);
         attack_release(mono, 0, 0.3, MUSIC_RATE);
     }
-    return to_pcm(mono, 0.89);
+    // The songs share one loudness where their peaks allow.
+    return to_pcm(mono, std::min(MUSIC_PEAK, std::pow(10.0, MUSIC_RMS_DB / 20) * peak(mono) / std::max(rms(mono), 1e-9)));
 }
 
 std::string key_of(const Score& s, const std::string& soundfont) {
     std::ostringstream k;
-    k << "song-v4|" << s.number << '|' << s.loops << '|' << s.bpm << '|' << s.steps << '|' << s.swing << '|' << s.kit << ','
+    k << "song-v5|" << s.number << '|' << s.loops << '|' << s.bpm << '|' << s.steps << '|' << s.swing << '|' << s.kit << ','
       << s.snare_key << ',' << s.hat_key << ',' << s.extra_key << '|' << s.lead_prog << ',' << s.comp_prog << ',' << s.bass_prog
       << ',' << s.pad_prog << '|' << s.lead_octave << s.comp_octave << s.bass_octave << '|' << s.bass << s.bass_len << '|'
-      << s.comp << s.comp_len << s.arpeggio << '|' << s.form << '|' << s.transpose << '|' << (s.ending ? s.ending : "");
+      << s.comp << s.comp_len << s.arpeggio << '|' << s.form << '|' << s.transpose << '|' << (s.ending ? s.ending : "") << '|' << s.mix.lead << ',' << s.mix.bass << ','
+      << s.mix.comp << ',' << s.mix.pad << ',' << s.mix.drums << ',' << s.mix.cymbals << ',' << s.mix.high_pass << ',' << s.mix.a.freq
+      << ',' << s.mix.a.gain_db << ',' << s.mix.b.freq << ',' << s.mix.b.gain_db;
     auto str = [&](const char* p) { k << (p ? p : "-") << ','; };
     for (const Groove& g : s.grooves) str(g.kick), str(g.snare), str(g.hats), str(g.extra);
     for (const Section& x : s.sections) {

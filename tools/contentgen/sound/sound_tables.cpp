@@ -16,6 +16,7 @@
 #include "tools/contentgen/league/league.h"
 #include "tools/contentgen/sound/effects.h"
 #include "tools/contentgen/sound/music.h"
+#include "tools/contentgen/sound/song_spectra.h"
 #include "tools/contentgen/sound/sound_layout.h"
 #include "tools/contentgen/sound/speech.h"
 #include "tools/contentgen/sound/speech_lines.h"
@@ -728,6 +729,9 @@ void SoundContent::lay_out() {
 void SoundContent::write_files() {
     g_.write_file("SND.bin", bank_.bytes());
     const auto& rendered = songs_.all();
+    // Each song as the game decodes it, to be heard and compared.
+    std::vector<std::vector<int16_t>> played;
+    std::vector<std::string> titles;
     for (std::size_t i = 0; i < songs().size(); ++i) {
         const SongInfo& s = songs()[i];
         const std::vector<int16_t>& pcm = rendered[i];
@@ -737,15 +741,17 @@ void SoundContent::write_files() {
         char name[32];
         std::snprintf(name, sizeof name, "MUSIC/SONG_%03d.PCM", s.number);
         g_.write_file(name, bytes);
+        std::vector<int16_t>& out = played.emplace_back(bytes.size() * 2);
+        AdpcmState d;
+        adpcm_decode_music(bytes.data(), out.data(), bytes.size(), d);
+        titles.push_back(std::to_string(s.number));
         if (!g_.listen_dir.empty()) {
-            std::vector<int16_t> out(bytes.size() * 2);
-            AdpcmState d;
-            adpcm_decode_music(bytes.data(), out.data(), bytes.size(), d);
             char wav[64];
             std::snprintf(wav, sizeof wav, "/song_%02d.wav", s.number);
             write_wav(g_.listen_dir + wav, out, MUSIC_RATE);
         }
     }
+    check_songs_apart(played, titles, MUSIC_RATE);
     if (g_.listen_dir.empty()) return;
     // What the game plays: each range decoded and doubled in rate as the
     // effect buffers do. Every effect, and one speech line in twenty.
