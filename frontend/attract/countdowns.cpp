@@ -8,6 +8,7 @@
 #include "content/table_image.h"
 #include "frontend/attract/game_words.h"
 #include "frontend/attract/pages.h"
+#include "frontend/select/select_objects.h"
 #include "frontend/text/text.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
@@ -17,26 +18,25 @@ s32& select_time_up = game_var<s32>("select_time_up");
 
 namespace {
 
-const TableName digits("CountdownDigitList");
-const TableName palettes("PaletteTable");
+const TableName countdown_digits("CountdownDigitList");
 
 constexpr u32 TICK_SOUND = 118;
-constexpr s32 CENTRE_X = 198, NUMBER_Y = 135;
+constexpr s32 NUMBER_CENTRE_X = 198, NUMBER_Y = 135;
 constexpr u32 NUMBER_PALETTE = 568;
 constexpr s32 PLAIN_DEPTH = 20700, FRONT_DEPTH = 30001;
 
-Addr digit(u32 n) { return mem_u32(table_record(digits.name(), n)); }
+Addr countdown_digit(u32 n) { return mem_u32(table_record(countdown_digits.name(), n)); }
 
 void centre(Addr obj) {
     if (!obj) return;
     ObjectRecord& o = obj_record(obj);
-    fx_set_int(o.x, CENTRE_X - static_cast<s32>(o.size & 0xFFFF) / 2);
+    fx_set_int(o.x, NUMBER_CENTRE_X - static_cast<s32>(o.size & 0xFFFF) / 2);
 }
 
 // The number object showing 10 into r13 (0 with the pool empty).
 void create_number(s32 depth) {
-    R[13] = new_object(digit(10), CENTRE_X, NUMBER_Y, depth, SCREEN_FIXED_FLAGS, TEXT_GLYPH_ID,
-                       table_record(palettes.name(), NUMBER_PALETTE));
+    R[13] = new_object(countdown_digit(10), NUMBER_CENTRE_X, NUMBER_Y, depth, SCREEN_FIXED_FLAGS, TEXT_GLYPH_ID,
+                       palette_entry(NUMBER_PALETTE));
     centre(R[13]);
 }
 void delete_number() {
@@ -59,7 +59,7 @@ void show_number(u32 n) {
     const u32 r0 = R[0], r1 = R[1];
     R[0] = R[13];
     obj_show();
-    R[0] = digit(n);
+    R[0] = countdown_digit(n);
     R[1] = obj_record(R[13]).draw_control;
     obj_set_image();
     R[0] = r0;

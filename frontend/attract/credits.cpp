@@ -3,6 +3,7 @@
 #include "content/table_image.h"
 #include "frontend/attract/pages.h"
 #include "frontend/records/record_text.h"
+#include "frontend/select/select_objects.h"
 #include "frontend/text/text.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
@@ -16,13 +17,12 @@ namespace {
 const TableName credits_layout("CreditsLayout");
 const TableName order_a("CreditsPageListA");
 const TableName order_b("CreditsPageListB");
-const TableName heading_style("CreditsHeadingStyle");
+const TableName credits_heading_style("CreditsHeadingStyle");
 const TableName role_style("CreditsRoleStyle");
 const TableName name_style("CreditsNameStyle");
 const TableName photo_name_style("PhotoNameStyle");
 const TableName music_list_style("MusicListStyle");
 const TableName small_print_style("MusicSmallPrintStyle");
-const TableName glob("GlobImageTable");
 
 #pragma pack(push, 1)
 struct CreditsPage {
@@ -47,11 +47,9 @@ static_assert(sizeof(CreditsPage) == 20 && sizeof(PhotoEntry) == 12 && sizeof(Ph
 
 enum Kind : s16 { TWO_COLUMN = 0, PHOTOS = 1, LIST = 2, MUSIC = 3, END = 4000 };
 
-constexpr u32 PHOTO_FRAME = 2304;
 constexpr s32 PHOTO_DEPTH = 500, FRAME_DEPTH = 400;
 constexpr u32 PHOTO_FLAGS = 0xA802;
 constexpr s32 CREDITS_LINE_STEP = 22, SMALL_PRINT_LINE_STEP = 17;
-constexpr u32 LIST_END = 4000;
 
 void print_in(Addr style, s32 y, s32 line_step, Addr text, Justify j) {
     load_style(style);
@@ -66,7 +64,7 @@ void photo_page(Addr list, s32 line_step) {
         const PhotoEntry& e = mem_cref<PhotoEntry>(at);
         const s32 x = fx_int(e.x), y = fx_int(e.y);
         new_object(e.image, x, y, PHOTO_DEPTH, PHOTO_FLAGS, PAGE_OBJECT_ID);
-        new_object(table_record(glob.name(), PHOTO_FRAME), x - 25, y - 10, FRAME_DEPTH, PHOTO_FLAGS, PAGE_OBJECT_ID);
+        new_object(glob_image(PHOTO_FRAME), x - 25, y - 10, FRAME_DEPTH, PHOTO_FLAGS, PAGE_OBJECT_ID);
     }
     for (at += 4; mem_u32(at) != LIST_END; at += sizeof(PhotoName)) {
         const PhotoName& n = mem_cref<PhotoName>(at);
@@ -78,8 +76,8 @@ void photo_page(Addr list, s32 line_step) {
     }
 }
 
-void print_page(const CreditsPage& p) {
-    page_heading(p.heading, heading_style.addr());
+void print_credits_page(const CreditsPage& p) {
+    page_heading(p.heading, credits_heading_style.addr());
     switch (p.kind) {
     case TWO_COLUMN:
         print_in(role_style.addr(), p.y, CREDITS_LINE_STEP, p.first, Justify::centre);
@@ -130,7 +128,7 @@ STRETCH(attract_credits_next) {
         obj_delete_masked();
         return proc_return();
     }
-    print_page(p);
+    print_credits_page(p);
     display_enabled = 1;
     return proc_sleep(2, attract_credits_held);
 }

@@ -22,7 +22,7 @@ constexpr CodeRef MATCH_START = code_ref("match_start");
 constexpr CodeRef MATCH_CLEANUP = code_ref("match_cleanup_stub");
 constexpr u32 DEMO_POLLS = 1620;  // a poll every 2 ticks: 3240 ticks
 
-u32 random_upto(u32 n) {
+u32 rand_upto_r0(u32 n) {
     R[0] = n;
     rand_upto();
     return R[0];
@@ -31,7 +31,7 @@ u32 random_upto(u32 n) {
 }  // namespace
 
 STRETCH(demo_music_play) {
-    R[0] = mem_u32(table_record(demo_music.name(), random_upto(3)));
+    R[0] = mem_u32(table_record(demo_music.name(), rand_upto_r0(3)));
     snd_call();
     return proc_kill_self();
 }
@@ -72,8 +72,8 @@ STRETCH(attract_demo_game) {
     powerup_shot_percent = 0;
     no_catchup = 0;
     for (s32& h : hidden_char_index) h = -1;
-    team_choice[0] = static_cast<s32>(random_upto(28));
-    do team_choice[1] = static_cast<s32>(random_upto(28));
+    team_choice[0] = static_cast<s32>(rand_upto_r0(28));
+    do team_choice[1] = static_cast<s32>(rand_upto_r0(28));
     while (team_choice[1] == team_choice[0]);
     const bool rooftop = ++demo_count >= 10;
     if (rooftop) demo_count = 0;

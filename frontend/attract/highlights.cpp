@@ -3,6 +3,7 @@
 #include "content/table_image.h"
 #include "frontend/attract/pages.h"
 #include "frontend/records/record_text.h"
+#include "frontend/select/select_objects.h"
 #include "frontend/widgets/widgets.h"
 #include "frontend/text/text.h"
 #include "runtime/game_globals.h"
@@ -12,16 +13,13 @@
 
 namespace {
 
-const TableName page_layout("HighlightsPageLayout");
 const TableName words("HighlightWordList");
 const TableName title_text("HighlightsTitleText");
-const TableName title_style("HighlightsTitleStyle");
+const TableName highlights_title_style("HighlightsTitleStyle");
 const TableName upper_style("HighlightsUpperStyle");
 const TableName lower_style("HighlightsLowerStyle");
-const TableName palettes("PaletteTable");
 
 constexpr u32 WORD_ID = 0x708;
-constexpr u32 LIST_END = 4000;
 constexpr u32 FLASH_PALETTE = 5, WORD_PALETTE = 568;
 constexpr u32 FLASH_LIST_SIZE = 64;
 
@@ -29,7 +27,7 @@ constexpr u32 FLASH_LIST_SIZE = 64;
 const Addr highlight_word_list = game_block("highlight_word_list", 4 * (FLASH_LIST_SIZE + 1));
 
 void colour_words(u32 palette) {
-    const Addr colours = table_record(palettes.name(), palette) + 2;
+    const Addr colours = palette_entry(palette) + 2;
     for (Addr at = highlight_word_list; mem_u32(at); at += 4) obj_record(mem_u32(at)).palette = colours;
 }
 
@@ -100,11 +98,11 @@ STRETCH(attract_highlights_shown) {
     return jump(attract_highlights_pair);
 }
 STRETCH(attract_highlights_built) {
-    screen_layout = page_layout.addr();
+    screen_layout = highlights_page_layout.addr();
     screen_layout_build();
     R[0] = 1;
     frontend_backdrop();
-    load_style(title_style.addr());
+    load_style(highlights_title_style.addr());
     print_text(title_text.addr(), Justify::centre);
     display_enabled = 1;
     return proc_sleep(2, attract_highlights_shown);

@@ -7,6 +7,7 @@
 #include "frontend/records/record_text.h"
 #include "frontend/text/text.h"
 #include "frontend/widgets/widgets.h"
+#include "game/rules/clock.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
 #include "runtime/random.h"
@@ -21,11 +22,11 @@ namespace {
 
 const TableName tips_layout("TipsPageLayout");
 const TableName info_layout("InfoPageLayout");
-const TableName heading_text("TipsHeadingText");
-const TableName heading_style("TipsHeadingStyle");
-const TableName title_style("TipTitleStyle");
+const TableName tips_heading_text("TipsHeadingText");
+const TableName tips_heading_style("TipsHeadingStyle");
+const TableName tip_title_style("TipTitleStyle");
 const TableName body_style("TipBodyStyle");
-const TableName titles("TipTitleList");
+const TableName tip_titles("TipTitleList");
 const TableName bodies("TipBodyList");
 const TableName info_heading("InfoHeadingText");
 const TableName info_thanks("InfoThanksText");
@@ -35,7 +36,6 @@ const TableName info_text_style("InfoTextStyle");
 const TableName matchup_close("MatchupCloseWipeList");
 const TableName standard_open("StandardOpenWipeList");
 
-constexpr u32 EXIT_SOUND = 131;
 constexpr u32 TIPS = 45;
 constexpr s32 TIP_LINE_STEP = 16, INFO_LINE_STEP = 13;
 constexpr s32 OVERLAY_PHASE = 4;
@@ -46,7 +46,6 @@ constexpr CodeRef QUARTER_BUYIN = code_ref("end_of_quarter_buyin");
 constexpr CodeRef HUD_CENTRE_PIECE = code_ref("create_hud_centre_piece");
 constexpr CodeRef REBUILD_PANELS = code_ref("rebuild_queued_panels");
 constexpr CodeRef REFRESH_PANELS = code_ref("refresh_changed_panels");
-constexpr u32 HUD_CENTRE_ID = 0x2089;
 
 u32 link_of(Addr a) { return mem_u32(a); }
 void set_link(Addr a, u32 v) { set_u32(a, v); }
@@ -235,14 +234,14 @@ STRETCH(coaching_tips_page) {
     start_colour_cycle();
     R[0] = 1;
     frontend_backdrop();
-    load_style(heading_style.addr());
+    load_style(tips_heading_style.addr());
     text_state.line_step = TIP_LINE_STEP;
-    print_text(heading_text.addr(), Justify::centre);
+    print_text(tips_heading_text.addr(), Justify::centre);
     R[0] = TIPS - 1;
     rand_upto();
     const u32 k = R[0];
-    load_style(title_style.addr());
-    print_text(mem_u32(table_record(titles.name(), k)), Justify::centre);
+    load_style(tip_title_style.addr());
+    print_text(mem_u32(table_record(tip_titles.name(), k)), Justify::centre);
     load_style(body_style.addr());
     print_text(mem_u32(table_record(bodies.name(), k)), Justify::left);
     display_enabled = 1;
@@ -325,7 +324,7 @@ STRETCH(create_info_build) {
     screen_layout_build();
     R[0] = 1;
     frontend_backdrop();
-    load_style(heading_style.addr());
+    load_style(tips_heading_style.addr());
     print_text(info_heading.addr(), Justify::centre);
     load_style(info_heading_style.addr());
     print_text(info_thanks.addr(), Justify::centre);

@@ -5,6 +5,7 @@
 #include "frontend/attract/pages.h"
 #include "frontend/records/record_tables.h"
 #include "frontend/records/record_text.h"
+#include "frontend/select/select_objects.h"
 #include "frontend/widgets/widgets.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
@@ -14,10 +15,6 @@
 
 namespace {
 
-const TableName sound_calls("SoundCallTable");
-const TableName palettes("PaletteTable");
-
-constexpr u32 EXIT_SOUND = 131;
 constexpr u32 CYCLE_SOURCE = 1464;
 constexpr u32 CYCLE_BYTES = 0x011F303F;  // colours 1-31 of 48 run over a cycle of 63
 constexpr u32 CYCLE_TICKS = 2;
@@ -32,7 +29,7 @@ struct SavedRegisters {
 
 void play_sound_entry(u32 n) {
     const u32 r0 = R[0];
-    R[0] = table_record(sound_calls.name(), n);
+    R[0] = table_record(sound_call_table.name(), n);
     snd_call();
     R[0] = r0;
 }
@@ -138,5 +135,5 @@ void page_heading(Addr heading, Addr style) {
 
 void start_colour_cycle() {
     start_process(PAGE_COMPANION_ID, palette_cycle_process, CYCLE_BYTES, cycle_palette,
-                  table_record(palettes.name(), CYCLE_SOURCE), CYCLE_TICKS);
+                  palette_entry(CYCLE_SOURCE), CYCLE_TICKS);
 }

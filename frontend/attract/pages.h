@@ -2,7 +2,16 @@
 // a page short, headings, pictures made safely from a pool that may be
 // empty, and the colour cycle that the credits and tips print in.
 #pragma once
+#include "content/table_image.h"
 #include "runtime/scheduler.h"
+
+// The layout of the highlights and showcase pages.
+inline const TableName highlights_page_layout("HighlightsPageLayout");
+
+// The pages' photo and highlight lists end with this word.
+inline constexpr u32 LIST_END = 4000;
+// SoundCallTable entry of a button that cuts a page short.
+inline constexpr u32 EXIT_SOUND = 131;
 
 // Objects of the pages.
 inline constexpr u32 PAGE_OBJECT_ID = 0x2000;     // logos, photos
@@ -11,6 +20,7 @@ inline constexpr u32 ATTRACT_ROOT_ID = 0x100;
 inline constexpr u32 SCREEN_FIXED_FLAGS = 0xA002; // through its palette, camera not subtracted
 
 // Plays SoundCallTable entry n.
+inline const TableName sound_call_table("SoundCallTable");
 void play_sound_entry(u32 n);
 // Any of the four players holds Shoot, Pass or Turbo; a joined player newly
 // pressed Buy-In. Registers kept.

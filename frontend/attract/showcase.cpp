@@ -3,6 +3,8 @@
 #include "content/table_image.h"
 #include "frontend/attract/pages.h"
 #include "frontend/records/record_text.h"
+#include "frontend/select/select_objects.h"
+#include "frontend/select/select_state.h"
 #include "frontend/text/text.h"
 #include "frontend/widgets/widgets.h"
 #include "runtime/game_globals.h"
@@ -15,19 +17,13 @@ s32& showcase_pass_count = game_var<s32>("showcase_pass_count");
 
 namespace {
 
-const TableName page_layout("HighlightsPageLayout");
-const TableName heading_text("ShowcaseHeadingText");
-const TableName heading_style("ShowcaseHeadingStyle");
+const TableName showcase_heading_text("ShowcaseHeadingText");
+const TableName showcase_heading_style("ShowcaseHeadingStyle");
 const TableName team_style("ShowcaseTeamStyle");
-const TableName team_names("TeamNameTable");
-const TableName team_logos("TeamLogoList");
-const TableName lineup_portraits("LineupPortraitTable");
 const TableName name_banners("ShowcaseNameBannerList");
-const TableName glob("GlobImageTable");
 
 constexpr u32 TEAM_ID = 15, BANNER_ID = 16;
-constexpr u32 LOGO_FRAME = 2657, PHOTO_FRAME = 2304;
-constexpr s32 TEAMS = 29, TEAMS_A_PAGE = 4, PLAYERS = 5;
+constexpr s32 TEAMS_A_PAGE = 4, PLAYERS = 5;
 constexpr u32 LINEUPS_BYTES = 160;  // a team's 20 pairs of portraits
 
 void delete_team() {
@@ -35,7 +31,7 @@ void delete_team() {
     delete_objects(BANNER_ID);
 }
 
-Addr picture(Addr image, s32 x, s32 y, s32 depth, u32 id) {
+Addr showcase_picture(Addr image, s32 x, s32 y, s32 depth, u32 id) {
     return new_object(image, x, y, depth, SCREEN_FIXED_FLAGS, id);
 }
 
@@ -47,15 +43,15 @@ void show_team(s32 t) {
     print_text(mem_u32(names), Justify::centre);
     text_state.cursor_y += 23;
     print_text(mem_u32(names + 4), Justify::centre);
-    picture(mem_u32(table_record(team_logos.name(), static_cast<u32>(t))), 300, 80, 1901, TEAM_ID);
+    showcase_picture(mem_u32(table_record(team_logos.name(), static_cast<u32>(t))), 300, 80, 1901, TEAM_ID);
 }
 
 void show_player(s32 t, s32 k) {
-    picture(table_record(glob.name(), PHOTO_FRAME), -10 + 75 * k, 190, 1900, TEAM_ID);
+    showcase_picture(glob_image(PHOTO_FRAME), -10 + 75 * k, 190, 1900, TEAM_ID);
     const Addr portrait = mem_u32(lineup_portraits.addr() + LINEUPS_BYTES * t + 8 * (4 * k));
-    picture(portrait, 16 + 75 * k, 200, 2000, TEAM_ID);
+    showcase_picture(portrait, 16 + 75 * k, 200, 2000, TEAM_ID);
     const Addr banner = mem_u32(table_record(name_banners.name(), static_cast<u32>(PLAYERS * t + k)));
-    picture(banner, 200 - mem_u16(banner) / 2, 222, 2000, BANNER_ID);
+    showcase_picture(banner, 200 - mem_u16(banner) / 2, 222, 2000, BANNER_ID);
 }
 
 }  // namespace
@@ -100,18 +96,18 @@ STRETCH(attract_showcase_team) {
 }
 STRETCH(attract_team_showcase) {
     page_reset();
-    screen_layout = page_layout.addr();
+    screen_layout = highlights_page_layout.addr();
     screen_layout_build();
     R[0] = 1;
     frontend_backdrop();
-    load_style(heading_style.addr());
+    load_style(showcase_heading_style.addr());
     text_state.line_start = code_ref("kern_next_char");
     text_state.cursor_x = 132;
-    R[5] = heading_text.addr();
+    R[5] = showcase_heading_text.addr();
     print_string();
     display_enabled = 1;
     display_hold_off();
     showcase_pass_count = 0;
-    picture(table_record(glob.name(), LOGO_FRAME), 300, 80, 1900, 0);
+    showcase_picture(glob_image(LOGO_FRAME), 300, 80, 1900, 0);
     return jump(attract_showcase_team);
 }

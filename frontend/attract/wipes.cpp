@@ -27,7 +27,7 @@ constexpr u32 FRAMES_A = 17, FRAMES_B = 18;
 
 WipeStripState& state(u32 i) { return mem_ref<WipeStripState>(wipe_strip_states + i * sizeof(WipeStripState)); }
 Addr item_addr(u32 i) { return wipe_script + 4 + i * sizeof(WipeItem); }
-const WipeItem& item(u32 i) { return mem_cref<WipeItem>(item_addr(i)); }
+const WipeItem& wipe_item(u32 i) { return mem_cref<WipeItem>(item_addr(i)); }
 // Items up to the script's end mark, at most the states there are.
 u32 item_count() {
     u32 n = 0;
@@ -53,7 +53,7 @@ bool strip_on_screen(Addr obj) {
 void create_strips(u32 n) {
     wipe_strip_count = 0;
     for (u32 i = 0; i < n; ++i) {
-        const WipeItem& it = item(i);
+        const WipeItem& it = wipe_item(i);
         const Addr obj = new_object(it.image, it.start_x, it.start_y, STRIP_DEPTH, SCREEN_FIXED_FLAGS, WIPE_STRIP_ID);
         state(i).object = obj;
         if (obj) ++wipe_strip_count;
@@ -72,7 +72,7 @@ void reuse_strips(u32 n) {
 }
 
 void start_strip(u32 i) {
-    const WipeItem& it = item(i);
+    const WipeItem& it = wipe_item(i);
     const WipeStripState& s = state(i);
     if (!s.object) return;
     const s32 travel = it.travel ? it.travel : 1;
@@ -98,7 +98,7 @@ void run_callbacks(u32 n) {
         R[13] = s.object;
         R[15] = wipe_strip_states + i * sizeof(WipeStripState);
         R[25] = item_addr(i);
-        call_routine(item(i).routine);
+        call_routine(wipe_item(i).routine);
     }
     R[13] = r13;
     R[15] = r15;
@@ -120,7 +120,7 @@ s32 check_arrivals(u32 n) {
             ++arrived;
             continue;
         }
-        const WipeItem& it = item(i);
+        const WipeItem& it = wipe_item(i);
         if (!reached(o.x, o.x_velocity, it.end_x) || !reached(o.y, o.y_velocity, it.end_y)) continue;
         o.x_velocity = o.y_velocity = 0;
         o.x = fx_make(it.end_x);
@@ -185,8 +185,8 @@ STRETCH(wipe_run) {
     if (reuse) reuse_strips(n);
     else create_strips(n);
     for (u32 i = 0; i < n; ++i) {
-        state(i).delay = item(i).delay;
-        state(i).frame = item(i).first_frame;
+        state(i).delay = wipe_item(i).delay;
+        state(i).frame = wipe_item(i).first_frame;
     }
     return proc_sleep(1, wipe_tick);
 }

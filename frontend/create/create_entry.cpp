@@ -22,8 +22,7 @@ namespace {
 const TableName confirm_move_sounds("CreateConfirmMoveSoundList");
 const TableName confirm_sounds("CreateConfirmSoundList");
 
-constexpr u32 COUNTDOWN_ID = 0x156;
-constexpr s32 FIRST_REPEAT = 22, NEXT_REPEAT = 15, CONFIRM_TICKS = 265;
+constexpr s32 CONFIRM_TICKS = 265;
 constexpr s32 ROW_CENTRE = 185;
 constexpr u32 REFUSAL_SOUND = 442;
 
@@ -151,14 +150,14 @@ STRETCH(create_entry_tick) {
         R[0] = s;
         entry_routine("entry_move_cursor");
         entry_routine("entry_place_cursor");
-        R[26] = FIRST_REPEAT;
+        R[26] = ENTRY_FIRST_REPEAT;
     } else {
         entry_routine("entry_place_cursor");
         if (--R[26] == 0) {
             R[0] = create_held_stick();
             entry_routine("entry_move_cursor");
             entry_routine("entry_place_cursor");
-            R[26] = NEXT_REPEAT;
+            R[26] = ENTRY_NEXT_REPEAT;
         }
     }
     return jump(create_entry_loop);
@@ -166,7 +165,7 @@ STRETCH(create_entry_tick) {
 STRETCH(create_entry_loop) { return proc_sleep(1, create_entry_tick); }
 
 STRETCH(create_entry_begin) {
-    R[26] = FIRST_REPEAT;
+    R[26] = ENTRY_FIRST_REPEAT;
     return jump(create_entry_loop);
 }
 STRETCH(create_entry_start) {
@@ -222,7 +221,7 @@ STRETCH(create_step_name_pin) {
 
 STRETCH(create_exit_answered) {
     if (R[26] == 0) {
-        R[0] = COUNTDOWN_ID;
+        R[0] = CREATE_COUNTDOWN_ID;
         R[1] = 0xFFFF;
         proc_kill_masked();
         create_player_active = 0;

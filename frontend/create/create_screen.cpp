@@ -7,6 +7,7 @@
 #include "content/image_headers.h"
 #include "content/roster_records.h"
 #include "content/table_image.h"
+#include "frontend/attract/pages.h"
 #include "frontend/attract/wipes.h"
 #include "frontend/create/create_state.h"
 #include "frontend/flow/named_calls.h"
@@ -49,46 +50,35 @@ const TableName menu_items("CreateMenuItemList");
 const TableName menu_flash("CreateMenuFlashList");
 const TableName step_handlers("CreateStepHandlerList");
 const TableName dribble("PreviewDribbleList");
-const TableName digits("CreateDigitList");
-const TableName head_table("CreatedHeadTable");
+const TableName create_digits("CreateDigitList");
 
-constexpr u32 FIXED = 0xA002;
-constexpr u32 COUNTDOWN_ID = 0x156;
-constexpr u32 LABEL_PALETTE = 497, LABEL_LIT = 496, FRAME_PALETTE = 509, FRAME_LIT = 508;
+constexpr u32 MENU_LABEL_PALETTE = 497, MENU_LABEL_LIT = 496, MENU_FRAME_PALETTE = 509, MENU_FRAME_LIT = 508;
 constexpr s32 PREVIEW_DEPTH = 1384, BALL_DEPTH = 1389, FLOOR_Y = 165, GRAVITY = 0x2600;
 constexpr u32 MODEL = 0x8042, BALL_UNSCALED = 0x1000;
-constexpr u32 HEAD_VIEW = 5;
 
 const MenuItem& item(int i) { return mem_cref<MenuItem>(menu_items.addr() + sizeof(MenuItem) * static_cast<u32>(i)); }
 
-Addr head_view(s32 head) { return mem_u32(mem_u32(head_table.addr() + 4 * static_cast<u32>(head)) + 4 * HEAD_VIEW); }
-
 void delete_ids(std::initializer_list<u32> ids) {
     for (u32 id : ids) delete_id(id);
-}
-void kill_processes(u32 id) {
-    R[0] = id;
-    R[1] = 0xFFFF;
-    proc_kill_masked();
 }
 
 // --- The clock ------------------------------------------------------------------------
 
 u32 (&clock_objects)[4] = game_var<u32[4]>("create_clock_objects");  // minutes, colon, tens, units
 
-Addr digit(s32 d) { return create_list_image(digits.name(), d); }
+Addr digit(s32 d) { return create_list_image(create_digits.name(), d); }
 
 void show_seconds() {
-    set_image(clock_objects[2], digit(countdown_seconds / 10), FIXED);
-    set_image(clock_objects[3], digit(countdown_seconds % 10), FIXED);
+    set_image(clock_objects[2], digit(countdown_seconds / 10), SCREEN_FIXED_FLAGS);
+    set_image(clock_objects[3], digit(countdown_seconds % 10), SCREEN_FIXED_FLAGS);
 }
 
 void create_show_clock() {
-    make_object(create_picture(CreatePicture::clock_frame), 293, 9, 1400, FIXED, CreateId::CLOCK);
-    clock_objects[0] = make_object(digit(countdown_minutes), 311, 7, 1600, FIXED, CreateId::CLOCK);
-    clock_objects[1] = make_object(digit(10), 324, 7, 1600, FIXED, CreateId::CLOCK);
-    clock_objects[2] = make_object(digit(0), 338, 7, 1600, FIXED, CreateId::CLOCK);
-    clock_objects[3] = make_object(digit(0), 356, 7, 1600, FIXED, CreateId::CLOCK);
+    make_object(create_picture(CreatePicture::clock_frame), 293, 9, 1400, SCREEN_FIXED_FLAGS, CreateId::CLOCK);
+    clock_objects[0] = make_object(digit(countdown_minutes), 311, 7, 1600, SCREEN_FIXED_FLAGS, CreateId::CLOCK);
+    clock_objects[1] = make_object(digit(10), 324, 7, 1600, SCREEN_FIXED_FLAGS, CreateId::CLOCK);
+    clock_objects[2] = make_object(digit(0), 338, 7, 1600, SCREEN_FIXED_FLAGS, CreateId::CLOCK);
+    clock_objects[3] = make_object(digit(0), 356, 7, 1600, SCREEN_FIXED_FLAGS, CreateId::CLOCK);
     show_seconds();
 }
 
@@ -123,7 +113,7 @@ STRETCH(countdown_step) {
         create_player_active = 0;
         return proc_kill_self();
     }
-    set_image(clock_objects[0], digit(countdown_minutes), FIXED);
+    set_image(clock_objects[0], digit(countdown_minutes), SCREEN_FIXED_FLAGS);
     if (countdown_minutes == 0) hide(clock_objects[0]);
     countdown_seconds = 59;
     show_seconds();
@@ -204,22 +194,22 @@ ROUTINE(create_show_menu) {
     for (int i = 0; i < 8; ++i) {
         const MenuItem& m = item(i);
         const s32 x = fx_int(m.x), y = fx_int(m.y);
-        create_menu_frame_objects[i][0] = make_object(m.left_frame, x, y, 7, FIXED, CreateId::MENU);
-        create_menu_frame_objects[i][1] = make_object(m.right_frame, x, y, 7, FIXED, CreateId::MENU);
-        create_menu_label_objects[i] = make_object(m.label_bar, x, y, 10, FIXED, CreateId::MENU, palette_entry(LABEL_PALETTE));
-        create_menu_word_objects[i] = make_object(m.word, x, fx_int(m.word_y), 15, FIXED, CreateId::MENU);
+        create_menu_frame_objects[i][0] = make_object(m.left_frame, x, y, 7, SCREEN_FIXED_FLAGS, CreateId::MENU);
+        create_menu_frame_objects[i][1] = make_object(m.right_frame, x, y, 7, SCREEN_FIXED_FLAGS, CreateId::MENU);
+        create_menu_label_objects[i] = make_object(m.label_bar, x, y, 10, SCREEN_FIXED_FLAGS, CreateId::MENU, palette_entry(MENU_LABEL_PALETTE));
+        create_menu_word_objects[i] = make_object(m.word, x, fx_int(m.word_y), 15, SCREEN_FIXED_FLAGS, CreateId::MENU);
     }
 }
 
 ROUTINE(create_highlight_menu_labels) {
     for (int i = 0; i < 8; ++i)
-        if (const Addr o = create_menu_label_objects[i]) obj_record(o).palette = palette_entry(i == create_step ? LABEL_LIT : LABEL_PALETTE) + 2;
+        if (const Addr o = create_menu_label_objects[i]) obj_record(o).palette = palette_entry(i == create_step ? MENU_LABEL_LIT : MENU_LABEL_PALETTE) + 2;
 }
 
 ROUTINE(create_highlight_menu_frames) {
     for (int i = 0; i < 8; ++i)
         for (u32 o : create_menu_frame_objects[i])
-            if (o) obj_record(o).palette = palette_entry(i == create_step ? FRAME_LIT : FRAME_PALETTE) + 2;
+            if (o) obj_record(o).palette = palette_entry(i == create_step ? MENU_FRAME_LIT : MENU_FRAME_PALETTE) + 2;
 }
 
 namespace {
@@ -301,7 +291,7 @@ STRETCH(create_main_process) {
     create_show_side_panels();
     create_show_panel_backdrop();
     create_show_corner_animation();
-    proc_spawn(COUNTDOWN_ID, countdown_process);
+    proc_spawn(CREATE_COUNTDOWN_ID, countdown_process);
     R[25] = static_cast<u32>(st.player);
     return call(create_name_pin_entry, create_main_entered);
 }

@@ -5,6 +5,7 @@
 // the panel flicker, the corner animation and the blinking texts. Each
 // creates its pictures or prints its text and removes them again by ID.
 #include "content/table_image.h"
+#include "frontend/attract/pages.h"
 #include "frontend/create/create_state.h"
 #include "frontend/records/record_text.h"
 #include "frontend/select/select_objects.h"
@@ -45,17 +46,10 @@ const TableName panel_bars("CreatePanelBarList");
 const TableName quadrants("CreatePanelQuadrantList");
 const TableName corner_frames("CreateCornerFrameList");
 const TableName uniform_words("CreateUniformWordList");
-const TableName nickname_words("NicknameWordList");
 
-constexpr u32 FIXED = 0xA002, MIRROR_X = 0xA012, MIRROR_Y = 0xA022;
+constexpr u32 MIRROR_X = 0xA012, MIRROR_Y = 0xA022;
 constexpr u32 BLINK_ID = 0x162, CORNER_ID = 0x154, COUNTER_PROCESS_ID = 0x6D;
 constexpr u32 CHOSEN_PALETTE = 666, PLAIN_PALETTE = 436, BLINK_A = 436, BLINK_B = 543;
-
-void kill_processes(u32 id) {
-    R[0] = id;
-    R[1] = 0xFFFF;
-    proc_kill_masked();
-}
 
 // Prints a string of the tables in a style, centred, with a glyph ID.
 void print_styled(const char* style, const char* text, u32 glyph_id, s32 line_step = 10) {
@@ -72,7 +66,7 @@ void show_list(const char* list, u32 stride, s32 top, u32 id) {
     for (s32 r = 0; r < 11; ++r) {
         const Addr image = mem_u32(table_addr(list) + stride * static_cast<u32>(top + r));
         const s32 y = 106 + 11 * r + (r == 5 ? 2 : r > 5 ? 4 : 0);
-        make_object(image, 150, y, 2000, FIXED, id, palette_entry(r == 5 ? CHOSEN_PALETTE : PLAIN_PALETTE));
+        make_object(image, 150, y, 2000, SCREEN_FIXED_FLAGS, id, palette_entry(r == 5 ? CHOSEN_PALETTE : PLAIN_PALETTE));
     }
 }
 
@@ -88,16 +82,16 @@ void set_arrow(Addr obj) {
 ROUTINE(create_print_title) { print_styled("CreateTitleStyle", "CreateTitleText", CreateId::TITLE); }
 
 ROUTINE(create_show_panel_frame) {
-    make_object(picture(CreatePicture::side_piece), 107, 34, 50, FIXED, CreateId::PANEL);
+    make_object(picture(CreatePicture::side_piece), 107, 34, 50, SCREEN_FIXED_FLAGS, CreateId::PANEL);
     make_object(picture(CreatePicture::side_piece), 260, 34, 50, MIRROR_X, CreateId::PANEL);
-    make_object(picture(CreatePicture::strip14), 112, 39, 50, FIXED, CreateId::PANEL);
+    make_object(picture(CreatePicture::strip14), 112, 39, 50, SCREEN_FIXED_FLAGS, CreateId::PANEL);
 }
 
 ROUTINE(create_show_side_panels) {
-    make_object(picture(CreatePicture::box131), 269, 178, 10, FIXED, 0);
-    make_object(picture(CreatePicture::piece12), 269, 178, 15, FIXED, 0);
-    make_object(picture(CreatePicture::strip14), 269, 178, 15, FIXED, 0);
-    make_object(picture(CreatePicture::box130), 269, 138, 10, FIXED, 0);
+    make_object(picture(CreatePicture::box131), 269, 178, 10, SCREEN_FIXED_FLAGS, 0);
+    make_object(picture(CreatePicture::piece12), 269, 178, 15, SCREEN_FIXED_FLAGS, 0);
+    make_object(picture(CreatePicture::strip14), 269, 178, 15, SCREEN_FIXED_FLAGS, 0);
+    make_object(picture(CreatePicture::box130), 269, 138, 10, SCREEN_FIXED_FLAGS, 0);
 }
 
 // The centre panel alternates between x 111 and x 112 with the parity of
@@ -120,7 +114,7 @@ ROUTINE(create_show_panel_backdrop) {
     for (u32 c = 0; c < 2; ++c)
         for (u32 q = 0; q < 4; ++q)
             create_panel_copies[c][q] = make_object(create_list_image(quadrants.name(), static_cast<s32>(q)),
-                                                    111 + static_cast<s32>(c), 42, 5, FIXED, CreateId::PANEL);
+                                                    111 + static_cast<s32>(c), 42, 5, SCREEN_FIXED_FLAGS, CreateId::PANEL);
     for (u32 o : create_panel_copies[1]) hide(o);
     proc_spawn(0, create_panel_flicker_start);
 }
@@ -128,7 +122,7 @@ ROUTINE(create_show_panel_backdrop) {
 // r25 = the frame shown.
 STRETCH(create_corner_animation_process) {
     R[25] = (R[25] + 1) % 16;
-    set_image(create_corner_object, create_list_image(corner_frames.name(), static_cast<s32>(R[25])), FIXED);
+    set_image(create_corner_object, create_list_image(corner_frames.name(), static_cast<s32>(R[25])), SCREEN_FIXED_FLAGS);
     return proc_sleep(6, create_corner_animation_process);
 }
 STRETCH(create_corner_animation_start) {
@@ -137,7 +131,7 @@ STRETCH(create_corner_animation_start) {
 }
 
 ROUTINE(create_show_corner_animation) {
-    create_corner_object = make_object(create_list_image(corner_frames.name(), 0), 296, 0, 1, FIXED, CreateId::CORNER);
+    create_corner_object = make_object(create_list_image(corner_frames.name(), 0), 296, 0, 1, SCREEN_FIXED_FLAGS, CreateId::CORNER);
     proc_spawn(CORNER_ID, create_corner_animation_start);
 }
 
@@ -145,33 +139,33 @@ ROUTINE(create_show_corner_animation) {
 
 void create_show_panel_bar(u32 layout) {
     const Addr e = panel_bars.addr() + 8 * layout;
-    make_object(picture(CreatePicture::panel_bar), mem_s32(e + 4), mem_s32(e), 15, FIXED, CreateId::PAGE);
+    make_object(picture(CreatePicture::panel_bar), mem_s32(e + 4), mem_s32(e), 15, SCREEN_FIXED_FLAGS, CreateId::PAGE);
 }
 
 ROUTINE(create_show_head_frame) {
-    make_object(picture(CreatePicture::strip14), 112, 81, 20, FIXED, CreateId::PAGE);
-    make_object(picture(CreatePicture::box47), 112, 95, 20, FIXED, CreateId::PAGE);
-    make_object(picture(CreatePicture::box67), 112, 156, 20, FIXED, CreateId::PAGE);
-    make_object(picture(CreatePicture::strip14), 112, 223, 40, FIXED, CreateId::PAGE);
-    make_object(picture(CreatePicture::strip17), 112, 141, 50, FIXED, CreateId::PAGE);
+    make_object(picture(CreatePicture::strip14), 112, 81, 20, SCREEN_FIXED_FLAGS, CreateId::PAGE);
+    make_object(picture(CreatePicture::box47), 112, 95, 20, SCREEN_FIXED_FLAGS, CreateId::PAGE);
+    make_object(picture(CreatePicture::box67), 112, 156, 20, SCREEN_FIXED_FLAGS, CreateId::PAGE);
+    make_object(picture(CreatePicture::strip14), 112, 223, 40, SCREEN_FIXED_FLAGS, CreateId::PAGE);
+    make_object(picture(CreatePicture::strip17), 112, 141, 50, SCREEN_FIXED_FLAGS, CreateId::PAGE);
 }
 
 ROUTINE(create_show_list_frame) {
-    make_object(picture(CreatePicture::list_strip), 112, 97, 200, FIXED, CreateId::PAGE);
-    make_object(picture(CreatePicture::list_bar), 131, 161, 200, FIXED, CreateId::PAGE);
+    make_object(picture(CreatePicture::list_strip), 112, 97, 200, SCREEN_FIXED_FLAGS, CreateId::PAGE);
+    make_object(picture(CreatePicture::list_bar), 131, 161, 200, SCREEN_FIXED_FLAGS, CreateId::PAGE);
 }
 
 ROUTINE(create_show_uniform_list) { show_list(uniform_words.name(), 4, create_uniform_top, CreateId::UNIFORMS); }
 ROUTINE(create_show_nickname_list) { show_list(nickname_words.name(), 8, create_nickname_top, CreateId::NICKNAMES); }
 
-ROUTINE(create_show_arrow_left) { set_arrow(make_object(picture(CreatePicture::arrow_side), 152, 143, 400, FIXED, CreateId::PAGE)); }
+ROUTINE(create_show_arrow_left) { set_arrow(make_object(picture(CreatePicture::arrow_side), 152, 143, 400, SCREEN_FIXED_FLAGS, CreateId::PAGE)); }
 ROUTINE(create_show_arrow_right) { set_arrow(make_object(picture(CreatePicture::arrow_side), 214, 143, 400, MIRROR_X, CreateId::PAGE)); }
 ROUTINE(create_show_arrow_up) { set_arrow(make_object(picture(CreatePicture::arrow_down), 115, 161, 400, MIRROR_Y, CreateId::PAGE)); }
-ROUTINE(create_show_arrow_down) { set_arrow(make_object(picture(CreatePicture::arrow_down), 115, 172, 400, FIXED, CreateId::PAGE)); }
+ROUTINE(create_show_arrow_down) { set_arrow(make_object(picture(CreatePicture::arrow_down), 115, 172, 400, SCREEN_FIXED_FLAGS, CreateId::PAGE)); }
 
 ROUTINE(create_show_question_box) {
-    R[15] = make_object(picture(CreatePicture::question_upper), 120, 114, 30, FIXED, CreateId::PAGE);
-    R[13] = make_object(picture(CreatePicture::question_lower), 120, 173, 30, FIXED, CreateId::PAGE);
+    R[15] = make_object(picture(CreatePicture::question_upper), 120, 114, 30, SCREEN_FIXED_FLAGS, CreateId::PAGE);
+    R[13] = make_object(picture(CreatePicture::question_lower), 120, 173, 30, SCREEN_FIXED_FLAGS, CreateId::PAGE);
 }
 
 // --- Printing -------------------------------------------------------------------------

@@ -4,8 +4,11 @@
 // call in one another. The main process runs in NameEntryState data; its
 // player field holds the creating player.
 #pragma once
+#include "content/table_image.h"
 #include "frontend/widgets/name_entry_state.h"
 #include "game/player_record.h"
+#include "runtime/memory.h"
+#include "runtime/registers.h"
 #include "runtime/scheduler.h"
 
 extern s32& create_player_active;
@@ -44,6 +47,18 @@ inline constexpr u32 PRIVILEGE_ROWS = 0x80A, NAME = 0x80B, NICKNAMES = 0x80E, CO
 inline constexpr u32 UNIFORMS = 0x812, CHECKS = 0x911, HINT = 0x91D, PROMPT = 0x207B;
 inline constexpr u32 ENTRY = 0x701, ENTRY_ROWS = 0x711;
 }  // namespace CreateId
+inline constexpr u32 CREATE_COUNTDOWN_ID = 0x156;  // the screen's countdown process
+
+// A created head's pictures, one per view; view 5 is the one the screen shows.
+inline const TableName head_table("CreatedHeadTable");
+inline Addr head_view(s32 head) { return mem_u32(mem_u32(head_table.addr() + 4 * static_cast<u32>(head)) + 4 * 5); }
+
+// Kills the processes of exactly that ID.
+inline void kill_processes(u32 id) {
+    R[0] = id;
+    R[1] = 0xFFFF;
+    proc_kill_masked();
+}
 
 // The main process's data and its creating player.
 NameEntryState& create_entry_state();

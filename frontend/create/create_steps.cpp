@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "content/table_image.h"
+#include "frontend/attract/pages.h"
 #include "frontend/create/create_state.h"
 #include "frontend/records/record_pages.h"
 #include "frontend/records/record_text.h"
@@ -26,23 +27,18 @@ u32 (&create_attribute_bar_objects)[8] = game_var<u32[8]>("create_attribute_bar_
 
 namespace {
 
-const TableName head_table("CreatedHeadTable");
 const TableName portraits("CreatedPortraitList");
 const TableName head_depths("HeadStripDepthList");
-const TableName stat_headers("StatHeaderImageList");
 const TableName attribute_rows("CreateAttributeRowList");
 const TableName attribute_bars("CreateAttributeBarList");
 const TableName tones("CreatePlayerStepSoundList");
 const TableName privilege_rows("PrivilegeItemList");
 const TableName privilege_checks("PrivilegeTickList");
-const TableName nickname_words("NicknameWordList");
 
-constexpr u32 FIXED = 0xA002;
 constexpr u32 ROW_LIT = 471, ROW_PLAIN = 472, PRIVILEGE_LIT = 484, PRIVILEGE_PLAIN = 485;
 constexpr u32 REFUSAL = 442;
 constexpr s32 SEVENTH_PRIVILEGE_POINTS = 60;
 
-Addr head_view(s32 head) { return mem_u32(mem_u32(head_table.addr() + 4 * static_cast<u32>(head)) + 4 * 5); }
 Addr portrait(s32 head) { return mem_u32(portraits.addr() + 4 * static_cast<u32>(head)); }
 
 s32* attribute(int row) {
@@ -93,7 +89,7 @@ ROUTINE(create_update_head_chooser) {
         R[2] = head_view(create_head_top + k);
         if (R[13]) create_set_head_image();
     }
-    if (create_portrait_object) set_image_and_palette(create_portrait_object, portrait(create_head_top + 2), FIXED);
+    if (create_portrait_object) set_image_and_palette(create_portrait_object, portrait(create_head_top + 2), SCREEN_FIXED_FLAGS);
     R[13] = kept[0], R[2] = kept[1];
 }
 
@@ -105,9 +101,9 @@ ROUTINE(create_update_preview_head) {
 ROUTINE(create_show_head_chooser) {
     for (s32 k = 0; k < 5; ++k)
         create_head_objects[k] = make_object(head_view(create_head_top + k), 127 + 28 * k, 132,
-                                             mem_s32(head_depths.addr() + 4 * static_cast<u32>(5 - k)), FIXED, CreateId::PAGE);
-    make_object(mem_u32(stat_headers.addr() + 4 * static_cast<u32>(create_player_number())), 144, 222, 82, FIXED, CreateId::PAGE);
-    create_portrait_object = make_object(portrait(create_head_top + 2), 159, 222, 80, FIXED, CreateId::PAGE);
+                                             mem_s32(head_depths.addr() + 4 * static_cast<u32>(5 - k)), SCREEN_FIXED_FLAGS, CreateId::PAGE);
+    make_object(mem_u32(stat_headers.addr() + 4 * static_cast<u32>(create_player_number())), 144, 222, 82, SCREEN_FIXED_FLAGS, CreateId::PAGE);
+    create_portrait_object = make_object(portrait(create_head_top + 2), 159, 222, 80, SCREEN_FIXED_FLAGS, CreateId::PAGE);
 }
 
 ROUTINE(create_print_head_label) {
@@ -204,14 +200,14 @@ ROUTINE(create_show_attribute_rows) {
     for (u32 i = 0; i < 8; ++i) {
         const Addr e = attribute_rows.addr() + 12 * i;
         const s32 y = fx_int(mem_s32(e));
-        create_attribute_row_objects[i][0] = make_object(mem_u32(e + 4), 185, y, 15, FIXED, CreateId::PAGE);
-        create_attribute_row_objects[i][1] = make_object(mem_u32(e + 8), 185, y, 15, FIXED, CreateId::PAGE);
+        create_attribute_row_objects[i][0] = make_object(mem_u32(e + 4), 185, y, 15, SCREEN_FIXED_FLAGS, CreateId::PAGE);
+        create_attribute_row_objects[i][1] = make_object(mem_u32(e + 8), 185, y, 15, SCREEN_FIXED_FLAGS, CreateId::PAGE);
     }
 }
 ROUTINE(create_show_attribute_bars) {
     for (s32 i = 0; i < 8; ++i)
         create_attribute_bar_objects[i] = make_object(create_list_image(attribute_bars.name(), 1), 173, 108 + 17 * i, 25,
-                                                      FIXED, CreateId::PAGE);
+                                                      SCREEN_FIXED_FLAGS, CreateId::PAGE);
 }
 ROUTINE(create_update_attribute_bars) {
     for (int i = 0; i < 8; ++i)
@@ -298,15 +294,15 @@ ROUTINE(create_show_privilege_rows) {
         const Addr e = privilege_rows.addr() + 16 * k;
         const Addr pal = palette_entry((create_privilege_cursor >> k) & 1 ? PRIVILEGE_LIT : PRIVILEGE_PLAIN);
         const s32 x = fx_int(mem_s32(e)), y = fx_int(mem_s32(e + 4));
-        make_object(mem_u32(e + 8), x, y, 80, FIXED, CreateId::PRIVILEGE_ROWS, pal);
-        make_object(mem_u32(e + 12), x, y, 80, FIXED, CreateId::PRIVILEGE_ROWS, pal);
+        make_object(mem_u32(e + 8), x, y, 80, SCREEN_FIXED_FLAGS, CreateId::PRIVILEGE_ROWS, pal);
+        make_object(mem_u32(e + 12), x, y, 80, SCREEN_FIXED_FLAGS, CreateId::PRIVILEGE_ROWS, pal);
     }
 }
 ROUTINE(create_delete_privilege_rows) { delete_id(CreateId::PRIVILEGE_ROWS); }
 ROUTINE(create_show_privilege_checks) {
     for (u32 i = 0; i < 7; ++i)
         if (create_privileges & (1 << i))
-            make_object(create_picture(CreatePicture::check_mark), 123, fx_int(mem_s32(privilege_checks.addr() + 4 * i)), 90, FIXED,
+            make_object(create_picture(CreatePicture::check_mark), 123, fx_int(mem_s32(privilege_checks.addr() + 4 * i)), 90, SCREEN_FIXED_FLAGS,
                         CreateId::CHECKS);
 }
 ROUTINE(create_delete_privilege_checks) { delete_id(CreateId::CHECKS); }

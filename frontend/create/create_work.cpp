@@ -48,7 +48,6 @@ const TableName pictures("CreatePictureList");
 const TableName summary_bars("CreateSummaryBarList");
 const TableName height_weight("HeightWeightScaleTable");
 const TableName uniform_choices("UniformChoiceTable");
-const TableName head_table("CreatedHeadTable");
 const TableName head_palettes("CreatedHeadPaletteTable");
 
 constexpr s32 PREVIEW_X = 330, PREVIEW_Y = 162;

@@ -10,6 +10,7 @@
 #include "content/table_image.h"
 #include "frontend/attract/countdowns.h"
 #include "frontend/attract/wipes.h"
+#include "frontend/create/create_state.h"
 #include "frontend/flow/flow_state.h"
 #include "frontend/flow/named_calls.h"
 #include "frontend/records/rankings.h"
@@ -33,9 +34,6 @@
 
 namespace {
 
-// Bound by name: the buy-in screen sets it too.
-s32& name_entry_open = game_var<s32>("name_entry_open");
-
 const TableName code_list("EntryCodeList");
 const TableName grid_images("GridCharImageList");
 const TableName row_images("NameRowImageList");
@@ -50,15 +48,12 @@ const TableName screen("NameEntryScreenLayout");
 constexpr s32 CENTRE_X[4] = {60, 151, 254, 345}, LABEL_X[4] = {54, 150, 248, 344};
 constexpr u32 ENTRY_ID = 0x701, ROWS_BIT = 0x10;
 constexpr u32 MOVE_SOUND = 149, PRESS_SOUND = 153, LIST_SOUND = 130;
-constexpr u32 STAR = 854, DASH = 858, LABEL_IMAGE = 453;
+constexpr u32 PIN_STAR = 854, PIN_DASH = 858, LABEL_IMAGE = 453;
 constexpr u32 CURSOR_BLOCK = 1;
-constexpr s32 CREATE_PHASE = 9;
-constexpr s32 PIN_ROW_Y = 206, CREATE_PIN_ROW_Y = 217, HIDDEN_BIT = 1024;
+constexpr s32 PIN_ROW_Y = 206, CREATE_PIN_ROW_Y = 217;
 constexpr u32 RUB_OUT = 28, END_KEY = 30;
-constexpr s32 FIRST_REPEAT = 22, NEXT_REPEAT = 15;
 constexpr u32 SCREEN_KILL_ID = 0x2700;
 
-NameEntryState& entry() { return proc_data<NameEntryState>(R[28]); }
 PlayerRecord& record_at(Addr a) { return mem_ref<PlayerRecord>(a); }
 
 // Cell i of the current grid: code, x, y.
@@ -81,7 +76,7 @@ void delete_masked(u32 id, u32 ignore) {
 
 // The four PIN marks: stars for the digits entered, dashes for the rest.
 void show_pin_row(NameEntryState& e) {
-    const Addr star = glob_image(STAR), dash = glob_image(DASH);
+    const Addr star = glob_image(PIN_STAR), dash = glob_image(PIN_DASH);
     s32 sum = 7;
     for (int k = 0; k < 4; ++k) sum += pixel_width(6 + k < e.position ? star : dash);
     s32 x = e.centre_x - sum / 2;
@@ -158,7 +153,7 @@ void entry_action(NameEntryState& e) {
 // --- The grid, the cursor and the keys ---------------------------------------------
 
 ROUTINE(entry_build_grid) {
-    NameEntryState& e = entry();
+    NameEntryState& e = entry_state();
     e.cursor_cell = 0;
     const Addr grid = mem_u32(e.grid_list + 4 * static_cast<u32>(e.stage));
     const Addr palette = mem_u32(grid_palettes.addr() + 4 * mem_u16(grid));
@@ -177,7 +172,7 @@ ROUTINE(entry_build_grid) {
 
 // r0 = stick bits: up, down, left, right; no wrap.
 ROUTINE(entry_move_cursor) {
-    NameEntryState& e = entry();
+    NameEntryState& e = entry_state();
     const u32 s = R[0] & 0xF;
     const s32 before = e.cursor_cell;
     if ((s & 3) == 1 && e.cursor_cell - e.columns >= 0) e.cursor_cell -= e.columns;
@@ -191,7 +186,7 @@ ROUTINE(entry_move_cursor) {
 }
 
 ROUTINE(entry_place_cursor) {
-    NameEntryState& e = entry();
+    NameEntryState& e = entry_state();
     const Addr obj = e.cursor_object;
     if (!obj) return;
     const Addr image = picture_of(grid_images, cell_code(e, e.cursor_cell));
@@ -204,13 +199,13 @@ ROUTINE(entry_place_cursor) {
 
 // The byte of the cell under the cursor, at the current position.
 ROUTINE(entry_store_char) {
-    NameEntryState& e = entry();
+    NameEntryState& e = entry_state();
     if (e.position < 0 || e.position > 9) return;
     set_u8(e.record_field + static_cast<u32>(e.position), mem_u8(code_list.addr() + static_cast<u32>(e.cursor_cell)));
 }
 
 ROUTINE(entry_show_current_char) {
-    NameEntryState& e = entry();
+    NameEntryState& e = entry_state();
     if (e.position < 6) {
         const Addr obj = e.name_row[e.position];
         if (!obj) return;
@@ -230,7 +225,7 @@ ROUTINE(entry_create_pin_row) {
     const Addr at = R[1];
     const u32 id = R[7];
     const u32 kept13 = R[13];
-    for (u32 k = 0; k < 4; ++k) set_u32(at + 4 * k, make_object(glob_image(DASH), 21 * static_cast<s32>(k), y, 100, 0xA002, id));
+    for (u32 k = 0; k < 4; ++k) set_u32(at + 4 * k, make_object(glob_image(PIN_DASH), 21 * static_cast<s32>(k), y, 100, 0xA002, id));
     R[13] = kept13;
 }
 
@@ -250,7 +245,7 @@ void show_label(u32 p, u32 id, u32 k) {
 
 ROUTINE(show_entry_label) {
     if (game_phase == CREATE_PHASE) return;
-    const NameEntryState& e = entry();
+    const NameEntryState& e = entry_state();
     show_label(static_cast<u32>(e.player), e.entry_id, static_cast<u32>(e.stage < 3 ? e.stage : 2));
 }
 
@@ -261,7 +256,7 @@ namespace {
 
 STRETCH(entry_press_done) {
     R[26] = ps_pop();
-    entry_action(entry());
+    entry_action(entry_state());
     return proc_return();
 }
 
@@ -269,7 +264,7 @@ STRETCH(entry_press_done) {
 STRETCH(entry_flash_step) {
     const u32 step = ps_pop();
     if (step == 4) return jump(entry_press_done);
-    if (const Addr obj = entry().cursor_object) obj_record(obj).spare = step & 1 ? 0x0202 : 0x0101;
+    if (const Addr obj = entry_state().cursor_object) obj_record(obj).spare = step & 1 ? 0x0202 : 0x0101;
     ps_push(step + 1);
     return proc_sleep(2, entry_flash_step);
 }
@@ -280,7 +275,7 @@ STRETCH(entry_flash_step) {
 // the key's action.
 STRETCH(entry_press_button) {
     ps_push(R[26]);
-    NameEntryState& e = entry();
+    NameEntryState& e = entry_state();
     play_sound_call(PRESS_SOUND + static_cast<u32>(e.player & 3));
     if (e.cursor_object) show(e.cursor_object);
     if (e.position > 5) return jump(entry_press_done);
@@ -312,7 +307,7 @@ Flow entry_finish();
 
 // While the record shows: a player who leaves restarts, the time-up ends.
 bool column_interrupted(Flow& next) {
-    const NameEntryState& e = entry();
+    const NameEntryState& e = entry_state();
     if (!is_human(e)) {
         next = jump(entry_restart);
         return true;
@@ -325,8 +320,8 @@ bool column_interrupted(Flow& next) {
 }
 
 STRETCH(entry_end) {
-    delete_id(entry().entry_id);
-    players_choosing &= ~static_cast<s32>(player_bit(entry()));
+    delete_id(entry_state().entry_id);
+    players_choosing &= ~static_cast<s32>(player_bit(entry_state()));
     return proc_kill_self();
 }
 // r26 = ticks left. The time-up cuts the last wait short: it ends the
@@ -346,9 +341,9 @@ STRETCH(entry_finish) {
 STRETCH(entry_team_list_wait) {
     Flow next = jump(entry_finish);
     if (column_interrupted(next)) return next;
-    if ((switch_held[entry().player & 3] & (SW_SHOOT | SW_PASS | SW_TURBO)) || --R[26] == 0) {
+    if ((switch_held[entry_state().player & 3] & (SW_SHOOT | SW_PASS | SW_TURBO)) || --R[26] == 0) {
         if (R[26] != 0) play_sound_call(LIST_SOUND);
-        delete_id(entry().entry_id);
+        delete_id(entry_state().entry_id);
         return jump(entry_finish);
     }
     return proc_sleep(1, entry_team_list_wait);
@@ -362,7 +357,7 @@ STRETCH(entry_team_list_shown) {
 }
 
 STRETCH(entry_pages_done) {
-    NameEntryState& e = entry();
+    NameEntryState& e = entry_state();
     PlayerRecord& r = record_at(e.record_field);
     if (!record_has_name(r)) {
         std::memset(r.name, 0, sizeof r.name);
@@ -381,7 +376,7 @@ STRETCH(entry_pages_done) {
 }
 
 STRETCH(entry_attach) {
-    NameEntryState& e = entry();
+    NameEntryState& e = entry_state();
     const u32 p = static_cast<u32>(e.player & 3);
     e.record_field = in_game_record(p);
     record_attach();
@@ -394,7 +389,7 @@ STRETCH(entry_attach) {
 }
 
 STRETCH(entry_done) {
-    NameEntryState& e = entry();
+    NameEntryState& e = entry_state();
     if (e.cursor_object) {
         R[0] = e.cursor_object;
         obj_delete();
@@ -406,16 +401,16 @@ STRETCH(entry_done) {
 
 Flow entry_tick();
 STRETCH(entry_pressed) {
-    if (entry().stage == 2) return jump(entry_done);
+    if (entry_state().stage == 2) return jump(entry_done);
     return proc_sleep(1, entry_tick);
 }
 
 // r26 = the stick repeat counter.
 STRETCH(entry_tick) {
-    NameEntryState& e = entry();
+    NameEntryState& e = entry_state();
     if (!is_human(e) || select_time_up) return jump(entry_restart);
     if (wipe_strips_up) {
-        R[26] = FIRST_REPEAT;
+        R[26] = ENTRY_FIRST_REPEAT;
         return proc_sleep(1, entry_tick);
     }
     e.tick_count += 1;
@@ -427,21 +422,21 @@ STRETCH(entry_tick) {
         R[0] = s;
         call_named("entry_move_cursor");
         call_named("entry_place_cursor");
-        R[26] = FIRST_REPEAT;
+        R[26] = ENTRY_FIRST_REPEAT;
     } else {
         call_named("entry_place_cursor");
         if (--R[26] == 0) {
             R[0] = switch_held[p] & 0xF;
             call_named("entry_move_cursor");
             call_named("entry_place_cursor");
-            R[26] = NEXT_REPEAT;
+            R[26] = ENTRY_NEXT_REPEAT;
         }
     }
     return proc_sleep(1, entry_tick);
 }
 
 STRETCH(entry_begin) {
-    NameEntryState& e = entry();
+    NameEntryState& e = entry_state();
     players_choosing |= static_cast<s32>(player_bit(e));
     const u32 rows = e.entry_id | ROWS_BIT;
     const u32 kept13 = R[13];
@@ -458,12 +453,12 @@ STRETCH(entry_begin) {
     call_named("entry_build_grid");
     call_named("show_entry_label");
     call_named("entry_place_cursor");
-    R[26] = FIRST_REPEAT;
+    R[26] = ENTRY_FIRST_REPEAT;
     return proc_sleep(1, entry_tick);
 }
 
 STRETCH(entry_wait_human) {
-    const NameEntryState& e = entry();
+    const NameEntryState& e = entry_state();
     if (!is_human(e)) return proc_sleep(1, entry_wait_human);
     if (select_time_up) return jump(entry_finish);
     if (!name_entry_open) return proc_kill_self();
@@ -473,7 +468,7 @@ STRETCH(entry_wait_human) {
 // The entry starts (and starts over) with an empty name and PIN and no
 // record in use.
 STRETCH(entry_restart) {
-    NameEntryState& e = entry();
+    NameEntryState& e = entry_state();
     const u32 p = static_cast<u32>(e.player & 3);
     players_choosing &= ~static_cast<s32>(1u << p);
     PlayerRecord& r = record_at(in_game_record(p));
@@ -495,7 +490,7 @@ STRETCH(entry_restart) {
 // r25 = player 0-3.
 STRETCH(name_entry_process) {
     proc_declare_data(R[28], sizeof(NameEntryState));
-    NameEntryState& e = entry();
+    NameEntryState& e = entry_state();
     std::memset(&e, 0, sizeof e);
     e.player = static_cast<s32>(R[25] & 3);
     return jump(entry_restart);

@@ -25,8 +25,6 @@
 #include "shell/game_tick.h"
 #include "shell/input.h"
 
-s32& name_entry_open = game_var<s32>("name_entry_open");
-
 namespace {
 
 const TableName buyin_layout("BuyInLayout");
@@ -49,7 +47,6 @@ constexpr u32 WINNER_TITLE = 1404, WINNER_PICTURE = 1408, LOSER_PICTURE = 1406;
 constexpr s32 SIDE_X[2] = {103, 295};
 constexpr s32 GAME_OVER_WAIT = 1060;
 
-bool human(int p) { return human_mask & (1u << p); }
 s32 fixed_entry(const TableName& t, u32 p) { return fx_int(static_cast<s32>(mem_u32(t.addr() + 4 * p))); }
 
 void home_view() {
@@ -134,7 +131,7 @@ STRETCH(buyin_wait) {
 // join label.
 STRETCH(join_prompt) {
     const int p = static_cast<int>(R[25] & 3);
-    if (!human(p)) return proc_sleep(1, join_prompt);
+    if (!human_playing(p)) return proc_sleep(1, join_prompt);
     load_style(table_addr("JoinNameStyle"));
     text_at(static_cast<s32>(mem_u32(join_name_x.addr() + 4 * static_cast<u32>(p))), text_state.cursor_y);
     compose("");
@@ -167,7 +164,7 @@ STRETCH(join_slot_prompt_tick) {
     const int p = static_cast<int>(R[25] & 3);
     const Addr obj = proc_data<SlotPrompt>(R[28]).object;
     if (obj == 0) return proc_kill_self();
-    if (human(p)) {
+    if (human_playing(p)) {
         hide(obj);
         return proc_sleep(1, join_slot_prompt_tick);
     }
@@ -179,7 +176,7 @@ STRETCH(join_slot_prompt_tick) {
     show(obj);
     u32 image = SLOT_TOOK_PART;
     if (!(took_part_mask & (1u << p)))
-        image = !(tick_counter & 0x40) ? SLOT_ALT : human(p ^ 1) ? SLOT_PROMPT_MATE : SLOT_PROMPT;
+        image = !(tick_counter & 0x40) ? SLOT_ALT : human_playing(p ^ 1) ? SLOT_PROMPT_MATE : SLOT_PROMPT;
     if (mem_u32(obj + offsetof(ObjectRecord, image)) != glob_image(image)) set_image(obj, glob_image(image), PROMPT_FLAGS);
     return proc_sleep(1, join_slot_prompt_tick);
 }

@@ -41,11 +41,10 @@ const TableName champion_text("ChampionTextList");
 
 constexpr s32 RESULTS_MIN_POINTS = 20;
 constexpr s32 RESULTS_WAIT = 636;
-constexpr u32 EXIT_SOUND = 131;
 constexpr u32 CHAMPION_GLYPH_ID = 0x207B;
 constexpr s32 CHAMPION_LINE_STEP = 50;
 constexpr s32 CHAMPION_SCROLL = -0xD000;  // 0.8125 pixels a tick upward
-constexpr s32 QUARTER_X[4] = {118, 153, 187, 221}, OVERTIME_X[3] = {255, 289, 323};
+constexpr s32 QUARTER_SCORE_X[4] = {118, 153, 187, 221}, OVERTIME_X[3] = {255, 289, 323};
 
 void score_at(s32 x, s32 y, s32 value) {
     text_at(x, y);
@@ -68,7 +67,7 @@ STRETCH(box_score) {
     for (int side = 0; side < 2; ++side) {
         const s32 y = 205 + 21 * side;
         score_at(364, y, team_scores[side]);
-        for (int q = 0; q < 4; ++q) score_at(QUARTER_X[q], y, last_line_score[2 * q + side]);
+        for (int q = 0; q < 4; ++q) score_at(QUARTER_SCORE_X[q], y, last_line_score[2 * q + side]);
     }
     for (int ot = 0; ot < 3; ++ot) {
         const s32 a = last_line_score[8 + 2 * ot], b = last_line_score[9 + 2 * ot];

@@ -9,6 +9,7 @@ s32& buyin_restart_request = game_var<s32>("buyin_restart_request");
 s32& winner_side = game_var<s32>("winner_side");
 u32& powerup_entry_active = game_var<u32>("powerup_entry_active");
 u32& tournament_mode = game_var<u32>("tournament_mode");
+s32& name_entry_open = game_var<s32>("name_entry_open");
 const Addr panel_rebuild_list = game_block("panel_rebuild_list", 8 * PANEL_REBUILD_PAIRS);
 u32& panel_rebuild_tail = game_var<u32>("panel_rebuild_tail");
 const Addr panel_name_slots = game_block("panel_name_slots", 4 * PANEL_NAME_SLOT_SIZE);

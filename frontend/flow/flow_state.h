@@ -9,6 +9,7 @@
 #include "game/court_state.h"
 #include "game/rules/status_bars.h"
 #include "runtime/memory.h"
+#include "shell/input.h"
 
 // --- Buying in ---------------------------------------------------------------
 extern u32& full_game_mask;            // bit p: player p has paid for the rest of the game
@@ -17,6 +18,7 @@ extern s32& buyin_restart_request;     // set by a start press; the buy-in count
 extern s32& winner_side;               // side that won the last game, -1 none
 extern u32& powerup_entry_active;      // non-zero while the match-up screen takes codes
 extern u32& tournament_mode;
+extern s32& name_entry_open;           // 1 while the name-entry or buy-in screen takes names; 0 ends the entries
 
 // Players who joined on the buy-in screen between quarters: up to four
 // pairs {StatusBarRecord, player}, then a zero pair.
@@ -48,6 +50,9 @@ inline constexpr u32 STATUS_PANEL_OBJECT = 24;
 inline constexpr u32 STATUS_PURCHASES = 40;
 inline constexpr u32 STATUS_TURBO_USES = 48;
 Addr status_bar_record(int player);
+
+// Player p (0-3) is playing.
+inline bool human_playing(int p) { return human_mask & (1u << p); }
 
 // The fixed process IDs of the game flow.
 inline constexpr u32 START_BUTTON_ID = 0x83;

@@ -13,6 +13,7 @@
 #include "frontend/text/text.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
+#include "game/rules/clock.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
@@ -26,7 +27,6 @@ const TableName panel_layouts("PanelLayoutList");
 const TableName panel_human_lists("PanelHumanListTable");
 const TableName team_court_palettes("TeamCourtPaletteTable");
 const TableName rooftop_palettes("RooftopPaletteList");
-const TableName letter_glyphs("LetterGlyphTable");
 
 #pragma pack(push, 1)
 struct LayoutEntry {
@@ -42,7 +42,7 @@ static_assert(sizeof(LayoutEntry) == 10 && sizeof(TeamCourtPalettes) == 8);
 constexpr s16 LAYOUT_END = 4000;
 constexpr u32 LAYOUT_FLAGS = 0xA802, LAYOUT_ID = 0x2000;
 constexpr u32 CENTRE_LIST = 0;
-constexpr u32 HUD_CENTRE_ID = 0x2089, PANEL_NAME_ID = 0x70A;
+constexpr u32 PANEL_NAME_ID = 0x70A;
 constexpr u32 START_OF_PLAY_SOUND = 577;
 constexpr s32 HIDE_LABEL_BIT = 1 << 11;
 

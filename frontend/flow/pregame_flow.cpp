@@ -12,6 +12,7 @@
 #include "frontend/flow/flow_state.h"
 #include "frontend/flow/game_flow.h"
 #include "frontend/flow/named_calls.h"
+#include "frontend/records/record_banners.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
 #include "frontend/widgets/widgets.h"
@@ -31,22 +32,6 @@ namespace {
 const TableName pregame_layout("PregameScreenLayout");
 const TableName speech_chain("pregame_speech_chain");
 const TableName quarter_images("QuarterStatusImageList");
-const TableName banner_columns("FullGameBannerData");
-
-
-#pragma pack(push, 1)
-// FullGameBannerData, one per player column.
-struct BannerColumn {
-    u32 drop_sound, landing_sound;  // SoundCallRecords
-    u32 flash_list;                 // Palettes, ended by -1
-    u32 palette;
-    s16 x, unused;
-};
-#pragma pack(pop)
-static_assert(sizeof(BannerColumn) == 20);
-const BannerColumn& column(int p) { return mem_cref<BannerColumn>(table_record(banner_columns.name(), static_cast<u32>(p))); }
-
-bool human(int p) { return human_mask & (1u << p); }
 
 constexpr s32 JOIN_PROMPT_X[4] = {58, 149, 251, 343};
 constexpr u32 JOIN_PROMPT = 725, JOIN_PROMPT_ALT = 727;
@@ -72,8 +57,8 @@ STRETCH(pregame_speech_process) { return proc_sleep(65, pregame_speech_say); }
 void select_update_side_controllers() {
     for (int s = 0; s < 2; ++s) {
         const s32 c = side_controller[s];
-        if (c >= 0 && (c >> 1) == s && human(c)) continue;
-        side_controller[s] = human(2 * s) ? 2 * s : human(2 * s + 1) ? 2 * s + 1 : -1;
+        if (c >= 0 && (c >> 1) == s && human_playing(c)) continue;
+        side_controller[s] = human_playing(2 * s) ? 2 * s : human_playing(2 * s + 1) ? 2 * s + 1 : -1;
     }
 }
 REGISTER_CODE_AS(select_update_side_controllers_routine, select_update_side_controllers, CodeKind::Routine);
@@ -90,7 +75,7 @@ ROUTINE(join_prompt_update) {
     const int p = static_cast<int>(R[1] & 3);
     const Addr obj = R[13];
     if (!obj) return;
-    if (human(p) || (join_prompt_partner_off && human(p ^ 1))) {
+    if (human_playing(p) || (join_prompt_partner_off && human_playing(p ^ 1))) {
         hide(obj);
         return;
     }
@@ -156,7 +141,7 @@ STRETCH(full_game_banner_fall) {
     if (fx_int(o.y) < BANNER_LANDING_Y) return proc_sleep(1, full_game_banner_fall);
     o.y = fx_make(BANNER_LANDING_Y);
     o.y_velocity = 0;
-    const BannerColumn& c = column(static_cast<int>(R[26] & 3));
+    const BannerColumn& c = banner_column_of(R[26] & 3);
     play_sound_record(c.landing_sound);
     const u32 kept25 = R[25];
     R[25] = 22;
@@ -171,7 +156,7 @@ STRETCH(full_game_banner_process) {
     R[13] = make_object(R[15], static_cast<s32>(R[25]), BANNER_START_Y, 20500, 0xA002, 0);
     if (!R[13]) return proc_kill_self();
     obj_record(R[13]).y_velocity = fx_make(BANNER_FALL);
-    play_sound_record(column(static_cast<int>(R[26] & 3)).drop_sound);
+    play_sound_record(banner_column_of(R[26] & 3).drop_sound);
     return proc_sleep(1, full_game_banner_fall);
 }
 
@@ -179,14 +164,14 @@ STRETCH(full_game_watch) {
     for (int p = 0; p < 4; ++p) {
         const u32 bit = 1u << p;
         const Addr record = status_bar_record(p);
-        if (!human(p) || (full_game_mask & bit)) continue;
+        if (!human_playing(p) || (full_game_mask & bit)) continue;
         if (paid_quarters[p] != 4 && mem_s32(record + STATUS_PURCHASES) < 2) continue;
         full_game_mask |= bit;
         paid_quarters[p] = 4;
         set_s32(record + STATUS_JOIN_COUNTDOWN, 3500);
         const u32 kept[3] = {R[15], R[25], R[26]};
         R[15] = glob_image(FULL_GAME_BANNER[p]);
-        R[25] = static_cast<u32>(column(p).x);
+        R[25] = static_cast<u32>(banner_column_of(static_cast<u32>(p)).x);
         R[26] = static_cast<u32>(p);
         proc_spawn(0, full_game_banner_process);
         R[15] = kept[0], R[25] = kept[1], R[26] = kept[2];

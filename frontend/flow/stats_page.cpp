@@ -23,6 +23,7 @@
 #include "frontend/widgets/widgets.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
+#include "game/rules/clock.h"
 #include "game/rules/hud.h"
 #include "game/rules/status_bars.h"
 #include "runtime/coderef.h"
@@ -35,16 +36,12 @@
 namespace {
 
 const TableName stats_layout("StatsPageLayout");
-const TableName lineup_plates("LineupTable");
-const TableName hidden_plates("HiddenNamePlateList");
-const TableName nickname_words("NicknameWordList");
 constexpr u32 NICKNAME_WORDS = 50;
 
-constexpr u32 PLAIN_PALETTE = 396;
+constexpr u32 STATS_TEXT_PALETTE = 396;
 constexpr u32 STATS_GLYPH_ID = 0x91E;
 constexpr u32 FLAMES_ID = 0x15D;
 constexpr u32 SCORE_PANEL_ID = 0x157;
-constexpr u32 HUD_CENTRE_ID = 0x2089;
 constexpr s32 PAGE_HOLD = 1113;
 constexpr u32 PAGE_CLOSE_SOUND = 131, GAME_END_SOUND = 59, FLASH_SOUND = 79;
 constexpr s32 COLUMN_X[4] = {11, 128, 205, 323};
@@ -134,7 +131,7 @@ ROUTINE(stats_print_column) {
     const s32 x = static_cast<s32>(R[0]), y = static_cast<s32>(R[1]);
     const s32* c = &mem_ref<s32>(R[2]);
     const u32 leads = R[3];
-    load_font_style(2, 4, 200, 20, PLAIN_PALETTE, STATS_GLYPH_ID);
+    load_font_style(2, 4, 200, 20, STATS_TEXT_PALETTE, STATS_GLYPH_ID);
     const u32 plain = text_state.palette;
     for (int line = 0; line < 10; ++line) {
         text_state.palette = !(leads >> line & 1) ? plain : line < 8 ? leader_palette_a : leader_palette_b;
@@ -411,15 +408,15 @@ STRETCH(stats_restore) {
 // --- The winner's banner over the court at the final buzzer ----------------------------------
 
 namespace {
-constexpr u32 BANNER_ID = 0x207B;
-struct BannerState {
+constexpr u32 WINNER_BANNER_ID = 0x207B;
+struct WinnerBannerState {
     u32 flasher;
 };
 }  // namespace
 Flow winner_banner_done();
 STRETCH(winner_banner_process) {
     const s32 team = std::clamp(team_scores[1] < team_scores[0] ? team_choice[0] : team_choice[1], 0, TEAMS);
-    load_font_style(0, 14, 200, 60, 392, BANNER_ID);
+    load_font_style(0, 14, 200, 60, 392, WINNER_BANNER_ID);
     text_state.line_start = code_ref("kern_next_char");
     // The nickname from its entry's x; a byte 1 in a string is followed
     // by the step to the next letter.
@@ -432,16 +429,16 @@ STRETCH(winner_banner_process) {
     compose(team < TEAMS ? "W\x01\xFB" "I\x01\xFC" "N" : "W\x01\xFB" "I\x01\xFC" "N A\x01\x02" "G\x01\xFC" "A\x01\x03" "I\x01\xFB" "N");
     R[5] = addr_of(text_state.string_buffer[0]);
     print_string();
-    proc_declare_data(R[28], sizeof(BannerState));
-    proc_data<BannerState>(R[28]).flasher = spawn_named(0, "flash_banners");
+    proc_declare_data(R[28], sizeof(WinnerBannerState));
+    proc_data<WinnerBannerState>(R[28]).flasher = spawn_named(0, "flash_banners");
     return proc_sleep(180, winner_banner_done);
 }
 STRETCH(winner_banner_done) {
-    if (const Addr f = proc_data<BannerState>(R[28]).flasher; f && hud::listed(f)) {
+    if (const Addr f = proc_data<WinnerBannerState>(R[28]).flasher; f && hud::listed(f)) {
         R[0] = f;
         proc_kill();
     }
     hud::delete_class(TEXT_GLYPH_ID);
-    hud::delete_class(BANNER_ID);
+    hud::delete_class(WINNER_BANNER_ID);
     return proc_kill_self();
 }

@@ -31,7 +31,7 @@ constexpr u32 MESSAGE_SOUND = 79, STRAIGHT_JUMP_SOUND = 578;
 constexpr s32 FIRST_ICON_Y = 240, ICON_STEP = 9, ICON_GONE_Y = 280;
 constexpr s32 ICON_FALL = 0x70000;  // 7 pixels a tick
 constexpr s32 MESSAGE_X = 200;
-constexpr u32 CYCLE_TICKS = 3, ICON_SHOWN = 212, MESSAGE_SHOWN = 212, ICONS_DONE = 159;
+constexpr u32 ICON_CYCLE_TICKS = 3, ICON_SHOWN = 212, MESSAGE_SHOWN = 212, ICONS_DONE = 159;
 
 struct IconCheck {
     u32 word;  // address of the option word
@@ -145,7 +145,7 @@ STRETCH(option_icon_cycle) {
     if (R[25] >= table_record_count(icon_palettes.name())) return proc_sleep(ICON_SHOWN, option_icon_fall);
     obj_record(R[13]).palette = mem_u32(icon_palettes.addr() + 4 * R[25]) + 2;
     R[25] += 1;
-    return proc_sleep(CYCLE_TICKS, option_icon_cycle);
+    return proc_sleep(ICON_CYCLE_TICKS, option_icon_cycle);
 }
 STRETCH(option_icon_fall) {
     obj_record(R[13]).y_velocity = ICON_FALL;

@@ -1,8 +1,10 @@
 // The bonus that created players earn: every third win, 2 more attribute
 // points, shown over the end-of-game statistics page.
 #include "content/table_image.h"
+#include "frontend/attract/pages.h"
 #include "frontend/records/record_objects.h"
 #include "frontend/records/record_store.h"
+#include "frontend/select/select_objects.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
@@ -16,9 +18,6 @@ constexpr s32 BONUS_MAX_POINTS = 69;  // below this, 2 more keep the total withi
 constexpr u32 BONUS_SHOW_TICKS = 175;
 constexpr u32 BONUS_SOUND = 79;
 constexpr s32 BONUS_X[4] = {1, 100, 200, 300};
-
-const TableName glob_image_table("GlobImageTable");
-const TableName sound_calls("SoundCallTable");
 
 bool earns_bonus(u32 p) {
     const PlayerRecord& r = mem_cref<PlayerRecord>(in_game_record(p));
@@ -41,9 +40,9 @@ STRETCH(records_award_bonus_points) {
     for (u32 p = 4; p-- > 0;) {
         if (!earns_bonus(p)) continue;
         mem_ref<PlayerRecord>(in_game_record(p)).total_points += 2;
-        create_picture(table_record(glob_image_table.name(), 1412), BONUS_X[p], 150, 20500, BONUS_OBJECT_ID);
-        create_picture(table_record(glob_image_table.name(), 2882), BONUS_X[p], 150, 20600, BONUS_OBJECT_ID);
-        R[0] = table_record(sound_calls.name(), BONUS_SOUND);
+        create_picture(glob_image(1412), BONUS_X[p], 150, 20500, BONUS_OBJECT_ID);
+        create_picture(glob_image(2882), BONUS_X[p], 150, 20600, BONUS_OBJECT_ID);
+        R[0] = table_record(sound_call_table.name(), BONUS_SOUND);
         snd_call();
         any = true;
     }

@@ -8,6 +8,7 @@
 #include "frontend/records/record_tables.h"
 #include "frontend/records/record_text.h"
 #include "frontend/records/team_world_records.h"
+#include "frontend/select/select_objects.h"
 #include "frontend/text/text.h"
 #include "runtime/coderef.h"
 #include "runtime/registers.h"
@@ -20,16 +21,14 @@ const TableName row_palettes("RankingRowPaletteList");
 const TableName champion_style("RankingChampionStyle");
 const TableName champion_palettes("ChampionRowPaletteList");
 const TableName top_name_style("RankingTopNameStyle");
-const TableName heading_style("RankingHeadingStyle");
-const TableName heading_text("RankingHeadingText");
+const TableName ranking_heading_style("RankingHeadingStyle");
+const TableName ranking_heading_text("RankingHeadingText");
 const TableName world_label_style("WorldRecordLabelStyle");
 const TableName world_labels("WorldRecordLabelList");
 const TableName world_holder_styles("WorldRecordHolderStyles");
-const TableName palette_table("PaletteTable");
 
 constexpr s32 ROWS_BELOW_SCREEN = 260;
 constexpr s32 FIRST_ROW_Y = 50, ROW_STEP = 24;
-constexpr u32 VALUE_PALETTE = 436;
 
 void print_number_at(s32 x, s32 value, u32 maximum, Justify j) {
     text_state.x_origin = x;
@@ -191,11 +190,11 @@ STRETCH(ranking_page_best_overall) {
     print_composed(Justify::centre);
     const s32 losses = r.losses;
 
-    load_style(heading_style.addr());
+    load_style(ranking_heading_style.addr());
     text_state.line_step = 11;
-    print_text(heading_text.addr(), Justify::centre);
+    print_text(ranking_heading_text.addr(), Justify::centre);
 
-    text_state.palette = table_record(palette_table.name(), VALUE_PALETTE);
+    text_state.palette = palette_entry(VALUE_PALETTE);
     text_state.cursor_y = 166;
     text_state.x_origin = 75;
     compose("");

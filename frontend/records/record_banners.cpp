@@ -26,22 +26,12 @@ const TableName record_banners("RecordBannerTable");
 const TableName column_data("FullGameBannerData");
 
 #pragma pack(push, 1)
-// FullGameBannerData, one per player column.
-struct BannerColumn {
-    u32 drop_sound;     // SoundCallRecord
-    u32 landing_sound;
-    u32 flash_list;     // Palettes, ended by -1
-    u32 palette;        // the column's own
-    s16 x;
-    s16 unused;
-};
 // The data of a banner process.
 struct BannerState {
     s16 dropped;  // banners dropped so far
     s16 column;   // of the next banner; -1: the player of the name entry in r26
 };
 #pragma pack(pop)
-static_assert(sizeof(BannerColumn) == 20);
 
 constexpr s32 START_Y = -73, LANDING_Y = 183, FALL_SPEED = 16;
 constexpr u32 BANNER_DEPTH = 20300, BOUNCE = 22, FLASH_TICKS = 3, GONE_AFTER = 32;
@@ -50,24 +40,22 @@ constexpr s32 NOT_PLAYING = -1000000;
 // RecordBannerTable lists.
 enum : u32 {
     CREATED, WORLD_RECORD, RANK_TOP_10, RANK_TOP_5, RANK_FIRST, ALLOWED_FIRST, ALLOWED_TOP_5, ALLOWED_TOP_10,
-    SCORED_FIRST, SCORED_TOP_5, SCORED_TOP_10, WIN_STREAK, ALL_TEAMS
+    SCORED_FIRST, SCORED_TOP_5, SCORED_TOP_10, LONG_WIN_STREAK, ALL_TEAMS
 };
 // LeaderBannerList, and the order the categories are decided in.
 enum : u32 { FEWEST_ALLOWED, LONGEST_STREAK, BEST_RANKING, MOST_SCORED };
 constexpr u32 LEADER_ORDER[4] = {BEST_RANKING, LONGEST_STREAK, MOST_SCORED, FEWEST_ALLOWED};
 
-BannerState& state() { return proc_data<BannerState>(R[28]); }
-
-const BannerColumn& column_of(u32 c) { return mem_cref<BannerColumn>(table_record(column_data.name(), c)); }
+BannerState& banner_state() { return proc_data<BannerState>(R[28]); }
 
 // The column the banner falls into, and whether it is a record banner
 // (which keeps its own palette).
 u32 banner_column() {
-    const s16 c = state().column;
+    const s16 c = banner_state().column;
     return c >= 0 ? static_cast<u32>(c) : mem_u32(R[26] + PROCESS_HEADER_SIZE + COLUMN_PLAYER);
 }
 
-void play(u32 call) {
+void play_banner_sound(u32 call) {
     R[0] = call;
     snd_call();
 }
@@ -82,6 +70,8 @@ bool banner_for_place(u32 place, u32 first, u32 top5, u32 top10, u32& list) {
 }
 
 }  // namespace
+
+const BannerColumn& banner_column_of(u32 c) { return mem_cref<BannerColumn>(table_record(column_data.name(), c)); }
 
 // The banner process's r13 waits on the process stack; r13 is the banner
 // while it falls and flashes, r15 the flash list.
@@ -104,8 +94,8 @@ STRETCH(select_banner_fall) {
     if (fx_int(o.y) < LANDING_Y) return proc_sleep(1, select_banner_fall);
     o.y_velocity = 0;
     o.y = fx_make(LANDING_Y);
-    const BannerColumn& c = column_of(banner_column());
-    play(c.landing_sound);
+    const BannerColumn& c = banner_column_of(banner_column());
+    play_banner_sound(c.landing_sound);
     const u32 kept25 = R[25];
     R[25] = BOUNCE;
     call_routine(code_ref("screen_bounce"));
@@ -116,14 +106,14 @@ STRETCH(select_banner_fall) {
 
 STRETCH(select_banner_create) {
     const u32 column = banner_column();
-    const BannerColumn& c = column_of(column);
-    const bool leader = state().column >= 0;
-    ++state().dropped;
+    const BannerColumn& c = banner_column_of(column);
+    const bool leader = banner_state().column >= 0;
+    ++banner_state().dropped;
     const u32 image = R[15];
     R[0] = static_cast<u32>(fx_make(c.x));
     R[1] = static_cast<u32>(fx_make(START_Y));
     R[2] = image;
-    R[3] = BANNER_DEPTH + static_cast<u32>(state().dropped);
+    R[3] = BANNER_DEPTH + static_cast<u32>(banner_state().dropped);
     R[4] = c.palette;
     R[5] = 0xA002;
     R[7] = 0;
@@ -131,13 +121,13 @@ STRETCH(select_banner_create) {
     R[11] = static_cast<u32>(fx_make(FALL_SPEED));
     if (leader) obj_create_pal();
     else obj_create();
-    play(c.drop_sound);
+    play_banner_sound(c.drop_sound);
     return proc_sleep(1, select_banner_fall);
 }
 
 STRETCH(select_banner_wait_play) {
     if (play_halted) return proc_sleep(1, select_banner_wait_play);
-    if (state().dropped > 0) return proc_sleep(10, select_banner_create);
+    if (banner_state().dropped > 0) return proc_sleep(10, select_banner_create);
     return jump(select_banner_create);
 }
 
@@ -173,7 +163,7 @@ STRETCH(select_leader_next) {
         for (; R[26] < 4; ++R[26]) {
             // A computer's slot never leads, even when nobody plays.
             if (leader_value(category, R[26]) != best || best == NOT_PLAYING) continue;
-            state().column = static_cast<s16>(R[26]++);
+            banner_state().column = static_cast<s16>(R[26]++);
             R[15] = mem_u32(table_record(leader_banners.name(), category));
             return call(select_drop_banner, select_leader_next);
         }
@@ -182,7 +172,7 @@ STRETCH(select_leader_next) {
 }
 
 STRETCH(select_leader_banners_process) {
-    state() = {0, 0};
+    banner_state() = {0, 0};
     int named = 0;
     for (u32 p = 0; p < 4; ++p) {
         const PlayerRecord& r = mem_cref<PlayerRecord>(in_game_record(p));
@@ -202,7 +192,7 @@ bool honour(u32 n, const PlayerRecord& r, u32& list) {
     switch (n) {
     case 0: list = CREATED; return r.created > 0;
     case 1: return r.games > 0 && banner_for_place(static_cast<u32>(r.rank_position), RANK_FIRST, RANK_TOP_5, RANK_TOP_10, list);
-    case 2: list = WIN_STREAK; return r.win_streak >= 5;
+    case 2: list = LONG_WIN_STREAK; return r.win_streak >= 5;
     case 3: list = ALL_TEAMS; return r.teams_beaten >= static_cast<s32>(TEAM_COUNT);
     case 6: {
         R[2] = addr_of(r);
@@ -244,7 +234,7 @@ STRETCH(select_record_banners_next) {
 }
 
 STRETCH(select_record_banners_process) {
-    state() = {0, -1};
+    banner_state() = {0, -1};
     R[25] = 0;
     return jump(select_record_banners_next);
 }

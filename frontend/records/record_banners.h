@@ -2,6 +2,23 @@
 #pragma once
 #include "runtime/scheduler.h"
 
+#pragma pack(push, 1)
+// FullGameBannerData, one per player column.
+struct BannerColumn {
+    u32 drop_sound;     // SoundCallRecord
+    u32 landing_sound;
+    u32 flash_list;     // Palettes, ended by -1
+    u32 palette;        // the column's own
+    s16 x;
+    s16 unused;
+};
+#pragma pack(pop)
+static_assert(sizeof(BannerColumn) == 20);
+
+// The banner column of player c (0-3); the pre-game flow's full-game
+// banner drops there too.
+const BannerColumn& banner_column_of(u32 c);
+
 // Process (ID 0) of the team-select screen: the leaders of the people
 // playing in best ranking, longest win streak, most points scored and
 // fewest points allowed; ties all get the banner.

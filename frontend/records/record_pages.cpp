@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "content/table_image.h"
+#include "frontend/create/create_state.h"
 #include "frontend/records/record_objects.h"
 #include "frontend/records/record_store.h"
 #include "frontend/records/record_text.h"
 #include "frontend/records/team_world_records.h"
+#include "frontend/select/select_objects.h"
 #include "frontend/text/text.h"
 #include "runtime/coderef.h"
 #include "runtime/game_globals.h"
@@ -24,7 +26,6 @@ const TableName card_columns("RecordCardColumnList");
 const TableName card_name_style("RecordCardNameStyle");
 const TableName card_text_style("RecordCardTextStyle");
 const TableName page_sound("RecordPageSound");
-const TableName palette_table("PaletteTable");
 
 // The word pictures of font 3 the pages show as labels.
 constexpr const char* NO_GAMES_YET = "\x94";
@@ -46,11 +47,8 @@ constexpr const char* BEATEN_TEAMS_HEADING = "\x92";
 constexpr const char* TEAMS_TO_BEAT_HEADING = "\x87";
 constexpr u8 TEAM_NAME_CODE = 0x90;  // font 10: team t's name picture at 0x90 + t
 
-constexpr u32 LABEL_PALETTE = 666, VALUE_PALETTE = 436;
+constexpr u32 LABEL_PALETTE = 666;
 constexpr u32 PAGE_WAIT_TICKS = 424, NO_GAMES_WAIT_TICKS = 159;
-constexpr u32 CREATE_PLAYER_PHASE = 9;
-
-Addr palette(u32 n) { return table_record(palette_table.name(), n); }
 
 struct Column {
     u32 text_id;
@@ -71,7 +69,7 @@ struct Lines {
     void next(s32 dy, u32 pal) {
         y += dy;
         text_state.cursor_y = y;
-        text_state.palette = palette(pal);
+        text_state.palette = palette_entry(pal);
     }
     void text(s32 dy, u32 pal, const char* s) {
         next(dy, pal);
@@ -141,7 +139,7 @@ void print_page(u32 page) {
     record_page_setup();
     const Column c = column();
     const PlayerRecord& r = record_of(c);
-    Lines l{game_phase == static_cast<s32>(CREATE_PLAYER_PHASE) ? 88 : 28};
+    Lines l{game_phase == CREATE_PHASE ? 88 : 28};
     if (page == 1) {
         l.text(0, LABEL_PALETTE, RANK);
         compose("");

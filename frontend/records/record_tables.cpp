@@ -5,6 +5,7 @@
 #include "frontend/records/record_objects.h"
 #include "frontend/records/record_store.h"
 #include "frontend/records/record_text.h"
+#include "frontend/select/select_objects.h"
 #include "frontend/text/text.h"
 #include "runtime/coderef.h"
 #include "runtime/game_globals.h"
@@ -23,13 +24,11 @@ namespace {
 const TableName layout("RecordTablesLayout");
 const TableName sorts("RankingSortList");
 const TableName pages("RankingPageList");
-const TableName titles("RecordTableTitleList");
+const TableName record_table_titles("RecordTableTitleList");
 const TableName subtitles("RecordTableSubtitleList");
-const TableName title_style("RecordTableTitleStyle");
+const TableName record_table_title_style("RecordTableTitleStyle");
 const TableName subtitle_style("RecordTableSubtitleStyle");
 const TableName pulse_list("RecordPulseList");
-const TableName glob_images("GlobImageTable");
-const TableName palettes("PaletteTable");
 
 constexpr u32 TABLES = 9;
 constexpr u32 FIRST_ROW_ID = 0x701, LAST_ROW_ID = 0x708;
@@ -46,7 +45,7 @@ bool button_held() {
     return R[0] != 0;
 }
 
-void kill_processes(u32 id) {
+void kill_process_class(u32 id) {
     R[0] = id;
     proc_kill_class();
 }
@@ -58,14 +57,14 @@ s32& rows_flying = game_var<s32>("record_rows_flying");
 
 // The frame at the left of the tables.
 void record_tables_frame() {
-    create_picture(table_record(glob_images.name(), 466), 7, 0, 10, 0);
-    create_picture(table_record(glob_images.name(), 467), 7, 181, 12, 0);
+    create_picture(glob_image(466), 7, 0, 10, 0);
+    create_picture(glob_image(467), 7, 181, 12, 0);
 }
 
 void record_tables_titles() {
     const u32 t = static_cast<u32>(record_table_index);
-    load_style(title_style.addr());
-    print_text(table_record(titles.name(), t), Justify::centre);
+    load_style(record_table_title_style.addr());
+    print_text(table_record(record_table_titles.name(), t), Justify::centre);
     load_style(subtitle_style.addr());
     print_text(table_record(subtitles.name(), t), Justify::centre);
 }
@@ -179,11 +178,11 @@ STRETCH(record_tables_fly_hold) {
 
 STRETCH(record_tables_hold) {
     if (button_held()) {
-        kill_processes(PULSE_ID);
+        kill_process_class(PULSE_ID);
         return jump_ref(code_ref("page_button_exit"));
     }
     if (R[15]-- == 0) {
-        kill_processes(PULSE_ID);
+        kill_process_class(PULSE_ID);
         if (!rows_move()) return jump(record_tables_next);
         R[15] = FLY_HOLD_TICKS;
         return jump(record_tables_fly_hold);
@@ -224,7 +223,7 @@ STRETCH(record_tables_show) {
 
 STRETCH(record_tables_next) {
     if (++record_table_index < static_cast<s32>(TABLES)) return jump(record_tables_show);
-    kill_processes(CYCLE_ID);
+    kill_process_class(CYCLE_ID);
     return proc_return();
 }
 
@@ -237,7 +236,7 @@ STRETCH(record_tables_start) {
     // Colours 1-31 of 48 from PaletteTable entry 1464 cycle over 63 steps,
     // one every 2 ticks.
     spawn_process(CYCLE_ID, code_ref("palette_cycle_process"), 0x011F303F, cycle_palette,
-                  table_record(palettes.name(), 1464), 2);
+                  palette_entry(1464), 2);
     record_table_index = 0;
     return jump(record_tables_show);
 }

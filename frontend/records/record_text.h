@@ -4,6 +4,9 @@
 #pragma once
 #include "runtime/types.h"
 
+// PaletteTable entry the record pages print values in.
+inline constexpr u32 VALUE_PALETTE = 436;
+
 enum class Justify { left, centre, right };
 
 // Loads a TextStyle (or the style of a TextStyleEntry).

@@ -20,17 +20,15 @@
 namespace {
 
 const TableName matchup_layout("MatchupLayout");
-const TableName team_names("TeamNameTable");
-const TableName stat_headers("StatHeaderImageList");
 const TableName stat_positions("StatHeaderPositionList");
 
-constexpr s32 HOLD_TICKS = 318;
+constexpr s32 MATCHUP_HOLD_TICKS = 318;
 
 Addr team_string(s32 team, int nickname) {
     return mem_u32(team_names.addr() + 8 * static_cast<u32>(team >= 0 && team < TEAMS ? team : 0) + 4 * static_cast<u32>(nickname));
 }
 
-void print_styled(const char* style, Addr text) {
+void print_in_style(const char* style, Addr text) {
     load_style(table_addr(style));
     print_text(text, Justify::centre);
 }
@@ -70,7 +68,7 @@ STRETCH(matchup_hold) {
 
 STRETCH(matchup_announce) {
     spawn_named(0, "speech_matchup_process");  // the announcer reads the pairing
-    R[25] = HOLD_TICKS + 1;
+    R[25] = MATCHUP_HOLD_TICKS + 1;
     return jump(matchup_hold);
 }
 
@@ -87,12 +85,12 @@ STRETCH(matchup_build) {
     R[0] = 1;
     show_team_logos();
     update_team_logos();
-    print_styled("MatchupTitleStyle", table_addr("MatchupTitleText"));
-    print_styled("MatchupCity1Style", team_string(team_choice[0], 0));
-    print_styled("MatchupNickname1Style", team_string(team_choice[0], 1));
-    print_styled("MatchupCity2Style", team_string(team_choice[1], 0));
-    print_styled("MatchupNickname2Style", team_string(team_choice[1], 1));
-    print_styled("MatchupFavouredStyle", table_addr("MatchupBasedOnText"));
+    print_in_style("MatchupTitleStyle", table_addr("MatchupTitleText"));
+    print_in_style("MatchupCity1Style", team_string(team_choice[0], 0));
+    print_in_style("MatchupNickname1Style", team_string(team_choice[0], 1));
+    print_in_style("MatchupCity2Style", team_string(team_choice[1], 0));
+    print_in_style("MatchupNickname2Style", team_string(team_choice[1], 1));
+    print_in_style("MatchupFavouredStyle", table_addr("MatchupBasedOnText"));
     text_state.cursor_y += 11;
     const s32 t1 = team_choice[0], t2 = team_choice[1];
     const u32 plays1 = mem_u32(team_play_count_addr(static_cast<u32>(t1 >= 0 && t1 < TEAMS ? t1 : 0)));

@@ -40,7 +40,7 @@ constexpr u32 CREATE_PLAYER = 0, NAME_ENTRY = 1, TEAM_SELECT = 2;
 constexpr s32 ANSWER_WAIT = 318;
 constexpr u32 ANSWER_VARIANT = 4;
 
-u32 ask(void (*query)()) {
+u32 ask_keeping_r0(void (*query)()) {
     const u32 kept = R[0];
     query();
     const u32 v = R[0];
@@ -85,7 +85,7 @@ void flash_art(int i) {
     option_flash_frame = make_object(glob_image(FLASH_FRAME), c.flash_x, c.flash_y, 21, 0x8002, MENU_ID);
     for (u32 k = 0; k < 2; ++k) make_object(glob_image(c.first_flash_art + k), c.flash_art_x, c.flash_art_y, 21, 0x8002, MENU_LOWER_ID);
 }
-void delete_object(u32& obj) {
+void delete_and_clear(u32& obj) {
     if (!obj) return;
     R[0] = obj;
     obj_delete();
@@ -104,13 +104,13 @@ Flow option_menu_end();
 STRETCH(option_menu_confirmed) {
     const u32 answer = R[26];
     delete_id(ANSWER_BUTTONS_ID);
-    delete_object(option_flash_frame);
+    delete_and_clear(option_flash_frame);
     delete_id(MENU_LOWER_ID);
     box_frame(CREATE_PLAYER);
     lower_art();
     show(option_label_objects[CREATE_PLAYER]);
     mark_choice();
-    R[26] = ask(input_held_stick_active);
+    R[26] = ask_keeping_r0(input_held_stick_active);
     if (answer == 0) return jump(option_menu_end);
     return jump(option_menu_loop);
 }
@@ -130,7 +130,7 @@ STRETCH(option_menu_confirm_tick) {
         R[26] = 1;
         return jump(option_menu_answered);
     }
-    const u32 stick = ask(input_pressed_stick_active);
+    const u32 stick = ask_keeping_r0(input_pressed_stick_active);
     const u32 answer = stick == 1 ? 0 : stick == 2 ? 1 : R[26];
     if (answer != R[26]) {
         R[26] = answer;
@@ -138,14 +138,14 @@ STRETCH(option_menu_confirm_tick) {
         confirm_reset_buttons();
     }
     confirm_blink_choice();
-    const u32 pressed = ask(input_pressed_buttons_active);
+    const u32 pressed = ask_keeping_r0(input_pressed_buttons_active);
     if (pressed == 1 || pressed == 2 || pressed == 4) return jump(option_menu_answered);
     return proc_sleep(1, option_menu_confirm_tick);
 }
 
 STRETCH(option_menu_confirm) {
     hide(option_label_objects[CREATE_PLAYER]);
-    delete_object(option_box_objects[CREATE_PLAYER]);
+    delete_and_clear(option_box_objects[CREATE_PLAYER]);
     delete_id(MENU_LOWER_ID);
     flash_art(CREATE_PLAYER);
     load_font_style(3, 4, 75, 32, 436, ANSWER_BUTTONS_ID);
@@ -188,7 +188,7 @@ STRETCH(option_menu_flash_on) {
 STRETCH(option_menu_end) {
     select_end_countdown();
     redraw();
-    delete_object(option_box_objects[option_choice]);
+    delete_and_clear(option_box_objects[option_choice]);
     delete_id(MENU_LOWER_ID);
     flash_art(option_choice);
     R[25] = 5;
@@ -208,7 +208,7 @@ STRETCH(option_menu_after_tick) {
         option_choice = TEAM_SELECT;
         return jump(option_menu_take);
     }
-    if (ask(input_pressed_buttons_active) != 0) return jump(option_menu_take);
+    if (ask_keeping_r0(input_pressed_buttons_active) != 0) return jump(option_menu_take);
     return jump(option_menu_loop);
 }
 
@@ -223,7 +223,7 @@ STRETCH(option_menu_loop) {
             redraw();
         }
     }
-    const u32 stick = ask(input_held_stick_active);
+    const u32 stick = ask_keeping_r0(input_held_stick_active);
     if (stick != R[26]) {
         R[26] = stick;
         const s32 lowest = create_option_blocked ? NAME_ENTRY : CREATE_PLAYER;
@@ -240,7 +240,7 @@ STRETCH(option_menu_loop) {
 STRETCH(option_menu_countdown) {
     R[25] = 265;
     proc_spawn(SELECT_COUNTDOWN_ID, countdown_plain);
-    R[26] = ask(input_held_stick_active);
+    R[26] = ask_keeping_r0(input_held_stick_active);
     return jump(option_menu_loop);
 }
 

@@ -16,20 +16,16 @@
 
 namespace {
 
-const TableName lineup_portraits("LineupPortraitTable");
 const TableName created_portraits("CreatedPortraitList");
 const TableName hidden_portraits("HiddenPortraitList");
-const TableName lineup_plates("LineupTable");
-const TableName hidden_plates("HiddenNamePlateList");
 const TableName name_plates("NamePlateTable");
 const TableName rating_rows("PlayerRatingTable");
-const TableName team_logos("TeamLogoList");
 
 constexpr s32 NAME_X[4] = {57, 148, 251, 342};
 constexpr s32 LEGEND_X[4] = {17, 108, 211, 302};
 constexpr s32 BARS_X[4] = {54, 145, 248, 339};
 constexpr u32 DEFAULT_PORTRAIT = 3356, DEFAULT_PLATE = 572, LEGEND = 465, BAR = 454;
-constexpr u32 LOGO_FRAME = 2657, LOGO_PICTURE = 2658, STRIP_DIGIT = 2311, STRIP_LABEL = 2308;
+constexpr u32 LOGO_PICTURE = 2658, STRIP_DIGIT = 2311, STRIP_LABEL = 2308;
 constexpr u32 BOTTOM_PANEL = 360;
 constexpr u32 PRIVILEGE_BADGE = 1u << 3;
 constexpr u32 CONTROL_BITS_8_14 = 0x7F00;

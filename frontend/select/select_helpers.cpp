@@ -2,8 +2,10 @@
 // the computer's choice of opponent, the attribute bars, the column
 // show and hide, the blinking side prompt, the title banner cycle and the
 // screen wipes played by name.
+#include "content/roster_records.h"
 #include "content/table_image.h"
 #include "frontend/attract/wipes.h"
+#include "frontend/flow/flow_state.h"
 #include "frontend/records/record_store.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
@@ -26,9 +28,6 @@ constexpr u32 SIDE_PROMPT = 1410, SIDE_PROMPT_ALT = 728;
 constexpr s32 SIDE_PROMPT_X[2] = {101, 295};
 constexpr u32 BANNER_IMAGES[3] = {720, 719, 804}, BANNER_PALETTES[3] = {527, 527, 532};
 constexpr int LETTER_LINEUP_CODES = 29;
-constexpr int HIDDEN_CHARACTERS = 57;
-
-bool human(int p) { return human_mask & (1u << p); }
 
 }  // namespace
 
@@ -55,7 +54,7 @@ ROUTINE(choose_cpu_opponent) {
     u32 mask = ALL_TEAMS_BEATEN;
     for (int k = 0; k < 2; ++k) {
         const int p = 2 * people + k;
-        if (human(p) && record_has_name(player_record(p))) mask &= player_record(p).defeated_teams;
+        if (human_playing(p) && record_has_name(player_record(p))) mask &= player_record(p).defeated_teams;
     }
     R[1] = mask;
     records_count_teams();

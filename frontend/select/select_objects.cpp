@@ -8,12 +8,13 @@
 #include "runtime/registers.h"
 
 namespace {
-constexpr s32 HIDDEN_BIT = 1 << 10;
+const TableName glob_images("GlobImageTable");
+const TableName palettes("PaletteTable");
 const Addr style_slot = game_block("select_text_style", sizeof(TextStyle));
 }  // namespace
 
-Addr glob_image(u32 n) { return table_record("GlobImageTable", n); }
-Addr palette_entry(u32 n) { return table_record("PaletteTable", n); }
+Addr glob_image(u32 n) { return table_record(glob_images.name(), n); }
+Addr palette_entry(u32 n) { return table_record(palettes.name(), n); }
 
 Addr make_object(Addr image, s32 x, s32 y, s32 depth, u32 flags, u32 id, Addr palette) {
     const u32 kept13 = R[13];

@@ -3,10 +3,22 @@
 // screen asks for, the hidden bit, image changes and texts in a font named
 // by number. Plain C++ over the register-file routines; each keeps r13.
 #pragma once
+#include "content/table_image.h"
 #include "runtime/objects.h"
 
 Addr glob_image(u32 n);       // GlobImageTable record n
 Addr palette_entry(u32 n);    // PaletteTable entry n
+inline constexpr u32 PHOTO_FRAME = 2304, LOGO_FRAME = 2657;  // GlobImageTable: frames round a photo, a logo
+
+// The teams' and players' tables that the select screens, the attract
+// pages, create player and the statistics pages all show.
+inline const TableName team_names("TeamNameTable");
+inline const TableName team_logos("TeamLogoList");
+inline const TableName lineup_portraits("LineupPortraitTable");
+inline const TableName lineup_plates("LineupTable");
+inline const TableName hidden_plates("HiddenNamePlateList");
+inline const TableName stat_headers("StatHeaderImageList");
+inline const TableName nickname_words("NicknameWordList");
 
 // An object at (x, y) (whole pixels), through palette (a Palette) or, when
 // 0, the image's own; no velocity. 0 when the pool is empty.

@@ -3,6 +3,7 @@
 // animated backdrop and the team-info box with its percentages and ranks.
 #include <algorithm>
 
+#include "content/roster_records.h"
 #include "content/table_image.h"
 #include "frontend/flow/flow_state.h"
 #include "frontend/records/record_store.h"
@@ -21,14 +22,6 @@
 namespace {
 
 const TableName team_wheel("TeamWheelTable");
-
-#pragma pack(push, 1)
-struct TeamWheelEntry {
-    u32 name_image;
-    u16 team;
-};
-#pragma pack(pop)
-static_assert(sizeof(TeamWheelEntry) == 6);
 
 constexpr u32 PANEL_FRAME = 365;
 struct FrameItem {
@@ -58,7 +51,7 @@ constexpr u32 FIRST_LINEUP_NUMBER = 1243, FIRST_BACKDROP = 423, BACKDROP_FRAMES 
 constexpr s32 LINEUP_XY[2][2] = {{102, 147}, {296, 147}}, BACKDROP_XY[2][2] = {{11, 107}, {205, 107}};
 
 constexpr s32 WHEEL_ROW_Y[7] = {12, 24, 36, 49, 61, 73, 85};
-constexpr u32 WHEEL_PALETTE = 544, CHOSEN_PALETTE = 666;
+constexpr u32 WHEEL_PALETTE = 544, WHEEL_CHOSEN_PALETTE = 666;
 
 constexpr u32 INFO_STRIP = 942, INFO_BOX = 943;
 constexpr s32 INFO_STRIP_X[2] = {112, 216}, INFO_BOX_X[2] = {104, 208}, INFO_RIGHT_X[2] = {193, 296};
@@ -115,7 +108,7 @@ ROUTINE(select_print_record_name) {
 void select_draw_team_wheel(s32 cursor, s32 x, u32 id) {
     for (int row = 0; row < 7; ++row) {
         const Addr entry = team_wheel.addr() + sizeof(TeamWheelEntry) * static_cast<u32>(cursor + 4 + row);
-        const u32 pal = row == 3 ? CHOSEN_PALETTE : WHEEL_PALETTE;
+        const u32 pal = row == 3 ? WHEEL_CHOSEN_PALETTE : WHEEL_PALETTE;
         make_object(mem_cref<TeamWheelEntry>(entry).name_image, x, WHEEL_ROW_Y[row], 1800, 0xA002, id, palette_entry(pal));
     }
 }

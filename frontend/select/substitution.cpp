@@ -26,7 +26,7 @@ const TableName substitution_layout("SubstitutionLayout");
 
 constexpr u32 INSTRUCTIONS_ID = 0x80F;
 constexpr u32 CPU_LABEL_ID = 0x207B;
-constexpr u32 BLINK_ID = 0x162;
+constexpr u32 SUBSTITUTION_BLINK_ID = 0x162;
 constexpr u32 BLINK_PALETTES[2] = {436, 543};
 constexpr u32 BADGE_IMAGE = 2943, BADGE_SOUND = 196;
 constexpr s32 BADGE_X[4] = {13, 105, 207, 299};
@@ -65,7 +65,7 @@ ROUTINE(substitution_print_instructions) {
     load_font_style(3, 4, 200, 50, BLINK_PALETTES[0], INSTRUCTIONS_ID);
     text_state.line_step = 12;
     print_centred_text("PRESS TURBO TO SWAP\x01PRESS SHOOT TO SELECT");
-    proc_spawn(BLINK_ID, substitution_blink_process);
+    proc_spawn(SUBSTITUTION_BLINK_ID, substitution_blink_process);
 }
 
 Flow substitution_countdown_tick();
@@ -158,7 +158,7 @@ STRETCH(substitution_wait) {
 }
 STRETCH(substitution_screen_finish) {
     substitution_mode = 0;
-    R[0] = BLINK_ID;
+    R[0] = SUBSTITUTION_BLINK_ID;
     proc_kill_class();
     call_named("speech_set_player_names");
     call_named("set_court_player_ids");

@@ -43,7 +43,7 @@ int side_of(u32 r25) { return static_cast<int>(r25 & 1); }
 bool side_has_human(int s) { return human_mask & (3u << (2 * s)); }
 u32 side_bit(int s) { return 1u << s; }
 
-u32 ask(void (*query)(), s32 player) {
+u32 ask_player(void (*query)(), s32 player) {
     if (player < 0) return 0;
     const u32 kept = R[0];
     R[0] = static_cast<u32>(player);
@@ -125,7 +125,7 @@ STRETCH(select_random_team_watch) {
     const int s = side_of(R[25]);
     if (!(players_choosing & side_bit(s))) return proc_kill_self();
     const s32 c = side_controller[s];
-    if (ask(input_held_stick, c) == RANDOM_STICK && ask(input_held_buttons, c) == RANDOM_BUTTON) {
+    if (ask_player(input_held_stick, c) == RANDOM_STICK && ask_player(input_held_buttons, c) == RANDOM_BUTTON) {
         random_team_state[s] = 1;
         play_sound_call(SOUNDS[s].random_start);
         return proc_kill_self();
@@ -143,7 +143,7 @@ STRETCH(team_wheel_pass) {
     if (random_team_state[s] > 0) {
         wheel_up(s);
     } else if (random_team_state[s] == 0) {
-        const u32 stick = ask(input_held_stick, side_controller[s]);
+        const u32 stick = ask_player(input_held_stick, side_controller[s]);
         bool act;
         if (stick != static_cast<u32>(wheel_last_stick[s])) {
             wheel_last_stick[s] = static_cast<s32>(stick);
@@ -235,7 +235,7 @@ STRETCH(team_lock) {
     if (random_team_state[s] == 1) return proc_sleep(1, team_lock);
     const s32 c = side_controller[s];
     bool buttons = true;
-    if (ask(input_held_buttons, c) == BUTTON_PASS) {
+    if (ask_player(input_held_buttons, c) == BUTTON_PASS) {
         if (substitution_mode) {
             buttons = false;
         } else if (!team_info_shown[s]) {
@@ -249,14 +249,14 @@ STRETCH(team_lock) {
         delete_id(TEAM_INFO_1_ID + static_cast<u32>(s));
     }
     if (buttons) {
-        const u32 pressed = ask(input_pressed_buttons, c);
+        const u32 pressed = ask_player(input_pressed_buttons, c);
         if (pressed == BUTTON_TURBO) change_lineup(s, true);
         else if (pressed == BUTTON_SHOOT) return jump(team_lock_in);
         const s32 partner = c < 0 ? -1 : c ^ 1;
-        if (partner >= 0 && (human_mask & (1u << partner)) && ask(input_pressed_buttons, partner) == BUTTON_TURBO)
+        if (partner >= 0 && (human_mask & (1u << partner)) && ask_player(input_pressed_buttons, partner) == BUTTON_TURBO)
             change_lineup(s, true);
     }
-    const u32 stick = ask(input_pressed_stick, c);
+    const u32 stick = ask_player(input_pressed_stick, c);
     if (stick == STICK_LEFT) change_lineup(s, false);
     else if (stick == STICK_RIGHT) change_lineup(s, true);
     return proc_sleep(1, team_lock);

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 
+#include "content/table_image.h"
 #include "runtime/memory.h"
 
 #pragma pack(push, 1)
@@ -23,6 +24,9 @@ struct TextStyleEntry {
     TextStyle style;
     u32 line_start;  // 0 or kern_next_char
 };
+
+// The glyphs of the letter codes, a style's other kind of glyph table.
+inline const TableName letter_glyphs("LetterGlyphTable");
 
 inline constexpr int TEXT_BUFFER_SIZE = 80;  // 79 characters and the 0
 

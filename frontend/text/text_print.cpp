@@ -13,7 +13,6 @@ TextState& text_state = mem_ref<TextState>(game_block("text_state", sizeof(TextS
 namespace {
 
 const TableName font_tables("FontTableList");
-const TableName letter_glyphs("LetterGlyphTable");
 
 constexpr u32 LETTER_GLYPH_COUNT = 31;   // codes 0-30
 constexpr u32 FONT_FIRST = 0x20, FONT_LAST = 0x9A, TEAM_FONT_LAST = 0xAC;

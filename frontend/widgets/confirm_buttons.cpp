@@ -10,7 +10,7 @@ namespace {
 
 const TableName ids("ConfirmIdList");
 const TableName layouts("ConfirmLayoutList");
-const TableName images("ConfirmImageList");
+const TableName confirm_images("ConfirmImageList");
 const TableName flash_upper("ConfirmFlashUpperList");
 const TableName flash_lower("ConfirmFlashLowerList");
 const TableName answer_palettes("ConfirmPaletteList");
@@ -29,7 +29,7 @@ constexpr s32 ANSWER_DEPTH = 2000, EXTRA_DEPTH = 1900;
 constexpr u32 BLINK_CALLS = 6;
 constexpr u32 FLASH_STEPS = 23;
 
-Addr image(u32 k) { return mem_u32(table_record(images.name(), k)); }
+Addr image(u32 k) { return mem_u32(table_record(confirm_images.name(), k)); }
 // Colour table (Palette + 2) of answer a (0 upper, 1 lower), highlighted or not.
 Addr colours(u32 answer, bool highlight) { return mem_u32(table_record(answer_palettes.name(), 2 * answer + highlight)) + 2; }
 Addr answer_object(u32 answer) { return answer ? R[13] : R[15]; }

@@ -3,7 +3,13 @@
 #pragma once
 #include <cstddef>
 
+#include "runtime/registers.h"
+#include "runtime/scheduler.h"
 #include "runtime/types.h"
+
+// Ticks a held stick waits before the cursor first repeats, then between
+// repeats (the name and PIN entry and create player's name entry alike).
+inline constexpr s32 ENTRY_FIRST_REPEAT = 22, ENTRY_NEXT_REPEAT = 15;
 
 #pragma pack(push, 1)
 struct NameEntryState {
@@ -29,3 +35,6 @@ struct NameEntryState {
 static_assert(offsetof(NameEntryState, name_row) == 40 && offsetof(NameEntryState, pin_row) == 64);
 static_assert(offsetof(NameEntryState, player) == 88 && offsetof(NameEntryState, record_field) == 96);
 static_assert(offsetof(NameEntryState, centre_x) == 100 && sizeof(NameEntryState) == 104);
+
+// The data of the name-entry process running now.
+inline NameEntryState& entry_state() { return proc_data<NameEntryState>(R[28]); }

@@ -2,7 +2,9 @@
 // names holding a banned word.
 #include "content/table_image.h"
 #include "frontend/attract/pages.h"
+#include "frontend/create/create_state.h"
 #include "frontend/records/player_record.h"
+#include "frontend/select/select_objects.h"
 #include "frontend/widgets/name_entry_state.h"
 #include "frontend/widgets/widgets.h"
 #include "runtime/game_globals.h"
@@ -11,19 +13,14 @@
 
 namespace {
 
-const TableName glob("GlobImageTable");
 const TableName banned("BannedWordList");
 
 constexpr u32 DASH = 1093;       // a place not entered yet
 constexpr u32 BLANK = 1100;      // an empty place, not drawn
 constexpr s32 ROW_DEPTH = 100;
 constexpr s32 ROW_Y = 206, CREATE_ROW_Y = 222;
-constexpr s32 CREATE_PLAYER_PHASE = 9;
-constexpr s32 HIDDEN_BIT = 1024;
 constexpr u8 LETTER_BLANK = 29;
-constexpr u32 REFUSED_SOUND = 146;
-
-NameEntryState& entry() { return proc_data<NameEntryState>(R[28]); }
+constexpr u32 NAME_REFUSED_SOUND = 146;
 
 void set_hidden(Addr obj, bool hidden) {
     if (!obj) return;
@@ -61,20 +58,20 @@ bool word_in_name(Addr w, Addr n) {
 }  // namespace
 
 ROUTINE(entry_create_name_row) {
-    const s32 y = (game_phase == CREATE_PLAYER_PHASE ? CREATE_ROW_Y : ROW_Y) | HIDDEN_BIT;
-    NameEntryState& e = entry();
+    const s32 y = (game_phase == CREATE_PHASE ? CREATE_ROW_Y : ROW_Y) | HIDDEN_BIT;
+    NameEntryState& e = entry_state();
     for (u32& slot : e.name_row)
-        slot = new_object(table_record(glob.name(), DASH), 0, y, ROW_DEPTH, SCREEN_FIXED_FLAGS, R[7]);
+        slot = new_object(glob_image(DASH), 0, y, ROW_DEPTH, SCREEN_FIXED_FLAGS, R[7]);
     R[1] = R[28] + PROCESS_HEADER_SIZE + static_cast<u32>(offsetof(NameEntryState, pin_row));
 }
 
 ROUTINE(entry_hide_name_row) {
-    for (u32 obj : entry().name_row) set_hidden(obj, true);
+    for (u32 obj : entry_state().name_row) set_hidden(obj, true);
 }
 
 ROUTINE(entry_layout_name_row) {
-    const NameEntryState& e = entry();
-    const Addr blank = table_record(glob.name(), BLANK);
+    const NameEntryState& e = entry_state();
+    const Addr blank = glob_image(BLANK);
     s32 sum = 11;
     for (u32 obj : e.name_row) {
         set_hidden(obj, true);
@@ -96,7 +93,7 @@ ROUTINE(name_filter_check) {
     const Addr name = in_game_record(R[0]) + static_cast<u32>(offsetof(PlayerRecord, name));
     for (Addr w = banned.addr(); !(mem_u8(w) & 0x80);) {
         if (word_in_name(w, name)) {
-            play_sound_entry(REFUSED_SOUND);
+            play_sound_entry(NAME_REFUSED_SOUND);
             cond_set(false, false, false);
             return;
         }

@@ -12,6 +12,7 @@ extern s32 (&corner_popup_shown)[4];  // 1 while player p's pop-up is up
 void frontend_backdrop();
 
 // Hidden objects lie 1024 pixels lower (bit 10 of the integer y). r13.
+inline constexpr s32 HIDDEN_BIT = 1 << 10;
 void hide_object();
 void show_object();
 
