@@ -22,8 +22,6 @@ const TableName juke_table("DroneJukeTable");
 constexpr s32 JUKE_TABLE_ROW = 16;
 constexpr s32 FAST_RUNNER = 4428;  // running speed above which he spins past instead of dodging
 
-int opponent1_of(const PlayerProcess& pp) { return (pp.player_number & 2) ^ 2; }
-
 u16 lob_or_shot(const PlayerProcess& pp) { return in_dunk(mate_of(pp)) ? PRESS_PASS : PRESS_SHOOT; }
 void shoot_or_lob(PlayerProcess& pp) { word_of(pp) |= lob_or_shot(pp); }
 
@@ -228,11 +226,10 @@ void holder_play(PlayerProcess& pp) {
 }  // namespace
 }  // namespace drone
 
-using namespace drone;
-
 // The computer's play for the running player (r28): the control word for
 // this tick, by who holds the ball.
 ROUTINE(drone_think) {
+    using namespace drone;
     if (drone_test_hold) return;
     PlayerProcess& pp = current_player();
     for (u32 proc : player_procs)
