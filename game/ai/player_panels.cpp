@@ -138,7 +138,7 @@ struct PanelData {
 
 PanelData& panel() { return proc_data<PanelData>(R[28]); }
 
-void start_flash(Addr obj) {
+void start_panel_flash(Addr obj) {
     if (obj) spawn_process(0, panel_flash_process, obj);
 }
 void start_cycler(PanelData& d) {
@@ -211,7 +211,7 @@ STRETCH(player_panel_first_page) {
     PanelData& d = panel();
     const s32 x = px(), y = py();
     d.back = make(piece(PREGAME_BACK), x, y, palette(BACK_PALETTE));
-    start_flash(d.back);
+    start_panel_flash(d.back);
     d.label = make(picture(label_images, static_cast<u32>(p)), x, y);
     start_cycler(d);
     d.pieces[0] = make(piece(PAGE1_TOP), x, y + 2);
@@ -379,7 +379,7 @@ STRETCH(message_panel_wait_turn) {
     m = MessageData{};
     const s32 x = MessagePanelXList[p], y = MessagePanelYList[p];
     m.objects[0] = make(piece(MESSAGE_BACK), x, y, palette(BACK_PALETTE));
-    start_flash(m.objects[0]);
+    start_panel_flash(m.objects[0]);
     m.objects[1] = make(picture(label_images, static_cast<u32>(p)), x, y);
     m.cycler = m.objects[1] ? spawn_process(0, panel_label_cycle_process, m.objects[1]) : 0;
     m.objects[2] = make(picture(message_images, R[15] & 7), x, y);

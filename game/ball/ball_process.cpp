@@ -63,20 +63,20 @@ PlayerProcess* process_of(s32 p) {
     if (p < 0 || p > 3 || !player_procs[p]) return nullptr;
     return &player_data(player_procs[p]);
 }
-bool on_fire(s32 p, u32 mask) { return p >= 0 && p <= 3 && ((mask >> p) & 1); }
+bool on_fire_in(s32 p, u32 mask) { return p >= 0 && p <= 3 && ((mask >> p) & 1); }
 
 Addr spawn_named(u32 id, const char* entry, u32 r13 = 0, u32 r15 = 0, u32 r25 = 0, u32 r26 = 0) {
     return spawn_process(id, stretch_of(code_ref(entry)), r13, r15, r25, r26);
 }
 
 // Calls a routine of another part with r13, r15, r25 and r28 kept.
-void call_keeping(const char* routine) {
+void call_keeping_process_registers(const char* routine) {
     const u32 r13 = R[13], r15 = R[15], r25 = R[25], r28 = R[28];
     call_routine(code_ref(routine));
     R[13] = r13, R[15] = r15, R[25] = r25, R[28] = r28;
 }
 
-void set_contact_lockout(s32 v) {
+void set_contact_lockout_keeping_r0(s32 v) {
     const u32 r0 = R[0];
     R[0] = static_cast<u32>(v);
     players_set_contact_lockout();
@@ -96,12 +96,12 @@ u32 fire_candidate() {
 // loose after his side touched it while he (or the passer of a pass in
 // flight) is on fire.
 bool ball_of_fire() {
-    if (ball_holder >= 0) return on_fire(ball_holder, fire_mask);
+    if (ball_holder >= 0) return on_fire_in(ball_holder, fire_mask);
     const s32 side = mem_s8(fire_mask_sides.addr() + (fire_mask & 0xF));
     const s32 toucher_side = last_toucher >= 0 ? last_toucher >> 1 : -1;
     if (side != toucher_side) return false;
-    if (on_fire(last_possessor, fire_mask)) return true;
-    return pass_target_proc && on_fire(player_data(pass_target_proc).player_number ^ 1, fire_mask);
+    if (on_fire_in(last_possessor, fire_mask)) return true;
+    return pass_target_proc && on_fire_in(player_data(pass_target_proc).player_number ^ 1, fire_mask);
 }
 
 void fire_rules(BallProcess& bp) {
@@ -116,7 +116,7 @@ void fire_rules(BallProcess& bp) {
         play_sound_call(SOUND_FIRE_START);
         fire_mask = candidate;
     }
-    bp.ball_on_fire = on_fire(ball_holder >= 0 ? ball_holder : last_toucher, mask_before) ? 1 : 0;
+    bp.ball_on_fire = on_fire_in(ball_holder >= 0 ? ball_holder : last_toucher, mask_before) ? 1 : 0;
 }
 
 // --- Bounds ----------------------------------------------------------------------
@@ -261,7 +261,7 @@ void camera_follow_y(const ObjectRecord& ball) {
 void floor_and_gravity(ObjectRecord& ball, const BallProcess& bp) {
     if (fx_int(ball.y) + bp.ball_anchor_y >= 0) {
         last_shooter = -1;
-        set_contact_lockout(0);
+        set_contact_lockout_keeping_r0(0);
         if (ball.y_velocity >= LOUD_BOUNCE) play_sound_call(rooftop_court ? SOUND_FLOOR_ROOFTOP : SOUND_FLOOR);
         fx_set_int(ball.y, -bp.ball_anchor_y);
         const s32 w = -ball.y_velocity;
@@ -368,7 +368,7 @@ STRETCH(ball_tick) {
     drag_shadow(ball, obj_record(R[15]));
     if (contact_block_timer == 0) {
         R[0] = 0;
-        call_keeping("ball_check_player_contact");
+        call_keeping_process_registers("ball_check_player_contact");
     }
     return proc_sleep(1, ball_tick);
 }
@@ -392,7 +392,7 @@ STRETCH(alt_ball_wait_play) {
 }
 STRETCH(alt_ball_flash) {
     R[13] = ball_object;
-    call_keeping("ball_flash_start");
+    call_keeping_process_registers("ball_flash_start");
     play_sound_call(SOUND_ALT_BALL);
     if (--proc_data<AltBallSound>(R[28]).flashes_left <= 0) return proc_kill_self();
     return proc_sleep(27, alt_ball_flash);

@@ -66,7 +66,7 @@ void spawn_named(u32 id, const char* entry, u32 r13 = 0, u32 r15 = 0, u32 r25 = 
     spawn_process(id, stretch_of(code_ref(entry)), r13, r15, r25, r26);
 }
 // A routine of another part, with the registers this code keeps restored.
-void call_keeping(const char* routine) {
+void call_keeping_most_registers(const char* routine) {
     const u32 r2 = R[2], r3 = R[3], r5 = R[5], r7 = R[7], r9 = R[9], r11 = R[11];
     const u32 r13 = R[13], r15 = R[15], r25 = R[25], r26 = R[26], r28 = R[28];
     call_routine(code_ref(routine));
@@ -76,7 +76,7 @@ void call_keeping(const char* routine) {
 void call_with(const char* routine, u32 r0, u32 r1 = 0) {
     const u32 k0 = R[0], k1 = R[1];
     R[0] = r0, R[1] = r1;
-    call_keeping(routine);
+    call_keeping_most_registers(routine);
     R[0] = k0, R[1] = k1;
 }
 void play_listed(const TableName& list, u32 n) { play_sound_record(mem_u32(table_record(list.name(), n))); }
@@ -165,7 +165,7 @@ void basket_effects(const ObjectRecord& ball, s32 s, u32 flags) {
         net = (random_word & 1) ? 20 : 19;
         const u32 r25 = R[25];
         R[25] = 24;
-        call_keeping("screen_shake");
+        call_keeping_most_registers("screen_shake");
         R[25] = r25;
         if (team_fire_count >= 3) spawn_named(0, "basket_sparks_process", R[13], R[15], R[25], R[26]);
     }
@@ -189,11 +189,11 @@ void made_basket(Addr ball_addr, s32 kind) {
     const s32 s = right ? HOOP_CODE_RIGHT : HOOP_CODE_LEFT;
     call_with("add_team_score", addr_of(team_scores[right ? 0 : 1]), static_cast<u32>(shot_points));
     rebound_window = 0;
-    call_keeping("catchup_update");
+    call_keeping_most_registers("catchup_update");
     const s32 p = last_possessor;
     PlayerProcess* q = process_of(p);
     if (p >= 0 && p <= 3) count_stat(shot_points == 2 ? 1 : 3, static_cast<u32>(p));
-    call_keeping("update_score_digits");
+    call_keeping_most_registers("update_score_digits");
     spawn_named(0, "show_scoreboard_after_basket", ball_addr);
     spawn_named(0, "inbound_after_basket_process", ball_addr, R[15], R[25], static_cast<u32>(s));
     call_with("players_set_contact_lockout", 53);
@@ -209,10 +209,10 @@ void made_basket(Addr ball_addr, s32 kind) {
         inbound_team = (p >> 1) ^ 1;
         const u32 r25 = R[25];
         R[25] = 20;
-        call_keeping("screen_shake");
+        call_keeping_most_registers("screen_shake");
         R[25] = r25;
     }
-    call_keeping("speech_basket");
+    call_keeping_most_registers("speech_basket");
 }
 
 // --- Bounce and shake-off ------------------------------------------------------------

@@ -56,10 +56,10 @@ s32 hand_height(const PlayerProcess& pp, Addr frame) {
 }
 
 // The ball's court point after ticks of flight under gravity.
-struct Flight {
+struct BallPoint {
     s32 x, depth, y;
 };
-Flight ball_in(int ticks) {
+BallPoint ball_in(int ticks) {
     const ObjectRecord& b = obj_record(ball_object);
     s32 x = b.x, z = b.z, y = b.y, vy = b.y_velocity;
     for (int i = 0; i < ticks; ++i) {
@@ -94,7 +94,7 @@ s32 rise_to(s32 y, s32 target, s32 ticks) { return -0x1300 * ticks - fx_make(y -
 
 // Starts a process at a named entry (ID 0) with r25 handed over, keeping
 // the registers the script step lives on.
-void spawn_named(const char* entry, u32 r25) {
+void create_process_handing_r25(const char* entry, u32 r25) {
     const u32 r0 = R[0], r1 = R[1], r4 = R[4], r11 = R[11], keep25 = R[25];
     R[25] = r25;
     R[1] = 0;
@@ -104,7 +104,7 @@ void spawn_named(const char* entry, u32 r25) {
 }
 
 void start_fire_takeoff(const PlayerProcess& pp) {
-    if (on_fire(pp) && pp.possession > 0 && !scoreboard_proc) spawn_named("fire_takeoff_process", R[28]);
+    if (on_fire(pp) && pp.possession > 0 && !scoreboard_proc) create_process_handing_r25("fire_takeoff_process", R[28]);
 }
 
 // The forward vector of direction d as 16.16 velocities of the given speed.
@@ -285,7 +285,7 @@ ROUTINE(hook_leap_to_block) {
             tx = b.x + dx, tdepth = b.depth + dz;
         }
     } else if (ball_object) {
-        const Flight f = ball_in(30);
+        const BallPoint f = ball_in(30);
         tx = f.x, tdepth = f.depth, ty = f.y;
     } else {
         return hook_leap_up();  // no ball in the match
@@ -309,7 +309,7 @@ ROUTINE(hook_leap_to_loose_ball) {
     R[12] += 4;
     ObjectRecord& o = body();
     pp.airborne = 1;
-    const Flight f = ball_in(20);
+    const BallPoint f = ball_in(20);
     aim_at(pp, hand_frame, f.x, f.depth, 850, 50, 20);
     o.y_velocity = std::min(rise_to(hand_height(pp, hand_frame), f.y, 20), -0x1C000);
 }
@@ -339,7 +339,7 @@ ROUTINE(hook_dunk_leap) {
     airball_touched = 0;
     dunk_at_rim = 0;
     count_stat(0, pp.player_number);
-    if (ticks >= 62) spawn_named("crowd_flash_process", ticks >= 72 && chance_permille(10) ? 1 : 0);
+    if (ticks >= 62) create_process_handing_r25("crowd_flash_process", ticks >= 72 && chance_permille(10) ? 1 : 0);
     start_fire_takeoff(pp);
 }
 
@@ -391,7 +391,7 @@ ROUTINE(hook_dunk_release) {
                            (player_procs[o2] ? player_data(player_procs[o2]).shove : 0);
         if (std::min(pp.dist_opponent1, pp.dist_opponent2) < 29 && shoves >= 13 && chance_permille(650))
             call_routine(code_ref("speech_dunk_on_defender"));
-        spawn_named("dunk_followup_process", R[25]);
+        create_process_handing_r25("dunk_followup_process", R[25]);
     }
     ObjectRecord& o = body();
     pp.rim_hang = hang;

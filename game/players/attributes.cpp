@@ -65,7 +65,7 @@ Addr own_record(int p) {
     return hidden_roster_table.addr() + sizeof(PlayerRosterRecord) * hidden;
 }
 
-bool created(int p) { return player_record(p).created > 0; }
+bool plays_created_player(int p) { return player_record(p).created > 0; }
 
 }  // namespace
 
@@ -116,7 +116,7 @@ ROUTINE(find_roster_record) {
 
 ROUTINE(player_head_images) {
     const int p = static_cast<int>(R[13]) & 3;
-    if (created(p)) {
+    if (plays_created_player(p)) {
         const Addr list = mem_u32(created_head_table.addr() + 4 * clamp_index(player_record(p).head_number, CREATED_HEADS));
         R[0] = mem_u32(list + 4 * 5);
         return;

@@ -174,7 +174,7 @@ void bump_against(PlayerProcess& pp, ObjectRecord& me, int q) {
     pp.shove = s;
 }
 
-void start_move(s32 seq) {
+void start_knock_move(s32 seq) {
     R[0] = static_cast<u32>(seq);
     R[11] = static_cast<u32>(current_player().facing);
     anim_start_sequence();
@@ -182,14 +182,14 @@ void start_move(s32 seq) {
 
 // A stumble keeps him on his feet, at half his speed.
 void stumble(ObjectRecord& o) {
-    start_move(SEQ_STUMBLE);
+    start_knock_move(SEQ_STUMBLE);
     o.x_velocity /= 2;
     o.z_velocity /= 2;
 }
 
 void light_shove(PlayerProcess& pp) {
     if (pp.airborne) {
-        if (pp.sequence != SEQ_STAGGER_AIR) start_move(SEQ_STAGGER_AIR);
+        if (pp.sequence != SEQ_STAGGER_AIR) start_knock_move(SEQ_STAGGER_AIR);
         pp.shove = 0;
         return;
     }
@@ -199,14 +199,14 @@ void light_shove(PlayerProcess& pp) {
         return;
     }
     if (random_upto(3) == 0) {
-        start_move(SEQ_STAGGER);
+        start_knock_move(SEQ_STAGGER);
         pp.shove = 0;
     }
 }
 
 // A holder knocked over keeps the ball or loses it.
 void holder_knocked(PlayerProcess& pp, ObjectRecord& o, s32 power, bool matched) {
-    if (fx_int(o.z) <= FAR_EDGE_DEPTH && o.z_velocity < 0) return start_move(SEQ_FALL_DROP);
+    if (fx_int(o.z) <= FAR_EDGE_DEPTH && o.z_velocity < 0) return start_knock_move(SEQ_FALL_DROP);
     bool keep;
     if (protect_timer > 0) {
         keep = true;
@@ -221,16 +221,16 @@ void holder_knocked(PlayerProcess& pp, ObjectRecord& o, s32 power, bool matched)
     if (keep) {
         pp.dribble_state = 0;
         call("speech_knockdown");
-        if (attempt) return start_move(SEQ_FALL_KEEP);
+        if (attempt) return start_knock_move(SEQ_FALL_KEEP);
         const s32 c = pp.catchup > 0 || pp.sequence == SEQ_JUMP_SHOT
                           ? (matched ? 250 : table_chance(trailing_stumble_table, power))
                           : 50;
-        return chance_permille(static_cast<u32>(c)) ? stumble(o) : start_move(SEQ_FALL_KEEP);
+        return chance_permille(static_cast<u32>(c)) ? stumble(o) : start_knock_move(SEQ_FALL_KEEP);
     }
     call("speech_knockdown");
-    if (attempt || matched) return start_move(SEQ_FALL_DROP);
+    if (attempt || matched) return start_knock_move(SEQ_FALL_DROP);
     const s32 c = table_chance(pp.catchup > 0 ? trailing_stumble_table : holder_stumble_table, power);
-    return chance_permille(static_cast<u32>(c)) ? stumble(o) : start_move(SEQ_FALL_DROP);
+    return chance_permille(static_cast<u32>(c)) ? stumble(o) : start_knock_move(SEQ_FALL_DROP);
 }
 
 void hard_shove(PlayerProcess& pp, ObjectRecord& o) {
@@ -239,7 +239,7 @@ void hard_shove(PlayerProcess& pp, ObjectRecord& o) {
     const bool matched = std::abs(power - shover_power) <= 1;
     if (pp.possession > 0) return holder_knocked(pp, o, power, matched);
     if (!matched && chance_permille(static_cast<u32>(table_chance(shoved_stumble_table, power)))) return stumble(o);
-    start_move(SEQ_FALL_DROP);
+    start_knock_move(SEQ_FALL_DROP);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ Addr scale_table_n(int n) { return scale_table_list.addr() + n * sizeof(ScaleTab
 bool human(int p) { return human_mask & (1u << p); }
 
 // Creates an object from r0-r11 as obj_create takes them; r13 is kept.
-Addr create_object(s32 x, Addr header, s32 depth, u32 flags, u32 id, Addr palette, bool own_palette) {
+Addr create_player_object(s32 x, Addr header, s32 depth, u32 flags, u32 id, Addr palette, bool own_palette) {
     const u32 r13 = R[13];
     R[0] = static_cast<u32>(x);
     R[1] = 0;
@@ -193,7 +193,8 @@ STRETCH(player_process) {
     pp.facing = static_cast<s32>(s.facing);
     const s32 x = fx_int(camera_x) + s.x + (period != 0 ? 400 : 0);
     const Addr slot = R[15];
-    const Addr body = create_object(fx_make(x), s.frame, static_cast<s32>(s.depth), BODY_FLAGS, BODY_ID, 0, false);
+    const Addr body =
+        create_player_object(fx_make(x), s.frame, static_cast<s32>(s.depth), BODY_FLAGS, BODY_ID, 0, false);
     obj_record(body).scale_table = scale_table_n(FIRST_BODY_TABLE);
     set_u32(slot, body);
     R[13] = body;
@@ -221,11 +222,12 @@ STRETCH(player_process_setup) {
     R[2] = view;
     R[29] = static_cast<u32>(p >> 1);
     call_routine(code_ref("court_head_variant_palette"));
-    pp.head_object = create_object(0, view, HOOP_DEPTH, HEAD_FLAGS, PART_ID, R[0], true);
+    pp.head_object = create_player_object(0, view, HOOP_DEPTH, HEAD_FLAGS, PART_ID, R[0], true);
     obj_record(pp.head_object).scale_table = scale_table_n(head_table_of(p));
     if (player_record(p).privileges & PRIVILEGE_STRONG_MATE) cpu_teammate_boost |= 1u << (p ^ 1);
 
-    pp.shadow_object = create_object(0, table_record("ShadowImageTable", 0), HOOP_DEPTH - 50, SHADOW_FLAGS, PART_ID, 0, false);
+    pp.shadow_object =
+        create_player_object(0, table_record("ShadowImageTable", 0), HOOP_DEPTH - 50, SHADOW_FLAGS, PART_ID, 0, false);
     obj_record(pp.shadow_object).depth_adjust = 50;
 
     control_words[p] = 0;

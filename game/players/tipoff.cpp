@@ -44,7 +44,7 @@ constexpr u16 SHOOT_BITS_ONLY = 0x1010;
 // RefereeScript entries: {s16 ticks > 0, u32 frame}, {s16 -1, u32 routine}, {s16 0}.
 constexpr u32 ENTRY_SIZE = 6;
 // More entries than this in one step is a script without frames.
-constexpr int MAX_ENTRIES_PER_STEP = 64;
+constexpr int MAX_REFEREE_ENTRIES_PER_STEP = 64;
 
 PlayerProcess& referee() { return current_player(); }
 
@@ -53,7 +53,7 @@ PlayerProcess& referee() { return current_player(); }
 bool step_referee_script() {
     if (--R[25] != 0) return true;
     const Addr proc = R[28], body = R[13], shadow = R[26];
-    for (int n = 0; n < MAX_ENTRIES_PER_STEP; ++n) {
+    for (int n = 0; n < MAX_REFEREE_ENTRIES_PER_STEP; ++n) {
         const Addr pos = R[15];
         const s16 kind = mem_s16(pos);
         if (kind == 0) return false;
@@ -76,7 +76,7 @@ bool step_referee_script() {
         R[13] = body;
         return true;
     }
-    fatalf("The referee's script reads %d entries without reaching a frame", MAX_ENTRIES_PER_STEP);
+    fatalf("The referee's script reads %d entries without reaching a frame", MAX_REFEREE_ENTRIES_PER_STEP);
 }
 
 // The tip-off's control handling: the people's switches copied in, the

@@ -47,7 +47,7 @@ void store_line_score(int q) {
     }
 }
 
-void delete_object(Addr obj) {
+void obj_delete_at(Addr obj) {
     if (!obj) return;
     R[0] = obj;
     obj_delete();
@@ -183,12 +183,12 @@ STRETCH(halftime_remove_players) {
     hud::kill_class(RESTART_ID);
     for (int p = 0; p < 4; ++p) {
         if (PlayerProcess* pp = player(p)) {
-            delete_object(pp->head_object);
-            delete_object(pp->shadow_object);
+            obj_delete_at(pp->head_object);
+            obj_delete_at(pp->shadow_object);
             R[0] = player_procs[p];
             proc_kill();
         }
-        delete_object(player_objects[p]);
+        obj_delete_at(player_objects[p]);
         player_procs[p] = player_objects[p] = 0;
     }
     for (u32 c : PLAYER_CLASSES) {
@@ -331,7 +331,7 @@ STRETCH(marker_reset_process) {
         if (!marker.saved_r13) continue;
         if (marker.saved_r15) obj_record(marker.saved_r15).scale_pair = 0;
         marker.sleep = 10;
-        delete_object(marker.saved_r13);
+        obj_delete_at(marker.saved_r13);
         marker.saved_r13 = 0;
     }
     return proc_kill_self();

@@ -24,7 +24,7 @@ const TableName left_layout("ShotClockLeftLayoutList");
 u32 (&shot_clock_objects)[3] = game_var<u32[3]>("shot_clock_objects");  // frame, tens, units
 
 constexpr u32 SHOT_CLOCK_TEN = 0x00010000;
-constexpr u32 HIDDEN_WAITS = 7, HIDDEN_WAIT_TICKS = 40, STEP_TICKS = 32;
+constexpr u32 HIDDEN_WAITS = 7, HIDDEN_WAIT_TICKS = 40, SHOT_CLOCK_STEP_TICKS = 32;
 constexpr u32 SOUND_WARNING = 528, SOUND_BEEP = 117;
 constexpr u32 VIOLATION_HALT = 159;
 
@@ -112,10 +112,10 @@ STRETCH(shot_clock_display) {
     }
     hud::set_image(shot_clock_objects[1], hud::entry(shot_clock_glyphs.name(), tens() % 10));
     hud::set_image(shot_clock_objects[2], hud::entry(shot_clock_glyphs.name(), units() % 10));
-    return proc_sleep(STEP_TICKS, shot_clock_count);
+    return proc_sleep(SHOT_CLOCK_STEP_TICKS, shot_clock_count);
 }
 STRETCH(shot_clock_count) {
-    if (play_halted) return proc_sleep(STEP_TICKS, shot_clock_count);
+    if (play_halted) return proc_sleep(SHOT_CLOCK_STEP_TICKS, shot_clock_count);
     return jump(shot_clock_step);
 }
 STRETCH(shot_clock_step) {

@@ -35,7 +35,7 @@ constexpr s32 BELOW_SCREEN = 2;  // high byte of a hidden name's integer y
 
 Addr panel_image(u32 k) { return mem_u32(panel_images.addr() + 4 * k); }
 
-void show_image(Addr obj, Addr header, u32 control) {
+void show_panel_image(Addr obj, Addr header, u32 control) {
     const RegisterFile saved = R;
     R[13] = obj;
     R[0] = header;
@@ -59,24 +59,24 @@ void for_each_name_glyph(int p, F f) {
         if (obj_widen_id(obj_record(o).id) == static_cast<s32>(PANEL_NAME_ID) + p) f(o);
 }
 
-bool created(int p) { return player_record(p).created == 1; }
+bool shows_name_glyphs(int p) { return player_record(p).created == 1; }
 
 void label_view(int p) {
     StatusBarRecord& r = status_bar(p);
     if (!r.label_object) return;
-    show_image(r.label_object, panel_image(LABEL_35), PANEL_CONTROL);
+    show_panel_image(r.label_object, panel_image(LABEL_35), PANEL_CONTROL);
     hide(r.panel_object);
     hide(r.bar_object);
-    if (created(p)) for_each_name_glyph(p, [](Addr g) { set_y_high(g, BELOW_SCREEN); });
+    if (shows_name_glyphs(p)) for_each_name_glyph(p, [](Addr g) { set_y_high(g, BELOW_SCREEN); });
 }
 
 void name_view(int p) {
     StatusBarRecord& r = status_bar(p);
     if (r.label_object) {
-        show_image(r.label_object, panel_image(NAME_VIEW), PANEL_CONTROL);
+        show_panel_image(r.label_object, panel_image(NAME_VIEW), PANEL_CONTROL);
         if (r.panel_object) {
             const s32 y = (fx_int(obj_record(r.panel_object).y) & 0xFF) == 5 ? 15 : 18;
-            if (created(p)) {
+            if (shows_name_glyphs(p)) {
                 set_y_high(r.panel_object, BELOW_SCREEN);
                 for_each_name_glyph(p, [y](Addr g) { fx_set_int(obj_record(g).y, y); });
             } else {
@@ -89,7 +89,7 @@ void name_view(int p) {
     }
     if (!r.panel_object) return;
     obj_record(r.panel_object).palette = palette_colours(table_record(palettes.name(), NAME_PLATE_PALETTE));
-    show_image(r.panel_object, court_player_ids[p], PANEL_CONTROL);
+    show_panel_image(r.panel_object, court_player_ids[p], PANEL_CONTROL);
 }
 
 // The bar header each player's panel may show.
@@ -152,10 +152,10 @@ ROUTINE(refresh_status_bars) {
     for (int p = 0; p < 4; ++p) {
         StatusBarRecord& r = status_bar(p);
         if (r.label_object && obj_record(r.label_object).image == panel_image(LABEL_37)) {
-            show_image(r.label_object, panel_image(LABEL_35), PANEL_CONTROL);
+            show_panel_image(r.label_object, panel_image(LABEL_35), PANEL_CONTROL);
         } else if (r.bar_object) {
             const Addr image = obj_record(r.bar_object).image;
-            if (!own_bar(p, image) && image != panel_image(LABEL_35)) show_image(r.bar_object, panel_image(LABEL_35), PANEL_CONTROL);
+            if (!own_bar(p, image) && image != panel_image(LABEL_35)) show_panel_image(r.bar_object, panel_image(LABEL_35), PANEL_CONTROL);
         }
     }
 }
@@ -163,7 +163,7 @@ ROUTINE(refresh_status_bars) {
 ROUTINE(refresh_changed_panels) {
     for (int p = 0; p < 4; ++p) {
         const Addr label = status_bar(p).label_object;
-        if (label && obj_record(label).image == panel_image(LABEL_40)) show_image(label, panel_image(LABEL_35), PANEL_CONTROL);
+        if (label && obj_record(label).image == panel_image(LABEL_40)) show_panel_image(label, panel_image(LABEL_35), PANEL_CONTROL);
     }
     for (int p = 0; p < 4; ++p) {
         const u32 bit = 1u << p;

@@ -62,7 +62,7 @@ s32 direction_difference(s32 a, s32 b) {
 struct Aim {
     s32 dir, dist;
 };
-Aim measure_to(s32 x, s32 depth) {
+Aim aim_to(s32 x, s32 depth) {
     const CourtPoint c = court_point_of(R[13]);
     return {geom_direction(x - c.x, depth - c.depth), geom_distance(x - c.x, depth - c.depth)};
 }
@@ -72,7 +72,7 @@ void mirror_on_side_2(PlayerProcess& pp) {
     if (side_of(pp) == 1) pp.flip_mask = FLIP_MASK;
 }
 
-void spawn_named(u32 id, const char* entry) {
+void create_process_named(u32 id, const char* entry) {
     const u32 r0 = R[0], r1 = R[1], r4 = R[4], r11 = R[11];
     R[1] = id;
     R[11] = code_ref(entry);
@@ -96,7 +96,7 @@ Flow call_refused_flash_process();
 
 namespace {
 
-void start_flash(Flow (*entry)()) {
+void start_call_flash(Flow (*entry)()) {
     const Addr rec = spawn_process(CALL_FLASH_ID, entry, R[13]);
     if (rec) proc_data<CallFlash>(rec).caller = R[28];
 }
@@ -180,7 +180,7 @@ void dunk(PlayerProcess& pp, s32 dist, int column) {
         seq = mem_u16(list + 2 + 2 * random_upto(mem_u16(list)));
         // An entry without a script for this approach is the ordinary shot.
         if (seq == 0 || !has_script(seq, column)) return jump_shot(pp);
-        spawn_named(CROWD_CHEER_ID, "crowd_cheer_process");
+        create_process_named(CROWD_CHEER_ID, "crowd_cheer_process");
         shot_points = 2;
     }
     start_move(seq, pp.facing);
@@ -205,13 +205,13 @@ s32 alley_oop_jump(const PlayerProcess& pp, int octant) {
 }
 
 void refuse_call(const PlayerProcess& pp) {
-    if (pp.flash_state == 0) start_flash(call_refused_flash_process);
+    if (pp.flash_state == 0) start_call_flash(call_refused_flash_process);
 }
 
 void alley_oop_call(PlayerProcess& pp) {
     const PlayerProcess& holder = player_data(pp.teammate);
     if (holder.sequence_flags & SeqFlag::ATTEMPT) {
-        start_flash(oop_call_flash_process);
+        start_call_flash(oop_call_flash_process);
         shot_points = 2;
         start_move(152, pp.facing);
         mirror_on_side_2(pp);
@@ -228,7 +228,7 @@ void alley_oop_call(PlayerProcess& pp) {
         cpu_oop_call_used = 1;
         if (pp.alley_oop_baskets >= 3) return;
     }
-    start_flash(oop_call_flash_process);
+    start_call_flash(oop_call_flash_process);
     start_move(alley_oop_jump(pp, pp.octant), pp.facing);
     mirror_on_side_2(pp);
 }
@@ -335,7 +335,7 @@ void defender_jump(PlayerProcess& pp) {
     ObjectRecord& o = body();
     const ObjectRecord* ball = ball_object ? &obj_record(ball_object) : nullptr;
     auto face_ball = [&] {
-        if (ball) pp.wanted_facing = measure_to(fx_int(ball->x) + 6, fx_int(ball->z)).dir;
+        if (ball) pp.wanted_facing = aim_to(fx_int(ball->x) + 6, fx_int(ball->z)).dir;
     };
     const PlayerProcess* holder = ball_holder >= 0 && player_procs[ball_holder & 3] ? &player_data(player_procs[ball_holder & 3]) : nullptr;
     s32 seq;
@@ -352,7 +352,7 @@ void defender_jump(PlayerProcess& pp) {
     } else {
         s32 x = ball->x + ball->scaled_anchor_x, z = ball->z;
         if (ball_holder < 0) x += 20 * ball->x_velocity, z += 20 * ball->z_velocity;
-        const Aim a = measure_to(fx_int(x), fx_int(z));
+        const Aim a = aim_to(fx_int(x), fx_int(z));
         pp.wanted_facing = a.dir;
         if (a.dist >= 120) seq = 17;
         else if (ball_holder < 0 && violation_delay <= 0) seq = 20;
@@ -370,7 +370,7 @@ ROUTINE(player_handle_shoot_button) {
     if (pp.possession == 0) {
         defender_jump(pp);
     } else {
-        const Aim a = measure_to(pp.attack_hoop_x, HOOP_DEPTH);
+        const Aim a = aim_to(pp.attack_hoop_x, HOOP_DEPTH);
         const s32 w = pp.wanted_facing;
         pp.wanted_facing = a.dir;
         if (pp.possession < 0) {

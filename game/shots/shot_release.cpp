@@ -54,7 +54,7 @@ constexpr s32 RELEASE_LOCKOUT = 45, ALLEY_OOP_MATE_LOCKOUT = 106;
 
 bool on_fire(int p) { return fire_mask & (1u << (p & 3)); }
 bool human(int p) { return human_mask & (1u << (p & 3)); }
-bool alley_oop_jump(s32 seq) { return seq >= 138 && seq <= 151; }
+bool is_alley_oop_jump(s32 seq) { return seq >= 138 && seq <= 151; }
 
 s32 direction_difference(s32 a, s32 b) {
     const s32 d = std::abs((a & 0x7F) - (b & 0x7F));
@@ -180,7 +180,7 @@ ROUTINE(shot_release) {
     ObjectRecord& shooter = obj_record(R[13]);
     ObjectRecord& ball = obj_record(ball_object);
 
-    special_shot = alley_oop_jump(pp.sequence) ? 1 : 0;
+    special_shot = is_alley_oop_jump(pp.sequence) ? 1 : 0;
     if (on_fire(p)) play_sound_call(FIRE_SHOT_SOUND);
     ball_follow_hand();  // the toss out of a hand without a ball point, or still in it
 
@@ -326,7 +326,7 @@ ROUTINE(shot_release) {
     ball_holder = -1;
     if (shot_points == 3 && pp.teammate) {
         PlayerProcess& mate = player_data(pp.teammate);
-        if (!human(mate.player_number) && alley_oop_jump(mate.sequence)) mate.contact_lockout = ALLEY_OOP_MATE_LOCKOUT;
+        if (!human(mate.player_number) && is_alley_oop_jump(mate.sequence)) mate.contact_lockout = ALLEY_OOP_MATE_LOCKOUT;
     }
     if (!layup) count_stat(shot_points == 3 ? 2 : 0, static_cast<u32>(p));
     R[0] = static_cast<u32>(p);
