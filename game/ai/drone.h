@@ -41,8 +41,6 @@ inline DroneTimerRecord& timer_of(const PlayerProcess& pp) {
 }
 inline u16& word_of(const PlayerProcess& pp) { return control_words[pp.player_number & 3]; }
 
-inline bool human(int p) { return human_mask & (1u << (p & 3)); }
-inline bool on_fire(int p) { return fire_mask & (1u << (p & 3)); }
 // 1 when he is on fire, -1 when only his team-mate is, else 0.
 inline int fire_of(const PlayerProcess& pp) {
     return on_fire(pp.player_number) ? 1 : on_fire(pp.player_number ^ 1) ? -1 : 0;

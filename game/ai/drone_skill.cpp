@@ -55,7 +55,7 @@ s32 adjusted_skill(const PlayerProcess& pp, int c) {
     const int p = pp.player_number & 3;
     s32 skill = pp.drone_skill + table_s32(catchup_skill_table, std::clamp(pp.catchup, -15, 15) + 15);
     skill = std::max<s32>(skill, static_cast<s8>(mem_u8(period_floor_table.addr() + c)) + DIFFICULTY_SHIFT);
-    if (!human(p ^ 1)) {
+    if (!human_player(p ^ 1)) {
         s32 team = team_choice[p >> 1];
         if (team < 0 || team >= TEAMS) team = 1;
         const s32 floor =
@@ -88,6 +88,6 @@ ROUTINE(catchup_update) {
         PlayerProcess* pp = process_of(p);
         if (!pp) continue;
         pp->catchup = p < 2 ? d : -d;
-        if (human(p) && people_both_sides && no_catchup) pp->catchup = 0;
+        if (human_player(p) && people_both_sides && no_catchup) pp->catchup = 0;
     }
 }

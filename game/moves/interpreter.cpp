@@ -16,16 +16,12 @@
 namespace {
 
 const TableName sequence_table("SequenceTable");
-const TableName scale_table_list("ScaleTableList");
 constexpr s32 TIPOFF_STANCE = 55;
-constexpr s32 CATCH_JUMP = 21;
 constexpr s32 SMALL_PLAYERS_TABLE = 124;
 // A script that reads this many entries in one step without reaching a
 // frame is going round in circles (an empty script whose routine starts
 // nothing, a jump onto itself).
 constexpr int MAX_SCRIPT_ENTRIES_PER_STEP = 512;
-
-Addr scale_table_n(int n) { return scale_table_list.addr() + n * sizeof(ScaleTable); }
 
 // The head view that a body frame names, on the head object.
 void show_head_view(const PlayerProcess& pp, const ObjectRecord& o, Addr frame) {

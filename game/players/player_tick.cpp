@@ -13,6 +13,7 @@
 #include "game/moves/move_formats.h"
 #include "game/players/geometry.h"
 #include "game/players/placement.h"
+#include "game/players/player_process.h"
 #include "game/players/player_tick.h"
 #include "game/rules/clock.h"
 #include "runtime/coderef.h"
@@ -25,18 +26,16 @@
 
 namespace {
 
-constexpr s32 PICK_UP = 52, TIP_IN = 30, DUNK_CHANGE = 137, PUSH = 44, TURBO_SHOVE = 45;
+constexpr s32 PICK_UP = 52, TIP_IN = 30, DUNK_CHANGE = 137, TURBO_SHOVE = 45;
 constexpr s32 LOW_BALL = -28;            // a ball caught this near the floor is picked up
 constexpr s32 REBOUND_OWN_SIDE = 7, REBOUND_OTHER_SIDE = 8;
 constexpr s32 GUARD_REACH_HUMAN = 244, GUARD_REACH_COMPUTER = 344, GUARD_ANGLE = 24, GUARD_NEAR = 124;
 constexpr s32 LOOSE_BALL_REACH = 85;
 constexpr s32 SHOVE_COST = 8;
-constexpr u32 SHOT_CLOCK_FULL = 0x10000;  // 10.0
 constexpr s32 FAR_FROM_HOOP_FOR_A_SHOT = 412;
 constexpr u32 HINT_SHOOT_FOR_ME = 1u << 1;
 constexpr s32 HINT_TOO_FAR = 4, HINT_RELEASE = 5;
 
-ObjectRecord& body() { return obj_record(R[13]); }
 // 0 or 1; no player (-1) counts as side 1.
 int side_bit(int p) { return (p >> 1) & 1; }
 
@@ -163,7 +162,7 @@ bool air_step(PlayerProcess& pp) {
         pp.rim_hang -= 1;
         return false;
     }
-    ObjectRecord& o = body();
+    ObjectRecord& o = current_body();
     o.y_velocity += 0x2600;
     if (o.y_velocity >= 0 && fx_int(o.y) + pp.anchor_y >= 0) {
         o.y = fx_make(-pp.anchor_y);
@@ -215,7 +214,7 @@ void airborne_holder_buttons(PlayerProcess& pp, u16 w) {
         return;
     }
     const bool jump_shot = (flags & SeqFlag::JUMP_SHOT) && !(flags & SeqFlag::ATTEMPT);
-    if (jump_shot && fx_int(body().y) + pp.anchor_y >= -15) {
+    if (jump_shot && fx_int(current_body().y) + pp.anchor_y >= -15) {
         if (period == 0 && seq != 24) show_hint(HINT_RELEASE, p);
         return release_shot();
     }

@@ -19,16 +19,13 @@
 
 namespace {
 
-s32& tipoff_first = game_var<s32>("tipoff_first");
-s32& tipoff_done = game_var<s32>("tipoff_done");
-
 const TableName referee_script("RefereeScript");
 const TableName referee_shadow("RefereeShadowImage");
 const TableName referee_attributes("RefereeAttributes");
 
 constexpr u32 METER_ID = 0x160, JUMPER_ID = 0x91, REFEREE_ID = 0x2000;
 constexpr s32 REFEREE_X = 8204, REFEREE_DEPTH = 1114, SHADOW_DEPTH = 1113;
-constexpr u32 REFEREE_FLAGS = 0x8902, SHADOW_FLAGS = 0x8B02;
+constexpr u32 REFEREE_FLAGS = 0x8902;
 constexpr u32 REFEREE_DRAW = 2;
 constexpr s32 REFEREE_BALL_DEPTH = 25;
 constexpr u32 WHISTLE_SOUND = 146, TIP_SOUND = 42;

@@ -5,6 +5,7 @@
 #include "content/image_headers.h"
 #include "content/table_image.h"
 #include "game/fx/fx_objects.h"
+#include "game/rules/clock.h"
 #include "game/rules/status_bars.h"
 #include "runtime/coderef.h"
 #include "runtime/game_globals.h"
@@ -21,19 +22,17 @@ u32& saved_human_mask = game_var<u32>("saved_human_mask");
 namespace {
 
 const TableName bar_frames("StatusBarFrameList");      // 52 pixel references
-const TableName panel_images("StatusPanelImageList");  // labels 40, 35, 37 wide, name view, tag
 const TableName turbo_bars("TurboBarImageList");       // the bar headers, players 0-3
-const TableName palettes("PaletteTable");
 
 enum PanelImage : u32 { LABEL_40, LABEL_35, LABEL_37, NAME_VIEW };
 constexpr u32 PANEL_CONTROL = 0xB002;
 constexpr s32 LABEL_VIEW_TICKS = 210, NAME_VIEW_TICKS = 110;
-constexpr u32 PANEL_NAME_ID = 0x70A, HUD_CENTRE_ID = 0x2089;
+constexpr u32 PANEL_NAME_ID = 0x70A;
 constexpr u32 NAME_PLATE_PALETTE = 666;
 constexpr s32 NAME_VIEW_JOIN = 23;
 constexpr s32 BELOW_SCREEN = 2;  // high byte of a hidden name's integer y
 
-Addr panel_image(u32 k) { return mem_u32(panel_images.addr() + 4 * k); }
+Addr panel_image(u32 k) { return mem_u32(status_panel_images.addr() + 4 * k); }
 
 void show_panel_image(Addr obj, Addr header, u32 control) {
     const RegisterFile saved = R;
@@ -88,7 +87,7 @@ void name_view(int p) {
         return;
     }
     if (!r.panel_object) return;
-    obj_record(r.panel_object).palette = palette_colours(table_record(palettes.name(), NAME_PLATE_PALETTE));
+    obj_record(r.panel_object).palette = palette_colours(table_record(palette_list.name(), NAME_PLATE_PALETTE));
     show_panel_image(r.panel_object, court_player_ids[p], PANEL_CONTROL);
 }
 

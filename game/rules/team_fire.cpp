@@ -19,7 +19,6 @@ const TableName flame_images("FlameImageList");       // 20 frames, then 0
 const TableName number_header("FireNumberHeader");    // the 17 x 9 number picture
 const TableName numbers("NumberFrameList");           // 162 pixel references
 const TableName steps_table("TeamFireStepTable");     // 3-tick steps per count by clock speed
-const TableName palettes("PaletteTable");
 
 
 constexpr u32 FIRE_ID = 0x2095, FIRE_FLAGS = 0xA802;
@@ -61,7 +60,7 @@ STRETCH(team_fire_setup) {
     if (fire_music()) play_sound_call(FIRE_MUSIC);
     const s32 x = R[26] ? 64 : 296;
     R[15] = create_object({fx_make(x), fx_make(3), mem_u32(flame_images.addr()), 5000, FIRE_FLAGS, FIRE_ID,
-                           table_record(palettes.name(), FLAME_PALETTE)});
+                           table_record(palette_list.name(), FLAME_PALETTE)});
     R[13] = create_object({fx_make(x + 8), fx_make(20), number_header.addr(), 4999, FIRE_FLAGS, FIRE_ID});
     TeamFire& f = fire();
     f.next_flame = flame_images.addr() + 4;
