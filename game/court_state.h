@@ -9,6 +9,7 @@
 #include "game/player_record.h"
 #include "runtime/game_globals.h"
 #include "runtime/memory.h"
+#include "shell/input.h"
 
 // --- The match: teams, lineups and the four court players -------------------
 extern s32 (&lineup_side1)[29];        // lineup 0-19 chosen for each team by side 1
@@ -57,6 +58,8 @@ extern s32& team_streak_hoop;      // alias team_fire_side
 extern s32& team_fire_count;
 extern u32& fire_mask;             // bit per player on fire
 extern s32& fire_trail_countdown;
+extern s32& tipoff_first;          // the jumper whose meter's feeder finished first, 0 none
+extern s32& tipoff_done;           // set once the ball is tipped
 extern s32& ball_toss_flag;        // set once the holder's frame tossed the ball
 extern s32& ball_flash_flag;       // alias ball_flash_busy
 extern s32& inbound_team;          // side inbounding at a restart, -1 none
@@ -67,6 +70,14 @@ extern s32& camera_divisor_target;
 extern s32& parallax_offset;
 extern s32 (&rim_contact_centre)[3];
 extern s32& special_shot;
+
+// Player p (0-3) is played by a person / is on fire; no player (-1) is neither.
+inline bool human_player(int p) { return p >= 0 && p <= 3 && ((human_mask >> p) & 1); }
+inline bool on_fire(int p) { return p >= 0 && p <= 3 && ((fire_mask >> p) & 1); }
+// The side (0 or 1) of player p.
+inline int player_side(int p) { return p >> 1; }
+// Opponent k (0 or 1) of player p.
+inline int opponent(int p, int k) { return 2 * ((p >> 1) ^ 1) + k; }
 
 // --- Shot bookkeeping ----------------------------------------------------------
 extern s32& deep_shot;             // 1: the three-point release loses its bonus
@@ -128,12 +139,15 @@ inline constexpr s32 COURT_CENTRE_X = 8192;
 inline constexpr s32 LEFT_HOOP_X = 7825;   // defended by side 1
 inline constexpr s32 RIGHT_HOOP_X = 8559;  // attacked by side 1
 inline constexpr s32 HOOP_DEPTH = 1144;
+inline constexpr s32 FIXED_ONE = 0x10000;  // 1.0 in 16.16
+inline constexpr s32 COURT_GRAVITY = 0x2600;     // 16.16 per tick on the y velocity of the ball or a body in the air
 
 // --- Clocks -------------------------------------------------------------------------
 // game_clock: bytes tenths, seconds, tens of seconds, minutes (3:00.0 =
 // 0x03000000); as a u32 it compares in time order.
 extern u32& game_clock;
-inline constexpr u32 CLOCK_0_02_0 = 0x200, CLOCK_0_04_0 = 0x400, CLOCK_0_09_0 = 0x900, CLOCK_0_50_0 = 0x50000;
+inline constexpr u32 CLOCK_0_02_0 = 0x200, CLOCK_0_04_0 = 0x400, CLOCK_0_05_0 = 0x500, CLOCK_0_09_0 = 0x900,
+                     CLOCK_0_50_0 = 0x50000;
 inline constexpr u32 CLOCK_PERIOD_START = 0x03000000;  // 3:00.0
 extern u32& game_clock_stopped;    // non-zero: the game clock does not run (alias clock_stopped)
 extern s32& game_clock_speed;      // 1-5: ClockSpeedTable and TeamFireStepTable index

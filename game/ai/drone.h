@@ -41,13 +41,13 @@ inline DroneTimerRecord& timer_of(const PlayerProcess& pp) {
 }
 inline u16& word_of(const PlayerProcess& pp) { return control_words[pp.player_number & 3]; }
 
-inline bool human(int p) { return human_mask & (1u << (p & 3)); }
-inline bool on_fire(int p) { return fire_mask & (1u << (p & 3)); }
 // 1 when he is on fire, -1 when only his team-mate is, else 0.
 inline int fire_of(const PlayerProcess& pp) {
     return on_fire(pp.player_number) ? 1 : on_fire(pp.player_number ^ 1) ? -1 : 0;
 }
 inline PlayerProcess* process_of(int p) { return player_procs[p & 3] ? &player_data(player_procs[p & 3]) : nullptr; }
+// Opponent 1 (the lower-numbered one) of his.
+inline int opponent1_of(const PlayerProcess& pp) { return (pp.player_number & 2) ^ 2; }
 inline PlayerProcess& mate_of(const PlayerProcess& pp) { return player_data(player_procs[pp.player_number ^ 1]); }
 inline ObjectRecord& body_of(int p) { return obj_record(player_objects[p & 3]); }
 

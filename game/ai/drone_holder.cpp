@@ -22,15 +22,13 @@ const TableName juke_table("DroneJukeTable");
 constexpr s32 JUKE_TABLE_ROW = 16;
 constexpr s32 FAST_RUNNER = 4428;  // running speed above which he spins past instead of dodging
 
-int opponent1_of(const PlayerProcess& pp) { return (pp.player_number & 2) ^ 2; }
-
 u16 lob_or_shot(const PlayerProcess& pp) { return in_dunk(mate_of(pp)) ? PRESS_PASS : PRESS_SHOOT; }
 void shoot_or_lob(PlayerProcess& pp) { word_of(pp) |= lob_or_shot(pp); }
 
 // A long jump shot?
 bool drone_should_shoot(const PlayerProcess& pp) {
     const int p = pp.player_number;
-    if (pp.dist_attack_hoop > 290 || human(p ^ 1)) return false;
+    if (pp.dist_attack_hoop > 290 || human_player(p ^ 1)) return false;
     if (on_fire(p)) return true;
     const int o = opponent1_of(pp);
     if (pp.dist_attack_hoop < 230 || on_fire(o) || on_fire(o + 1)) return false;
@@ -43,7 +41,7 @@ bool drone_should_shoot(const PlayerProcess& pp) {
 // Passes to the team-mate when it pays; true when Pass has been pressed.
 bool drone_try_pass(PlayerProcess& pp) {
     const int p = pp.player_number;
-    if (human(p ^ 1)) return false;
+    if (human_player(p ^ 1)) return false;
     const PlayerProcess& mate = mate_of(pp);
     const bool blocked =
         (pp.dist_opponent1 <= pp.dist_teammate + 30 && dir_diff(pp.dir_opponent1, pp.dir_teammate) <= 15) ||
@@ -62,7 +60,7 @@ bool drone_try_pass(PlayerProcess& pp) {
 // Shot or no shot while driving.
 void shot_decision(PlayerProcess& pp) {
     if (pp.dist_attack_hoop < 50) return shoot_or_lob(pp);
-    if (human(pp.player_number ^ 1)) return;
+    if (human_player(pp.player_number ^ 1)) return;
     if (drone_should_shoot(pp)) return shoot_or_lob(pp);
     if (pp.dist_attack_hoop >= 255) return;
     if (in_dunk(mate_of(pp))) {
@@ -76,7 +74,7 @@ void shot_decision(PlayerProcess& pp) {
 
 // Winding up a jump shot (Shoot held): now and then a pump fake.
 void wind_up(PlayerProcess& pp) {
-    if (human(pp.player_number ^ 1)) return;
+    if (human_player(pp.player_number ^ 1)) return;
     if (pp.dist_opponent1 >= 80 && pp.dist_opponent2 >= 80) return;
     if (!chance_one_in(32)) return;
     const s32 t = timer_of(pp).clock_threshold;
@@ -87,7 +85,7 @@ void wind_up(PlayerProcess& pp) {
 // In the air, or in a shot or dunk move: when to let go.
 void in_the_air(PlayerProcess& pp) {
     const int p = pp.player_number;
-    if (human(p ^ 1)) {
+    if (human_player(p ^ 1)) {
         if (!(control_words[p ^ 1] & SHOOT)) word_of(pp) = 0;  // the person times the release
         return;
     }
@@ -149,7 +147,7 @@ void holder_play(PlayerProcess& pp) {
     const int p = pp.player_number;
     u16& w = word_of(pp);
     // 1. A human partner's order.
-    if (human(p ^ 1) && pp.drone_command) {
+    if (human_player(p ^ 1) && pp.drone_command) {
         // Bits are ORed: added, Shoot's 0x50 and Turbo would carry into 0x80.
         const u16 order = (pp.drone_command & 1) ? 0x2020 : (pp.drone_command & 2) ? PRESS_SHOOT : 0;
         w = static_cast<u16>((w & STICK) | TURBO | order);
@@ -189,7 +187,7 @@ void holder_play(PlayerProcess& pp) {
     // 8. Nobody between him and the basket: drive.
     if (open_lane) {
         steer_to_target(pp);
-        if (human(p ^ 1) || pp.drone_skill > -8) w |= TURBO;
+        if (human_player(p ^ 1) || pp.drone_skill > -8) w |= TURBO;
         if (clocks_out()) {
             w |= PRESS_SHOOT;
             return;
@@ -199,7 +197,7 @@ void holder_play(PlayerProcess& pp) {
             return;
         }
         if (pp.dist_attack_hoop < 50) return shoot_or_lob(pp);
-        if (human(p ^ 1) || pp.dist_attack_hoop >= 170) return;
+        if (human_player(p ^ 1) || pp.dist_attack_hoop >= 170) return;
         if (chance_one_in(10)) shoot_or_lob(pp);
         return;
     }
@@ -228,11 +226,10 @@ void holder_play(PlayerProcess& pp) {
 }  // namespace
 }  // namespace drone
 
-using namespace drone;
-
 // The computer's play for the running player (r28): the control word for
 // this tick, by who holds the ball.
 ROUTINE(drone_think) {
+    using namespace drone;
     if (drone_test_hold) return;
     PlayerProcess& pp = current_player();
     for (u32 proc : player_procs)

@@ -34,7 +34,6 @@ const Spot& spot(const TableName& t, u32 k) { return mem_cref<Spot>(t.addr() + s
 
 s32 draw(s32 n) { return static_cast<s32>(random_upto(static_cast<u32>(n < 0 ? 0 : n))); }
 bool chance_percent(s32 c) { return draw(99) < c; }
-int opponent1_of(const PlayerProcess& pp) { return (pp.player_number & 2) ^ 2; }
 s32 int_y(int p) { return fx_int(body_of(p).y); }
 
 // An open spot near the basket he attacks.
@@ -252,11 +251,10 @@ void drone_loose_ball(PlayerProcess& pp) {
 
 }  // namespace drone
 
-using namespace drone;
-
 // When an inbound restart ends: the defenders pick up their men, the
 // attackers head for their start spots. People's fields are set alike.
 ROUTINE(drone_reset) {
+    using namespace drone;
     const u32 r28 = R[28];
     for (int p = 0; p < 4; ++p) {
         if (!player_procs[p]) continue;

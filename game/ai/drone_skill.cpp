@@ -55,7 +55,7 @@ s32 adjusted_skill(const PlayerProcess& pp, int c) {
     const int p = pp.player_number & 3;
     s32 skill = pp.drone_skill + table_s32(catchup_skill_table, std::clamp(pp.catchup, -15, 15) + 15);
     skill = std::max<s32>(skill, static_cast<s8>(mem_u8(period_floor_table.addr() + c)) + DIFFICULTY_SHIFT);
-    if (!human(p ^ 1)) {
+    if (!human_player(p ^ 1)) {
         s32 team = team_choice[p >> 1];
         if (team < 0 || team >= TEAMS) team = 1;
         const s32 floor =
@@ -68,11 +68,10 @@ s32 adjusted_skill(const PlayerProcess& pp, int c) {
 
 }  // namespace drone
 
-using namespace drone;
-
 // r0 = the minutes digit at the mark: 2 and 1 at 2:00 and 1:00, 0 at the
 // period's end. Only the skills change; every register is kept.
 ROUTINE(drone_adjust_skill) {
+    using namespace drone;
     const s32 mark = std::abs(static_cast<s32>(R[0]) - 2);
     const int c = std::clamp<s32>(mark + 3 * std::min<s32>(period, 3), 0, SKILL_COLUMNS - 1);
     for (int p = 0; p < 4; ++p)
@@ -82,12 +81,13 @@ ROUTINE(drone_adjust_skill) {
 // Each player's side's deficit after a score; 0 for a person when both
 // sides have people and the catch-up is switched off.
 ROUTINE(catchup_update) {
+    using namespace drone;
     const s32 d = static_cast<s32>(team_scores[1]) - static_cast<s32>(team_scores[0]);
     const bool people_both_sides = (human_mask & 3) && (human_mask & 0xC);
     for (int p = 0; p < 4; ++p) {
         PlayerProcess* pp = process_of(p);
         if (!pp) continue;
         pp->catchup = p < 2 ? d : -d;
-        if (human(p) && people_both_sides && no_catchup) pp->catchup = 0;
+        if (human_player(p) && people_both_sides && no_catchup) pp->catchup = 0;
     }
 }

@@ -45,13 +45,11 @@ constexpr s32 MESSAGE_HALT = 300;     // play_halted while a message shows
 constexpr s32 PREGAME_HOLD = 2100;    // panel_hold_timer while the pages show
 constexpr u32 FLASH_FILL = 0x101;
 
-bool human(int p) { return human_mask & (1u << p); }
 bool new_player(int p) { return player_record(p).games < NEW_PLAYER_GAMES; }
 
 // Entry k of a list of pictures.
 Addr picture(const TableName& list, u32 k) { return mem_u32(table_record(list.name(), k)); }
 Addr piece(u32 k) { return picture(panel_images, k); }
-Addr palette(u32 n) { return table_record("PaletteTable", n); }
 
 Addr make(Addr image, s32 x, s32 y, Addr pal = 0) {
     return create_object({fx_make(x), fx_make(y), image, PANEL_DEPTH, PANEL_FLAGS, PANEL_ID, pal});
@@ -117,11 +115,11 @@ Flow panel_label_cycle_b();
 STRETCH(panel_label_cycle_process) { return proc_sleep(15, panel_label_cycle_first); }
 STRETCH(panel_label_cycle_first) { return proc_sleep(5, panel_label_cycle_a); }
 STRETCH(panel_label_cycle_a) {
-    obj_record(R[13]).palette = palette(LABEL_PALETTE_A) + 2;
+    obj_record(R[13]).palette = palette_record(LABEL_PALETTE_A) + 2;
     return proc_sleep(4, panel_label_cycle_b);
 }
 STRETCH(panel_label_cycle_b) {
-    obj_record(R[13]).palette = palette(LABEL_PALETTE_B) + 2;
+    obj_record(R[13]).palette = palette_record(LABEL_PALETTE_B) + 2;
     return proc_sleep(7, panel_label_cycle_a);
 }
 
@@ -138,7 +136,7 @@ struct PanelData {
 
 PanelData& panel() { return proc_data<PanelData>(R[28]); }
 
-void start_flash(Addr obj) {
+void start_panel_flash(Addr obj) {
     if (obj) spawn_process(0, panel_flash_process, obj);
 }
 void start_cycler(PanelData& d) {
@@ -210,8 +208,8 @@ STRETCH(player_panel_first_page) {
     panel_hold_timer = PREGAME_HOLD;
     PanelData& d = panel();
     const s32 x = px(), y = py();
-    d.back = make(piece(PREGAME_BACK), x, y, palette(BACK_PALETTE));
-    start_flash(d.back);
+    d.back = make(piece(PREGAME_BACK), x, y, palette_record(BACK_PALETTE));
+    start_panel_flash(d.back);
     d.label = make(picture(label_images, static_cast<u32>(p)), x, y);
     start_cycler(d);
     d.pieces[0] = make(piece(PAGE1_TOP), x, y + 2);
@@ -241,7 +239,7 @@ STRETCH(player_panel_second_page) {
     leave_page();
     for (u32* o : {&d.label, &d.tag, &d.icon, &d.head, &d.plate}) delete_if(*o);
     delete_objects_of(PANEL_NAME_GLYPH_ID + static_cast<u32>(p));
-    if (human(p ^ 1)) return jump(player_panel_third_page);
+    if (human_player(p ^ 1)) return jump(player_panel_third_page);
     d.pieces[0] = make(piece(PAGE2), px(), py() + 4);
     d.label = make(picture(label_images, static_cast<u32>(p)), px(), py());
     start_cycler(d);
@@ -297,7 +295,7 @@ Flow pregame_player_panels_wait();
 
 STRETCH(pregame_player_panels) {
     for (int p = 0; p < 4; ++p)
-        if (human(p)) spawn_process(PREGAME_PANEL_ID, player_panel_process, R[13], R[15], R[25], static_cast<u32>(p));
+        if (human_player(p)) spawn_process(PREGAME_PANEL_ID, player_panel_process, R[13], R[15], R[25], static_cast<u32>(p));
     return jump(pregame_player_panels_wait);
 }
 STRETCH(pregame_player_panels_wait) {
@@ -355,7 +353,7 @@ ROUTINE(show_player_message) {
     const u32 n = R[0] & 7;
     const int p = static_cast<int>(R[1] & 3);
     if (game_clock < CLOCK_0_09_0) return;
-    if (n != 0 && (!new_player(p) || !human(p))) return;
+    if (n != 0 && (!new_player(p) || !human_player(p))) return;
     spawn_process(0, message_panel_wait_turn, 0, n, 0, static_cast<u32>(p));
 }
 
@@ -378,8 +376,8 @@ STRETCH(message_panel_wait_turn) {
     MessageData& m = message();
     m = MessageData{};
     const s32 x = MessagePanelXList[p], y = MessagePanelYList[p];
-    m.objects[0] = make(piece(MESSAGE_BACK), x, y, palette(BACK_PALETTE));
-    start_flash(m.objects[0]);
+    m.objects[0] = make(piece(MESSAGE_BACK), x, y, palette_record(BACK_PALETTE));
+    start_panel_flash(m.objects[0]);
     m.objects[1] = make(picture(label_images, static_cast<u32>(p)), x, y);
     m.cycler = m.objects[1] ? spawn_process(0, panel_label_cycle_process, m.objects[1]) : 0;
     m.objects[2] = make(picture(message_images, R[15] & 7), x, y);

@@ -3,8 +3,10 @@
 // of a period, and the name calls of the four court players.
 #include <cstdlib>
 
+#include "content/roster_records.h"
 #include "content/table_image.h"
 #include "game/announcer/speech.h"
+#include "game/players/attributes.h"
 #include "game/players/geometry.h"
 #include "game/players/player_process.h"
 #include "runtime/coderef.h"
@@ -15,15 +17,11 @@
 
 namespace {
 
-const TableName lineup_table("LineupTable");
-const TableName name_plate_table("NamePlateTable");
 const TableName player_name_speech("PlayerNameSpeechTable");
 const TableName hidden_player_speech("HiddenPlayerSpeechTable");
 const TableName nickname_speech("NicknameSpeechList");
 
-constexpr int ROSTER_PLAYERS = 145, HIDDEN_CHARACTERS = 57, NICKNAMES_USED = 35;
-
-AnnouncerState& A() { return announcer(); }
+constexpr int NICKNAMES_USED = 35;
 
 s32 ball_height() { return obj_record(ball_object).y; }  // 16.16, negative above the floor
 
@@ -51,7 +49,7 @@ int name_plate_index(int p) {
 // --- Name calls ---------------------------------------------------------------------
 
 ROUTINE(speech_set_player_names) {
-    AnnouncerState& a = A();
+    AnnouncerState& a = announcer();
     for (int p = 0; p < 4; ++p) {
         u32 first, second, third;
         const PlayerRecord& r = player_record(p);
@@ -86,7 +84,7 @@ ROUTINE(speech_pass) {
         return speech_answer(speech_play_pick(pp.dist_teammate <= 570 ? PASS_NEAR : PASS_FAR));
     }
     if (play_tick_counter <= 159) return speech_answer(false);
-    speech_play(A().third_calls[passer]);
+    speech_play(announcer().third_calls[passer]);
     speech_name_player(passer ^ 1);
     speech_answer(true);
 }
@@ -112,7 +110,7 @@ ROUTINE(speech_catch) {
     }
     const Addr phrase = speech_pick(CATCH_PHRASE);
     if (!phrase) return;
-    speech_chain({{A().name_calls[holder][0]}, {phrase}});
+    speech_chain({{announcer().name_calls[holder][0]}, {phrase}});
     speech_name_player(holder);
 }
 
@@ -167,5 +165,5 @@ ROUTINE(speech_period_leader) {
 
 // r0 = the player of the game.
 ROUTINE(speech_player_of_game) {
-    speech_chain({{sound_record(period >> 2 ? 548 : 547)}, {A().name_calls[R[0] & 3][1]}});
+    speech_chain({{sound_record(period >> 2 ? 548 : 547)}, {announcer().name_calls[R[0] & 3][1]}});
 }

@@ -5,6 +5,7 @@
 #include "game/announcer/speech.h"
 #include "game/moves/move_formats.h"
 #include "game/players/player_process.h"
+#include "game/rules/clock.h"
 #include "runtime/coderef.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
@@ -12,15 +13,13 @@
 
 namespace {
 
-AnnouncerState& A() { return announcer(); }
-
-PlayerProcess& shooter_data() { return player_data(player_procs[A().shooter & 3]); }
+PlayerProcess& shooter_data() { return player_data(player_procs[announcer().shooter & 3]); }
 
 bool buzzer_attempt() { return game_clock <= CLOCK_0_02_0 && speech_play_record(298); }
 
 // A shot in the last seconds: at the buzzer, to tie or to take the lead.
 bool clock_shot() {
-    AnnouncerState& a = A();
+    AnnouncerState& a = announcer();
     if (a.event >= 7) return buzzer_attempt();
     if (game_clock > CLOCK_0_04_0) return false;
     if (period <= 2) return buzzer_attempt();
@@ -38,7 +37,7 @@ bool clock_shot() {
 }
 
 bool bad_miss_release() {
-    AnnouncerState& a = A();
+    AnnouncerState& a = announcer();
     const bool say = a.shot_outcome < 0 || (a.shot_outcome == 0 && speech_chance(100));
     if (!say) return false;
     a.bad_miss_said = 1;
@@ -53,10 +52,13 @@ bool wide_open() {
 // A line of the list, or the shooter's name when the entry is empty.
 bool line_or_name(SpeechList list) {
     const Addr line = speech_pick(list);
-    return line ? speech_play(line) : speech_say_player_number(A().shooter);
+    return line ? speech_play(line) : speech_say_player_number(announcer().shooter);
 }
 
-bool bad_miss_scored() { return A().event < 7 && A().bad_miss_said && speech_play_pick(BAD_MISS_SCORED); }
+bool bad_miss_scored() {
+    const AnnouncerState& a = announcer();
+    return a.event < 7 && a.bad_miss_said && speech_play_pick(BAD_MISS_SCORED);
+}
 
 bool swish(u32 chance) {
     if (rim_hits >= 9) return bad_miss_scored();
@@ -70,14 +72,14 @@ bool streak() {
     if (game_clock == 0) return false;
     if (streak_count == 2) return speech_play_record(speech_coin() ? 576 : 526);
     if (streak_count >= 3 && (fire_mask >> (streak_player & 3) & 1)) {
-        if (A().event == 0 && speech_chance(400)) return speech_run_table(BASKET_ROUTINES, 0);
+        if (announcer().event == 0 && speech_chance(400)) return speech_run_table(BASKET_ROUTINES, 0);
         return speech_play_pick(ON_FIRE);
     }
     return false;
 }
 
 bool late_game_basket() {
-    AnnouncerState& a = A();
+    AnnouncerState& a = announcer();
     if (a.clock_shot == 2) return speech_play_record(301);
     if (a.clock_shot == 1) return game_clock <= CLOCK_0_45_0 && speech_play_record(300);
     if (period <= 2) {
@@ -106,7 +108,7 @@ bool late_game_basket() {
 
 // r0 = the shooter; r1 and r2 are kept.
 ROUTINE(speech_shot) {
-    AnnouncerState& a = A();
+    AnnouncerState& a = announcer();
     a.shooter = static_cast<s32>(R[0] & 3);
     a.score_difference = side_lead(side_of_player(a.shooter));
     a.bad_miss_said = 0;
@@ -129,7 +131,7 @@ ROUTINE(speech_shot_jump) {
     if (bad_miss_release()) return speech_answer(true);
     const s32 depth = R[13] ? fx_int(obj_record(R[13]).z) : HOOP_DEPTH;
     const SpeechList list = depth < 1068 || depth > 1226 ? JUMP_SHOT_B
-                          : A().shot_distance <= 155     ? JUMP_SHOT_A
+                          : announcer().shot_distance <= 155     ? JUMP_SHOT_A
                                                          : JUMP_SHOT_C;
     speech_answer(line_or_name(list));
 }
@@ -141,7 +143,7 @@ ROUTINE(speech_shot_three) {
 }
 
 ROUTINE(speech_shot_close) {
-    AnnouncerState& a = A();
+    AnnouncerState& a = announcer();
     a.close_shot_said = 0;
     if (bad_miss_release()) return speech_answer(true);
     const Addr line = speech_pick(a.shot_distance < 120 ? CLOSE_SHOT_NEAR : CLOSE_SHOT_FAR);
@@ -150,9 +152,9 @@ ROUTINE(speech_shot_close) {
     speech_answer(speech_play(line));
 }
 
-ROUTINE(speech_shot_layup) { speech_answer(last_shooter == A().shooter && speech_play_pick(LAYUP)); }
+ROUTINE(speech_shot_layup) { speech_answer(last_shooter == announcer().shooter && speech_play_pick(LAYUP)); }
 ROUTINE(speech_shot_event6) { speech_answer(line_or_name(EVENT6_SHOT)); }
-ROUTINE(speech_shot_dunk) { speech_answer(speech_say_player_number(A().shooter)); }
+ROUTINE(speech_shot_dunk) { speech_answer(speech_say_player_number(announcer().shooter)); }
 ROUTINE(speech_silent) { speech_answer(false); }
 
 // --- When it drops --------------------------------------------------------------
@@ -164,7 +166,7 @@ ROUTINE(speech_basket) {
         speech_play_record(speech_coin() ? 281 : 282);
         return;
     }
-    speech_run_table(BASKET_ROUTINES, A().event);
+    speech_run_table(BASKET_ROUTINES, announcer().event);
 }
 
 ROUTINE(speech_basket_heave) { speech_answer(buzzer_basket() || speech_play_pick(HEAVE_BASKET)); }
@@ -182,7 +184,7 @@ ROUTINE(speech_basket_three) {
 
 ROUTINE(speech_basket_close) {
     if (buzzer_basket()) return speech_answer(true);
-    if (A().close_shot_said) return speech_answer(speech_run_table(SHOT_ROUTINES, 2));
+    if (announcer().close_shot_said) return speech_answer(speech_run_table(SHOT_ROUTINES, 2));
     speech_answer(speech_play_record(385));
 }
 
@@ -190,13 +192,13 @@ ROUTINE(speech_basket_layup) { speech_answer(speech_play_pick(LAYUP_BASKET)); }
 ROUTINE(speech_basket_event6) { speech_answer(speech_play_pick(EVENT6_BASKET)); }
 
 ROUTINE(speech_basket_dunk) {
-    if (speech_chance(300)) return speech_answer(speech_play(A().name_calls[streak_player & 3][1]));
-    speech_answer(speech_run_table(DUNK_ROUTINES, A().dunk_comment));
+    if (speech_chance(300)) return speech_answer(speech_play(announcer().name_calls[streak_player & 3][1]));
+    speech_answer(speech_run_table(DUNK_ROUTINES, announcer().dunk_comment));
 }
 
 // Dunk comment kinds 1-5: one line of the kind's list.
 ROUTINE(speech_dunk_comment) {
-    const s32 kind = A().dunk_comment;
+    const s32 kind = announcer().dunk_comment;
     speech_answer(kind >= 1 && kind <= 5 && speech_play_pick(static_cast<SpeechList>(DUNK_KIND_1 + kind - 1)));
 }
 
@@ -204,7 +206,7 @@ ROUTINE(speech_dunk_comment) {
 
 // 2 argument bytes: the dunk comment kind the basket will bring.
 ROUTINE(hook_set_dunk_comment) {
-    A().dunk_comment = mem_s16(R[12]);
+    announcer().dunk_comment = mem_s16(R[12]);
     R[12] += 2;
 }
 

@@ -62,7 +62,6 @@ bool speech_run_table(SpeechList table, s32 index);
 
 // The late-game clock words.
 inline constexpr u32 CLOCK_0_10_0 = 0x10000, CLOCK_0_25_0 = 0x20500, CLOCK_0_45_0 = 0x40500;
-inline constexpr u32 CLOCK_2_49_6 = 0x2040906;
 
 // The side of player p, and a side's score lead over the other.
 inline int side_of_player(int p) { return (p >> 1) & 1; }

@@ -17,6 +17,7 @@ extern u32 (&banner_objects)[4];
 extern u32 (&crowd_objects)[16];
 extern u32 (&back_wall_objects)[5];  // also called stands_objects: the ball code shifts their y
 extern u32 (&rooftop_scenery_objects)[5];
+extern u32& rooftop_scenery_proc;  // the rooftop scenery's process
 extern u32& right_support_object;
 
 // Processes of the arena.

@@ -29,7 +29,7 @@ Addr net_sequence(int entry) {
 // The net image the court's nets rest on: the first of its rest sequence.
 Addr resting_net_image() { return mem_u32(net_sequence(0)); }
 
-void show_image(Addr obj, Addr header) {
+void show_net_image(Addr obj, Addr header) {
     const u32 r13 = R[13];
     R[13] = obj;
     R[0] = header;
@@ -48,8 +48,8 @@ STRETCH(net_animation_process) {
         R[25] += 4;
         return proc_sleep(static_cast<u32>(-word), net_animation_process);
     }
-    show_image(R[13], static_cast<u32>(word));
-    show_image(R[15], mem_u32(R[25] + 4));
+    show_net_image(R[13], static_cast<u32>(word));
+    show_net_image(R[15], mem_u32(R[25] + 4));
     R[25] += 8;
     return proc_sleep(NET_STEP_TICKS, net_animation_process);
 }

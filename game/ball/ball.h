@@ -10,7 +10,10 @@
 //   geom_direction_vector r0 = direction: r0 := its depth part, r1 := its x part (4.12)
 //   alt_ball_sound_process  process entry: the alternate ball's flashes and calls
 #pragma once
+#include "content/table_image.h"
 #include "runtime/types.h"
+
+inline const TableName ball_images("BallImageTable");
 
 // The forward vector of a 7-bit direction in 4.12: (x, depth) = (4096 sin t, -4096 cos t).
 struct DirectionVector {

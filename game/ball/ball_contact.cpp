@@ -46,7 +46,7 @@ constexpr s32 InterceptBonusTable[16] = {0, 3, 5, 6, 8, 9, 10, 11, 12, 12, 12, 1
 constexpr s32 PushStealTable[11] = {120, 127, 135, 146, 150, 153, 161, 183, 195, 213, 225};
 constexpr s32 CleanStealTable[11] = {160, 170, 180, 195, 200, 205, 215, 225, 230, 235, 250};
 
-constexpr s32 JUMP_SHOT = 23, PUSH = 44, REBOUND_GRAB = 22;
+constexpr s32 JUMP_SHOT = 23, REBOUND_GRAB = 22;
 constexpr s32 LOW_BALL_VY = 0xC000;
 constexpr s32 TWO = 0x20000;  // 2.0: the speed of a swat, a block and a tip
 constexpr u32 CLOCK_2_54_0 = 0x02050400;
@@ -57,11 +57,7 @@ constexpr u32 SND_HOLDER_STRIPPED = 41, SND_TOUCH = 42, SND_TIP = 77, SND_BLOCK 
 
 enum class Step { Next, End };
 
-int side_of(int p) { return p >> 1; }
-bool on_fire(int p) { return p >= 0 && (fire_mask >> p) & 1; }
 bool has_bit(u32 mask, int p) { return (mask >> p) & 1; }
-
-void call_named(const char* name) { call_routine(code_ref(name)); }
 
 void set_all_lockouts(s32 v) {
     const u32 r0 = R[0];
@@ -73,14 +69,14 @@ void set_all_lockouts(s32 v) {
 void overhead_marker(Addr proc) {
     const u32 r25 = R[25];
     R[25] = proc;
-    call_named("show_overhead_marker");
+    call_by_name("show_overhead_marker");
     R[25] = r25;
 }
 
 void block_effects(Addr proc) {
     const u32 r3 = R[3];
     R[3] = proc;
-    call_named("ball_block_effects");
+    call_by_name("ball_block_effects");
     R[3] = r3;
 }
 
@@ -88,7 +84,7 @@ void block_effects(Addr proc) {
 void send_along(ObjectRecord& ball, s32 direction) {
     const u32 r0 = R[0], r1 = R[1];
     R[0] = static_cast<u32>(direction);
-    call_named("geom_direction_vector");
+    call_by_name("geom_direction_vector");
     ball.z_velocity = static_cast<s32>(R[0]) << 5;
     ball.x_velocity = static_cast<s32>(R[1]) << 5;
     R[0] = r0, R[1] = r1;
@@ -186,7 +182,7 @@ struct Contact {
     static void call_with_r0(u32 v, const char* name) {
         const u32 r0 = R[0];
         R[0] = v;
-        call_named(name);
+        call_by_name(name);
         R[0] = r0;
     }
 
@@ -210,7 +206,7 @@ struct Contact {
 
     void count_block() {
         count_stat(6, static_cast<u32>(p));
-        call_named("speech_block");
+        call_by_name("speech_block");
         play_sound_call(SND_BLOCK);
         overhead_marker(proc);
     }
@@ -220,7 +216,7 @@ struct Contact {
         spawn_process(0, stretch_of(code_ref("ball_touch_mark_process")), R[13]);
         if (proc == pass_target_proc) return catch_ball();
         if (violation_delay > 0) {
-            if (last_possessor >= 0 && side_of(p) == side_of(last_possessor)) return Step::Next;
+            if (last_possessor >= 0 && player_side(p) == player_side(last_possessor)) return Step::Next;
             const s32 vy = ball.y_velocity;
             bool block = (vy >> 14) <= 0 || on_fire(p) || vy < (pp.catchup >= 5 ? 0x30000 : TWO);
             if (!block) {
@@ -233,7 +229,7 @@ struct Contact {
             }
             if (block) count_block();
         }
-        call_named("ball_flash_start");
+        call_by_name("ball_flash_start");
         play_sound_call(SND_TOUCH);
 
         switch (pp.sequence) {
@@ -256,7 +252,7 @@ struct Contact {
                 ProcessRecord& rec = proc_record(proc);
                 if (rec.saved_r25 <= 100) rec.saved_r25 = 1;
             }
-            if (!(period == 0 && game_clock > CLOCK_2_54_0)) call_named("speech_catch");
+            if (!(period == 0 && game_clock > CLOCK_2_54_0)) call_by_name("speech_catch");
             protect_timer = 80;
             set_all_lockouts(chance_permille(50) ? 15 : 40);
             return Step::End;
@@ -272,7 +268,7 @@ struct Contact {
             protect_timer = 80;
             overhead_marker(proc);
             count_stat(6, static_cast<u32>(p));
-            call_named("speech_block_and_catch");
+            call_by_name("speech_block_and_catch");
             return take_or_intercept();
         }
         set_all_lockouts(15);
@@ -302,8 +298,8 @@ struct Contact {
         if ((holder.sequence_flags & SeqFlag::PROTECTED) || spin_timer != 0) return Step::Next;
         count_steal();
         if (chance_permille(static_cast<u32>(CleanStealTable[steal]))) {
-            call_named("speech_steal");
-            call_named("ball_flash_start");
+            call_by_name("speech_steal");
+            call_by_name("ball_flash_start");
             play_sound_call(SND_TOUCH);
             spin_timer = 40;
             pass_block_timer = 25;
@@ -365,7 +361,7 @@ Step test_player(ObjectRecord& ball, int p, s32 bx, s32 bz, bool low, s32 depth_
     if (body.draw_control & DrawControl::FLIP_X) hx = (f.image.width - 1) - hx;
     if (std::abs(fx_int(body.x) + hx - bx) >= HandReachTable[block]) return Step::Next;
     if (ball_holder >= 0) {
-        if (p == ball_holder || side_of(p) == side_of(ball_holder)) return Step::Next;
+        if (p == ball_holder || player_side(p) == player_side(ball_holder)) return Step::Next;
         if (!on_fire(p) && chance_permille(static_cast<u32>(HandStealFailTable[block]))) return Step::Next;
     }
     return c.touch();
@@ -408,6 +404,6 @@ ROUTINE(ball_knock_loose) {
     ball.x_velocity = kick();
     ball.z_velocity = kick();
     if (chance_permille(50)) ball.y_velocity -= static_cast<s32>(random_upto(0x40000));
-    call_named("ball_flash_start");
+    call_by_name("ball_flash_start");
     spawn_process(0, stretch_of(code_ref("speech_loose_ball_process")), R[13]);
 }

@@ -17,6 +17,7 @@
 #include "game/court_calls.h"
 #include "game/court_state.h"
 #include "game/fx/fx_objects.h"
+#include "game/moves/move_formats.h"
 #include "game/players/placement.h"
 #include "game/players/player_process.h"
 #include "game/rules/clock.h"
@@ -29,16 +30,14 @@
 
 namespace {
 
-const TableName ball_images("BallImageTable");
 const TableName shadow_images("BallShadowTable");
 const TableName fire_mask_sides("FireMaskSideTable");
 
 constexpr u32 BALL_ID = 0x8200, BALL_FLAGS = 0x9102;
-constexpr u32 SHADOW_ID = 0x2000, SHADOW_FLAGS = 0x8B02;
+constexpr u32 SHADOW_ID = 0x2000;
 constexpr u32 ALTERNATE_FIRST_FRAME = 480;
 constexpr s32 START_Y = -80, START_DEPTH = 1144, SHADOW_DEPTH_GAP = 10;
 constexpr s32 VIEW_HALF_WIDTH = 200, COURT_SCROLL_ORIGIN = 7992;
-constexpr s32 GRAVITY = 0x2600;
 constexpr s32 LOUD_BOUNCE = 0x7F00;
 constexpr u32 SOUND_FLOOR = 24, SOUND_FLOOR_ROOFTOP = 25, SOUND_FIRE_START = 415;
 constexpr u32 SOUND_ALT_BALL = 598;
@@ -56,27 +55,16 @@ constexpr s32 DIVISOR_SETTLE = 0x2400, DIVISOR_FOLLOW = 0x800, DIVISOR_PASS = 0x
 constexpr s32 DEAD_ZONE = 8 << 16, INBOUND_MIN_STEP = 0x1000;
 constexpr s32 VIEW_TOP_LOWEST = -6, VIEW_TOP_HIGHEST = -186;
 
-constexpr u32 SEQ_DUNK = 1u << 1;       // a dunk or layup under way
-constexpr u32 SEQ_PASSING = 1u << 10;   // a pass under way
-
-PlayerProcess* process_of(s32 p) {
-    if (p < 0 || p > 3 || !player_procs[p]) return nullptr;
-    return &player_data(player_procs[p]);
-}
-bool on_fire(s32 p, u32 mask) { return p >= 0 && p <= 3 && ((mask >> p) & 1); }
-
-Addr spawn_named(u32 id, const char* entry, u32 r13 = 0, u32 r15 = 0, u32 r25 = 0, u32 r26 = 0) {
-    return spawn_process(id, stretch_of(code_ref(entry)), r13, r15, r25, r26);
-}
+bool on_fire_in(s32 p, u32 mask) { return p >= 0 && p <= 3 && ((mask >> p) & 1); }
 
 // Calls a routine of another part with r13, r15, r25 and r28 kept.
-void call_keeping(const char* routine) {
+void call_keeping_process_registers(const char* routine) {
     const u32 r13 = R[13], r15 = R[15], r25 = R[25], r28 = R[28];
     call_routine(code_ref(routine));
     R[13] = r13, R[15] = r15, R[25] = r25, R[28] = r28;
 }
 
-void set_contact_lockout(s32 v) {
+void set_contact_lockout_keeping_r0(s32 v) {
     const u32 r0 = R[0];
     R[0] = static_cast<u32>(v);
     players_set_contact_lockout();
@@ -96,18 +84,18 @@ u32 fire_candidate() {
 // loose after his side touched it while he (or the passer of a pass in
 // flight) is on fire.
 bool ball_of_fire() {
-    if (ball_holder >= 0) return on_fire(ball_holder, fire_mask);
+    if (ball_holder >= 0) return on_fire_in(ball_holder, fire_mask);
     const s32 side = mem_s8(fire_mask_sides.addr() + (fire_mask & 0xF));
     const s32 toucher_side = last_toucher >= 0 ? last_toucher >> 1 : -1;
     if (side != toucher_side) return false;
-    if (on_fire(last_possessor, fire_mask)) return true;
-    return pass_target_proc && on_fire(player_data(pass_target_proc).player_number ^ 1, fire_mask);
+    if (on_fire_in(last_possessor, fire_mask)) return true;
+    return pass_target_proc && on_fire_in(player_data(pass_target_proc).player_number ^ 1, fire_mask);
 }
 
 void fire_rules(BallProcess& bp) {
     const u32 candidate = fire_candidate();
     if (ball_of_fire() && --fire_trail_countdown < 0) {
-        if (!live_scoreboard()) spawn_named(0, "ball_fire_trail_process", R[13], R[15], R[25], R[26]);
+        if (!live_scoreboard()) spawn_by_name(0, "ball_fire_trail_process", R[13], R[15], R[25], R[26]);
         fire_trail_countdown = 2;  // a flame every third tick
     }
     const u32 mask_before = fire_mask;
@@ -116,7 +104,7 @@ void fire_rules(BallProcess& bp) {
         play_sound_call(SOUND_FIRE_START);
         fire_mask = candidate;
     }
-    bp.ball_on_fire = on_fire(ball_holder >= 0 ? ball_holder : last_toucher, mask_before) ? 1 : 0;
+    bp.ball_on_fire = on_fire_in(ball_holder >= 0 ? ball_holder : last_toucher, mask_before) ? 1 : 0;
 }
 
 // --- Bounds ----------------------------------------------------------------------
@@ -170,8 +158,8 @@ s32 camera_x_target(s32 bx, bool& inbound) {
     }
     if (tracked >= 0) {
         possession_team = tracked >> 1;
-        const PlayerProcess* pp = process_of(tracked);
-        if (pp && (pp->sequence_flags & SEQ_DUNK)) {
+        const PlayerProcess* pp = player_process_of(tracked);
+        if (pp && (pp->sequence_flags & SeqFlag::ATTEMPT)) {
             camera_divisor = DIVISOR_SETTLE;
             return fx_make(possession_team == 0 ? DUNK_VIEW_SIDE1 : DUNK_VIEW_SIDE2);
         }
@@ -229,11 +217,11 @@ void camera_follow_y(const ObjectRecord& ball) {
     const s32 ball_y = fx_int(ball.y);
     s32 target, shift = 2;
     bool capped = true;
-    const PlayerProcess* holder = process_of(ball_holder);
+    const PlayerProcess* holder = player_process_of(ball_holder);
     const PlayerProcess* receiver = pass_target_proc ? &player_data(pass_target_proc) : nullptr;
     if (ball_holder >= 0 && holder) {
-        if (holder->sequence_flags & SEQ_PASSING) target = base + 70;
-        else if (!(holder->sequence_flags & SEQ_DUNK)) target = base + ball_y + 70;
+        if (holder->sequence_flags & SeqFlag::PASSING) target = base + 70;
+        else if (!(holder->sequence_flags & SeqFlag::ATTEMPT)) target = base + ball_y + 70;
         else if (holder->sequence >= 92) target = base + ball_y + 25, shift = 4;
         else target = base + ball_y + 45;
     } else if (ball_holder < 0 && receiver && receiver->action_lock > 0) {
@@ -261,13 +249,13 @@ void camera_follow_y(const ObjectRecord& ball) {
 void floor_and_gravity(ObjectRecord& ball, const BallProcess& bp) {
     if (fx_int(ball.y) + bp.ball_anchor_y >= 0) {
         last_shooter = -1;
-        set_contact_lockout(0);
+        set_contact_lockout_keeping_r0(0);
         if (ball.y_velocity >= LOUD_BOUNCE) play_sound_call(rooftop_court ? SOUND_FLOOR_ROOFTOP : SOUND_FLOOR);
         fx_set_int(ball.y, -bp.ball_anchor_y);
         const s32 w = -ball.y_velocity;
         ball.y_velocity = w - (w >> 2);  // three quarters of the speed back up
     }
-    ball.y_velocity += GRAVITY;
+    ball.y_velocity += COURT_GRAVITY;
 }
 
 void drag_shadow(const ObjectRecord& ball, ObjectRecord& shadow) {
@@ -316,7 +304,7 @@ STRETCH(ball_process) {
     std::memset(&bp, 0, sizeof bp);
     if (alt_ball) {
         const u32 r0 = R[0], r1 = R[1], r2 = R[2];
-        spawn_named(0, "alt_ball_sound_process");
+        spawn_by_name(0, "alt_ball_sound_process");
         R[0] = r0, R[1] = r1, R[2] = r2;
     }
     const Addr first = table_record(ball_images.name(), alt_ball ? ALTERNATE_FIRST_FRAME : 0);
@@ -368,7 +356,7 @@ STRETCH(ball_tick) {
     drag_shadow(ball, obj_record(R[15]));
     if (contact_block_timer == 0) {
         R[0] = 0;
-        call_keeping("ball_check_player_contact");
+        call_keeping_process_registers("ball_check_player_contact");
     }
     return proc_sleep(1, ball_tick);
 }
@@ -392,7 +380,7 @@ STRETCH(alt_ball_wait_play) {
 }
 STRETCH(alt_ball_flash) {
     R[13] = ball_object;
-    call_keeping("ball_flash_start");
+    call_keeping_process_registers("ball_flash_start");
     play_sound_call(SOUND_ALT_BALL);
     if (--proc_data<AltBallSound>(R[28]).flashes_left <= 0) return proc_kill_self();
     return proc_sleep(27, alt_ball_flash);

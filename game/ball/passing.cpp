@@ -41,18 +41,15 @@ constexpr HandOffset AlleyOopHandTable[14] = {{-9, 22, -33}, {-48, -18, 3}, {-1,
                                               {-35, 5, -10}, {-50, -14, 5}, {-60, 30, -30}, {-33, 25, -25}, {-47, 25, -25},
                                               {-23, 2, -2},  {-17, -15, 15}, {-26, 5, -5},  {-34, 1, -1}};
 
-constexpr s32 GRAVITY = 0x2600;
 constexpr s32 HALF_GRAVITY = 4864;
 constexpr s32 AIR_PASS_LONG = 39, AIR_PASS_SHORT = 40, ALLEY_OOP_FLOOR_PASS = 136;
-constexpr s32 CATCH_JUMP = 21, AIR_TO_AIR_DUNK = 152;
+constexpr s32 AIR_TO_AIR_DUNK = 152;
 constexpr int NO_BOUNCE_FRAME = 652;
-constexpr u32 CLOCK_0_05_0 = 0x500;
 
 // Sound calls.
 constexpr u32 SND_PASS = 54, SND_FIRE_PASS = 56, SND_ALLEY_OOP_PASS = 144, SND_SHOOT_INSTEAD_A = 305,
               SND_SHOOT_INSTEAD_B = 284;
 
-bool on_fire(int p) { return (fire_mask >> p) & 1; }
 bool in_alley_oop_jump(const PlayerProcess& r) { return r.sequence >= 138 && r.sequence <= 151; }
 bool attempt(const PlayerProcess& pp) { return pp.sequence_flags & SeqFlag::ATTEMPT; }
 // A receiver held for a lead pass has a negative forced control word.
@@ -80,13 +77,11 @@ void start_move(s32 seq, s32 facing) {
     R[0] = r0, R[11] = r11;
 }
 
-void call_named(const char* name) { call_routine(code_ref(name)); }
-
 void stats_take_back(u32 counter, int p) {
     const u32 r0 = R[0], r1 = R[1];
     R[0] = counter;
     R[1] = static_cast<u32>(p);
-    call_named("game_stats_dec");
+    call_by_name("game_stats_dec");
     R[0] = r0, R[1] = r1;
 }
 
@@ -98,7 +93,7 @@ struct Flight {
         : x(b.x + b.scaled_anchor_x), depth(b.z), y(b.y), vx(b.x_velocity), vz(b.z_velocity), vy(b.y_velocity) {}
     void step() {
         x += vx, depth += vz, y += vy;
-        vy += GRAVITY;
+        vy += COURT_GRAVITY;
     }
 };
 
@@ -153,7 +148,7 @@ bool behind_hoop(s32 x, s32 depth) { return in_rim_zone(x, depth, 40, 380); }
 
 void ball_clear_projection_offset_call() {
     const u32 r0 = R[0];
-    call_named("ball_clear_projection_offset");
+    call_by_name("ball_clear_projection_offset");
     R[0] = r0;
 }
 
@@ -190,7 +185,7 @@ ROUTINE(pass_start) {
     {
         const u32 r25 = R[25];
         R[25] = receiver;
-        call_named("show_overhead_marker");
+        call_by_name("show_overhead_marker");
         R[25] = r25;
     }
     pass_target_proc = receiver;
@@ -306,7 +301,7 @@ ROUTINE(pass_release) {
     if (inbound_team < 0 && d >= 100) {
         const u32 r1 = R[1];
         R[1] = static_cast<u32>(passer);
-        call_named("speech_pass");
+        call_by_name("speech_pass");
         R[1] = r1;
     }
 
@@ -382,7 +377,7 @@ ROUTINE(pass_alley_oop_release) {
     if (rp.sequence == AIR_TO_AIR_DUNK && rise >= 0) t = rise - (10 + static_cast<s32>(random_upto(10)));
     if (t < 1 || !ball_object) {
         // Too late for the pass: he shoots it himself.
-        call_named("shot_release");
+        call_by_name("shot_release");
         rand_step();
         play_sound_call((random_word & 1) ? SND_SHOOT_INSTEAD_A : SND_SHOOT_INSTEAD_B);
         return;
@@ -409,7 +404,7 @@ ROUTINE(pass_alley_oop_release) {
     shot_points = 2;
     announce_event = 9;
     if (on_fire(passer)) play_sound_call(SND_FIRE_PASS);
-    else call_named("speech_alley_oop");
+    else call_by_name("speech_alley_oop");
 }
 
 ROUTINE(player_jump_for_loose_ball) {
@@ -429,7 +424,7 @@ ROUTINE(player_jump_for_loose_ball) {
     s32 y = ball.y, vy = ball.y_velocity;
     for (int n = 0; n < 25; ++n) {
         y += vy;
-        vy += GRAVITY;
+        vy += COURT_GRAVITY;
     }
     if (fx_int(y) < -140 || fx_int(y) + 30 >= fx_int(body.y)) return;
     const s32 px = now.x + fx_int(ball.x + 25 * ball.x_velocity) - fx_int(ball.x);

@@ -16,6 +16,7 @@
 #include "game/court_calls.h"
 #include "game/court_state.h"
 #include "game/fx/fx_objects.h"
+#include "game/moves/move_formats.h"
 #include "game/players/geometry.h"
 #include "game/players/placement.h"
 #include "game/players/player_process.h"
@@ -37,7 +38,6 @@ const TableName rim_sounds("RimSoundList");
 const TableName swish_sounds("SwishSoundList");
 const TableName shot_swish_sounds("ShotSwishSoundList");
 
-constexpr s32 ONE = 0x10000;
 constexpr s32 RIM_REACH = 4, RIM_TOUCH = 5;   // per axis, and of the three together
 constexpr s32 ABOVE_THE_RIM = -108;           // a ball centre lower than this meets nothing
 constexpr s32 LONG_SHOT = 372, VERY_LONG_SHOT = 497;
@@ -53,20 +53,10 @@ constexpr s32 BASKET_DROP = 0x14000;
 // The backboard: its plane 371 pixels from the centre line (in sixteenths), its reach.
 constexpr s32 BOARD_DISTANCE = 0x1730, BOARD_DEPTH_REACH = 28, BOARD_CENTRE_Y = -145, BOARD_HEIGHT_REACH = 25;
 
-constexpr u32 SEQ_DUNK = 1u << 1, SEQ_NOT_A_DUNK = 1u << 15;
 constexpr s32 HOOP_CODE_LEFT = 0, HOOP_CODE_RIGHT = 4;
 
-PlayerProcess* process_of(s32 p) {
-    if (p < 0 || p > 3 || !player_procs[p]) return nullptr;
-    return &player_data(player_procs[p]);
-}
-bool on_fire(s32 p) { return p >= 0 && p <= 3 && ((fire_mask >> p) & 1); }
-
-void spawn_named(u32 id, const char* entry, u32 r13 = 0, u32 r15 = 0, u32 r25 = 0, u32 r26 = 0) {
-    spawn_process(id, stretch_of(code_ref(entry)), r13, r15, r25, r26);
-}
 // A routine of another part, with the registers this code keeps restored.
-void call_keeping(const char* routine) {
+void call_keeping_most_registers(const char* routine) {
     const u32 r2 = R[2], r3 = R[3], r5 = R[5], r7 = R[7], r9 = R[9], r11 = R[11];
     const u32 r13 = R[13], r15 = R[15], r25 = R[25], r26 = R[26], r28 = R[28];
     call_routine(code_ref(routine));
@@ -76,7 +66,7 @@ void call_keeping(const char* routine) {
 void call_with(const char* routine, u32 r0, u32 r1 = 0) {
     const u32 k0 = R[0], k1 = R[1];
     R[0] = r0, R[1] = r1;
-    call_keeping(routine);
+    call_keeping_most_registers(routine);
     R[0] = k0, R[1] = k1;
 }
 void play_listed(const TableName& list, u32 n) { play_sound_record(mem_u32(table_record(list.name(), n))); }
@@ -114,7 +104,7 @@ void keep_streaks(s32 p, PlayerProcess& q, s32 s) {
                 next = PERSONAL;
             } else {
                 team_fire_count = n;
-                spawn_named(0x95, "team_fire_process", R[13], static_cast<u32>(team_streak_hoop));
+                spawn_by_name(0x95, "team_fire_process", R[13], static_cast<u32>(team_streak_hoop));
                 fire_mask = 0;
                 streak_count = 1;
             }
@@ -150,8 +140,8 @@ void basket_effects(const ObjectRecord& ball, s32 s, u32 flags) {
     if (rooftop_court) swish = sound_call(SOUND_SWISH_ROOFTOP);
     else swish = mem_u32(table_record(swish_sounds.name(), random_upto(3)));
     u32 net = NET_ANIMATION_DUNK;
-    if (!(flags & SEQ_DUNK)) {
-        spawn_named(0, "delayed_random_sound_process", R[13], R[15], R[25], R[26]);
+    if (!(flags & SeqFlag::ATTEMPT)) {
+        spawn_by_name(0, "delayed_random_sound_process", R[13], R[15], R[25], R[26]);
         swish = mem_u32(table_record(shot_swish_sounds.name(), random_upto(3) + (rooftop_court ? 4 : 0)));
         const bool far = shot_distance >= 199;
         if (std::abs(ball.x_velocity) > std::abs(ball.z_velocity)) net = far ? 6 : 8;
@@ -165,9 +155,9 @@ void basket_effects(const ObjectRecord& ball, s32 s, u32 flags) {
         net = (random_word & 1) ? 20 : 19;
         const u32 r25 = R[25];
         R[25] = 24;
-        call_keeping("screen_shake");
+        call_keeping_most_registers("screen_shake");
         R[25] = r25;
-        if (team_fire_count >= 3) spawn_named(0, "basket_sparks_process", R[13], R[15], R[25], R[26]);
+        if (team_fire_count >= 3) spawn_by_name(0, "basket_sparks_process", R[13], R[15], R[25], R[26]);
     }
     call_with("start_net_animation", static_cast<u32>(s), net);
     play_sound_record(swish);
@@ -189,13 +179,13 @@ void made_basket(Addr ball_addr, s32 kind) {
     const s32 s = right ? HOOP_CODE_RIGHT : HOOP_CODE_LEFT;
     call_with("add_team_score", addr_of(team_scores[right ? 0 : 1]), static_cast<u32>(shot_points));
     rebound_window = 0;
-    call_keeping("catchup_update");
+    call_keeping_most_registers("catchup_update");
     const s32 p = last_possessor;
-    PlayerProcess* q = process_of(p);
+    PlayerProcess* q = player_process_of(p);
     if (p >= 0 && p <= 3) count_stat(shot_points == 2 ? 1 : 3, static_cast<u32>(p));
-    call_keeping("update_score_digits");
-    spawn_named(0, "show_scoreboard_after_basket", ball_addr);
-    spawn_named(0, "inbound_after_basket_process", ball_addr, R[15], R[25], static_cast<u32>(s));
+    call_keeping_most_registers("update_score_digits");
+    spawn_by_name(0, "show_scoreboard_after_basket", ball_addr);
+    spawn_by_name(0, "inbound_after_basket_process", ball_addr, R[15], R[25], static_cast<u32>(s));
     call_with("players_set_contact_lockout", 53);
     hud::for_each_panel("show_overhead_marker_sb", 25);
     if (q) keep_streaks(p, *q, s);
@@ -204,15 +194,15 @@ void made_basket(Addr ball_addr, s32 kind) {
     ball.x_velocity >>= 1;
     ball.z_velocity >>= 1;
     ball.y_velocity = BASKET_DROP;
-    if (q && (flags & SEQ_DUNK) && !(flags & SEQ_NOT_A_DUNK)) {
+    if (q && (flags & SeqFlag::ATTEMPT) && !(flags & SeqFlag::LAYUP)) {
         count_stat(5, static_cast<u32>(p));
         inbound_team = (p >> 1) ^ 1;
         const u32 r25 = R[25];
         R[25] = 20;
-        call_keeping("screen_shake");
+        call_keeping_most_registers("screen_shake");
         R[25] = r25;
     }
-    call_keeping("speech_basket");
+    call_keeping_most_registers("speech_basket");
 }
 
 // --- Bounce and shake-off ------------------------------------------------------------
@@ -346,7 +336,7 @@ bool scan_points(BallProcess& bp, Addr ball_addr, s32 bx, s32 cy, bool left, s32
             contact_block_timer = 12;
             rim_rebound_timer = 120;
             if (last_possessor >= 0 && last_possessor <= 3) misses_in_a_row[last_possessor] += 1;
-            spawn_named(RIM_WATCH_ID, "rim_ball_watch_process", ball_addr, R[15], R[25], static_cast<u32>(hoop_x));
+            spawn_by_name(RIM_WATCH_ID, "rim_ball_watch_process", ball_addr, R[15], R[25], static_cast<u32>(hoop_x));
         }
         rim_hits += 1;
         if (pt.kind >= 2 && !net_hanging(left))
@@ -376,9 +366,9 @@ void backboard(ObjectRecord& ball, const BallProcess& bp, s32 cy) {
     ball.x_velocity = from_centre >= 0 ? -a : a;
     ball.x += 2 * ball.x_velocity;
     if (a >= 0x1FFF) play_sound_call(rooftop_court ? SOUND_BACKBOARD_ROOFTOP : SOUND_BACKBOARD);
-    spawn_named(0, "speech_backboard_process", R[13], R[15], R[25], R[26]);
+    spawn_by_name(0, "speech_backboard_process", R[13], R[15], R[25], R[26]);
     backboard_hits += 1;
-    if (backboard_hits >= 7) ball.z_velocity = fx_int(ball.z) > HOOP_DEPTH ? 2 * ONE : -2 * ONE;
+    if (backboard_hits >= 7) ball.z_velocity = fx_int(ball.z) > HOOP_DEPTH ? 2 * FIXED_ONE : -2 * FIXED_ONE;
 }
 
 }  // namespace

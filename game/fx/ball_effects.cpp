@@ -28,7 +28,7 @@ const TableName camera_flash_list_b("CameraFlashFrameListB");
 
 constexpr u32 FLASHES = 4, FLASH_TICKS = 3;
 constexpr u32 FLASH_END_SOUND = 100, BLOCK_SOUND = 78, HIT_SOUND = 42;
-constexpr u32 CAMERA_FLASH_FLAGS = 0x9842, EFFECT_ID = 0x2000;
+constexpr u32 CAMERA_FLASH_FLAGS = 0x9842;
 constexpr s32 CAMERA_FLASH_DEPTH = 290;
 constexpr u32 CLOCK_ONE_MINUTE = 0x01000000;  // 1:00.0
 constexpr s32 WATCH_HEIGHT = -113, WATCH_REACH = 22;

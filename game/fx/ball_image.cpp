@@ -5,6 +5,7 @@
 
 #include "content/image_headers.h"
 #include "content/table_image.h"
+#include "game/ball/ball.h"
 #include "game/ball/ball_process.h"
 #include "game/court_state.h"
 #include "runtime/coderef.h"
@@ -14,7 +15,6 @@ namespace {
 
 const TableName spin_table("BallSpinTable");      // normal, fire, alternate: 18 lists each
 const TableName shadow_table("BallShadowTable");  // 18 shadow images
-const TableName ball_images("BallImageTable");
 
 constexpr s32 STEPS = 18;
 constexpr s32 FIRST_STEP_DEPTH = 968;

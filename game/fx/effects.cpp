@@ -27,10 +27,8 @@ const TableName puff_list("TakeoffPuffFrameList");
 const TableName flame_lists("FlameListTable");
 const TableName flame_scale("FlameScaleTable");
 
-constexpr u32 EFFECT_ID = 0x2000;
 constexpr u32 SPARK_FLAGS = 0x9902, SPARK_MIRRORED = 0x9912, FLAME_FLAGS = 0x8902;
 constexpr u32 SPARK_IMAGE = 23, TAKEOFF_IMAGE = 0, PUFF_IMAGE = 13;
-constexpr s32 ONE = 0x10000;
 constexpr u32 SPARKS = 8;
 constexpr u32 SCOREBOARD_WAIT = 240;
 
@@ -73,11 +71,11 @@ STRETCH(wait_while_scoreboard_tick) {
 
 STRETCH(basket_spark_process) {
     const ObjectRecord& ball = obj_record(R[13]);
-    const s32 vx = static_cast<s32>(random_upto(ONE));
-    const s32 vy = ONE + static_cast<s32>(random_upto(6 * ONE));
+    const s32 vx = static_cast<s32>(random_upto(FIXED_ONE));
+    const s32 vy = FIXED_ONE + static_cast<s32>(random_upto(6 * FIXED_ONE));
     const Addr list = (vy & 1) ? spark_list_b.addr() : spark_list_a.addr();
     const bool right_half = ball.x >= fx_make(COURT_CENTRE_X);
-    const Addr spark = create_object({ball.x + (right_half ? 22 : 16) * ONE, ball.y, effect_image(SPARK_IMAGE),
+    const Addr spark = create_object({ball.x + (right_half ? 22 : 16) * FIXED_ONE, ball.y, effect_image(SPARK_IMAGE),
                                       fx_int(ball.z) + 1, right_half ? SPARK_MIRRORED : SPARK_FLAGS, EFFECT_ID, 0, vx, vy});
     if (!spark) return proc_kill_self();
     return play_list_and_die(spark, list);
@@ -106,8 +104,8 @@ STRETCH(takeoff_puff_process) {
 STRETCH(takeoff_puff_start) {
     s32 x, depth;
     if (!shadow_point(R[25], x, depth)) return proc_kill_self();
-    const s32 vx = static_cast<s32>(random_upto(2 * ONE)) - ONE;
-    const s32 vy = -static_cast<s32>(random_upto(6 * ONE));
+    const s32 vx = static_cast<s32>(random_upto(2 * FIXED_ONE)) - FIXED_ONE;
+    const s32 vy = -static_cast<s32>(random_upto(6 * FIXED_ONE));
     const Addr puff = create_object({fx_make(x + 8), 0, effect_image(PUFF_IMAGE), depth + 34, SPARK_FLAGS, EFFECT_ID, 0, vx, vy});
     if (!puff) return proc_kill_self();
     return play_list_and_die(puff, puff_list.addr());

@@ -5,7 +5,16 @@
 #pragma once
 #include <initializer_list>
 
+#include "content/table_image.h"
+#include "runtime/coderef.h"
 #include "runtime/scheduler.h"
+
+inline constexpr u32 EFFECT_ID = 0x2000;          // short-lived effect objects
+inline constexpr u32 BANNER_GLYPH_ID = 0x207B;    // the glyphs of a banner's words
+inline constexpr u32 SHADOW_FLAGS = 0x8B02;       // CreationFlags of a shadow on the floor
+
+inline const TableName palette_list("PaletteTable");
+inline Addr palette_record(u32 n) { return table_record(palette_list.name(), n); }
 
 struct ObjectSpec {
     s32 x = 0, y = 0;   // 16.16, where the image's anchor lands
@@ -24,6 +33,11 @@ Addr create_object(const ObjectSpec& spec);
 // Starts a process at entry with ID id and the given r13, r15, r25, r26;
 // 0 when the pool is full. Registers are kept.
 Addr spawn_process(u32 id, StretchFn entry, u32 r13, u32 r15 = 0, u32 r25 = 0, u32 r26 = 0);
+
+// The same for a stretch named by its code name.
+inline Addr spawn_by_name(u32 id, const char* entry, u32 r13 = 0, u32 r15 = 0, u32 r25 = 0, u32 r26 = 0) {
+    return spawn_process(id, stretch_of(code_ref(entry)), r13, r15, r25, r26);
+}
 
 // Whether obj is in the object list with that ID (a deleted or reused
 // object is not).

@@ -23,9 +23,6 @@ namespace {
 
 const TableName meter_images("TipoffMeterImageList");  // left frame, right frame, bar
 
-s32& tipoff_first = game_var<s32>("tipoff_first");  // the jumper whose feeder finished first, 0 none
-s32& tipoff_done = game_var<s32>("tipoff_done");    // set once the ball is tipped
-
 #pragma pack(push, 1)
 struct TipoffMeter {
     u32 frame;       // ObjectRecord

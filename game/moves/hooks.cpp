@@ -18,6 +18,7 @@
 #include "game/players/placement.h"
 #include "game/players/player_process.h"
 #include "game/players/player_tables.h"
+#include "game/players/player_tick.h"
 #include "runtime/coderef.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
@@ -29,17 +30,11 @@ namespace {
 
 const TableName dunk_sound_list("DunkSoundList");
 
-constexpr u32 CTRL_STICK = 0x0F, CTRL_SHOOT = 0x10, CTRL_PASS = 0x20;
+constexpr u32 CTRL_SHOOT = 0x10, CTRL_PASS = 0x20;
 
 s16 arg_s16(u32 at) { return mem_s16(at); }
-ObjectRecord& body() { return obj_record(R[13]); }
-const PlayerRosterRecord& attributes_of(const PlayerProcess& pp) { return mem_cref<PlayerRosterRecord>(pp.attributes); }
-
-bool on_fire(const PlayerProcess& pp) { return fire_mask & (1u << pp.player_number); }
-bool human(const PlayerProcess& pp) { return human_mask & (1u << pp.player_number); }
 
 // The two opponents of player p, even-numbered first.
-int opponent(int p, int k) { return 2 * ((p >> 1) ^ 1) + k; }
 
 // The hand offset of frame f toward its ball point, scaled by per 1024.
 s32 hand_offset(Addr frame, s32 per) {
@@ -49,17 +44,17 @@ s32 hand_offset(Addr frame, s32 per) {
 
 // The height of frame f's hand point when the feet stay where they are.
 s32 hand_height(const PlayerProcess& pp, Addr frame) {
-    const ObjectRecord& o = body();
+    const ObjectRecord& o = current_body();
     const PlayerFrameHeader& h = mem_cref<PlayerFrameHeader>(frame);
     const s32 y_mag = o.scale_table ? mem_cref<ScaleRow>(o.scale_table + 8 * scale_row_of_depth(fx_int(o.z))).y_mag : 0x1000;
     return fx_int(o.y) + pp.anchor_y - (((h.image.anchor_y - h.ball_y) * y_mag) >> 12);
 }
 
 // The ball's court point after ticks of flight under gravity.
-struct Flight {
+struct BallPoint {
     s32 x, depth, y;
 };
-Flight ball_in(int ticks) {
+BallPoint ball_in(int ticks) {
     const ObjectRecord& b = obj_record(ball_object);
     s32 x = b.x, z = b.z, y = b.y, vy = b.y_velocity;
     for (int i = 0; i < ticks; ++i) {
@@ -74,7 +69,7 @@ Flight ball_in(int ticks) {
 // Horizontal velocity toward (tx, tdepth) over ticks, each distance
 // clamped; the pass receiver keeps still.
 void aim_at(PlayerProcess& pp, Addr hand_frame, s32 tx, s32 tdepth, s32 per, s32 limit, s32 ticks) {
-    ObjectRecord& o = body();
+    ObjectRecord& o = current_body();
     if (pass_target_proc == R[28]) {
         o.x_velocity = o.z_velocity = 0;
         return;
@@ -94,7 +89,7 @@ s32 rise_to(s32 y, s32 target, s32 ticks) { return -0x1300 * ticks - fx_make(y -
 
 // Starts a process at a named entry (ID 0) with r25 handed over, keeping
 // the registers the script step lives on.
-void spawn_named(const char* entry, u32 r25) {
+void create_process_handing_r25(const char* entry, u32 r25) {
     const u32 r0 = R[0], r1 = R[1], r4 = R[4], r11 = R[11], keep25 = R[25];
     R[25] = r25;
     R[1] = 0;
@@ -104,7 +99,8 @@ void spawn_named(const char* entry, u32 r25) {
 }
 
 void start_fire_takeoff(const PlayerProcess& pp) {
-    if (on_fire(pp) && pp.possession > 0 && !scoreboard_proc) spawn_named("fire_takeoff_process", R[28]);
+    if (on_fire(pp.player_number) && pp.possession > 0 && !scoreboard_proc)
+        create_process_handing_r25("fire_takeoff_process", R[28]);
 }
 
 // The forward vector of direction d as 16.16 velocities of the given speed.
@@ -125,7 +121,7 @@ bool in_sequence(s32 seq, std::initializer_list<s32> list) {
 }  // namespace
 
 ROUTINE(hook_shift_at_hoop_depth) {
-    ObjectRecord& o = body();
+    ObjectRecord& o = current_body();
     const s32 dx = arg_s16(R[12]), dy = arg_s16(R[12] + 2), dz = arg_s16(R[12] + 4);
     fx_set_int(o.x, fx_int(o.x) + ((o.draw_control & DrawControl::FLIP_X) ? -dx : dx));
     fx_set_int(o.y, fx_int(o.y) + dy);
@@ -136,7 +132,7 @@ ROUTINE(hook_shift_at_hoop_depth) {
 ROUTINE(hook_shift_once) {
     PlayerProcess& pp = current_player();
     if (pp.shift_done == 0) {
-        ObjectRecord& o = body();
+        ObjectRecord& o = current_body();
         const s32 dx = arg_s16(R[12]), dy = arg_s16(R[12] + 2), dz = arg_s16(R[12] + 4);
         fx_set_int(o.x, fx_int(o.x) + ((o.draw_control & DrawControl::FLIP_X) ? -dx : dx));
         fx_set_int(o.y, fx_int(o.y) + dy);
@@ -227,11 +223,11 @@ ROUTINE(hook_idle_or_restart) {
 
 ROUTINE(hook_leap_up) {
     PlayerProcess& pp = current_player();
-    ObjectRecord& o = body();
+    ObjectRecord& o = current_body();
     pp.airborne = 1;
     o.x_velocity >>= 2;
     o.z_velocity >>= 2;
-    const bool fire = on_fire(pp);
+    const bool fire = on_fire(pp.player_number);
     const bool turbo_term = pp.sequence == 29 || (pp.turbo_on && !fire);
     if (!fire && turbo_level(pp.player_number) >= 13 && !pp.turbo_on) {
         o.x_velocity >>= 1;
@@ -258,7 +254,7 @@ ROUTINE(hook_leap_or_pump_fake) {
 
 ROUTINE(hook_leap_to_block) {
     PlayerProcess& pp = current_player();
-    ObjectRecord& o = body();
+    ObjectRecord& o = current_body();
     const Addr hand_frame = mem_u32(R[12]);
     R[12] += 4;
     pp.airborne = 1;
@@ -285,7 +281,7 @@ ROUTINE(hook_leap_to_block) {
             tx = b.x + dx, tdepth = b.depth + dz;
         }
     } else if (ball_object) {
-        const Flight f = ball_in(30);
+        const BallPoint f = ball_in(30);
         tx = f.x, tdepth = f.depth, ty = f.y;
     } else {
         return hook_leap_up();  // no ball in the match
@@ -293,7 +289,7 @@ ROUTINE(hook_leap_to_block) {
     aim_at(pp, hand_frame, tx, tdepth, 850, pp.sequence == 20 ? 62 : 30, 30);
     if (powerup_straight_jump & (1u << pp.player_number)) o.x_velocity = o.z_velocity = 0;
     s32 vy = rise_to(hand_height(pp, hand_frame), ty, 30);
-    const bool fire = on_fire(pp);
+    const bool fire = on_fire(pp.player_number);
     const s32 least = violation_delay == 0 ? 0x1C000 : fire ? 0x4C000 : 0x3C000;
     const s32 most = fire ? 0x54200 : pp.catchup > 0 ? 0x4B700 : 0x4B400;
     o.y_velocity = std::clamp(vy, -most, -least);
@@ -307,16 +303,16 @@ ROUTINE(hook_leap_to_loose_ball) {
     }
     const Addr hand_frame = mem_u32(R[12]);
     R[12] += 4;
-    ObjectRecord& o = body();
+    ObjectRecord& o = current_body();
     pp.airborne = 1;
-    const Flight f = ball_in(20);
+    const BallPoint f = ball_in(20);
     aim_at(pp, hand_frame, f.x, f.depth, 850, 50, 20);
     o.y_velocity = std::min(rise_to(hand_height(pp, hand_frame), f.y, 20), -0x1C000);
 }
 
 ROUTINE(hook_dunk_leap) {
     PlayerProcess& pp = current_player();
-    ObjectRecord& o = body();
+    ObjectRecord& o = current_body();
     const Addr dunk_frame = mem_u32(R[12]);
     const s32 ticks = std::max<s32>(arg_s16(R[12] + 4), 1);
     R[12] += 6;
@@ -339,7 +335,7 @@ ROUTINE(hook_dunk_leap) {
     airball_touched = 0;
     dunk_at_rim = 0;
     count_stat(0, pp.player_number);
-    if (ticks >= 62) spawn_named("crowd_flash_process", ticks >= 72 && chance_permille(10) ? 1 : 0);
+    if (ticks >= 62) create_process_handing_r25("crowd_flash_process", ticks >= 72 && chance_permille(10) ? 1 : 0);
     start_fire_takeoff(pp);
 }
 
@@ -391,9 +387,9 @@ ROUTINE(hook_dunk_release) {
                            (player_procs[o2] ? player_data(player_procs[o2]).shove : 0);
         if (std::min(pp.dist_opponent1, pp.dist_opponent2) < 29 && shoves >= 13 && chance_permille(650))
             call_routine(code_ref("speech_dunk_on_defender"));
-        spawn_named("dunk_followup_process", R[25]);
+        create_process_handing_r25("dunk_followup_process", R[25]);
     }
-    ObjectRecord& o = body();
+    ObjectRecord& o = current_body();
     pp.rim_hang = hang;
     if (hang >= 2) {
         o.x_velocity = o.y_velocity = o.z_velocity = 0;
@@ -456,13 +452,13 @@ ROUTINE(hook_shove) {
     int victim = -1;
     if (pp.dist_opponent1 < 42 && within(pp.dir_opponent1, 32)) victim = opponent(p, 0);
     else if (pp.dist_opponent2 < 42 && within(pp.dir_opponent2, 32)) victim = opponent(p, 1);
-    else if (human(pp) && pp.dist_teammate < 42 && within(pp.dir_teammate, 16)) victim = p ^ 1;
+    else if (human_player(pp.player_number) && pp.dist_teammate < 42 && within(pp.dir_teammate, 16)) victim = p ^ 1;
     if (victim < 0 || !player_procs[victim] || !player_objects[victim]) return;
     PlayerProcess& v = player_data(player_procs[victim]);
     ObjectRecord& vo = obj_record(player_objects[victim]);
     if ((v.sequence_flags & SeqFlag::LAYUP) && chance_permille(500)) return;
     if (in_sequence(v.sequence, {58, 53, 54, 20, 21}) && chance_permille(850)) return;
-    const ObjectRecord& so = body();
+    const ObjectRecord& so = current_body();
     if ((fx_int(so.y) + pp.anchor_y) - (fx_int(vo.y) + v.anchor_y) > 84) return;
 
     const s32 power = powerup_max_power & (1u << p) ? 9 : attributes_of(pp).power_rating;
@@ -508,5 +504,5 @@ ROUTINE(hook_shove) {
             ball.z_velocity = random_fixed(-0x10000, 0x10000);
         }
     }
-    if (!on_fire(pp)) set_turbo_level(p, std::max(turbo_level(p) - 8, 0));
+    if (!on_fire(pp.player_number)) set_turbo_level(p, std::max(turbo_level(p) - 8, 0));
 }

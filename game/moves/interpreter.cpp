@@ -16,16 +16,12 @@
 namespace {
 
 const TableName sequence_table("SequenceTable");
-const TableName scale_table_list("ScaleTableList");
 constexpr s32 TIPOFF_STANCE = 55;
-constexpr s32 CATCH_JUMP = 21;
 constexpr s32 SMALL_PLAYERS_TABLE = 124;
 // A script that reads this many entries in one step without reaching a
 // frame is going round in circles (an empty script whose routine starts
 // nothing, a jump onto itself).
-constexpr int MAX_ENTRIES_PER_STEP = 512;
-
-Addr scale_table_n(int n) { return scale_table_list.addr() + n * sizeof(ScaleTable); }
+constexpr int MAX_SCRIPT_ENTRIES_PER_STEP = 512;
 
 // The head view that a body frame names, on the head object.
 void show_head_view(const PlayerProcess& pp, const ObjectRecord& o, Addr frame) {
@@ -118,7 +114,7 @@ ROUTINE(anim_step) {
     const Addr proc = R[28], body = R[13];
     PlayerProcess& pp = player_data(proc);
     Addr pos = pp.script_pos;
-    for (int n = 0; n < MAX_ENTRIES_PER_STEP; ++n) {
+    for (int n = 0; n < MAX_SCRIPT_ENTRIES_PER_STEP; ++n) {
         const s16 kind = mem_s16(pos);
         if (kind > 0) return show_frame(pp, pos);
         if (kind < 0) {
@@ -138,7 +134,7 @@ ROUTINE(anim_step) {
         R[13] = body;
     }
     fatalf("Move sequence %d (octant %d) reads %d script entries without reaching a frame", pp.sequence,
-           pp.octant, MAX_ENTRIES_PER_STEP);
+           pp.octant, MAX_SCRIPT_ENTRIES_PER_STEP);
 }
 
 ROUTINE(player_set_frame) {

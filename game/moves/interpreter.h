@@ -9,7 +9,13 @@
 // r12 = their argument bytes, r13 = the body and r28 = the player process,
 // and return r12 at the next entry to read.
 #pragma once
+#include "content/scale_tables.h"
+#include "content/table_image.h"
 #include "runtime/types.h"
+
+inline const TableName scale_table_list("ScaleTableList");
+// ScaleTable n of the list.
+inline Addr scale_table_n(int n) { return scale_table_list.addr() + n * sizeof(ScaleTable); }
 
 void anim_start_sequence();
 void anim_step();

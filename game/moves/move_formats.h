@@ -39,6 +39,9 @@ inline constexpr u32 FLIP_MASK = 0x10;
 inline constexpr s16 HOLD_TICKS = 30;
 inline constexpr u32 HOLD_ON_FLOOR = 4;
 
+// Move numbers more than one part starts or tests.
+inline constexpr s32 CATCH_JUMP = 21, PUSH = 44;
+
 // Sequence flag bits.
 namespace SeqFlag {
 inline constexpr s32 NO_LOCOMOTION = 1 << 0;   // a new stick octant does not restart it

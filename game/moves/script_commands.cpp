@@ -31,10 +31,6 @@ const TableName pass_piece_tables[3] = {TableName("PassPieceTableA"), TableName(
 const TableName random_piece_lists[2] = {TableName("RandomPieceList7A"), TableName("RandomPieceList7B")};
 const TableName shout_lists[3] = {TableName("ShoutListA"), TableName("ShoutListB"), TableName("ShoutListC")};
 
-ObjectRecord& body() { return obj_record(R[13]); }
-bool human(const PlayerProcess& pp) { return human_mask & (1u << pp.player_number); }
-int side_of(const PlayerProcess& pp) { return pp.player_number >> 1; }
-
 // The player's held stick bits (bit 0 up, 1 down, 2 left, 3 right).
 u32 held_stick(const PlayerProcess& pp) {
     const u32 r0 = R[0], r24 = R[24];
@@ -65,7 +61,7 @@ void sound_pick(int list, u32 entries) {
 }
 
 // The x velocity for side 1 players and its opposite for side 2.
-s32 toward_side(const PlayerProcess& pp, s32 v) { return side_of(pp) == 0 ? v : -v; }
+s32 toward_side(const PlayerProcess& pp, s32 v) { return player_side(pp.player_number) == 0 ? v : -v; }
 
 }  // namespace
 
@@ -83,7 +79,7 @@ ROUTINE(anim_loop_back) {
     PlayerProcess& pp = current_player();
     if (--pp.script_loop_count == 0) return;
     bool again;
-    if (human(pp)) {
+    if (human_player(pp.player_number)) {
         const u32 r0 = R[0], r24 = R[24];
         R[0] = static_cast<u32>(pp.player_number);
         input_held_shoot();
@@ -102,7 +98,7 @@ ROUTINE(anim_set_contact_lockout) {
 
 ROUTINE(anim_damp_velocity) {
     const PlayerProcess& pp = current_player();
-    ObjectRecord& o = body();
+    ObjectRecord& o = current_body();
     o.x_velocity >>= 1;
     if (pp.octant == 0 || pp.octant == 1 || pp.octant == 7) o.z_velocity = 0;
     else o.z_velocity -= 0xF000;
@@ -117,42 +113,42 @@ ROUTINE(anim_wait_action_lock) {
 }
 
 ROUTINE(anim_branch_by_depth) {
-    if (body().z <= fx_make(HOOP_DEPTH)) R[12] = close_shot_near_piece.addr();
+    if (current_body().z <= fx_make(HOOP_DEPTH)) R[12] = close_shot_near_piece.addr();
 }
 
 ROUTINE(anim_keep_quarter_velocity) {
-    kept_velocity[0] = body().x_velocity >> 2;
-    kept_velocity[1] = body().z_velocity >> 2;
+    kept_velocity[0] = current_body().x_velocity >> 2;
+    kept_velocity[1] = current_body().z_velocity >> 2;
 }
 ROUTINE(anim_keep_eighth_velocity) {
-    kept_velocity[0] = body().x_velocity >> 3;
-    kept_velocity[1] = body().z_velocity >> 3;
+    kept_velocity[0] = current_body().x_velocity >> 3;
+    kept_velocity[1] = current_body().z_velocity >> 3;
 }
 ROUTINE(anim_keep_velocity) {
-    kept_velocity[0] = body().x_velocity;
-    kept_velocity[1] = body().z_velocity;
+    kept_velocity[0] = current_body().x_velocity;
+    kept_velocity[1] = current_body().z_velocity;
 }
 ROUTINE(anim_restore_kept_velocity) {
-    body().x_velocity = kept_velocity[0];
-    body().z_velocity = kept_velocity[1];
+    current_body().x_velocity = kept_velocity[0];
+    current_body().z_velocity = kept_velocity[1];
 }
 
-ROUTINE(anim_nudge_depth_m10) { body().z_velocity -= 0xA000; }
-ROUTINE(anim_nudge_depth_m14) { body().z_velocity -= 0xE000; }
-ROUTINE(anim_nudge_depth_p14) { body().z_velocity += 0xE000; }
-ROUTINE(anim_nudge_depth_p10) { body().z_velocity += 0xA000; }
+ROUTINE(anim_nudge_depth_m10) { current_body().z_velocity -= 0xA000; }
+ROUTINE(anim_nudge_depth_m14) { current_body().z_velocity -= 0xE000; }
+ROUTINE(anim_nudge_depth_p14) { current_body().z_velocity += 0xE000; }
+ROUTINE(anim_nudge_depth_p10) { current_body().z_velocity += 0xA000; }
 
 ROUTINE(anim_jump_shot_fade) {
     const PlayerProcess& pp = current_player();
-    if (pp.sequence == 23 && human(pp)) {
+    if (pp.sequence == 23 && human_player(pp.player_number)) {
         const u32 stick = held_stick(pp);
-        if (side_of(pp) == 0 && stick == 0x04) {
-            body().x_velocity = -0xDE00;
+        if (player_side(pp.player_number) == 0 && stick == 0x04) {
+            current_body().x_velocity = -0xDE00;
             R[12] = mem_u32(R[12]);
             return;
         }
-        if (side_of(pp) == 1 && stick == 0x08) {
-            body().x_velocity = 0xDE00;
+        if (player_side(pp.player_number) == 1 && stick == 0x08) {
+            current_body().x_velocity = 0xDE00;
             R[12] = mem_u32(R[12] + 4);
             return;
         }
@@ -166,7 +162,7 @@ ROUTINE(anim_jump_shot_drift) {
     R[12] += 8;  // unless a drift below takes one of the two scripts
     if (pp.sequence != 23 || pp.dist_attack_hoop < 25) return;
     s32 i = pp.octant;
-    if (!human(pp)) {
+    if (!human_player(pp.player_number)) {
         if (pp.dist_attack_hoop > 255) return;
         const s32 own = court_point_of(R[13]).x;
         const int first = 2 * ((pp.player_number >> 1) ^ 1);
@@ -193,8 +189,8 @@ ROUTINE(anim_jump_shot_drift) {
     if (i == pp.octant) target = mem_u32(args);
     else if (i == (pp.octant ^ 4) && pp.dist_attack_hoop >= 60) target = mem_u32(args + 4);
     else return;
-    body().x_velocity = DriftVelocityTable[i][0];
-    body().z_velocity = DriftVelocityTable[i][1];
+    current_body().x_velocity = DriftVelocityTable[i][0];
+    current_body().z_velocity = DriftVelocityTable[i][1];
     R[12] = target;
 }
 
@@ -208,8 +204,8 @@ ROUTINE(anim_sound_pick_c) { sound_pick(2, 9); }
 namespace {
 void set_velocity(s32 x, s32 depth) {
     const PlayerProcess& pp = current_player();
-    body().x_velocity = toward_side(pp, -x);
-    body().z_velocity = depth;
+    current_body().x_velocity = toward_side(pp, -x);
+    current_body().z_velocity = depth;
 }
 }  // namespace
 
@@ -217,15 +213,15 @@ ROUTINE(anim_set_velocity_a) { set_velocity(0xF000, 0x13000); }
 ROUTINE(anim_set_velocity_b) { set_velocity(0xF000, -0xF000); }
 ROUTINE(anim_set_velocity_c) { set_velocity(0x6000, 0x25000); }
 
-ROUTINE(anim_push_toward_side) { body().x_velocity = toward_side(current_player(), 0x10000); }
+ROUTINE(anim_push_toward_side) { current_body().x_velocity = toward_side(current_player(), 0x10000); }
 
 ROUTINE(anim_halve_rise_and_push) {
-    body().y_velocity /= 2;
+    current_body().y_velocity /= 2;
     anim_push_toward_side();
 }
 
 ROUTINE(anim_add_gravity) {
-    if (body().y_velocity != 0) body().y_velocity += 0x30000;
+    if (current_body().y_velocity != 0) current_body().y_velocity += 0x30000;
 }
 
 ROUTINE(anim_branch_long_pass) {
@@ -289,7 +285,7 @@ constexpr SpinStep kSpinSteps[12] = {
 
 void spin_step(int n) {
     const SpinStep& s = kSpinSteps[n];
-    ObjectRecord& o = body();
+    ObjectRecord& o = current_body();
     const CourtPoint c = court_point_of(R[13]);
     if (c.x > 7812 && c.x < 8572) o.x_velocity = s.by_half && c.x >= COURT_CENTRE_X ? -s.x : s.x;
     if (c.depth > 1008 && c.depth < 1378) o.z_velocity = s.depth;

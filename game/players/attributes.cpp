@@ -24,8 +24,6 @@ namespace {
 
 const TableName roster_table("PlayerRosterTable");
 const TableName hidden_roster_table("HiddenRosterTable");
-const TableName lineup_table("LineupTable");
-const TableName name_plate_table("NamePlateTable");
 const TableName team_roster_table("RosterTable");
 const TableName uniform_choice_table("UniformChoiceTable");
 const TableName height_weight_scale_table("HeightWeightScaleTable");
@@ -37,11 +35,10 @@ constexpr u16 CreatedShotValueList[12] = {860, 890, 920, 970, 1040, 1070, 1080, 
 constexpr int TEAMS = 29, CREATED_HEADS = 57, UNIFORM_CHOICES = 45;
 constexpr u32 TEAM_CHOICE_OWN = 5;  // the uniform of the side's own team
 
-int side_of(int p) { return p >> 1; }
 int clamp_index(s32 v, int n) { return std::clamp<s32>(v, 0, n - 1); }
 
 int team_of(int p) {
-    const s32 t = team_choice[side_of(p)];
+    const s32 t = team_choice[player_side(p)];
     if (t < 0 || t >= TEAMS) fatalf("Player %d plays for team %d, which does not exist", p, t);
     return t;
 }
@@ -49,7 +46,7 @@ int team_of(int p) {
 // The roster record of player p's lineup player (his uniform's source).
 Addr lineup_record(int p) {
     const int t = team_of(p);
-    const s32 lineup = (side_of(p) == 0 ? lineup_side1 : lineup_side2)[t];
+    const s32 lineup = (player_side(p) == 0 ? lineup_side1 : lineup_side2)[t];
     if (lineup < 0 || lineup >= LINEUPS_PER_TEAM) fatalf("Team %d has no lineup %d", t, lineup);
     const Addr plate = mem_u32(lineup_table.addr() + 160 * t + 8 * lineup + 4 * (p & 1));
     for (int k = 0; k < ROSTER_PLAYERS; ++k)
@@ -65,7 +62,7 @@ Addr own_record(int p) {
     return hidden_roster_table.addr() + sizeof(PlayerRosterRecord) * hidden;
 }
 
-bool created(int p) { return player_record(p).created > 0; }
+bool plays_created_player(int p) { return player_record(p).created > 0; }
 
 }  // namespace
 
@@ -116,7 +113,7 @@ ROUTINE(find_roster_record) {
 
 ROUTINE(player_head_images) {
     const int p = static_cast<int>(R[13]) & 3;
-    if (created(p)) {
+    if (plays_created_player(p)) {
         const Addr list = mem_u32(created_head_table.addr() + 4 * clamp_index(player_record(p).head_number, CREATED_HEADS));
         R[0] = mem_u32(list + 4 * 5);
         return;

@@ -51,10 +51,6 @@ s32 table_chance(const TableName& t, s32 i) {
     return mem_s32(table_record(t.name(), static_cast<u32>(std::clamp(i, 0, last))));
 }
 
-const PlayerRosterRecord& attributes_of(const PlayerProcess& pp) { return mem_cref<PlayerRosterRecord>(pp.attributes); }
-bool human(int p) { return human_mask & (1u << p); }
-int opponent(int p, int k) { return 2 * ((p >> 1) ^ 1) + k; }
-
 // Keeps the register-file slots a caller relies on across the calls made here.
 class KeepRegisters {
 public:
@@ -70,15 +66,13 @@ private:
     u32 value_[32];
 };
 
-void call(const char* routine) { call_routine(code_ref(routine)); }
-
 // The forward vector of direction d scaled to speed (16.16): x, depth.
 struct Vec {
     s32 x, depth;
 };
 Vec forward(s32 direction, s32 speed) {
     R[0] = static_cast<u32>(direction & 0x7F);
-    call("geom_direction_vector");
+    call_by_name("geom_direction_vector");
     const s64 depth_part = static_cast<s32>(R[0]), x_part = static_cast<s32>(R[1]);
     return {static_cast<s32>((x_part * speed) >> 12), static_cast<s32>((depth_part * speed) >> 12)};
 }
@@ -109,27 +103,27 @@ bool hold_back(s32& position, s32 v, s32 w) {
 }
 
 void swat_or_take(PlayerProcess& pp, const ObjectRecord& me, PlayerProcess& shooter) {
-    if (random_upto(15) == 0) call("ball_touch_effects");
-    const s32 chance = human(pp.player_number) ? table_chance(block_chance_table, attributes_of(pp).block_rating)
+    if (random_upto(15) == 0) call_by_name("ball_touch_effects");
+    const s32 chance = human_player(pp.player_number) ? table_chance(block_chance_table, attributes_of(pp).block_rating)
                                                : COMPUTER_BLOCK_CHANCE;
     if (!chance_permille(chance)) return;
     R[3] = R[28];  // the blocker, for his overhead marker
-    call("ball_block_effects");
+    call_by_name("ball_block_effects");
     const bool rising = me.y_velocity < 0;
     if (pp.sequence == SEQ_BLOCK_A || pp.sequence == SEQ_BLOCK_B || chance_permille(200) || !rising) {
-        call("speech_block_swat");
+        call_by_name("speech_block_swat");
         ObjectRecord& ball = obj_record(ball_object);
         const Vec v = forward(pp.facing, SWAT_SPEED);
         ball.x_velocity = v.x;
         ball.z_velocity = v.depth;
         ball.y_velocity = SWAT_Y_VELOCITY;
         ball_holder = last_toucher = -1;
-        call("ball_clear_projection_offset");
+        call_by_name("ball_clear_projection_offset");
         backboard_hits = 0;
         shooter.possession = 0;
         pp.contact_lockout = shooter.contact_lockout = 15;
     } else {
-        call("speech_block_and_hold");
+        call_by_name("speech_block_and_hold");
         pp.dribble_state = 0;
         backboard_hits = 0;
         ball_holder = pp.player_number;
@@ -174,7 +168,7 @@ void bump_against(PlayerProcess& pp, ObjectRecord& me, int q) {
     pp.shove = s;
 }
 
-void start_move(s32 seq) {
+void start_knock_move(s32 seq) {
     R[0] = static_cast<u32>(seq);
     R[11] = static_cast<u32>(current_player().facing);
     anim_start_sequence();
@@ -182,14 +176,14 @@ void start_move(s32 seq) {
 
 // A stumble keeps him on his feet, at half his speed.
 void stumble(ObjectRecord& o) {
-    start_move(SEQ_STUMBLE);
+    start_knock_move(SEQ_STUMBLE);
     o.x_velocity /= 2;
     o.z_velocity /= 2;
 }
 
 void light_shove(PlayerProcess& pp) {
     if (pp.airborne) {
-        if (pp.sequence != SEQ_STAGGER_AIR) start_move(SEQ_STAGGER_AIR);
+        if (pp.sequence != SEQ_STAGGER_AIR) start_knock_move(SEQ_STAGGER_AIR);
         pp.shove = 0;
         return;
     }
@@ -199,14 +193,14 @@ void light_shove(PlayerProcess& pp) {
         return;
     }
     if (random_upto(3) == 0) {
-        start_move(SEQ_STAGGER);
+        start_knock_move(SEQ_STAGGER);
         pp.shove = 0;
     }
 }
 
 // A holder knocked over keeps the ball or loses it.
 void holder_knocked(PlayerProcess& pp, ObjectRecord& o, s32 power, bool matched) {
-    if (fx_int(o.z) <= FAR_EDGE_DEPTH && o.z_velocity < 0) return start_move(SEQ_FALL_DROP);
+    if (fx_int(o.z) <= FAR_EDGE_DEPTH && o.z_velocity < 0) return start_knock_move(SEQ_FALL_DROP);
     bool keep;
     if (protect_timer > 0) {
         keep = true;
@@ -220,17 +214,17 @@ void holder_knocked(PlayerProcess& pp, ObjectRecord& o, s32 power, bool matched)
     const bool attempt = pp.sequence_flags & SeqFlag::ATTEMPT;
     if (keep) {
         pp.dribble_state = 0;
-        call("speech_knockdown");
-        if (attempt) return start_move(SEQ_FALL_KEEP);
+        call_by_name("speech_knockdown");
+        if (attempt) return start_knock_move(SEQ_FALL_KEEP);
         const s32 c = pp.catchup > 0 || pp.sequence == SEQ_JUMP_SHOT
                           ? (matched ? 250 : table_chance(trailing_stumble_table, power))
                           : 50;
-        return chance_permille(static_cast<u32>(c)) ? stumble(o) : start_move(SEQ_FALL_KEEP);
+        return chance_permille(static_cast<u32>(c)) ? stumble(o) : start_knock_move(SEQ_FALL_KEEP);
     }
-    call("speech_knockdown");
-    if (attempt || matched) return start_move(SEQ_FALL_DROP);
+    call_by_name("speech_knockdown");
+    if (attempt || matched) return start_knock_move(SEQ_FALL_DROP);
     const s32 c = table_chance(pp.catchup > 0 ? trailing_stumble_table : holder_stumble_table, power);
-    return chance_permille(static_cast<u32>(c)) ? stumble(o) : start_move(SEQ_FALL_DROP);
+    return chance_permille(static_cast<u32>(c)) ? stumble(o) : start_knock_move(SEQ_FALL_DROP);
 }
 
 void hard_shove(PlayerProcess& pp, ObjectRecord& o) {
@@ -239,7 +233,7 @@ void hard_shove(PlayerProcess& pp, ObjectRecord& o) {
     const bool matched = std::abs(power - shover_power) <= 1;
     if (pp.possession > 0) return holder_knocked(pp, o, power, matched);
     if (!matched && chance_permille(static_cast<u32>(table_chance(shoved_stumble_table, power)))) return stumble(o);
-    start_move(SEQ_FALL_DROP);
+    start_knock_move(SEQ_FALL_DROP);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "content/table_image.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
+#include "game/fx/fx_objects.h"
 #include "game/players/attributes.h"
 #include "game/moves/interpreter.h"
 #include "game/players/player_process.h"
@@ -27,9 +28,7 @@
 namespace {
 
 const TableName player_start_table("PlayerStartTable");
-const TableName lineup_table("LineupTable");
 const TableName hidden_name_plates("HiddenNamePlateList");
-const TableName scale_table_list("ScaleTableList");
 
 #pragma pack(push, 1)
 struct PlayerStart {
@@ -40,18 +39,16 @@ struct PlayerStart {
 #pragma pack(pop)
 static_assert(sizeof(PlayerStart) == 20);
 
-constexpr u32 BODY_FLAGS = 0x8102, HEAD_FLAGS = 0x8902, SHADOW_FLAGS = 0x8B02;
+constexpr u32 BODY_FLAGS = 0x8102, HEAD_FLAGS = 0x8902;
 constexpr u32 BODY_ID = 0x4100, PART_ID = 0x2000;
 constexpr int FIRST_BODY_TABLE = 43, BIG_HEAD_TABLE = 1, HUGE_HEAD_TABLE = 2;
 constexpr u32 GREY_PALETTE = 4;
 constexpr s32 SIDE1_DEFENDS_X = 0x1E91, SIDE1_ATTACKS_X = 0x216F;
 
 const PlayerStart& start_of(int p) { return mem_cref<PlayerStart>(player_start_table.addr() + sizeof(PlayerStart) * p); }
-Addr scale_table_n(int n) { return scale_table_list.addr() + n * sizeof(ScaleTable); }
-bool human(int p) { return human_mask & (1u << p); }
 
 // Creates an object from r0-r11 as obj_create takes them; r13 is kept.
-Addr create_object(s32 x, Addr header, s32 depth, u32 flags, u32 id, Addr palette, bool own_palette) {
+Addr create_player_object(s32 x, Addr header, s32 depth, u32 flags, u32 id, Addr palette, bool own_palette) {
     const u32 r13 = R[13];
     R[0] = static_cast<u32>(x);
     R[1] = 0;
@@ -70,9 +67,9 @@ Addr create_object(s32 x, Addr header, s32 depth, u32 flags, u32 id, Addr palett
 
 // The computer player's skill: weaker against a person new to the game.
 s32 computer_skill(int p, const PlayerRosterRecord& a) {
-    if (human(p) || human(p ^ 1)) return 0;
+    if (human_player(p) || human_player(p ^ 1)) return 0;
     s32 skill = a.skill_base;
-    const int opponent = human(p ^ 2) ? p ^ 2 : human(p ^ 3) ? p ^ 3 : -1;
+    const int opponent = human_player(p ^ 2) ? p ^ 2 : human_player(p ^ 3) ? p ^ 3 : -1;
     if (opponent < 0) return skill;
     const PlayerRecord& r = player_record(opponent);
     if (r.games < 0) skill -= 6;
@@ -111,7 +108,7 @@ void build_palette(int p, const PlayerRosterRecord& a, Addr colour_record) {
 
 int head_table_of(int p) {
     const u32 bit = 1u << p;
-    const bool privilege = human(p) ? (player_record(p).privileges & PRIVILEGE_BIG_HEAD)
+    const bool privilege = human_player(p) ? (player_record(p).privileges & PRIVILEGE_BIG_HEAD)
                                     : (player_record(p ^ 1).privileges & PRIVILEGE_MATE_BIG_HEAD);
     if (privilege) return BIG_HEAD_TABLE;
     if (powerup_huge_head & bit) return HUGE_HEAD_TABLE;
@@ -193,7 +190,8 @@ STRETCH(player_process) {
     pp.facing = static_cast<s32>(s.facing);
     const s32 x = fx_int(camera_x) + s.x + (period != 0 ? 400 : 0);
     const Addr slot = R[15];
-    const Addr body = create_object(fx_make(x), s.frame, static_cast<s32>(s.depth), BODY_FLAGS, BODY_ID, 0, false);
+    const Addr body =
+        create_player_object(fx_make(x), s.frame, static_cast<s32>(s.depth), BODY_FLAGS, BODY_ID, 0, false);
     obj_record(body).scale_table = scale_table_n(FIRST_BODY_TABLE);
     set_u32(slot, body);
     R[13] = body;
@@ -221,11 +219,12 @@ STRETCH(player_process_setup) {
     R[2] = view;
     R[29] = static_cast<u32>(p >> 1);
     call_routine(code_ref("court_head_variant_palette"));
-    pp.head_object = create_object(0, view, HOOP_DEPTH, HEAD_FLAGS, PART_ID, R[0], true);
+    pp.head_object = create_player_object(0, view, HOOP_DEPTH, HEAD_FLAGS, PART_ID, R[0], true);
     obj_record(pp.head_object).scale_table = scale_table_n(head_table_of(p));
     if (player_record(p).privileges & PRIVILEGE_STRONG_MATE) cpu_teammate_boost |= 1u << (p ^ 1);
 
-    pp.shadow_object = create_object(0, table_record("ShadowImageTable", 0), HOOP_DEPTH - 50, SHADOW_FLAGS, PART_ID, 0, false);
+    pp.shadow_object =
+        create_player_object(0, table_record("ShadowImageTable", 0), HOOP_DEPTH - 50, SHADOW_FLAGS, PART_ID, 0, false);
     obj_record(pp.shadow_object).depth_adjust = 50;
 
     control_words[p] = 0;

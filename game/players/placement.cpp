@@ -41,7 +41,7 @@ void set_result(ScaledPoint p) {
     R[1] = static_cast<u32>(p.y);
 }
 
-void show_image(ObjectRecord& o, Addr header) {
+void set_image_fields(ObjectRecord& o, Addr header) {
     const auto& h = mem_cref<ImageHeaderNoPalette>(header);
     o.image = header;
     o.size = h.width | u32(h.height) << 16;
@@ -123,7 +123,7 @@ ROUTINE(player_place_shadow) {
     const s32 depth = fx_int(body.z);
     s32 index = std::max(depth - 1000, 0) / 32 + ((fx_int(body.y) + pp.anchor_y) >> 4) + 12;
     index = std::clamp(index, 0, SHADOW_SET - 1) + (powerup_small_players ? SHADOW_SET : 0);
-    show_image(sh, mem_u32(shadow_list.addr() + 4 * index));
+    set_image_fields(sh, mem_u32(shadow_list.addr() + 4 * index));
     const auto& h = mem_cref<ImageHeaderNoPalette>(sh.image);
     fx_set_int(sh.z, depth - 50);
     sh.scaled_anchor_x = fx_make(h.anchor_x);

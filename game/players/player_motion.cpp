@@ -9,6 +9,7 @@
 #include "game/moves/interpreter.h"
 #include "game/moves/move_formats.h"
 #include "game/players/placement.h"
+#include "game/players/player_process.h"
 #include "game/players/player_tables.h"
 #include "game/players/player_tick.h"
 #include "game/rules/clock.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr s32 TURN_STEP = 8;
 constexpr s32 TURN_THE_SHORT_WAY = 66;  // a difference above this turns the other way round
-constexpr u32 SHOT_CLOCK_FULL = 0x10000;  // 10.0
 
 constexpr s32 HOLD_ACCELERATION = 0x1A000;  // what the restart steering counts on
 constexpr s32 MAX_SPEED_BONUS = 0x5800, FAR_WITH_BALL_CUT = 0x4000, LATE_TRAILING_BONUS = 0x1C00;
@@ -36,9 +36,7 @@ constexpr s32 DRAIN_STEP_TICKS = 7, REFILL_DELAY = 3;
 
 constexpr s32 NEAR_OPPONENT = 131;
 
-ObjectRecord& body() { return obj_record(R[13]); }
 bool side_trails(int p) { return team_scores[(p >> 1) & 1] < team_scores[((p >> 1) & 1) ^ 1]; }
-bool on_fire(int p) { return fire_mask & (1u << p); }
 
 // The turbo level at which he spins; which moves he can spin from.
 bool can_spin_from(s32 seq) { return seq == 4 || seq == 5 || seq == 6 || seq == 7 || seq == 15 || seq == 16; }
@@ -61,7 +59,7 @@ u16 keep_on_court(PlayerProcess& pp, u16 w) {
         pp.face_delay = 1;
     }
     if (in_run(pp.sequence)) {
-        ObjectRecord& o = body();
+        ObjectRecord& o = current_body();
         if (c.depth <= PUSH_BACK_DEPTH) o.z += fx_make(1);
         if (c.x <= PUSH_BACK_LEFT_X) o.x += fx_make(1);
         if (c.x >= PUSH_BACK_RIGHT_X) o.x -= fx_make(1);
@@ -115,7 +113,7 @@ void spin(PlayerProcess& pp) {
     const int p = pp.player_number & 3;
     set_turbo_level(p, turbo_level(p) - SPIN_COST);
     spin_timer = SPIN_TICKS;
-    const ObjectRecord& o = body();
+    const ObjectRecord& o = current_body();
     const bool moving = std::abs(o.z_velocity) >= 0x100 || std::abs(o.x_velocity) > 0x2700;
     if (pp.dribble_state < 0 || !moving) {
         start_sequence(SPIN_IN_PLACE, pp.facing);
@@ -179,7 +177,7 @@ u16 steer_and_face(PlayerProcess& pp, u16 w) {
 }
 
 void apply_velocity(PlayerProcess& pp, u16 w) {
-    ObjectRecord& o = body();
+    ObjectRecord& o = current_body();
     const CourtPoint c = court_point_of(R[13]);
     if (pp.airborne || (pp.sequence_flags & SeqFlag::AIR_CONTROL)) {
         // In the air he keeps his motion, only slowed where it leaves the court.

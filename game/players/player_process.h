@@ -15,6 +15,9 @@
 #pragma once
 #include <cstddef>
 
+#include "content/roster_records.h"
+#include "runtime/game_globals.h"
+#include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "runtime/scheduler.h"
 
@@ -155,3 +158,14 @@ inline constexpr s32 BALL_POINT_NONE = -200;  // ball_point_y of a frame without
 inline PlayerProcess& player_data(Addr rec) { return proc_data<PlayerProcess>(rec); }
 // The current process (r28) as a court player.
 inline PlayerProcess& current_player() { return player_data(R[28]); }
+// The current player's body (r13).
+inline ObjectRecord& current_body() { return obj_record(R[13]); }
+// Player p's process; nullptr for no player (-1) or one not started.
+inline PlayerProcess* player_process_of(int p) {
+    if (p < 0 || p > 3 || !player_procs[p]) return nullptr;
+    return &player_data(player_procs[p]);
+}
+// The attribute record he plays with.
+inline const PlayerRosterRecord& attributes_of(const PlayerProcess& pp) {
+    return mem_cref<PlayerRosterRecord>(pp.attributes);
+}

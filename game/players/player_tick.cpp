@@ -13,6 +13,7 @@
 #include "game/moves/move_formats.h"
 #include "game/players/geometry.h"
 #include "game/players/placement.h"
+#include "game/players/player_process.h"
 #include "game/players/player_tick.h"
 #include "game/rules/clock.h"
 #include "runtime/coderef.h"
@@ -25,19 +26,18 @@
 
 namespace {
 
-constexpr s32 PICK_UP = 52, TIP_IN = 30, DUNK_CHANGE = 137, PUSH = 44, TURBO_SHOVE = 45;
+constexpr s32 PICK_UP = 52, TIP_IN = 30, DUNK_CHANGE = 137, TURBO_SHOVE = 45;
 constexpr s32 LOW_BALL = -28;            // a ball caught this near the floor is picked up
 constexpr s32 REBOUND_OWN_SIDE = 7, REBOUND_OTHER_SIDE = 8;
 constexpr s32 GUARD_REACH_HUMAN = 244, GUARD_REACH_COMPUTER = 344, GUARD_ANGLE = 24, GUARD_NEAR = 124;
 constexpr s32 LOOSE_BALL_REACH = 85;
 constexpr s32 SHOVE_COST = 8;
-constexpr u32 SHOT_CLOCK_FULL = 0x10000;  // 10.0
 constexpr s32 FAR_FROM_HOOP_FOR_A_SHOT = 412;
 constexpr u32 HINT_SHOOT_FOR_ME = 1u << 1;
 constexpr s32 HINT_TOO_FAR = 4, HINT_RELEASE = 5;
 
-ObjectRecord& body() { return obj_record(R[13]); }
-int side_of(int p) { return (p >> 1) & 1; }
+// 0 or 1; no player (-1) counts as side 1.
+int side_bit(int p) { return (p >> 1) & 1; }
 
 // His team-mate's process data, or none while that process is missing.
 PlayerProcess* teammate_of(const PlayerProcess& pp) {
@@ -49,7 +49,7 @@ PlayerProcess* teammate_of(const PlayerProcess& pp) {
 // registers the loop lives on: r9 and r11 (this tick's word and the
 // facing), r13 the body, r26 the control word, r28 the process, and r25
 // the frame countdown unless the routine may start a move of his.
-void call_named(const char* name, bool may_start_move = false) {
+void call_named_keeping(const char* name, bool may_start_move = false) {
     const u32 r9 = R[9], r11 = R[11], r13 = R[13], r25 = R[25], r26 = R[26], r28 = R[28];
     call_routine(code_hash(name));
     R[9] = r9, R[11] = r11, R[13] = r13, R[26] = r26, R[28] = r28;
@@ -59,7 +59,7 @@ void call_named(const char* name, bool may_start_move = false) {
 void show_hint(s32 message, int p) {
     R[0] = static_cast<u32>(message);
     R[1] = static_cast<u32>(p);
-    call_named("show_player_message");
+    call_named_keeping("show_player_message");
 }
 
 // --- Possession -------------------------------------------------------------
@@ -68,7 +68,7 @@ void drop_ball(PlayerProcess& pp) {
     backboard_hits = 0;
     pp.possession = 0;
     ball_holder = last_toucher = -1;
-    call_named("ball_clear_projection_offset");
+    call_named_keeping("ball_clear_projection_offset");
 }
 
 void update_possession(PlayerProcess& pp) {
@@ -89,7 +89,7 @@ void update_possession(PlayerProcess& pp) {
     } else if (rebound_window) {
         rebound_window = 0;
         if (inbound_team < 0) {
-            const bool own_side = last_toucher >= 0 && side_of(last_toucher) == side_of(p);
+            const bool own_side = last_toucher >= 0 && side_bit(last_toucher) == side_bit(p);
             count_stat(own_side ? REBOUND_OWN_SIDE : REBOUND_OTHER_SIDE, static_cast<u32>(p));
         }
     }
@@ -98,12 +98,12 @@ void update_possession(PlayerProcess& pp) {
     last_holder = p;
     const u32 r25 = R[25];
     R[25] = R[28];
-    call_named("show_overhead_marker");
+    call_named_keeping("show_overhead_marker");
     R[25] = r25;
-    if (shot_clock_holder < 0 || side_of(shot_clock_holder) != side_of(p)) {
+    if (shot_clock_holder < 0 || side_bit(shot_clock_holder) != side_bit(p)) {
         last_possessor = shot_clock_holder = p;
-        R[0] = static_cast<u32>(side_of(p));
-        call_named("start_shot_clock");
+        R[0] = static_cast<u32>(side_bit(p));
+        call_named_keeping("start_shot_clock");
     }
 }
 
@@ -125,7 +125,7 @@ Bearing bearing_to_hoop(s32 x) {
 }
 
 void measure_court(PlayerProcess& pp) {
-    const int p = pp.player_number & 3, first_opponent = 2 * (side_of(p) ^ 1);
+    const int p = pp.player_number & 3, first_opponent = 2 * (side_bit(p) ^ 1);
     const u32 r9 = R[9], r11 = R[11];
     Bearing b;
     if (const Addr o = player_objects[p ^ 1]) b = bearing_to_object(o), pp.dir_teammate = b.dir, pp.dist_teammate = b.dist;
@@ -162,7 +162,7 @@ bool air_step(PlayerProcess& pp) {
         pp.rim_hang -= 1;
         return false;
     }
-    ObjectRecord& o = body();
+    ObjectRecord& o = current_body();
     o.y_velocity += 0x2600;
     if (o.y_velocity >= 0 && fx_int(o.y) + pp.anchor_y >= 0) {
         o.y = fx_make(-pp.anchor_y);
@@ -189,14 +189,14 @@ bool loose_ball_jump(PlayerProcess& pp) {
     if (ball_holder >= 0 || !ball_object || pp.sequence > 16 || violation_delay > 0 || pp.dist_ball >= LOOSE_BALL_REACH ||
         pass_target_proc != 0 || (pp.sequence_flags & SeqFlag::BUSY) || pp.hold)
         return false;
-    call_named("player_jump_for_loose_ball", true);
+    call_named_keeping("player_jump_for_loose_ball", true);
     return pp.sequence_flags & SeqFlag::BUSY;
 }
 
 // --- Buttons ----------------------------------------------------------------------
 
 void release_shot() {
-    call_named("shot_release");
+    call_named_keeping("shot_release");
     R[25] = 1;
 }
 
@@ -214,7 +214,7 @@ void airborne_holder_buttons(PlayerProcess& pp, u16 w) {
         return;
     }
     const bool jump_shot = (flags & SeqFlag::JUMP_SHOT) && !(flags & SeqFlag::ATTEMPT);
-    if (jump_shot && fx_int(body().y) + pp.anchor_y >= -15) {
+    if (jump_shot && fx_int(current_body().y) + pp.anchor_y >= -15) {
         if (period == 0 && seq != 24) show_hint(HINT_RELEASE, p);
         return release_shot();
     }
@@ -227,7 +227,7 @@ void airborne_holder_buttons(PlayerProcess& pp, u16 w) {
         return;
     }
     if (w & SW_SHOOT) return;
-    if (w & CTRL_PASS_PRESSED) return call_named("pass_start", true);
+    if (w & CTRL_PASS_PRESSED) return call_named_keeping("pass_start", true);
     if (flags & SeqFlag::JUMP_SHOT) release_shot();
 }
 
@@ -244,7 +244,7 @@ bool own_shoot(PlayerProcess& pp, bool locked) {
     }
     if (locked) return false;
     if (pp.sequence_flags & (SeqFlag::ATTEMPT | SeqFlag::BUSY)) return true;
-    call_named("player_handle_shoot_button", true);
+    call_named_keeping("player_handle_shoot_button", true);
     return true;
 }
 
@@ -293,7 +293,7 @@ void buttons(PlayerProcess& pp, u16 w) {
     bool turbo_push = false;
     if ((w & CTRL_PASS_PRESSED) && side_has_ball && pp.action_lock <= 0 && !(pp.sequence_flags & SeqFlag::PASSING) &&
         pass_block_timer == 0) {
-        if (pp.possession > 0) return call_named("pass_start", true);
+        if (pp.possession > 0) return call_named_keeping("pass_start", true);
         if (!(w & SW_TURBO)) {
             if (mate) mate->drone_command = 1;  // pass to me
         } else {
@@ -317,11 +317,11 @@ void tick_player(PlayerProcess& pp) {
     update_guarding(pp);
 
     if (!pp.hold) {
-        if (!(pp.sequence_flags & SeqFlag::NO_BUMP)) call_named("player_bump", true);
-        call_named("player_shove_reaction", true);
+        if (!(pp.sequence_flags & SeqFlag::NO_BUMP)) call_named_keeping("player_bump", true);
+        call_named_keeping("player_shove_reaction", true);
         if (!is_human(p)) {
             R[26] = addr_of(control_words[p]);
-            call_named("drone_think");
+            call_named_keeping("drone_think");
         }
     }
     if (pp.guarding) pp.wanted_facing = pp.dir_ball;

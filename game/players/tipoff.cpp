@@ -19,16 +19,13 @@
 
 namespace {
 
-s32& tipoff_first = game_var<s32>("tipoff_first");
-s32& tipoff_done = game_var<s32>("tipoff_done");
-
 const TableName referee_script("RefereeScript");
 const TableName referee_shadow("RefereeShadowImage");
 const TableName referee_attributes("RefereeAttributes");
 
 constexpr u32 METER_ID = 0x160, JUMPER_ID = 0x91, REFEREE_ID = 0x2000;
 constexpr s32 REFEREE_X = 8204, REFEREE_DEPTH = 1114, SHADOW_DEPTH = 1113;
-constexpr u32 REFEREE_FLAGS = 0x8902, SHADOW_FLAGS = 0x8B02;
+constexpr u32 REFEREE_FLAGS = 0x8902;
 constexpr u32 REFEREE_DRAW = 2;
 constexpr s32 REFEREE_BALL_DEPTH = 25;
 constexpr u32 WHISTLE_SOUND = 146, TIP_SOUND = 42;
@@ -44,7 +41,7 @@ constexpr u16 SHOOT_BITS_ONLY = 0x1010;
 // RefereeScript entries: {s16 ticks > 0, u32 frame}, {s16 -1, u32 routine}, {s16 0}.
 constexpr u32 ENTRY_SIZE = 6;
 // More entries than this in one step is a script without frames.
-constexpr int MAX_ENTRIES_PER_STEP = 64;
+constexpr int MAX_REFEREE_ENTRIES_PER_STEP = 64;
 
 PlayerProcess& referee() { return current_player(); }
 
@@ -53,7 +50,7 @@ PlayerProcess& referee() { return current_player(); }
 bool step_referee_script() {
     if (--R[25] != 0) return true;
     const Addr proc = R[28], body = R[13], shadow = R[26];
-    for (int n = 0; n < MAX_ENTRIES_PER_STEP; ++n) {
+    for (int n = 0; n < MAX_REFEREE_ENTRIES_PER_STEP; ++n) {
         const Addr pos = R[15];
         const s16 kind = mem_s16(pos);
         if (kind == 0) return false;
@@ -76,7 +73,7 @@ bool step_referee_script() {
         R[13] = body;
         return true;
     }
-    fatalf("The referee's script reads %d entries without reaching a frame", MAX_ENTRIES_PER_STEP);
+    fatalf("The referee's script reads %d entries without reaching a frame", MAX_REFEREE_ENTRIES_PER_STEP);
 }
 
 // The tip-off's control handling: the people's switches copied in, the

@@ -25,9 +25,7 @@ const TableName shot_clock_string("ShotClockString");
 const TableName violation_string("ViolationString");
 const TableName overtime_string("OvertimeString");
 const TableName overtime_prefixes("OvertimePrefixList");  // {string, x}: double, triple
-const TableName palettes("PaletteTable");
 
-constexpr u32 BANNER_GLYPH_ID = 0x207B;
 constexpr u32 FLASH_SLOTS = 29;
 constexpr u32 BANNER_TICKS = 106, OVERTIME_TICKS = 159, OVERTIME_DELAY = 60;
 constexpr u32 BANNER_PALETTE = 392, BANNER_FLASH = 395, FIRE_PALETTE = 571, FIRE_FLASH = 576;
@@ -54,7 +52,7 @@ void print_at(Addr string, s32 x, s32 y) {
     call_routine(code_ref("print_string"));
 }
 
-Addr colours_of(u32 palette) { return palette_colours(table_record(palettes.name(), palette)); }
+Addr colours_of(u32 palette) { return palette_colours(table_record(palette_list.name(), palette)); }
 
 #pragma pack(push, 1)
 struct Banner {

@@ -13,21 +13,20 @@
 #include "runtime/registers.h"
 #include "shell/input.h"
 
+u32 (&clock_panel_objects)[4] = game_var<u32[4]>("clock_panel_objects");
+u32 (&big_clock_objects)[4] = game_var<u32[4]>("big_clock_objects");
+
 namespace {
 
 const TableName clock_speeds("ClockSpeedTable");
 const TableName period_music("PeriodMusicList");
 const TableName period_images("PeriodImageList");
 const TableName clock_digits("ClockDigitList");
-const TableName number_frames("NumberFrameList");
 const TableName big_clock_digits("BigClockDigitList");
 const TableName clock_panel_layout("ClockPanelLayoutList");
 const TableName big_clock_layout("BigClockLayoutList");
-const TableName big_clock_last_minute_layout("BigClockLastMinuteLayoutList");
 
 u32& game_clock_fraction = game_var<u32>("game_clock_fraction");
-u32 (&clock_panel_objects)[4] = game_var<u32[4]>("clock_panel_objects");  // minute/tenths, seconds, side 1, side 2
-u32 (&big_clock_objects)[4] = game_var<u32[4]>("big_clock_objects");      // label, digits 1-3
 u32& game_over_screen_skip = game_var<u32>("game_over_screen_skip");
 
 constexpr u32 HUD_CENTRE_PIECE = 2807;     // GlobImageTable: 47x9
@@ -37,13 +36,6 @@ constexpr u32 SOUND_MINUTE_MARK = 120, SOUND_BUZZER = 148, SOUND_FINAL_BEEP = 11
 constexpr u32 SOUND_SECOND_HALF = 524;
 constexpr s32 BIG_CLOCK_LAST_MINUTE_X[3] = {295, 268, 278};
 
-#pragma pack(push, 1)
-struct LayoutEntry {
-    s16 x, y, depth;
-    u32 image;
-};
-#pragma pack(pop)
-static_assert(sizeof(LayoutEntry) == 10);
 constexpr s16 LAYOUT_END = 4000;
 
 u8 clock_byte(int i) { return static_cast<u8>(game_clock >> (8 * i)); }
@@ -52,8 +44,8 @@ u8 minutes() { return clock_byte(3); }
 
 // One object per entry of a LayoutList, into store[0..].
 void create_layout(Addr list, u32* store, u32 id) {
-    for (Addr e = list; mem_cref<LayoutEntry>(e).x != LAYOUT_END; e += sizeof(LayoutEntry)) {
-        const LayoutEntry& le = mem_cref<LayoutEntry>(e);
+    for (Addr e = list; mem_cref<ClockLayoutEntry>(e).x != LAYOUT_END; e += sizeof(ClockLayoutEntry)) {
+        const ClockLayoutEntry& le = mem_cref<ClockLayoutEntry>(e);
         *store++ = hud::create(le.image, le.x, le.y, le.depth, id);
     }
 }
@@ -80,8 +72,8 @@ void update_big_clock_digits() {
     hud::set_image(big_clock_objects[3], hud::entry(big_clock_digits.name(), clock_byte(1)));
 }
 
-Addr minute_form_label() { return mem_cref<LayoutEntry>(big_clock_layout.addr()).image; }
-Addr last_minute_label() { return mem_cref<LayoutEntry>(big_clock_last_minute_layout.addr()).image; }
+Addr minute_form_label() { return mem_cref<ClockLayoutEntry>(big_clock_layout.addr()).image; }
+Addr last_minute_label() { return mem_cref<ClockLayoutEntry>(big_clock_last_minute_layout.addr()).image; }
 
 }  // namespace
 

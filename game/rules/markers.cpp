@@ -23,7 +23,6 @@ namespace {
 
 const TableName arrow_images("ArrowImageList");             // left edge 0-3, right edge 4-7
 const TableName marker_images("OverheadMarkerImageList");   // by player
-const TableName panel_images("StatusPanelImageList");       // entry 4: the computer player's tag
 const TableName highlights("TurboHighlightList");           // colour tables: players 0-3, then plain
 
 constexpr u32 ARROW_ID = 0x8C, OVERHEAD_ID = 0x8C;
@@ -39,7 +38,6 @@ constexpr s32 CPU_TAG_TICKS = 900, TAG_GONE_JOIN = 25;
 constexpr s32 IDLE_HINT_TICKS = 300;
 constexpr u32 IDLE_HINT_MESSAGE = 2;
 
-bool human(int p) { return human_mask & (1u << p); }
 bool in_attract() { return game_phase == 1; }
 
 // The head's y on which markers stand, 700 without a head.
@@ -67,7 +65,7 @@ Flow overhead_marker_hiding();
 
 STRETCH(overhead_marker_process) {
     const int p = status_bar_player(R[25]);
-    if (!human(p)) return jump(overhead_marker_hiding);
+    if (!human_player(p)) return jump(overhead_marker_hiding);
     const bool hidden = (player_record(p).privileges & PRIVILEGE_HIDE_MARKER) || (powerup_hide_marker & (1u << p));
     if (!hidden) {
         ObjectRecord& m = obj_record(R[15]);
@@ -141,8 +139,9 @@ ROUTINE(show_overhead_marker_sb) { restart_overhead_marker(R[25], MARKER_PANEL_T
 Flow cpu_tag_follow();
 STRETCH(cpu_tag_process) {
     const int p = static_cast<int>(R[26] & 3);
-    if (human(p) || in_attract()) return proc_kill_self();
-    const Addr tag = create_object({0, fx_make(-65), mem_u32(panel_images.addr() + 4 * CPU_TAG), 0, MARKER_FLAGS, MARKER_ID});
+    if (human_player(p) || in_attract()) return proc_kill_self();
+    const Addr cpu_tag = mem_u32(status_panel_images.addr() + 4 * CPU_TAG);
+    const Addr tag = create_object({0, fx_make(-65), cpu_tag, 0, MARKER_FLAGS, MARKER_ID});
     if (!tag) return proc_kill_self();
     R[13] = tag;
     R[15] = CPU_TAG_TICKS;
@@ -184,7 +183,7 @@ ROUTINE(update_player_highlight) {
         if (const Addr bar = status_bar(p).bar_object) fx_set_int(obj_record(bar).y, fx_int(obj_record(bar).y) | HIDDEN_BIT);
         return;
     }
-    const bool turbo = (control_words[p] & SW_TURBO) && status_bar(p).turbo_level != 0 && human(p);
+    const bool turbo = (control_words[p] & SW_TURBO) && status_bar(p).turbo_level != 0 && human_player(p);
     const Addr colours = mem_u32(highlights.addr() + 4 * (turbo ? static_cast<u32>(p) : PLAIN_HIGHLIGHT));
     if (in_attract()) return;
     MarkerData& d = marker_data();
@@ -304,7 +303,7 @@ STRETCH(marker_edge_check) {
     s32 y = c / 2 - c / 8 + 18 + std::abs(fx_int(camera_y));
     if (player_record(p).privileges & PRIVILEGE_HIDE_MARKER) y += 512;
     fx_set_int(arrow.y, y);
-    if (human(p) && ++marker_data().idle >= IDLE_HINT_TICKS) {
+    if (human_player(p) && ++marker_data().idle >= IDLE_HINT_TICKS) {
         marker_data().idle = 0;
         if (period == 0 && inbound_team == -1) {
             const RegisterFile saved = R;

@@ -12,6 +12,7 @@
 #include "game/players/player_process.h"
 #include "game/rules/clock.h"
 #include "game/rules/hud.h"
+#include "game/rules/status_bars.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
@@ -25,16 +26,12 @@ s32 (&last_game_teams)[2] = game_var<s32[2]>("last_game_teams");
 s32 (&last_game_scores)[2] = game_var<s32[2]>("last_game_scores");
 s32 (&last_line_score)[14] = game_var<s32[14]>("last_line_score");
 
-constexpr u32 RESTART_ID = 0x2400, MARKER_ID = 0x92, OOP_FLASH_ID = 0x96;
+constexpr u32 OOP_FLASH_ID = 0x96;
 constexpr u32 MARKER_OBJECTS_A = 0x8C, MARKER_OBJECTS_B = 0x92;
 constexpr u32 PLAYER_CLASSES[4] = {0x1000, 0x1100, 0x1200, 0x1300};
 constexpr u32 STATUS_COUNTDOWN = 16;  // the fifth word of a StatusBarRecord
 constexpr int PAUSE_CHECKS = 132;
 
-PlayerProcess* player(int p) {
-    const Addr rec = player_procs[p & 3];
-    return rec ? &player_data(rec) : nullptr;
-}
 bool scores_level() { return team_scores[0] == team_scores[1]; }
 
 // Slot pair q (0-6) gets the points since the earlier slots; the last
@@ -47,7 +44,7 @@ void store_line_score(int q) {
     }
 }
 
-void delete_object(Addr obj) {
+void obj_delete_at(Addr obj) {
     if (!obj) return;
     R[0] = obj;
     obj_delete();
@@ -84,7 +81,7 @@ STRETCH(pause_wait_ball) {
         return proc_sleep(2, pause_wait_ball);
     }
     if (ball_holder >= 0) {
-        const PlayerProcess* pp = player(ball_holder);
+        const PlayerProcess* pp = player_process_of(ball_holder);
         if (pp && (pp->sequence_flags & 0x0002) && pp->airborne >= 15) proc_spawn(0, buzzer_dunk_remark_process);
     }
     R[0] = 1;
@@ -182,13 +179,13 @@ STRETCH(halftime_remove_players) {
     // A restart still running would steer players that are gone.
     hud::kill_class(RESTART_ID);
     for (int p = 0; p < 4; ++p) {
-        if (PlayerProcess* pp = player(p)) {
-            delete_object(pp->head_object);
-            delete_object(pp->shadow_object);
+        if (PlayerProcess* pp = player_process_of(p)) {
+            obj_delete_at(pp->head_object);
+            obj_delete_at(pp->shadow_object);
             R[0] = player_procs[p];
             proc_kill();
         }
-        delete_object(player_objects[p]);
+        obj_delete_at(player_objects[p]);
         player_procs[p] = player_objects[p] = 0;
     }
     for (u32 c : PLAYER_CLASSES) {
@@ -325,13 +322,13 @@ STRETCH(period_start) {
 // arrow in r13 and the body in r15) and lets the marker look again soon.
 STRETCH(marker_reset_process) {
     for (int p = 0; p < 4; ++p) {
-        const PlayerProcess* pp = player(p);
+        const PlayerProcess* pp = player_process_of(p);
         if (!pp || !hud::process_still(pp->offscreen_arrow, MARKER_ID)) continue;
         ProcessRecord& marker = proc_record(pp->offscreen_arrow);
         if (!marker.saved_r13) continue;
         if (marker.saved_r15) obj_record(marker.saved_r15).scale_pair = 0;
         marker.sleep = 10;
-        delete_object(marker.saved_r13);
+        obj_delete_at(marker.saved_r13);
         marker.saved_r13 = 0;
     }
     return proc_kill_self();

@@ -10,8 +10,10 @@
 // starts like a PlayerProcess (inbounder, receiver) so the steering reads it.
 #include "content/table_image.h"
 #include "frontend/text/text.h"
+#include "game/arena/arena.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
+#include "game/fx/fx_objects.h"
 #include "game/players/placement.h"
 #include "game/players/player_process.h"
 #include "game/rules/clock.h"
@@ -29,9 +31,6 @@ namespace {
 const TableName period_start_placement("PeriodStartPlacement");
 const TableName goaltend_banner("GoaltendBannerStyle");
 
-u32& rooftop_scenery_proc = game_var<u32>("rooftop_scenery_proc");
-
-constexpr u32 RESTART_ID = 0x2400, BANNER_GLYPH_ID = 0x207B;
 constexpr u16 PASS_IN_CONTROL = 0x6060;  // Pass and Turbo, held and newly pressed
 constexpr s32 SPOT_OUT = 415, SPOT_IN = 395, SPOT_DEPTH = 1129;
 constexpr s32 WAIT_TICKS = 159, PICKUP_TICKS = 53, PASS_TICKS = 106;
@@ -52,10 +51,6 @@ struct Placement {
 static_assert(sizeof(Placement) == 16);
 
 int side_of_code() { return R[26] != 0 ? 1 : 0; }
-PlayerProcess* player(int p) {
-    const Addr rec = player_procs[p & 3];
-    return rec ? &player_data(rec) : nullptr;
-}
 
 void set_hold(s32 v) {
     R[0] = static_cast<u32>(v);
@@ -99,7 +94,7 @@ bool steer_others() {
 s32 spot_x(s32 from_centre) { return COURT_CENTRE_X + (side_of_code() ? from_centre : -from_centre); }
 
 bool on_floor(int p) {
-    const PlayerProcess* pp = player(p);
+    const PlayerProcess* pp = player_process_of(p);
     return !pp || pp->airborne == 0;
 }
 // Steers the inbounder to the ball; true when he is there (or there is no ball).
@@ -146,10 +141,11 @@ STRETCH(basket_restart_hold) {
     R[15] = static_cast<u32>(2 - 2 * s);
     const int a = 2 * s, b = a + 1;
     const bool ha = human_mask & (1u << a), hb = human_mask & (1u << b);
+    const PlayerProcess *pa = player_process_of(a), *pb = player_process_of(b);
     int inbounder = a;
     if (ha != hb) {
         inbounder = ha ? b : a;
-    } else if (player(a) && player(b) && player(b)->dist_ball < player(a)->dist_ball) {
+    } else if (pa && pb && pb->dist_ball < pa->dist_ball) {
         inbounder = b;
     }
     store_pair(inbounder);
@@ -171,7 +167,7 @@ STRETCH(basket_fetch_steer) {
     return jump(basket_fetch);
 }
 STRETCH(basket_pickup) {
-    if (PlayerProcess* pp = player(restart().inbounder)) pp->contact_lockout = 0;
+    if (PlayerProcess* pp = player_process_of(restart().inbounder)) pp->contact_lockout = 0;
     restart().count = PICKUP_TICKS;
     ball_holder = last_toucher = -1;
     return proc_sleep(1, basket_pickup_check);
@@ -185,7 +181,7 @@ STRETCH(basket_pickup_check) {
         return proc_sleep(1, basket_pickup_check);
     }
     ball_holder = p;
-    if (PlayerProcess* pp = player(p)) pp->dribble_state = 0;
+    if (PlayerProcess* pp = player_process_of(p)) pp->dribble_state = 0;
     restart().count = WAIT_TICKS;
     return proc_sleep(1, basket_walk_out);
 }
@@ -194,7 +190,7 @@ STRETCH(basket_walk_out) {
     const int p = restart().inbounder;
     ball_holder = p;
     if (!steer_to(p, spot_x(SPOT_OUT), SPOT_DEPTH) && --restart().count > 0) return proc_sleep(1, basket_walk_out);
-    if (PlayerProcess* pp = player(p)) pp->dribble_state = -1;
+    if (PlayerProcess* pp = player_process_of(p)) pp->dribble_state = -1;
     hud::call("speech_score_comment_start");
     restart().count = WAIT_TICKS;
     return proc_sleep(1, basket_setup);
@@ -277,7 +273,8 @@ STRETCH(violation_restart_hold) {
     set_hold(1);
     set_field(offsetof(PlayerProcess, shove), 0);
     const int a = 2 * s, b = a + 1;
-    store_pair(player(a) && player(b) && player(b)->dist_defend_hoop < player(a)->dist_defend_hoop ? b : a);
+    const PlayerProcess *pa = player_process_of(a), *pb = player_process_of(b);
+    store_pair(pa && pb && pb->dist_defend_hoop < pa->dist_defend_hoop ? b : a);
     ball_holder = restart().inbounder;
     last_toucher = -1;
     return proc_sleep(1, violation_walk_out);
@@ -285,7 +282,7 @@ STRETCH(violation_restart_hold) {
 STRETCH(violation_walk_out) {
     const int p = restart().inbounder;
     ball_holder = p;
-    if (PlayerProcess* pp = player(p)) pp->dribble_state = 0;
+    if (PlayerProcess* pp = player_process_of(p)) pp->dribble_state = 0;
     steer_others();
     if (!steer_to(p, spot_x(SPOT_OUT), SPOT_DEPTH)) return proc_sleep(1, violation_walk_out);
     restart().count = WAIT_TICKS;
@@ -309,7 +306,7 @@ STRETCH(inbound_pass_in) {
     return proc_sleep(1, pass_in_wait);
 }
 STRETCH(pass_in_wait) {
-    const PlayerProcess* pp = player(restart().inbounder);
+    const PlayerProcess* pp = player_process_of(restart().inbounder);
     const bool passing = pp && (pp->sequence_flags & (1 << 10));
     if (!passing && --restart().count > 0) return proc_sleep(1, pass_in_wait);
     cpu_oop_call_used = 0;
@@ -322,7 +319,7 @@ STRETCH(pass_in_walk_back) {
     R[0] = R[26];
     start_shot_clock();
     catch_jump_lock = ball_flash_flag = pass_block_timer = spin_timer = dunk_at_rim = 0;
-    if (PlayerProcess* pp = player(restart().inbounder)) pp->forced_control = 0;
+    if (PlayerProcess* pp = player_process_of(restart().inbounder)) pp->forced_control = 0;
     set_hold(0);
     set_field(offsetof(PlayerProcess, shove), 0);
     set_field(offsetof(PlayerProcess, drone_command), 0);

@@ -7,6 +7,7 @@
 #include "content/table_image.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
+#include "game/fx/fx_objects.h"
 #include "game/rules/clock.h"
 #include "game/rules/hud.h"
 #include "runtime/game_globals.h"
@@ -17,18 +18,14 @@
 namespace {
 
 const TableName panel_x("PanelXList");
-const TableName number_frames("NumberFrameList");
 const TableName team_images("ScoreboardTeamImageList");
 const TableName score_digits("ScoreDigitImageList");
 const TableName period_banners("PeriodBannerList");
 const TableName period_end_banners("PeriodEndBannerList");
 const TableName period_tied_banners("PeriodTiedBannerList");
 const TableName palette_cycle("PaletteCycleList");
-const TableName big_clock_last_minute_layout("BigClockLastMinuteLayoutList");
 
 u32& scored_score_ptr = game_var<u32>("scored_score_ptr");
-u32 (&clock_panel_objects)[4] = game_var<u32[4]>("clock_panel_objects");
-u32 (&big_clock_objects)[4] = game_var<u32[4]>("big_clock_objects");
 u32 (&score_digit_objects)[6] = game_var<u32[6]>("score_digit_objects");
 
 // GlobImageTable records of the scoreboard's fixed pieces.
@@ -42,7 +39,6 @@ constexpr s32 TEAM_NAME_X = 66, SIDE_Y[2] = {181, 205}, DIGIT_X[3] = {296, 313, 
 constexpr s32 POPUP_DEPTH = 290, THREE_POINT_DEPTH = 30096;
 
 Addr glob(u32 n) { return table_record("GlobImageTable", n); }
-Addr palette(u32 n) { return table_record("PaletteTable", n); }
 s32 panel_x_of(s32 p) { return fx_int(mem_s32(panel_x.addr() + 4 * static_cast<u32>(p & 3))); }
 
 // Where a timed scoreboard's process rests while it runs.
@@ -141,7 +137,7 @@ void create_score_digits() {
         for (int i = 0; i < 3; ++i)
             if (shown[i])
                 score_digit_objects[3 * side + i] = hud::create(hud::entry(score_digits.name(), digits[i]), DIGIT_X[i],
-                                                                SIDE_Y[side], BOARD_DEPTH, SCORE_DIGIT_OBJECTS, palette(SCORE_PALETTE));
+                                                                SIDE_Y[side], BOARD_DEPTH, SCORE_DIGIT_OBJECTS, palette_record(SCORE_PALETTE));
     }
 }
 }  // namespace
@@ -177,12 +173,12 @@ STRETCH(score_flash_step) {
     }
     const u32 first = scored_score_ptr == addr_of(team_scores[0]) ? 0 : 3;
     for (u32 i = first; i < first + 3; ++i)
-        if (score_digit_objects[i]) obj_record(score_digit_objects[i]).palette = palette(SCORE_FLASH_PALETTE) + 2;
+        if (score_digit_objects[i]) obj_record(score_digit_objects[i]).palette = palette_record(SCORE_FLASH_PALETTE) + 2;
     return proc_sleep(5, score_flash_back);
 }
 STRETCH(score_flash_back) {
     for (u32 o : score_digit_objects)
-        if (o) obj_record(o).palette = palette(SCORE_PALETTE) + 2;
+        if (o) obj_record(o).palette = palette_record(SCORE_PALETTE) + 2;
     R[15] += 1;
     return proc_sleep(5, score_flash_step);
 }

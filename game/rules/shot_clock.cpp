@@ -23,17 +23,9 @@ const TableName left_layout("ShotClockLeftLayoutList");
 
 u32 (&shot_clock_objects)[3] = game_var<u32[3]>("shot_clock_objects");  // frame, tens, units
 
-constexpr u32 SHOT_CLOCK_TEN = 0x00010000;
-constexpr u32 HIDDEN_WAITS = 7, HIDDEN_WAIT_TICKS = 40, STEP_TICKS = 32;
+constexpr u32 HIDDEN_WAITS = 7, HIDDEN_WAIT_TICKS = 40, SHOT_CLOCK_STEP_TICKS = 32;
 constexpr u32 SOUND_WARNING = 528, SOUND_BEEP = 117;
 constexpr u32 VIOLATION_HALT = 159;
-
-#pragma pack(push, 1)
-struct LayoutEntry {
-    s16 x, y, depth;
-    u32 image;
-};
-#pragma pack(pop)
 
 u32 units() { return shot_clock_digits & 0xFFFF; }
 u32 tens() { return shot_clock_digits >> 16; }
@@ -63,7 +55,7 @@ ROUTINE(start_shot_clock) {
     hud::delete_class(SHOT_CLOCK_OBJECTS);
     R[13] = R[0];
     shot_clock_proc = proc_spawn(SHOT_CLOCK_ID, shot_clock_process);
-    shot_clock_digits = SHOT_CLOCK_TEN;
+    shot_clock_digits = SHOT_CLOCK_FULL;
     R[11] = r11, R[13] = r13;
 }
 
@@ -98,7 +90,7 @@ STRETCH(shot_clock_wait_clear) {
 STRETCH(shot_clock_show) {
     const Addr list = R[13] ? right_layout.addr() : left_layout.addr();
     for (int i = 0; i < 3; ++i) {
-        const LayoutEntry& e = mem_cref<LayoutEntry>(list + sizeof(LayoutEntry) * i);
+        const ClockLayoutEntry& e = mem_cref<ClockLayoutEntry>(list + sizeof(ClockLayoutEntry) * i);
         shot_clock_objects[i] = hud::create(e.image, e.x, e.y, e.depth, SHOT_CLOCK_OBJECTS);
     }
     R[25] = 1;
@@ -112,10 +104,10 @@ STRETCH(shot_clock_display) {
     }
     hud::set_image(shot_clock_objects[1], hud::entry(shot_clock_glyphs.name(), tens() % 10));
     hud::set_image(shot_clock_objects[2], hud::entry(shot_clock_glyphs.name(), units() % 10));
-    return proc_sleep(STEP_TICKS, shot_clock_count);
+    return proc_sleep(SHOT_CLOCK_STEP_TICKS, shot_clock_count);
 }
 STRETCH(shot_clock_count) {
-    if (play_halted) return proc_sleep(STEP_TICKS, shot_clock_count);
+    if (play_halted) return proc_sleep(SHOT_CLOCK_STEP_TICKS, shot_clock_count);
     return jump(shot_clock_step);
 }
 STRETCH(shot_clock_step) {

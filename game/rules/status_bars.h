@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 
+#include "content/table_image.h"
 #include "game/court_state.h"
 
 #pragma pack(push, 1)
@@ -51,3 +52,6 @@ extern u32& join_blocked_mask;  // bit p: player p's panel is not redrawn by the
 extern u32& saved_human_mask;   // human_mask when the quarter ended
 
 inline constexpr u32 MARKER_ID = 0x92;
+
+// Labels 40, 35, 37 wide, the name view, the computer player's tag.
+inline const TableName status_panel_images("StatusPanelImageList");

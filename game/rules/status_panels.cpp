@@ -5,6 +5,7 @@
 #include "content/image_headers.h"
 #include "content/table_image.h"
 #include "game/fx/fx_objects.h"
+#include "game/rules/clock.h"
 #include "game/rules/status_bars.h"
 #include "runtime/coderef.h"
 #include "runtime/game_globals.h"
@@ -21,21 +22,19 @@ u32& saved_human_mask = game_var<u32>("saved_human_mask");
 namespace {
 
 const TableName bar_frames("StatusBarFrameList");      // 52 pixel references
-const TableName panel_images("StatusPanelImageList");  // labels 40, 35, 37 wide, name view, tag
 const TableName turbo_bars("TurboBarImageList");       // the bar headers, players 0-3
-const TableName palettes("PaletteTable");
 
 enum PanelImage : u32 { LABEL_40, LABEL_35, LABEL_37, NAME_VIEW };
 constexpr u32 PANEL_CONTROL = 0xB002;
 constexpr s32 LABEL_VIEW_TICKS = 210, NAME_VIEW_TICKS = 110;
-constexpr u32 PANEL_NAME_ID = 0x70A, HUD_CENTRE_ID = 0x2089;
+constexpr u32 PANEL_NAME_ID = 0x70A;
 constexpr u32 NAME_PLATE_PALETTE = 666;
 constexpr s32 NAME_VIEW_JOIN = 23;
 constexpr s32 BELOW_SCREEN = 2;  // high byte of a hidden name's integer y
 
-Addr panel_image(u32 k) { return mem_u32(panel_images.addr() + 4 * k); }
+Addr panel_image(u32 k) { return mem_u32(status_panel_images.addr() + 4 * k); }
 
-void show_image(Addr obj, Addr header, u32 control) {
+void show_panel_image(Addr obj, Addr header, u32 control) {
     const RegisterFile saved = R;
     R[13] = obj;
     R[0] = header;
@@ -59,24 +58,24 @@ void for_each_name_glyph(int p, F f) {
         if (obj_widen_id(obj_record(o).id) == static_cast<s32>(PANEL_NAME_ID) + p) f(o);
 }
 
-bool created(int p) { return player_record(p).created == 1; }
+bool shows_name_glyphs(int p) { return player_record(p).created == 1; }
 
 void label_view(int p) {
     StatusBarRecord& r = status_bar(p);
     if (!r.label_object) return;
-    show_image(r.label_object, panel_image(LABEL_35), PANEL_CONTROL);
+    show_panel_image(r.label_object, panel_image(LABEL_35), PANEL_CONTROL);
     hide(r.panel_object);
     hide(r.bar_object);
-    if (created(p)) for_each_name_glyph(p, [](Addr g) { set_y_high(g, BELOW_SCREEN); });
+    if (shows_name_glyphs(p)) for_each_name_glyph(p, [](Addr g) { set_y_high(g, BELOW_SCREEN); });
 }
 
 void name_view(int p) {
     StatusBarRecord& r = status_bar(p);
     if (r.label_object) {
-        show_image(r.label_object, panel_image(NAME_VIEW), PANEL_CONTROL);
+        show_panel_image(r.label_object, panel_image(NAME_VIEW), PANEL_CONTROL);
         if (r.panel_object) {
             const s32 y = (fx_int(obj_record(r.panel_object).y) & 0xFF) == 5 ? 15 : 18;
-            if (created(p)) {
+            if (shows_name_glyphs(p)) {
                 set_y_high(r.panel_object, BELOW_SCREEN);
                 for_each_name_glyph(p, [y](Addr g) { fx_set_int(obj_record(g).y, y); });
             } else {
@@ -88,8 +87,8 @@ void name_view(int p) {
         return;
     }
     if (!r.panel_object) return;
-    obj_record(r.panel_object).palette = palette_colours(table_record(palettes.name(), NAME_PLATE_PALETTE));
-    show_image(r.panel_object, court_player_ids[p], PANEL_CONTROL);
+    obj_record(r.panel_object).palette = palette_colours(table_record(palette_list.name(), NAME_PLATE_PALETTE));
+    show_panel_image(r.panel_object, court_player_ids[p], PANEL_CONTROL);
 }
 
 // The bar header each player's panel may show.
@@ -152,10 +151,10 @@ ROUTINE(refresh_status_bars) {
     for (int p = 0; p < 4; ++p) {
         StatusBarRecord& r = status_bar(p);
         if (r.label_object && obj_record(r.label_object).image == panel_image(LABEL_37)) {
-            show_image(r.label_object, panel_image(LABEL_35), PANEL_CONTROL);
+            show_panel_image(r.label_object, panel_image(LABEL_35), PANEL_CONTROL);
         } else if (r.bar_object) {
             const Addr image = obj_record(r.bar_object).image;
-            if (!own_bar(p, image) && image != panel_image(LABEL_35)) show_image(r.bar_object, panel_image(LABEL_35), PANEL_CONTROL);
+            if (!own_bar(p, image) && image != panel_image(LABEL_35)) show_panel_image(r.bar_object, panel_image(LABEL_35), PANEL_CONTROL);
         }
     }
 }
@@ -163,7 +162,7 @@ ROUTINE(refresh_status_bars) {
 ROUTINE(refresh_changed_panels) {
     for (int p = 0; p < 4; ++p) {
         const Addr label = status_bar(p).label_object;
-        if (label && obj_record(label).image == panel_image(LABEL_40)) show_image(label, panel_image(LABEL_35), PANEL_CONTROL);
+        if (label && obj_record(label).image == panel_image(LABEL_40)) show_panel_image(label, panel_image(LABEL_35), PANEL_CONTROL);
     }
     for (int p = 0; p < 4; ++p) {
         const u32 bit = 1u << p;

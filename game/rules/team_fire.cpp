@@ -19,14 +19,13 @@ const TableName flame_images("FlameImageList");       // 20 frames, then 0
 const TableName number_header("FireNumberHeader");    // the 17 x 9 number picture
 const TableName numbers("NumberFrameList");           // 162 pixel references
 const TableName steps_table("TeamFireStepTable");     // 3-tick steps per count by clock speed
-const TableName palettes("PaletteTable");
 
 
 constexpr u32 FIRE_ID = 0x2095, FIRE_FLAGS = 0xA802;
 constexpr u32 FLAME_PALETTE = 271;
 constexpr u32 START_COUNT = 25, BEEP_FROM = 5;
 constexpr u32 FIRE_START_SOUND = 591, FIRE_MUSIC = 13, COUNT_BEEP = 117;
-constexpr u32 STEP_TICKS = 3;
+constexpr u32 FIRE_STEP_TICKS = 3;
 
 #pragma pack(push, 1)
 struct TeamFire {
@@ -61,7 +60,7 @@ STRETCH(team_fire_setup) {
     if (fire_music()) play_sound_call(FIRE_MUSIC);
     const s32 x = R[26] ? 64 : 296;
     R[15] = create_object({fx_make(x), fx_make(3), mem_u32(flame_images.addr()), 5000, FIRE_FLAGS, FIRE_ID,
-                           table_record(palettes.name(), FLAME_PALETTE)});
+                           table_record(palette_list.name(), FLAME_PALETTE)});
     R[13] = create_object({fx_make(x + 8), fx_make(20), number_header.addr(), 4999, FIRE_FLAGS, FIRE_ID});
     TeamFire& f = fire();
     f.next_flame = flame_images.addr() + 4;
@@ -70,11 +69,11 @@ STRETCH(team_fire_setup) {
     const u32 speed = static_cast<u32>(std::clamp(game_clock_speed, 1, 5));
     f.steps = mem_s32(steps_table.addr() + 4 * speed) - (human_mask == 0xF ? 1 : 0);
     f.counter = f.steps;
-    return proc_sleep(STEP_TICKS, team_fire_tick);
+    return proc_sleep(FIRE_STEP_TICKS, team_fire_tick);
 }
 
 STRETCH(team_fire_tick) {
-    if (play_halted) return proc_sleep(STEP_TICKS, team_fire_tick);
+    if (play_halted) return proc_sleep(FIRE_STEP_TICKS, team_fire_tick);
     if (team_fire_count < 3) return jump(team_fire_end);  // the other side scored
     TeamFire& f = fire();
     Addr frame = mem_u32(f.next_flame);
@@ -84,11 +83,11 @@ STRETCH(team_fire_tick) {
     }
     f.next_flame += 4;
     if (R[15]) set_object_image(R[15], frame);
-    if (game_clock_stopped) return proc_sleep(STEP_TICKS, team_fire_tick);
-    if (--f.counter > 0) return proc_sleep(STEP_TICKS, team_fire_tick);
+    if (game_clock_stopped) return proc_sleep(FIRE_STEP_TICKS, team_fire_tick);
+    if (--f.counter > 0) return proc_sleep(FIRE_STEP_TICKS, team_fire_tick);
     f.counter = f.steps;
     const s32 holder_side = R[26] ? 0 : 1;
-    if (possession_team != holder_side) return proc_sleep(STEP_TICKS, team_fire_tick);
+    if (possession_team != holder_side) return proc_sleep(FIRE_STEP_TICKS, team_fire_tick);
     if (f.count == 0) {
         team_fire_count = 0;
         return jump(team_fire_end);
@@ -96,7 +95,7 @@ STRETCH(team_fire_tick) {
     f.count -= 1;
     if (R[13]) obj_record(R[13]).pixels = mem_u32(numbers.addr() + 4 * f.count);
     if (f.count <= BEEP_FROM) play_sound_call(COUNT_BEEP);
-    return proc_sleep(STEP_TICKS, team_fire_tick);
+    return proc_sleep(FIRE_STEP_TICKS, team_fire_tick);
 }
 
 STRETCH(team_fire_end) {

@@ -14,6 +14,8 @@
 
 #include "content/roster_records.h"
 #include "content/table_image.h"
+#include "game/arena/arena.h"
+#include "game/ball/passing.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
 #include "game/fx/fx_objects.h"
@@ -38,41 +40,27 @@ namespace {
 const TableName dunk_choice_table("DunkChoiceTable");
 
 constexpr s32 HEAVE_DISTANCE = 432, DEEP_THREE_DISTANCE = 310, CLOSE_DISTANCE = 192;
-constexpr u32 CALL_FLASH_ID = 0x96, CROWD_CHEER_ID = 0x6D;
+constexpr u32 CALL_FLASH_ID = 0x96;
 constexpr s32 ALLEY_OOP_TURBO = 7;
-constexpr u32 CLOCK_0_05_0 = 0x500;
-
-int side_of(const PlayerProcess& pp) { return pp.player_number >> 1; }
-bool on_fire(int p) { return fire_mask & (1u << (p & 3)); }
-bool human(int p) { return human_mask & (1u << (p & 3)); }
-ObjectRecord& body() { return obj_record(R[13]); }
 
 // A rating of the player's attribute record. A created player's record
 // comes from the records file, so it is held to 0-10 before it indexes.
-s32 rating(const PlayerProcess& pp, s16 PlayerRosterRecord::*field) {
-    return std::clamp<s32>(mem_cref<PlayerRosterRecord>(pp.attributes).*field, 0, 10);
-}
 
 // The difference of two 7-bit directions, 0-64.
-s32 direction_difference(s32 a, s32 b) {
-    const s32 d = std::abs((a & 0x7F) - (b & 0x7F));
-    return d > 64 ? 128 - d : d;
-}
 
 struct Aim {
     s32 dir, dist;
 };
-Aim measure_to(s32 x, s32 depth) {
+Aim aim_to(s32 x, s32 depth) {
     const CourtPoint c = court_point_of(R[13]);
     return {geom_direction(x - c.x, depth - c.depth), geom_distance(x - c.x, depth - c.depth)};
 }
 
-void start_move(s32 seq, s32 facing) { start_sequence(seq, facing); }
 void mirror_on_side_2(PlayerProcess& pp) {
-    if (side_of(pp) == 1) pp.flip_mask = FLIP_MASK;
+    if (player_side(pp.player_number) == 1) pp.flip_mask = FLIP_MASK;
 }
 
-void spawn_named(u32 id, const char* entry) {
+void create_process_named(u32 id, const char* entry) {
     const u32 r0 = R[0], r1 = R[1], r4 = R[4], r11 = R[11];
     R[1] = id;
     R[11] = code_ref(entry);
@@ -96,7 +84,7 @@ Flow call_refused_flash_process();
 
 namespace {
 
-void start_flash(Flow (*entry)()) {
+void start_call_flash(Flow (*entry)()) {
     const Addr rec = spawn_process(CALL_FLASH_ID, entry, R[13]);
     if (rec) proc_data<CallFlash>(rec).caller = R[28];
 }
@@ -105,7 +93,7 @@ void start_flash(Flow (*entry)()) {
 
 // Two or three points by where he stands against the three-point line.
 void jump_shot(PlayerProcess& pp) {
-    const ObjectRecord& o = body();
+    const ObjectRecord& o = current_body();
     const s32 depth = fx_int(o.z);
     bool three = true;
     if (depth >= THREE_POINT_FIRST_DEPTH && depth < THREE_POINT_END_DEPTH) {
@@ -122,14 +110,14 @@ void jump_shot(PlayerProcess& pp) {
     R[24] = r24;
     s32 seq;
     if (behind) {
-        seq = side_of(pp) == 0 ? 26 : 25;
+        seq = player_side(pp.player_number) == 0 ? 26 : 25;
     } else if (pp.shoot_release_count != 0) {
         seq = 23;
     } else {
         pp.shoot_release_count = 1;
         seq = 24;
     }
-    start_move(seq, pp.facing);
+    start_sequence(seq, pp.facing);
 }
 
 void heave(PlayerProcess& pp, s32 d) {
@@ -138,14 +126,14 @@ void heave(PlayerProcess& pp, s32 d) {
     const s32 seq = game_clock >= CLOCK_0_05_0 ? 33 : (tick_counter & 1) ? 31 : 32;
     pp.facing = d;
     pp.wanted_facing = -1;
-    start_move(seq, pp.facing);
+    start_sequence(seq, pp.facing);
 }
 
 void close_shot(PlayerProcess& pp, s32 w) {
     pp.wanted_facing = w;
     shot_points = 2;
     announce_event = 4;
-    start_move(pp.turbo_on ? 27 : 28, pp.facing);
+    start_sequence(pp.turbo_on ? 27 : 28, pp.facing);
     if (pp.octant != 2) mirror_on_side_2(pp);
 }
 
@@ -154,7 +142,7 @@ void hook_shot(PlayerProcess& pp, s32 d) {
     pp.wanted_facing = -1;
     shot_points = 2;
     announce_event = 6;
-    start_move(29, pp.facing);
+    start_sequence(29, pp.facing);
 }
 
 // Whether the dunk list's move has a script for the octant it would run in.
@@ -180,17 +168,17 @@ void dunk(PlayerProcess& pp, s32 dist, int column) {
         seq = mem_u16(list + 2 + 2 * random_upto(mem_u16(list)));
         // An entry without a script for this approach is the ordinary shot.
         if (seq == 0 || !has_script(seq, column)) return jump_shot(pp);
-        spawn_named(CROWD_CHEER_ID, "crowd_cheer_process");
+        create_process_named(CROWD_CHEER_ID, "crowd_cheer_process");
         shot_points = 2;
     }
-    start_move(seq, pp.facing);
+    start_sequence(seq, pp.facing);
     mirror_on_side_2(pp);
 }
 
 // --- The team-mate's call for an alley-oop pass ----------------------------------------
 
 s32 alley_oop_jump(const PlayerProcess& pp, int octant) {
-    const bool strong = rating(pp, &PlayerRosterRecord::dunk_rating) >= 4;
+    const bool strong = rating(pp, &PlayerRosterRecord::dunk_rating, 10) >= 4;
     switch (octant) {
         case 0: return strong ? 145 : 147;
         case 4: return strong ? 146 : 151;
@@ -205,31 +193,31 @@ s32 alley_oop_jump(const PlayerProcess& pp, int octant) {
 }
 
 void refuse_call(const PlayerProcess& pp) {
-    if (pp.flash_state == 0) start_flash(call_refused_flash_process);
+    if (pp.flash_state == 0) start_call_flash(call_refused_flash_process);
 }
 
 void alley_oop_call(PlayerProcess& pp) {
     const PlayerProcess& holder = player_data(pp.teammate);
     if (holder.sequence_flags & SeqFlag::ATTEMPT) {
-        start_flash(oop_call_flash_process);
+        start_call_flash(oop_call_flash_process);
         shot_points = 2;
-        start_move(152, pp.facing);
+        start_sequence(152, pp.facing);
         mirror_on_side_2(pp);
         return;
     }
     if (holder.dist_attack_hoop >= 375) return;
     const int p = pp.player_number;
-    if (human(p)) {
+    if (human_player(p)) {
         const s32 left = turbo_level(p) - ALLEY_OOP_TURBO;
         if (left <= 0) return refuse_call(pp);
         set_turbo_level(p, left);
-    } else if (human(holder.player_number) && team_fire_count < 3) {
+    } else if (human_player(holder.player_number) && team_fire_count < 3) {
         if (cpu_oop_call_used) return;
         cpu_oop_call_used = 1;
         if (pp.alley_oop_baskets >= 3) return;
     }
-    start_flash(oop_call_flash_process);
-    start_move(alley_oop_jump(pp, pp.octant), pp.facing);
+    start_call_flash(oop_call_flash_process);
+    start_sequence(alley_oop_jump(pp, pp.octant), pp.facing);
     mirror_on_side_2(pp);
 }
 
@@ -238,15 +226,15 @@ void alley_oop_call(PlayerProcess& pp) {
 // Whether an opponent stands in the way of the drive toward direction d
 // over distance l.
 bool drive_blocked(const PlayerProcess& pp, bool caller, s32 d, s32 l) {
-    const int first = 2 * (1 - side_of(pp));
+    const int first = 2 * (1 - player_side(pp.player_number));
     for (int k = 0; k < 2; ++k) {
         const int o = first + k;
         const Addr rec = player_procs[o];
-        const int i = on_fire(o) ? 11 : rec ? rating(player_data(rec), &PlayerRosterRecord::block_rating) : 0;
+        const int i = on_fire(o) ? 11 : rec ? rating(player_data(rec), &PlayerRosterRecord::block_rating, 10) : 0;
         s32 reach = BlockReachTable[i];
         const s32 angle = BlockAngleTable[i];
         if (caller) {
-            if (human(pp.player_number)) reach += reach / 2;
+            if (human_player(pp.player_number)) reach += reach / 2;
             else if (pp.straight_run <= 5) return true;
             else reach = (reach + 15) + (reach + 15) / 2;
         }
@@ -258,7 +246,7 @@ bool drive_blocked(const PlayerProcess& pp, bool caller, s32 d, s32 l) {
 }
 
 bool drive_conditions(const PlayerProcess& pp, s32 d, s32 l) {
-    const ObjectRecord& o = body();
+    const ObjectRecord& o = current_body();
     return direction_difference(pp.facing, d) <= 24 && turbo_level(pp.player_number) > 3 && l < 165 &&
            o.z > fx_make(1034) && o.z < fx_make(1350) &&
            (fx_int(std::abs(o.x_velocity)) != 0 || fx_int(std::abs(o.z_velocity)) != 0);
@@ -267,7 +255,7 @@ bool drive_conditions(const PlayerProcess& pp, s32 d, s32 l) {
 void general_test(PlayerProcess& pp, s32 d, s32 l, s32 w) {
     const bool holder = pp.possession > 0;
     const int q = octant_of(d);
-    const bool hoop_behind = side_of(pp) == 0 ? q >= 5 : (q >= 1 && q <= 3);
+    const bool hoop_behind = player_side(pp.player_number) == 0 ? q >= 5 : (q >= 1 && q <= 3);
     auto give_up = [&] {
         if (holder) jump_shot(pp);
         else pp.wanted_facing = w;
@@ -281,11 +269,11 @@ void general_test(PlayerProcess& pp, s32 d, s32 l, s32 w) {
     } else if (!drive_conditions(pp, d, l)) {
         return give_up();
     }
-    const bool powers_through = holder && chance_permille(PowerDunkChanceTable[rating(pp, &PlayerRosterRecord::power_rating)]);
+    const bool powers_through = holder && chance_permille(PowerDunkChanceTable[rating(pp, &PlayerRosterRecord::power_rating, 10)]);
     if (!powers_through && drive_blocked(pp, !holder, d, l)) {
         if (!holder) {
             pp.wanted_facing = w;
-            if (human(pp.player_number)) refuse_call(pp);
+            if (human_player(pp.player_number)) refuse_call(pp);
             return;
         }
         rand_step();
@@ -302,10 +290,10 @@ void general_test(PlayerProcess& pp, s32 d, s32 l, s32 w) {
 
 // The tests for a close shot of a holder within 192 of the hoop.
 void close_tests(PlayerProcess& pp, s32 d, s32 l, s32 w) {
-    const ObjectRecord& o = body();
+    const ObjectRecord& o = current_body();
     const s32 depth = fx_int(o.z), x = fx_int(o.x);
     const s32 f = HOOP_DEPTH - depth, b = depth - HOOP_DEPTH;
-    const bool side1 = side_of(pp) == 0;
+    const bool side1 = player_side(pp.player_number) == 0;
     const s32 past_centre = side1 ? x - COURT_CENTRE_X : COURT_CENTRE_X - x;
     enum { A, B, GENERAL } test;
     if (f > 110) test = GENERAL;
@@ -332,10 +320,10 @@ void close_tests(PlayerProcess& pp, s32 d, s32 l, s32 w) {
 
 void defender_jump(PlayerProcess& pp) {
     if (pp.action_lock > 0 || pp.offscreen) return;
-    ObjectRecord& o = body();
+    ObjectRecord& o = current_body();
     const ObjectRecord* ball = ball_object ? &obj_record(ball_object) : nullptr;
     auto face_ball = [&] {
-        if (ball) pp.wanted_facing = measure_to(fx_int(ball->x) + 6, fx_int(ball->z)).dir;
+        if (ball) pp.wanted_facing = aim_to(fx_int(ball->x) + 6, fx_int(ball->z)).dir;
     };
     const PlayerProcess* holder = ball_holder >= 0 && player_procs[ball_holder & 3] ? &player_data(player_procs[ball_holder & 3]) : nullptr;
     s32 seq;
@@ -344,7 +332,7 @@ void defender_jump(PlayerProcess& pp) {
         o.y_velocity >>= 1;
         face_ball();
         seq = holder->sequence_flags & SeqFlag::ATTEMPT ? DefenderJumpList[random_upto(7)] : 17;
-    } else if (last_shooter >= 0 && (last_shooter >> 1) == side_of(pp)) {
+    } else if (last_shooter >= 0 && (last_shooter >> 1) == player_side(pp.player_number)) {
         seq = 20;
     } else if (!ball || fx_int(ball->y) >= -40) {
         face_ball();
@@ -352,14 +340,14 @@ void defender_jump(PlayerProcess& pp) {
     } else {
         s32 x = ball->x + ball->scaled_anchor_x, z = ball->z;
         if (ball_holder < 0) x += 20 * ball->x_velocity, z += 20 * ball->z_velocity;
-        const Aim a = measure_to(fx_int(x), fx_int(z));
+        const Aim a = aim_to(fx_int(x), fx_int(z));
         pp.wanted_facing = a.dir;
         if (a.dist >= 120) seq = 17;
         else if (ball_holder < 0 && violation_delay <= 0) seq = 20;
         else if (chance_permille(650)) seq = 18;
-        else seq = rating(pp, &PlayerRosterRecord::block_rating) < 5 ? 18 : 20;
+        else seq = rating(pp, &PlayerRosterRecord::block_rating, 10) < 5 ? 18 : 20;
     }
-    start_move(seq, pp.facing);
+    start_sequence(seq, pp.facing);
 }
 
 }  // namespace
@@ -370,7 +358,7 @@ ROUTINE(player_handle_shoot_button) {
     if (pp.possession == 0) {
         defender_jump(pp);
     } else {
-        const Aim a = measure_to(pp.attack_hoop_x, HOOP_DEPTH);
+        const Aim a = aim_to(pp.attack_hoop_x, HOOP_DEPTH);
         const s32 w = pp.wanted_facing;
         pp.wanted_facing = a.dir;
         if (pp.possession < 0) {
@@ -402,7 +390,7 @@ ROUTINE(choose_dunk) {
         R[0] = 1;
         return;
     } else row = dist <= 100 ? 2 : 3;
-    const int group = on_fire(pp.player_number) ? DUNK_GROUPS - 1 : dunk_group_of(rating(pp, &PlayerRosterRecord::dunk_rating));
+    const int group = on_fire(pp.player_number) ? DUNK_GROUPS - 1 : dunk_group_of(rating(pp, &PlayerRosterRecord::dunk_rating, 10));
     const u32 column = std::min<u32>(R[3] / 4, DUNK_COLUMNS - 1);
     R[3] = table_record("DunkChoiceTable", static_cast<u32>(group)) + DUNK_ROW_BYTES * row + 4 * column;
     R[0] = 0;
@@ -436,15 +424,15 @@ Addr arrow_object() {
 }
 
 void keep_tables() {
-    flash().body_palette = body().palette;
+    flash().body_palette = current_body().palette;
     flash().head_palette = caller().head_object ? caller_head().palette : 0;
 }
 void draw_through(Addr colours) {
-    body().palette = colours;
+    current_body().palette = colours;
     if (caller().head_object) caller_head().palette = colours;
 }
 void put_tables_back() {
-    body().palette = flash().body_palette;
+    current_body().palette = flash().body_palette;
     if (caller().head_object) caller_head().palette = flash().head_palette;
 }
 void arrow_mode(u32 mode) {

@@ -52,14 +52,7 @@ constexpr s32 RIM_TOP_Y = -136;
 constexpr u32 FIRE_SHOT_SOUND = 145, HIGH_ARC_SOUND = 462, AIRBALL_SOUND = 109;
 constexpr s32 RELEASE_LOCKOUT = 45, ALLEY_OOP_MATE_LOCKOUT = 106;
 
-bool on_fire(int p) { return fire_mask & (1u << (p & 3)); }
-bool human(int p) { return human_mask & (1u << (p & 3)); }
-bool alley_oop_jump(s32 seq) { return seq >= 138 && seq <= 151; }
-
-s32 direction_difference(s32 a, s32 b) {
-    const s32 d = std::abs((a & 0x7F) - (b & 0x7F));
-    return d > 64 ? 128 - d : d;
-}
+bool is_alley_oop_jump(s32 seq) { return seq >= 138 && seq <= 151; }
 
 // rand_mask: mask AND a draw, as the register routine gives it.
 s32 masked_draw(u32 mask) {
@@ -126,7 +119,7 @@ s32 shot_chance(const PlayerProcess& pp, const ObjectRecord& shooter, s32 d, s32
         } else if (trail > 0 && !late) {
             k = std::max(k, trail >= 6 || trail == shot_points ? 120 : 100);
         } else if (trail > 0) {
-            const bool people = human(pp.player_number) || human(pp.player_number ^ 1);
+            const bool people = human_player(pp.player_number) || human_player(pp.player_number ^ 1);
             k = std::max(k, trail >= 4 ? 300 : trail == shot_points ? 800 : people ? 380 : 100);
         }
     }
@@ -180,7 +173,7 @@ ROUTINE(shot_release) {
     ObjectRecord& shooter = obj_record(R[13]);
     ObjectRecord& ball = obj_record(ball_object);
 
-    special_shot = alley_oop_jump(pp.sequence) ? 1 : 0;
+    special_shot = is_alley_oop_jump(pp.sequence) ? 1 : 0;
     if (on_fire(p)) play_sound_call(FIRE_SHOT_SOUND);
     ball_follow_hand();  // the toss out of a hand without a ball point, or still in it
 
@@ -326,7 +319,7 @@ ROUTINE(shot_release) {
     ball_holder = -1;
     if (shot_points == 3 && pp.teammate) {
         PlayerProcess& mate = player_data(pp.teammate);
-        if (!human(mate.player_number) && alley_oop_jump(mate.sequence)) mate.contact_lockout = ALLEY_OOP_MATE_LOCKOUT;
+        if (!human_player(mate.player_number) && is_alley_oop_jump(mate.sequence)) mate.contact_lockout = ALLEY_OOP_MATE_LOCKOUT;
     }
     if (!layup) count_stat(shot_points == 3 ? 2 : 0, static_cast<u32>(p));
     R[0] = static_cast<u32>(p);

@@ -1,7 +1,15 @@
 // The shot code's constant tables of plain numbers. (DunkChoiceTable and
 // AirballSoundList hold addresses and are generated into the table image.)
 #pragma once
+#include <cstdlib>
+
 #include "runtime/types.h"
+
+// The short way between two 7-bit directions, 0-64.
+inline s32 direction_difference(s32 a, s32 b) {
+    const s32 d = std::abs((a & 0x7F) - (b & 0x7F));
+    return d > 64 ? 128 - d : d;
+}
 
 // Chance per mille that a holder drives past the defenders, by power rating.
 inline constexpr s32 PowerDunkChanceTable[11] = {0, 0, 0, 0, 0, 0, 0, 100, 150, 250, 350};
