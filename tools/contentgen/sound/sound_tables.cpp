@@ -16,7 +16,7 @@
 #include "tools/contentgen/league/league.h"
 #include "tools/contentgen/sound/effects.h"
 #include "tools/contentgen/sound/music.h"
-#include "tools/contentgen/sound/song_spectra.h"
+#include "tools/contentgen/sound/song_likeness.h"
 #include "tools/contentgen/sound/sound_layout.h"
 #include "tools/contentgen/sound/speech.h"
 #include "tools/contentgen/sound/speech_lines.h"

@@ -1,4 +1,4 @@
-#include "tools/contentgen/sound/song_spectra.h"
+#include "tools/contentgen/sound/song_likeness.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "tools/contentgen/sound/song_spectra.h"
+#include "tools/contentgen/sound/song_likeness.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ std::size_t loudest(const std::vector<double>& bands) {
 }
 double loudest_level(const std::vector<double>& bands) { return *std::max_element(bands.begin(), bands.end()); }
 
-TEST(SongSpectra, AToneLandsInItsBandAtItsLevel) {
+TEST(SongLikeness, AToneLandsInItsBandAtItsLevel) {
     const double lo = mel(30), step = (mel(11000) - lo) / snd::SPECTRUM_BANDS;
     for (std::size_t band : {1, 6, 15, 27, 38}) {
         const double hz = hz_of_mel(lo + (band + 0.5) * step);
@@ -77,7 +77,7 @@ TEST(SongSpectra, AToneLandsInItsBandAtItsLevel) {
                 loudest_level(snd::long_term_spectrum(tone(92 * bin, 0.5), RATE)), 0.6);
 }
 
-TEST(SongSpectra, ShapesAlikeCorrelateAndShapesApartDoNot) {
+TEST(SongLikeness, ShapesAlikeCorrelateAndShapesApartDoNot) {
     const auto dark = snd::long_term_spectrum(noise(1, 300, true), RATE);
     const auto dark_again = snd::long_term_spectrum(noise(2, 300, true, 0.05), RATE);
     const auto bright = snd::long_term_spectrum(noise(3, 300, false), RATE);
