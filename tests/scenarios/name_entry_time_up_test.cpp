@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frontend/records/player_record.h"
+#include "tests/frontend/records_fixture.h"
 #include "tests/scenarios/scenario.h"
 
 namespace {
@@ -37,18 +38,10 @@ struct NameEntryTimeUp : NamedScenario, ::testing::WithParamInterface<TimeUpCase
         proc_record(c).sleep = 1;
     }
     static void store_ace() {
-        PlayerRecord stored{};
-        const u8 name[6] = {1, 3, 5, 0, 0, 0}, pin[4] = {2, 3, 4, 5};
-        std::memcpy(stored.name, name, 6);
-        std::memcpy(stored.pin, pin, 4);
-        stored.games = 12;
-        stored.wins = 7;
+        PlayerRecord stored = RecordsFixture::named("ACE", {2, 3, 4, 5}, 12, 7);
         stored.losses = 5;
         stored.activity = 100;
-        mem_ref<PlayerRecord>(record_work) = stored;
-        R[9] = record_work;
-        R[25] = slot_addr(300);
-        record_store();
+        RecordsFixture::put(300, stored);
     }
     bool team_select_follows(int max) {
         return run_until([] { return var<s32>("name_entry_open") == 0 && players_choosing != 0 && process_with_id(SELECT_COUNTDOWN_ID); },

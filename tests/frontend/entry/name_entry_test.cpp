@@ -9,6 +9,7 @@
 #include "runtime/registers.h"
 #include "runtime/scheduler.h"
 #include "tests/frontend/entry/name_entry_script.h"
+#include "tests/frontend/records_fixture.h"
 
 namespace {
 
@@ -56,17 +57,9 @@ TEST_F(NameEntry, ANewNameAndPinOpenARecordThatTheEndOfTheGameStoresAndTheNextEn
 }
 
 TEST_F(NameEntry, AStoredRecordIsFoundOnlyWithItsPin) {
-    PlayerRecord stored{};
-    const u8 name[6] = {1, 3, 5, 0, 0, 0}, pin[4] = {2, 3, 4, 5};
-    std::memcpy(stored.name, name, 6);
-    std::memcpy(stored.pin, pin, 4);
-    stored.games = 12;
-    stored.wins = 7;
+    PlayerRecord stored = RecordsFixture::named("ACE", {2, 3, 4, 5}, 12, 7);
     stored.activity = 100;
-    mem_ref<PlayerRecord>(record_work) = stored;
-    R[9] = record_work;
-    R[25] = slot_addr(300);
-    record_store();
+    RecordsFixture::put(300, stored);
 
     to_name_entry(0);
     enter(0, "ACE", "1235");  // one digit off
@@ -77,17 +70,9 @@ TEST_F(NameEntry, AStoredRecordIsFoundOnlyWithItsPin) {
 }
 
 TEST_F(NameEntry, TheRightPinAttachesAndRubOutStepsBack) {
-    PlayerRecord stored{};
-    const u8 name[6] = {1, 3, 5, 0, 0, 0}, pin[4] = {2, 3, 4, 5};
-    std::memcpy(stored.name, name, 6);
-    std::memcpy(stored.pin, pin, 4);
-    stored.games = 12;
-    stored.wins = 7;
+    PlayerRecord stored = RecordsFixture::named("ACE", {2, 3, 4, 5}, 12, 7);
     stored.activity = 100;
-    mem_ref<PlayerRecord>(record_work) = stored;
-    R[9] = record_work;
-    R[25] = slot_addr(300);
-    record_store();
+    RecordsFixture::put(300, stored);
 
     to_name_entry(0);
     key(0, 'A' - 'A');
@@ -102,7 +87,7 @@ TEST_F(NameEntry, TheRightPinAttachesAndRubOutStepsBack) {
     key(0, 11);  // rub-out on the keypad
     for (char d : std::string("1234")) key(0, d - '0');
     h.run_ticks(3);
-    EXPECT_EQ(bytes(record(0).pin, 4), bytes(pin, 4));
+    EXPECT_EQ(bytes(record(0).pin, 4), bytes(stored.pin, 4));
     EXPECT_EQ(record(0).games, 12);
     EXPECT_EQ(record(0).wins, 7);
     EXPECT_LT(record(0).rank_position, RANK_NEW);
