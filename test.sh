@@ -19,9 +19,9 @@ cmake --preset asan "${shared_generator[@]}" >/dev/null
 cmake --build --preset asan -j "$jobs"
 echo "== asan tests"
 ctest --preset asan -j "$jobs" --timeout 600
-# Every program built with clang, then the fuzz targets over their
-# regression corpus plus a bounded number of new inputs each (libFuzzer):
-# seconds, not minutes.
+# Every library built with clang, each file compiled alone (no unit hides a
+# missing include), then the fuzz targets over their regression corpus plus
+# a bounded number of new inputs each (libFuzzer): seconds, not minutes.
 echo "== fuzz regression"
 cmake --preset fuzz "${shared_generator[@]}" >/dev/null
 cmake --build --preset fuzz -j "$jobs"

@@ -21,8 +21,6 @@
 
 namespace {
 
-using namespace vk;
-
 struct Menu : ::testing::Test {
     Harness h;
     std::vector<std::vector<u16>> screens;  // the screen before each key
@@ -69,6 +67,7 @@ bool Menu::write_frame(const std::vector<u16>& px, const std::string& path) {
 }
 
 TEST_F(Menu, EscapeOpensItOverTheDarkenedGameAndTheTimeInItIsNotCaughtUp) {
+    using namespace vk;
     const std::vector<u16> game = h.frame();
     const s32 ticks = Harness::var_s32("tick_counter");
     bool opening_sound = false;
@@ -94,6 +93,7 @@ TEST_F(Menu, EscapeOpensItOverTheDarkenedGameAndTheTimeInItIsNotCaughtUp) {
 }
 
 TEST_F(Menu, ACapturedKeyForPlayerTwosShootLandsInTheRecordsAndInTheConfiguration) {
+    using namespace vk;
     ASSERT_EQ(control_records[0].keys[KEY_SHOOT], 'A');
     type({escape, down, return_,       // Configure Controls: the player selection
           right, return_,              // player 2's Configure Player screen
@@ -120,6 +120,7 @@ TEST_F(Menu, ACapturedKeyForPlayerTwosShootLandsInTheRecordsAndInTheConfiguratio
 }
 
 TEST_F(Menu, EscapeOnConfigurePlayerCancelsEveryChangeMadeThere) {
+    using namespace vk;
     ControlRecord before[4];
     std::copy(control_records, control_records + 4, before);
     type({escape, down, return_, return_,  // player 1's Configure Player screen
@@ -133,6 +134,7 @@ TEST_F(Menu, EscapeOnConfigurePlayerCancelsEveryChangeMadeThere) {
 }
 
 TEST_F(Menu, AChosenJoystickIsTakenFromThePlayerWhoHadIt) {
+    using namespace vk;
     h.platform.joysticks_caps[0] = JoyCaps{0, 65535, 0, 65535, 8, 2};
     input_detect_joysticks();
     ASSERT_EQ(control_records[0].joystick, 0);
@@ -156,6 +158,7 @@ TEST_F(Menu, AChosenJoystickIsTakenFromThePlayerWhoHadIt) {
 }
 
 TEST_F(Menu, RestartRebootsWithTheRecordsAndControlsKept) {
+    using namespace vk;
     set_u32(record_block + 200, 0x5EED5EED);
     control_records[2].keys[KEY_PASS] = 'P';
     type({escape, down, down, return_});
@@ -167,6 +170,7 @@ TEST_F(Menu, RestartRebootsWithTheRecordsAndControlsKept) {
 }
 
 TEST_F(Menu, ChangeScreenResolutionStepsToTheNextModeAndStays) {
+    using namespace vk;
     ASSERT_EQ(display_mode, 0);
     type({escape, down, down, down, return_, escape});
     save(5, "menu_after_mode_change.png");
