@@ -34,8 +34,6 @@ constexpr u32 CTRL_SHOOT = 0x10, CTRL_PASS = 0x20;
 
 s16 arg_s16(u32 at) { return mem_s16(at); }
 
-// The two opponents of player p, even-numbered first.
-
 // The hand offset of frame f toward its ball point, scaled by per 1024.
 s32 hand_offset(Addr frame, s32 per) {
     const PlayerFrameHeader& h = mem_cref<PlayerFrameHeader>(frame);

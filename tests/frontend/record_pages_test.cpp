@@ -15,7 +15,6 @@
 #include "runtime/screen_layout.h"
 #include "shell/input.h"
 #include "tests/frontend/printed_text.h"
-#include "tests/frontend/screen_stand_ins.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -34,7 +33,6 @@ struct RecordPages : ::testing::Test {
 
     void SetUp() override {
         h.stop_processes();
-        register_screen_stand_ins();
         pages_done = 0;
     }
     static PlayerRecord& player(u32 p) { return mem_ref<PlayerRecord>(in_game_record(p)); }

@@ -13,7 +13,6 @@
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "runtime/scheduler.h"
-#include "tests/frontend/screen_stand_ins.h"
 #include "shell/input.h"
 #include "tests/harness/harness.h"
 
@@ -31,7 +30,6 @@ struct RecordTables : ::testing::Test {
     Harness h;
 
     void SetUp() override {
-        register_screen_stand_ins();
         tables_done = 0;
         // A league of players beside the default records: a grand
         // champion, a long streak, a heavy scorer, a tight defender.
