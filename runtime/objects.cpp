@@ -242,13 +242,13 @@ ROUTINE(obj_set_image_scaled) {
     Addr obj = R[13];
     Addr header = R[0];
     u32 low_byte = R[1] & 0xFF;
-    call_routine(code_ref("scaled_image_anchor"));
+    call_routine("scaled_image_anchor"_routine);
     Anchor before{static_cast<s32>(R[0]), static_cast<s32>(R[1])};
     ObjectRecord& o = obj_record(obj);
     install_image(o, header);
     o.draw_control = (o.draw_control & 0xFFFFFF00u) | low_byte;
     R[13] = obj;
-    call_routine(code_ref("scaled_image_anchor"));
+    call_routine("scaled_image_anchor"_routine);
     Anchor after{static_cast<s32>(R[0]), static_cast<s32>(R[1])};
     keep_anchor(o, before, after);
     o.scaled_anchor_x = after.x;

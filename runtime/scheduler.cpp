@@ -308,12 +308,14 @@ void proc_exists() {
     cond_set_value(listed);
 }
 
-Addr proc_spawn(u32 id, StretchFn entry) {
+Addr proc_spawn(u32 id, CodeRef entry) {
     R[1] = id;
-    R[11] = ref_of(entry);
+    R[11] = entry;
     proc_create();
     return R[0];
 }
+
+Addr proc_spawn(u32 id, StretchFn entry) { return proc_spawn(id, ref_of(entry)); }
 
 ROUTINE(palette_skip_count) {
     if (R[0]) R[0] += 2;

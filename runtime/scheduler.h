@@ -72,7 +72,9 @@ void proc_kill_all();
 void proc_find_class();    // r0 ID, r1 mask; r0 := record or 0; r24
 void proc_exists();        // r0 record; r24 zero when not listed; r1
 
-// Creates a process with ID id at entry (r1, r11 set, the rest inherited).
+// Creates a process with ID id at entry (r1, r11 set, the rest inherited);
+// 0 when the pool is full.
+Addr proc_spawn(u32 id, CodeRef entry);
 Addr proc_spawn(u32 id, StretchFn entry);
 
 inline s32 proc_widen_id(u32 id) { return static_cast<s16>(id & 0xFFFF); }

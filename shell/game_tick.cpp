@@ -29,14 +29,9 @@ void count_down(s32& t) {
 }
 
 constexpr CodeRef start_button_entries[4] = {
-    code_ref("start_button_p1"), code_ref("start_button_p2"),
-    code_ref("start_button_p3"), code_ref("start_button_p4")};
+    "start_button_p1"_stretch, "start_button_p2"_stretch,
+    "start_button_p3"_stretch, "start_button_p4"_stretch};
 }  // namespace
-
-void call_hook(const char* name) {
-    CodeRef ref = code_hash(name);
-    if (code_known(ref, CodeKind::Routine)) call_routine(ref);
-}
 
 void game_start_buttons() {
     for (int p = 0; p < 4; ++p) {
@@ -53,8 +48,8 @@ void game_tick() {
     R[28] = 0;
     rand_next();
     game_start_buttons();
-    call_hook("controls_tick");
-    call_hook("status_panels_tick");
+    call_routine("controls_tick"_routine);
+    call_routine("status_panels_tick"_routine);
     count_down(spin_timer);
     count_down(protect_timer);
     count_down(pass_block_timer);

@@ -7,6 +7,3 @@ extern s32& play_tick_counter;  // every tick while play is not halted
 
 void game_tick();
 void game_start_buttons();
-// Calls the routine registered under name when the game has one: the hooks
-// that the on-court game and the front end register.
-void call_hook(const char* name);

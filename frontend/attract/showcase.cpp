@@ -101,7 +101,7 @@ STRETCH(attract_team_showcase) {
     R[0] = 1;
     frontend_backdrop();
     load_style(showcase_heading_style.addr());
-    text_state.line_start = code_ref("kern_next_char");
+    text_state.line_start = "kern_next_char"_routine;
     text_state.cursor_x = 132;
     R[5] = showcase_heading_text.addr();
     print_string();

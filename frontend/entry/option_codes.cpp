@@ -247,7 +247,7 @@ STRETCH(code_watcher_start) {
 }
 
 STRETCH(code_reader_tick) {
-    call_routine(code_ref("copy_player_controls"));
+    call_routine("copy_player_controls"_routine);
     for (u32 p = 0; p < 4; ++p) {
         const u32 now = control_words[p] & 0xFF;
         code_input_events[p] = now != code_last_controls[p] ? now : 0;

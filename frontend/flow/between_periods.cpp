@@ -122,7 +122,7 @@ STRETCH(buyin_wait) {
     // Nobody is left: the game ends here, and the match set aside under
     // the page will never be put back.
     overlay_discard();
-    return jump_ref(code_ref("game_over"));
+    return jump_ref("game_over"_stretch);
 }
 
 // --- Join prompts ------------------------------------------------------------------------

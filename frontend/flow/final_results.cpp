@@ -6,7 +6,6 @@
 
 #include "content/table_image.h"
 #include "frontend/attract/pages.h"
-#include "frontend/flow/named_calls.h"
 #include "frontend/records/record_store.h"
 #include "frontend/records/record_text.h"
 #include "frontend/select/select_objects.h"
@@ -107,11 +106,11 @@ STRETCH(final_results_shown) {
     R[0] = 3;
     show_team_logos();
     R[1] = 170;
-    call_named("stats_show_player_names");
+    call_routine("stats_show_player_names"_routine);
     update_team_logos();
     update_player_heads();
     R[25] = 1;
-    call_named("show_stat_headers");
+    call_routine("show_stat_headers"_routine);
     proc_spawn(0, box_score);
     display_enabled = 1;
     return proc_sleep(2, final_results_opened);
@@ -187,12 +186,12 @@ STRETCH(champion_screen) {
     return proc_sleep(8, champion_scrolling);
 }
 STRETCH(champion_scrolling) {
-    spawn_named(0, "delayed_random_sound_process");
+    proc_spawn(0, "delayed_random_sound_process"_stretch);
     display_hold_off();
     return proc_sleep(689, champion_cheer);
 }
 STRETCH(champion_cheer) {
-    spawn_named(0, "delayed_random_sound_process");
+    proc_spawn(0, "delayed_random_sound_process"_stretch);
     return proc_sleep(848, champion_end);
 }
 STRETCH(champion_end) {

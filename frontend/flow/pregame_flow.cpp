@@ -11,7 +11,6 @@
 #include "frontend/attract/overlays.h"
 #include "frontend/flow/flow_state.h"
 #include "frontend/flow/game_flow.h"
-#include "frontend/flow/named_calls.h"
 #include "frontend/records/record_banners.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
@@ -145,7 +144,7 @@ STRETCH(full_game_banner_fall) {
     play_sound_record(c.landing_sound);
     const u32 kept25 = R[25];
     R[25] = 22;
-    call_named("screen_bounce");  // the screen shake's bounce
+    call_routine("screen_bounce"_routine);  // the screen shake's bounce
     R[25] = kept25;
     R[15] = c.flash_list;
     return jump(full_game_banner_flash);
@@ -238,7 +237,7 @@ STRETCH(pregame_create_done) {
     return call(pregame_set_root_id, pregame_create_finish);
 }
 STRETCH(pregame_create_info) {
-    call_named("reset_game_state");  // the game over's reset
+    call_routine("reset_game_state"_routine);  // the game over's reset
     return call(create_info_page, pregame_create_done);
 }
 
@@ -302,9 +301,9 @@ STRETCH(pregame_after_name_entry) {
 STRETCH(pregame_dispatch) {
     switch (R[0]) {
     case 0:
-        return call_named("create_player_screen", pregame_create_info);
+        return call_ref("create_player_screen"_stretch, ref_of(pregame_create_info));
     case 1:
-        return call_named("name_entry_screen", pregame_after_name_entry);
+        return call_ref("name_entry_screen"_stretch, ref_of(pregame_after_name_entry));
     default:
         return call(team_select_screen, pregame_after_team_select);
     }

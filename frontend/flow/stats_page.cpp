@@ -13,7 +13,6 @@
 #include "frontend/attract/pages.h"
 #include "frontend/flow/flow_state.h"
 #include "frontend/flow/game_flow.h"
-#include "frontend/flow/named_calls.h"
 #include "frontend/records/record_store.h"
 #include "frontend/records/record_text.h"
 #include "frontend/select/select_objects.h"
@@ -328,7 +327,7 @@ STRETCH(stats_screen) {
     show_player_heads();
     update_player_heads();
     R[25] = 0;
-    call_named("show_stat_headers");
+    call_routine("show_stat_headers"_routine);
     R[1] = 105;
     stats_show_player_names();
     stats_show_controller_names();
@@ -364,7 +363,7 @@ STRETCH(stats_opened) {
 STRETCH(stats_named) {
     stats_pick_player_of_game();
     const u32 who = R[0];
-    call_named("speech_player_of_game");
+    call_routine("speech_player_of_game"_routine);
     start_process(PAGE_COMPANION_ID, player_of_game_flash_process, who);
     R[26] = PAGE_HOLD;
     return jump(stats_hold);
@@ -383,11 +382,11 @@ STRETCH(stats_after_bonus) {
     play_sound_call(PAGE_CLOSE_SOUND);
     if (period != 2) return jump(stats_after_substitution);
     for (Addr o = object_list; o; o = obj_record(o).link) obj_record(o).creation_flags = 0x8002;
-    return call_named("substitution_screen", stats_after_substitution);
+    return call_ref("substitution_screen"_stretch, ref_of(stats_after_substitution));
 }
 STRETCH(stats_after_substitution) {
     join_prompt_partner_off = 0;
-    return call_named("end_of_quarter_buyin", stats_after_buyin);
+    return call_ref("end_of_quarter_buyin"_stretch, ref_of(stats_after_buyin));
 }
 STRETCH(stats_after_buyin) {
     display_enabled = 0;
@@ -398,9 +397,9 @@ STRETCH(stats_restore) {
     overlay_restore();
     hud::kill_class(SCORE_PANEL_ID);
     hud::delete_class(HUD_CENTRE_ID);
-    call_named("create_hud_centre_piece");
+    call_routine("create_hud_centre_piece"_routine);
     proc_spawn(0, rebuild_queued_panels);
-    call_named("refresh_changed_panels");
+    call_routine("refresh_changed_panels"_routine);
     if (period >= 4) play_sound_call(GAME_END_SOUND);
     return proc_return();
 }
@@ -417,7 +416,7 @@ Flow winner_banner_done();
 STRETCH(winner_banner_process) {
     const s32 team = std::clamp(team_scores[1] < team_scores[0] ? team_choice[0] : team_choice[1], 0, TEAMS);
     load_font_style(0, 14, 200, 60, 392, WINNER_BANNER_ID);
-    text_state.line_start = code_ref("kern_next_char");
+    text_state.line_start = "kern_next_char"_routine;
     // The nickname from its entry's x; a byte 1 in a string is followed
     // by the step to the next letter.
     const Addr entry = table_record("WinnerBannerTable", static_cast<u32>(team));
@@ -430,7 +429,7 @@ STRETCH(winner_banner_process) {
     R[5] = addr_of(text_state.string_buffer[0]);
     print_string();
     proc_declare_data(R[28], sizeof(WinnerBannerState));
-    proc_data<WinnerBannerState>(R[28]).flasher = spawn_named(0, "flash_banners");
+    proc_data<WinnerBannerState>(R[28]).flasher = proc_spawn(0, "flash_banners"_stretch);
     return proc_sleep(180, winner_banner_done);
 }
 STRETCH(winner_banner_done) {

@@ -41,7 +41,7 @@ struct IconCheck {
 // Clears the match options in tournament mode; whether it is on.
 bool tournament_check() {
     if (!tournament_mode) return false;
-    call_routine(code_ref("powerups_clear_match"));
+    call_routine("powerups_clear_match"_routine);
     return true;
 }
 

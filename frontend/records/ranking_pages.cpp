@@ -76,7 +76,7 @@ void print_list(Values values) {
         append_name(record_work + offsetof(PlayerRecord, name));
         print_composed(Justify::centre);
         values(s, r);
-        spawn_process(0, code_ref("record_row_rise_process"), R[13], R[15], text_state.glyph_id,
+        spawn_process(0, "record_row_rise_process"_stretch, R[13], R[15], text_state.glyph_id,
                       static_cast<u32>(FIRST_ROW_Y + ROW_STEP * static_cast<s32>(row - 1)));
     }
 }

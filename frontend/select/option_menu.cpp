@@ -48,7 +48,7 @@ u32 ask_keeping_r0(void (*query)()) {
     return v;
 }
 bool quarters_over_one() {
-    call_routine(code_ref("quarters_paid_over_one"));
+    call_routine("quarters_paid_over_one"_routine);
     return static_cast<s32>(R[0]) == -1;
 }
 

@@ -4,7 +4,6 @@
 // lineup, records and hidden characters; and the small strip at the
 // bottom of the pre-game screens.
 #include "content/table_image.h"
-#include "frontend/flow/named_calls.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
 #include "frontend/select/select_state.h"
@@ -113,7 +112,7 @@ ROUTINE(show_player_slots) {
         R[0] = static_cast<u32>(fx_make(BARS_X[p]));
         R[1] = static_cast<u32>(fx_make(195));
         R[25] = addr_of(slot_column_lists[p][1]);
-        call_routine(code_ref("make_attribute_bars"));
+        call_routine("make_attribute_bars"_routine);
         slot_column_lists[p][7] = slot_column_lists[p][8] = 0;
     }
 }
@@ -174,7 +173,7 @@ ROUTINE(update_player_names) {
                     badge_started[p] = p;
                     const u32 kept = R[25];
                     R[25] = static_cast<u32>(p);
-                    spawn_named(0, "select_player_badge_process");  // the substitution screen's badge
+                    proc_spawn(0, "select_player_badge_process"_stretch);  // the substitution screen's badge
                     R[25] = kept;
                 }
             } else if (created(p)) {

@@ -60,7 +60,7 @@ ROUTINE(choose_cpu_opponent) {
     records_count_teams();
     if (R[0] < 29) {
         R[1] = mask;
-        call_routine(code_ref("first_unbeaten_team"));
+        call_routine("first_unbeaten_team"_routine);
         const s32 team = static_cast<s32>(R[2]);
         team_choice[cpu] = team;
         lineup_ref(cpu, team) = static_cast<s32>(random_upto(19));

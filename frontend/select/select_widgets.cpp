@@ -222,7 +222,7 @@ void select_show_team_info(s32 team, int side) {
     R[0] = static_cast<u32>(team);
     team_record_load_ranks();
     const TeamWork w = mem_cref<TeamWork>(team_work);
-    call_routine(code_ref("rank_sort_team_plays"));
+    call_routine("rank_sort_team_plays"_routine);
     const u32 plays = mem_u32(team_play_count_addr(static_cast<u32>(team)));
     if (plays > w.wins) info_number(side, 0, static_cast<s32>(100ull * w.wins / plays), 100, "%");
     else info_line(side, 0, "100%");

@@ -6,7 +6,6 @@
 #include "frontend/attract/countdowns.h"
 #include "frontend/flow/flow_state.h"
 #include "frontend/flow/game_flow.h"
-#include "frontend/flow/named_calls.h"
 #include "frontend/records/record_text.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
@@ -144,8 +143,8 @@ STRETCH(substitution_shown) {
     select_time_up = 0;
     players_choosing = 0;
     for (s32& b : badge_started) b = -1;
-    spawn_named(0, "team_selector_1_wait");
-    spawn_named(0, "team_selector_2_wait");
+    proc_spawn(0, "team_selector_1_wait"_stretch);
+    proc_spawn(0, "team_selector_2_wait"_stretch);
     return proc_sleep(6, substitution_opened);
 }
 Flow substitution_wait();
@@ -160,8 +159,8 @@ STRETCH(substitution_screen_finish) {
     substitution_mode = 0;
     R[0] = SUBSTITUTION_BLINK_ID;
     proc_kill_class();
-    call_named("speech_set_player_names");
-    call_named("set_court_player_ids");
+    call_routine("speech_set_player_names"_routine);
+    call_routine("set_court_player_ids"_routine);
     return proc_return();
 }
 

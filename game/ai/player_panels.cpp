@@ -226,7 +226,7 @@ STRETCH(player_panel_first_page) {
         R[0] = PANEL_NAME_GLYPH_ID + static_cast<u32>(p);
         R[1] = static_cast<u32>(p);
         R[2] = d.plate;
-        call_routine(code_ref("panel_print_name_centred"));
+        call_routine("panel_print_name_centred"_routine);
     }
     return page_shown(600, player_panel_wait_1);
 }

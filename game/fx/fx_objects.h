@@ -35,8 +35,8 @@ Addr create_object(const ObjectSpec& spec);
 Addr spawn_process(u32 id, StretchFn entry, u32 r13, u32 r15 = 0, u32 r25 = 0, u32 r26 = 0);
 
 // The same for a stretch named by its code name.
-inline Addr spawn_by_name(u32 id, const char* entry, u32 r13 = 0, u32 r15 = 0, u32 r25 = 0, u32 r26 = 0) {
-    return spawn_process(id, stretch_of(code_ref(entry)), r13, r15, r25, r26);
+inline Addr spawn_by_name(u32 id, CodeRef entry, u32 r13 = 0, u32 r15 = 0, u32 r25 = 0, u32 r26 = 0) {
+    return spawn_process(id, stretch_of(entry), r13, r15, r25, r26);
 }
 
 // Whether obj is in the object list with that ID (a deleted or reused

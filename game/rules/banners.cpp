@@ -41,7 +41,7 @@ constexpr u32 TEXT_CURSOR_X = 172, TEXT_CURSOR_Y = 176, TEXT_GLYPH_ID = 192, TEX
 // Loads a style entry (TextStyle and line-start routine) for banner glyphs.
 void load_style(const TableName& entry, bool with_line_start) {
     R[2] = entry.addr();
-    call_routine(code_ref("set_text_style"));
+    call_routine("set_text_style"_routine);
     set_u32(text_state + TEXT_GLYPH_ID, BANNER_GLYPH_ID);
     if (with_line_start) set_u32(text_state + TEXT_LINE_START, mem_u32(entry.addr() + 16));
 }
@@ -49,7 +49,7 @@ void print_at(Addr string, s32 x, s32 y) {
     set_s32(text_state + TEXT_CURSOR_X, x);
     set_s32(text_state + TEXT_CURSOR_Y, y);
     R[5] = string;
-    call_routine(code_ref("print_string"));
+    call_routine("print_string"_routine);
 }
 
 Addr colours_of(u32 palette) { return palette_colours(table_record(palette_list.name(), palette)); }
@@ -147,7 +147,7 @@ STRETCH(banner_team_fire) {
     load_style(team_fire_style, false);
     set_s32(text_state + TEXT_CURSOR_Y, 68);
     R[5] = team_fire_string.addr();
-    call_routine(code_ref("print_centred"));
+    call_routine("print_centred"_routine);
     banner().flasher = spawn_process(0, flash_banners_fire, R[13], R[15], R[25], R[26]);
     spawn_process(0, fire_banner_sound_process, R[13], R[15], R[25], R[26]);
     return proc_sleep(BANNER_TICKS, banner_end);

@@ -35,10 +35,10 @@ constexpr u32 SOUND_AFTER_RESULTS = 10;
 void print_line(Addr style) {
     TextState& ts = mem_ref<TextState>(mem_find_named("text_state"));
     R[2] = style;
-    call_routine(code_ref("set_text_style"));
+    call_routine("set_text_style"_routine);
     ts.glyph_id = GAME_OVER_GLYPH_ID;
     R[5] = style + sizeof(TextStyleEntry);
-    call_routine(code_ref("print_centred"));
+    call_routine("print_centred"_routine);
 }
 
 // Moves every GAME OVER glyph in front of everything (re-sorted by depth).
@@ -75,7 +75,7 @@ STRETCH(game_over) {
         l.head = static_cast<u8>(r.head_number);
     }
     for (int p = 0; p < 4; ++p) player_record(p).created = 0;
-    hud::call("powerups_clear_all");
+    call_routine("powerups_clear_all"_routine);
     display_enabled = 0;
     proc_kill_all();
     match_display = 0;
@@ -94,7 +94,7 @@ STRETCH(game_over_shown) {
 }
 STRETCH(game_over_results) {
     display_enabled = 0;
-    return call_ref(code_ref("final_results"), ref_of(game_over_after_results));
+    return call_ref("final_results"_stretch, ref_of(game_over_after_results));
 }
 STRETCH(game_over_after_results) {
     play_sound_call(SOUND_AFTER_RESULTS);
@@ -104,7 +104,7 @@ STRETCH(game_over_after_results) {
 STRETCH(game_over_reenter) {
     start_blocked = 0;
     display_enabled = 1;
-    return jump_ref(code_ref("attract_reenter"));
+    return jump_ref("attract_reenter"_stretch);
 }
 
 ROUTINE(reset_game_state) {

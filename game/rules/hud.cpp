@@ -78,16 +78,14 @@ bool process_of_class(u32 id) {
     return R[0] != 0;
 }
 
-Addr spawn(u32 id, const char* entry) {
+Addr spawn(u32 id, CodeRef entry) {
     const u32 r4 = R[4];
     R[1] = id;
-    R[11] = code_ref(entry);
+    R[11] = entry;
     proc_create();
     R[4] = r4;
     return R[0];
 }
-
-void call(const char* routine) { call_routine(code_ref(routine)); }
 
 bool listed(Addr rec) {
     if (!rec) return false;
@@ -106,11 +104,11 @@ bool process_still(Addr rec, u32 id, std::initializer_list<CodeRef> resumes) {
     return false;
 }
 
-void for_each_panel(const char* routine, int reg) {
+void for_each_panel(CodeRef routine, int reg) {
     const u32 kept = R[reg];
     for (u32 p = 0; p < 4; ++p) {
         R[reg] = status_panels + STATUS_BAR_RECORD_SIZE * p;
-        call(routine);
+        call_routine(routine);
     }
     R[reg] = kept;
 }

@@ -27,10 +27,9 @@ void delete_class(u32 id);
 void kill_class(u32 id);
 bool process_of_class(u32 id);
 
-// A process or routine of another part, by its name (r13, r15, r25, r26
-// inherited as they stand).
-Addr spawn(u32 id, const char* entry);
-void call(const char* routine);
+// A process of another part ("name"_stretch), r13, r15, r25, r26 inherited
+// as they stand and r4 kept.
+Addr spawn(u32 id, CodeRef entry);
 
 // True when rec is a process in the process list.
 bool listed(Addr rec);
@@ -41,6 +40,6 @@ bool process_still(Addr rec, u32 id, std::initializer_list<CodeRef> resumes = {}
 
 // The four status panels' StatusBarRecords, in player order, through a
 // routine that takes one in r25 or r26.
-void for_each_panel(const char* routine, int reg);
+void for_each_panel(CodeRef routine, int reg);
 
 }  // namespace hud

@@ -214,8 +214,8 @@ void refill_step(int p) {
     }
     const u32 r0 = R[0];
     R[0] = status_bar_addr(p);
-    call_routine(code_ref("step_status_level"));
-    if (++marker_data().refills % 8 == 0) call_routine(code_ref("step_status_level"));
+    call_routine("step_status_level"_routine);
+    if (++marker_data().refills % 8 == 0) call_routine("step_status_level"_routine);
     R[0] = r0;
 }
 
@@ -277,7 +277,7 @@ STRETCH(marker_edge_check) {
             marker_data().idle = 0;
             const u32 r25 = R[25];
             R[25] = R[26];
-            call_routine(code_ref("show_overhead_marker"));
+            call_routine("show_overhead_marker"_routine);
             R[25] = r25;
         }
         return jump(marker_on_screen_b);
@@ -309,7 +309,7 @@ STRETCH(marker_edge_check) {
             const RegisterFile saved = R;
             R[0] = IDLE_HINT_MESSAGE;
             R[1] = static_cast<u32>(p);
-            call_routine(code_ref("show_player_message"));
+            call_routine("show_player_message"_routine);
             R = saved;
         }
     }

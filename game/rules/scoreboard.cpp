@@ -43,9 +43,9 @@ s32 panel_x_of(s32 p) { return fx_int(mem_s32(panel_x.addr() + 4 * static_cast<u
 
 // Where a timed scoreboard's process rests while it runs.
 constexpr CodeRef kScoreboardStretches[] = {
-    code_ref("show_scoreboard_after_basket_wait"), code_ref("show_scoreboard_hold"),
-    code_ref("show_scoreboard_halted"), code_ref("show_scoreboard_timed"),
-    code_ref("show_scoreboard_after_basket"), code_ref("show_scoreboard_for")};
+    "show_scoreboard_after_basket_wait"_stretch, "show_scoreboard_hold"_stretch,
+    "show_scoreboard_halted"_stretch, "show_scoreboard_timed"_stretch,
+    "show_scoreboard_after_basket"_stretch, "show_scoreboard_for"_stretch};
 
 }  // namespace
 
@@ -69,7 +69,7 @@ ROUTINE(add_team_score) {
     R[25] = static_cast<u32>(points);
     R[15] = static_cast<u32>(last_possessor);
     proc_spawn(POPUP_PROCESS_ID, score_popup_process);
-    hud::spawn(0, "crowd_cheer_process");
+    hud::spawn(0, "crowd_cheer_process"_stretch);
     if (assist_player != 0) count_stat(12, static_cast<u32>(assist_player - 1));
     R[1] = r1, R[11] = r11, R[15] = r15, R[25] = r25;
 }

@@ -147,7 +147,7 @@ ROUTINE(status_panels_tick) {
 ROUTINE(refresh_status_bars) {
     if (game_phase != 3) return;
     delete_objects_of(HUD_CENTRE_ID);
-    call_routine(code_ref("create_hud_centre_piece"));
+    call_routine("create_hud_centre_piece"_routine);
     for (int p = 0; p < 4; ++p) {
         StatusBarRecord& r = status_bar(p);
         if (r.label_object && obj_record(r.label_object).image == panel_image(LABEL_37)) {
@@ -184,7 +184,7 @@ ROUTINE(refresh_changed_panels) {
             const RegisterFile saved = R;
             R[26] = table_record("PanelLayoutList", 2 + 2 * static_cast<u32>(p));
             R[15] = status_bar_addr(p) + offsetof(StatusBarRecord, label_object);
-            call_routine(code_ref("create_layout_objects"));
+            call_routine("create_layout_objects"_routine);
             R = saved;
         }
     }

@@ -100,7 +100,7 @@ STRETCH(team_fire_tick) {
 
 STRETCH(team_fire_end) {
     fire_mask = 0;
-    if (fire_music()) call_routine(code_ref("announce_period"));
+    if (fire_music()) call_routine("announce_period"_routine);
     delete_object(R[15]);
     delete_object(R[13]);
     return proc_kill_self();
