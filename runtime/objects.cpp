@@ -328,6 +328,23 @@ ROUTINE(obj_insert) {
     R[29] = head;
 }
 
+Addr create_object(const ObjectSpec& s) {
+    if (!object_free_list) return 0;
+    const KeptRegisters kept;
+    R[0] = static_cast<u32>(s.x);
+    R[1] = static_cast<u32>(s.y);
+    R[2] = s.image;
+    R[3] = static_cast<u32>(s.depth);
+    R[4] = s.palette;
+    R[5] = s.flags;
+    R[7] = s.id;
+    R[9] = static_cast<u32>(s.vx);
+    R[11] = static_cast<u32>(s.vy);
+    if (s.palette) obj_create_pal();
+    else obj_create();
+    return R[0];
+}
+
 ROUTINE(display_hold_on) { display_hold = 1; }
 ROUTINE(display_hold_off) { display_hold = 0; }
 

@@ -17,6 +17,17 @@ static_assert(sizeof(RegisterFile) == 128);
 // The one register file, in the persistent region of game memory.
 extern RegisterFile& R;
 
+// Keeps the whole register file for a scope: C++ that calls the register
+// routines on its caller's behalf leaves the caller's registers as it found
+// them. A register read in the return statement is read before the restore.
+struct KeptRegisters {
+    RegisterFile saved = R;
+    KeptRegisters() = default;
+    KeptRegisters(const KeptRegisters&) = delete;
+    KeptRegisters& operator=(const KeptRegisters&) = delete;
+    ~KeptRegisters() { R = saved; }
+};
+
 // The condition image in r24: the flags of a routine's last comparison, in
 // bits 8-15 (bit 8 below/carry, bit 14 equal/zero, bit 15 negative/sign,
 // bit 9 always 1). The other bits carry no meaning.

@@ -13,8 +13,6 @@ s32& tick_counter = game_var<s32>("tick_counter");
 // A word of the announcer's state block (its quiet time between name calls).
 s32& play_tick_counter = mem_ref<s32>(game_block("announcer_state", 122) + 4);
 
-namespace {
-// The on-court countdowns the tick runs down while they are non-zero.
 s32& spin_timer = game_var<s32>("spin_timer");
 s32& protect_timer = game_var<s32>("protect_timer");
 s32& pass_block_timer = game_var<s32>("pass_block_timer");
@@ -24,6 +22,7 @@ s32& rebound_window = game_var<s32>("rebound_window");
 s32& contact_block_timer = game_var<s32>("contact_block_timer");
 s32& rim_rebound_timer = game_var<s32>("rim_rebound_timer");
 
+namespace {
 void count_down(s32& t) {
     if (t != 0) --t;
 }

@@ -74,7 +74,7 @@ STRETCH(attract_demo_game) {
     if (rooftop) demo_count = 0;
     rooftop_court = alt_ball = rooftop ? 1 : 0;
     play_sound_entry(0);
-    start_process(0, demo_music_process);
-    start_process(0, stretch_of("match_start"_stretch));  // the game flow's match creation
+    spawn_process(0, demo_music_process);
+    spawn_process(0, stretch_of("match_start"_stretch));  // the game flow's match creation
     return proc_sleep(5, attract_demo_watch);
 }

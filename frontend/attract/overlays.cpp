@@ -259,7 +259,7 @@ STRETCH(period_tips_restore) {
     overlay_restore();
     delete_objects(HUD_CENTRE_ID);
     call_routine("create_hud_centre_piece"_routine);
-    start_process(0, stretch_of("rebuild_queued_panels"_stretch));
+    spawn_process(0, stretch_of("rebuild_queued_panels"_stretch));
     call_routine("refresh_changed_panels"_routine);
     give_back_caller_registers();
     return proc_return();

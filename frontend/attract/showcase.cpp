@@ -32,7 +32,7 @@ void delete_team() {
 }
 
 Addr showcase_picture(Addr image, s32 x, s32 y, s32 depth, u32 id) {
-    return new_object(image, x, y, depth, SCREEN_FIXED_FLAGS, id);
+    return make_object(image, x, y, depth, SCREEN_FIXED_FLAGS, id);
 }
 
 void show_team(s32 t) {

@@ -164,7 +164,7 @@ ROUTINE(entry_build_grid) {
     e.cells = cells + 4;
     const u32 kept13 = R[13];
     for (s32 i = 0; i < e.cell_count; ++i)
-        make_object(picture_of(grid_images, cell_code(e, i)), e.grid_x + cell_x(e, i), e.grid_y + cell_y(e, i), 8, 0x8002,
+        make_object(picture_of(grid_images, cell_code(e, i)), e.grid_x + cell_x(e, i), e.grid_y + cell_y(e, i), 8, CreationFlags::PALETTE,
                     e.entry_id, palette);
     R[13] = kept13;
 }
@@ -224,7 +224,7 @@ ROUTINE(entry_create_pin_row) {
     const Addr at = R[1];
     const u32 id = R[7];
     const u32 kept13 = R[13];
-    for (u32 k = 0; k < 4; ++k) set_u32(at + 4 * k, make_object(glob_image(PIN_DASH), 21 * static_cast<s32>(k), y, 100, 0xA002, id));
+    for (u32 k = 0; k < 4; ++k) set_u32(at + 4 * k, make_object(glob_image(PIN_DASH), 21 * static_cast<s32>(k), y, 100, CreationFlags::SCREEN, id));
     R[13] = kept13;
 }
 
@@ -233,7 +233,7 @@ namespace {
 // (0 "NAME", 1 "PIN NUMBER", 2 "STATS").
 void show_label(u32 p, u32 id, u32 k) {
     const u32 kept13 = R[13];
-    make_object(glob_image(LABEL_IMAGE), LABEL_X[p & 3], 9, 4, 0x8002, id);
+    make_object(glob_image(LABEL_IMAGE), LABEL_X[p & 3], 9, 4, CreationFlags::PALETTE, id);
     load_style(label_styles.addr() + 20 * (p & 3));
     text_state.glyph_id = id;
     text_state.line_step = 10;

@@ -22,17 +22,6 @@
 
 namespace {
 
-#pragma pack(push, 1)
-struct LastGamePlayer {
-    u8 created;
-    u8 name[6];
-    u8 head;
-};
-#pragma pack(pop)
-LastGamePlayer (&last_game_players)[4] = game_var<LastGamePlayer[4]>("last_game_players");
-s32 (&last_game_teams)[2] = game_var<s32[2]>("last_game_teams");
-s32 (&last_game_scores)[2] = game_var<s32[2]>("last_game_scores");
-s32 (&last_line_score)[14] = game_var<s32[14]>("last_line_score");
 
 const TableName results_layout("FinalResultsLayout");
 const TableName champion_layout("ChampionLayout");
@@ -60,7 +49,7 @@ STRETCH(box_score) {
     const Addr pal = palette_entry(436);
     for (int side = 0; side < 2; ++side) {
         const s32 team = std::clamp(team_choice[side], 0, 29);
-        make_object(table_record("TeamNameImageTable", static_cast<u32>(team)), 21, 206 + 21 * side, 300, 0xA002, 0, pal);
+        make_object(table_record("TeamNameImageTable", static_cast<u32>(team)), 21, 206 + 21 * side, 300, CreationFlags::SCREEN, 0, pal);
     }
     load_style(table_addr("BoxScoreTotalsStyle"));
     for (int side = 0; side < 2; ++side) {

@@ -39,7 +39,7 @@ struct TeamCourtPalettes {
 static_assert(sizeof(LayoutEntry) == 10 && sizeof(TeamCourtPalettes) == 8);
 
 constexpr s16 LAYOUT_END = 4000;
-constexpr u32 LAYOUT_FLAGS = 0xA802, LAYOUT_ID = 0x2000;
+constexpr u32 LAYOUT_FLAGS = CreationFlags::SCREEN_LAYOUT, LAYOUT_ID = 0x2000;
 constexpr u32 CENTRE_LIST = 0;
 constexpr u32 PANEL_NAME_ID = 0x70A;
 constexpr u32 START_OF_PLAY_SOUND = 577;

@@ -92,7 +92,7 @@ STRETCH(join_four_prompts_tick) {
     return proc_sleep(1, join_four_prompts_tick);
 }
 STRETCH(join_four_prompts_process) {
-    for (int p = 0; p < 4; ++p) join_prompt_objects[p] = make_object(glob_image(JOIN_PROMPT), JOIN_PROMPT_X[p], 208, 127, 0xA002, 0);
+    for (int p = 0; p < 4; ++p) join_prompt_objects[p] = make_object(glob_image(JOIN_PROMPT), JOIN_PROMPT_X[p], 208, 127, CreationFlags::SCREEN, 0);
     return jump(join_four_prompts_tick);
 }
 
@@ -122,7 +122,7 @@ STRETCH(join_quarter_status_process) {
     R[0] = 0;
     show_countdown();
     for (int p = 0; p < 4; ++p)
-        quarter_status_objects[p] = make_object(glob_image(QUARTER_FIRST[p]), QUARTER_X[p], 237, 127, 0x8002, 0);
+        quarter_status_objects[p] = make_object(glob_image(QUARTER_FIRST[p]), QUARTER_X[p], 237, 127, CreationFlags::PALETTE, 0);
     return jump(join_quarter_status_tick);
 }
 
@@ -152,7 +152,7 @@ STRETCH(full_game_banner_fall) {
 // r15 = banner image, r25 = column x, r26 = player.
 STRETCH(full_game_banner_process) {
     if (play_halted) return proc_sleep(1, full_game_banner_process);
-    R[13] = make_object(R[15], static_cast<s32>(R[25]), BANNER_START_Y, 20500, 0xA002, 0);
+    R[13] = make_object(R[15], static_cast<s32>(R[25]), BANNER_START_Y, 20500, CreationFlags::SCREEN, 0);
     if (!R[13]) return proc_kill_self();
     obj_record(R[13]).y_velocity = fx_make(BANNER_FALL);
     play_sound_record(banner_column_of(R[26] & 3).drop_sound);

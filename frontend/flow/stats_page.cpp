@@ -172,7 +172,7 @@ ROUTINE(stats_show_player_names) {
         else if (team >= 0 && team < TEAMS)
             plate = mem_u32(lineup_plates.addr() + 160 * static_cast<u32>(team) + 8 * static_cast<u32>(lineup_of(side, team) % 20) +
                             4 * static_cast<u32>(p & 1));
-        if (plate) make_object(plate, NAME_IMAGE_X[p], y, 120, 0x8002, 0);
+        if (plate) make_object(plate, NAME_IMAGE_X[p], y, 120, CreationFlags::PALETTE, 0);
     }
 }
 
@@ -183,7 +183,7 @@ ROUTINE(stats_show_nickname_image) {
     if (!word) return;
     const s32 width = mem_u16(word + offsetof(ImageHeaderNoPalette, width));
     const s32 anchor = mem_s16(word + offsetof(ImageHeaderNoPalette, anchor_x));
-    make_object(word, text_state.x_origin - width / 2 + anchor, static_cast<s32>(R[0]), 6000, 0xA002, 0);
+    make_object(word, text_state.x_origin - width / 2 + anchor, static_cast<s32>(R[0]), 6000, CreationFlags::SCREEN, 0);
 }
 
 // Who played each column: "CPU", a created player's nickname picture, or
@@ -238,7 +238,7 @@ STRETCH(stats_flames_next) {
             obj_delete();
         }
     const int p = static_cast<int>(R[26] & 3);
-    f.left = make_object(glob_image(216 + f.step), FLAME_X[p][0], 240, 2000, 0xA002, 0);
+    f.left = make_object(glob_image(216 + f.step), FLAME_X[p][0], 240, 2000, CreationFlags::SCREEN, 0);
     f.right = make_object(glob_image(216 + (f.step + 3) % 10), FLAME_X[p][1], 240, 2000, 0xA012, 0);
     f.step = (f.step + 1) % 10;
     return proc_sleep(5, stats_flames_next);
@@ -320,8 +320,8 @@ STRETCH(stats_screen) {
     const s32 hidden[2] = {hidden_char_index[0], hidden_char_index[1]};
     R[0] = 2;
     frontend_backdrop();
-    for (s32 x : {85, 279}) make_object(glob_image(226), x, 119, 16000, 0xA002, 0);
-    make_object(glob_image(422), 12, 9, 1400, 0xA002, 0);
+    for (s32 x : {85, 279}) make_object(glob_image(226), x, 119, 16000, CreationFlags::SCREEN, 0);
+    make_object(glob_image(422), 12, 9, 1400, CreationFlags::SCREEN, 0);
     make_object(glob_image(422), 388, 9, 1400, 0xA012, 0);
     R[0] = 4;
     show_player_heads();
@@ -336,8 +336,8 @@ STRETCH(stats_screen) {
     hidden_char_index[0] = hidden[0];
     ps_push(kind);
     stats_print_team_scores();
-    start_process(PAGE_COMPANION_ID, palette_cycle_process, 0x020E102C, leader_palette_a, palette_entry(1462), 3);
-    start_process(PAGE_COMPANION_ID, palette_cycle_process, 0x020E1027, leader_palette_b, palette_entry(1463), 3);
+    spawn_process(PAGE_COMPANION_ID, palette_cycle_process, 0x020E102C, leader_palette_a, palette_entry(1462), 3);
+    spawn_process(PAGE_COMPANION_ID, palette_cycle_process, 0x020E1027, leader_palette_b, palette_entry(1463), 3);
     for (int p = 0; p < 4; ++p) {
         R[2] = addr_of(game_stats[16 * p]);
         R[3] = addr_of(game_stats[16 * ((p + 1) & 3)]);
@@ -357,14 +357,14 @@ STRETCH(stats_screen) {
 STRETCH(stats_opened) {
     display_hold_off();
     for (u32 p = 0; p < 4; ++p)
-        if (fire_mask & (1u << p)) start_process(FLAMES_ID, stats_fire_flames_process, 0, 0, 0, p);
+        if (fire_mask & (1u << p)) spawn_process(FLAMES_ID, stats_fire_flames_process, 0, 0, 0, p);
     return proc_sleep(20, stats_named);
 }
 STRETCH(stats_named) {
     stats_pick_player_of_game();
     const u32 who = R[0];
     call_routine("speech_player_of_game"_routine);
-    start_process(PAGE_COMPANION_ID, player_of_game_flash_process, who);
+    spawn_process(PAGE_COMPANION_ID, player_of_game_flash_process, who);
     R[26] = PAGE_HOLD;
     return jump(stats_hold);
 }
@@ -381,7 +381,7 @@ STRETCH(stats_closing) {
 STRETCH(stats_after_bonus) {
     play_sound_call(PAGE_CLOSE_SOUND);
     if (period != 2) return jump(stats_after_substitution);
-    for (Addr o = object_list; o; o = obj_record(o).link) obj_record(o).creation_flags = 0x8002;
+    for (Addr o = object_list; o; o = obj_record(o).link) obj_record(o).creation_flags = CreationFlags::PALETTE;
     return call_ref("substitution_screen"_stretch, ref_of(stats_after_substitution));
 }
 STRETCH(stats_after_substitution) {

@@ -115,7 +115,7 @@ STRETCH(select_banner_create) {
     R[2] = image;
     R[3] = BANNER_DEPTH + static_cast<u32>(banner_state().dropped);
     R[4] = c.palette;
-    R[5] = 0xA002;
+    R[5] = CreationFlags::SCREEN;
     R[7] = 0;
     R[9] = 0;
     R[11] = static_cast<u32>(fx_make(FALL_SPEED));

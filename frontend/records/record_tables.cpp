@@ -10,6 +10,7 @@
 #include "runtime/coderef.h"
 #include "runtime/game_globals.h"
 #include "runtime/memory.h"
+#include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "runtime/screen_layout.h"
 #include "shell/input.h"
@@ -57,8 +58,8 @@ s32& rows_flying = game_var<s32>("record_rows_flying");
 
 // The frame at the left of the tables.
 void record_tables_frame() {
-    create_picture(glob_image(466), 7, 0, 10, 0);
-    create_picture(glob_image(467), 7, 181, 12, 0);
+    make_object(glob_image(466), 7, 0, 10, CreationFlags::SCREEN, 0);
+    make_object(glob_image(467), 7, 181, 12, CreationFlags::SCREEN, 0);
 }
 
 void record_tables_titles() {

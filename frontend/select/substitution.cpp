@@ -123,7 +123,7 @@ STRETCH(substitution_shown) {
         proc_spawn(0, substitution_cpu_label_process);
     }
     proc_spawn(0, substitution_countdown_process);
-    make_object(glob_image(360), 175, 238, 2700, 0x8002, 0);
+    make_object(glob_image(360), 175, 238, 2700, CreationFlags::PALETTE, 0);
     R[0] = 2;
     frontend_backdrop();
     substitution_print_title();
@@ -152,7 +152,7 @@ Flow substitution_open_done();
 STRETCH(substitution_opened) { return run_wipe("StandardOpenWipeList", 3, substitution_open_done); }
 STRETCH(substitution_open_done) { return proc_sleep(1, substitution_wait); }
 STRETCH(substitution_wait) {
-    for (Addr o = object_list; o; o = obj_record(o).link) obj_record(o).creation_flags = 0x8002;
+    for (Addr o = object_list; o; o = obj_record(o).link) obj_record(o).creation_flags = CreationFlags::PALETTE;
     return call(team_select_wait, substitution_screen_finish);
 }
 STRETCH(substitution_screen_finish) {
@@ -178,7 +178,7 @@ Flow badge_step();
 STRETCH(select_player_badge_process) {
     proc_declare_data(R[28], sizeof(Badge));
     const u32 p = R[25] & 3;
-    proc_data<Badge>(R[28]) = {make_object(glob_image(BADGE_IMAGE), BADGE_X[p], 183, 1300, 0xA002, 0), 0};
+    proc_data<Badge>(R[28]) = {make_object(glob_image(BADGE_IMAGE), BADGE_X[p], 183, 1300, CreationFlags::SCREEN, 0), 0};
     play_sound_call(BADGE_SOUND);
     return jump(badge_step);
 }

@@ -68,7 +68,7 @@ ROUTINE(select_kill_menu_marker) {
 ROUTINE(select_delete_menu_objects) {
     for (u32 id : {MENU_UPPER_ID, MENU_LOWER_ID, MENU_ID, BACKDROP_ID}) delete_id(id);
 }
-ROUTINE(select_show_title_strip) { make_object(glob_image(TITLE_STRIP), 99, 9, 50, 0xA002, SELECT_PANEL_ID, palette_entry(515)); }
+ROUTINE(select_show_title_strip) { make_object(glob_image(TITLE_STRIP), 99, 9, 50, CreationFlags::SCREEN, SELECT_PANEL_ID, palette_entry(515)); }
 
 ROUTINE(select_random_team_init) {
     for (int s = 0; s < 2; ++s) {

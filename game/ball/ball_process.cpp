@@ -95,7 +95,7 @@ bool ball_of_fire() {
 void fire_rules(BallProcess& bp) {
     const u32 candidate = fire_candidate();
     if (ball_of_fire() && --fire_trail_countdown < 0) {
-        if (!live_scoreboard()) spawn_by_name(0, "ball_fire_trail_process"_stretch, R[13], R[15], R[25], R[26]);
+        if (!live_scoreboard()) spawn_process(0, "ball_fire_trail_process"_stretch, R[13], R[15], R[25], R[26]);
         fire_trail_countdown = 2;  // a flame every third tick
     }
     const u32 mask_before = fire_mask;
@@ -304,7 +304,7 @@ STRETCH(ball_process) {
     std::memset(&bp, 0, sizeof bp);
     if (alt_ball) {
         const u32 r0 = R[0], r1 = R[1], r2 = R[2];
-        spawn_by_name(0, "alt_ball_sound_process"_stretch);
+        spawn_process(0, "alt_ball_sound_process"_stretch);
         R[0] = r0, R[1] = r1, R[2] = r2;
     }
     const Addr first = table_record(ball_images.name(), alt_ball ? ALTERNATE_FIRST_FRAME : 0);

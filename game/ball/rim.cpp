@@ -104,7 +104,7 @@ void keep_streaks(s32 p, PlayerProcess& q, s32 s) {
                 next = PERSONAL;
             } else {
                 team_fire_count = n;
-                spawn_by_name(0x95, "team_fire_process"_stretch, R[13], static_cast<u32>(team_streak_hoop));
+                spawn_process(0x95, "team_fire_process"_stretch, R[13], static_cast<u32>(team_streak_hoop));
                 fire_mask = 0;
                 streak_count = 1;
             }
@@ -141,7 +141,7 @@ void basket_effects(const ObjectRecord& ball, s32 s, u32 flags) {
     else swish = mem_u32(table_record(swish_sounds.name(), random_upto(3)));
     u32 net = NET_ANIMATION_DUNK;
     if (!(flags & SeqFlag::ATTEMPT)) {
-        spawn_by_name(0, "delayed_random_sound_process"_stretch, R[13], R[15], R[25], R[26]);
+        spawn_process(0, "delayed_random_sound_process"_stretch, R[13], R[15], R[25], R[26]);
         swish = mem_u32(table_record(shot_swish_sounds.name(), random_upto(3) + (rooftop_court ? 4 : 0)));
         const bool far = shot_distance >= 199;
         if (std::abs(ball.x_velocity) > std::abs(ball.z_velocity)) net = far ? 6 : 8;
@@ -157,7 +157,7 @@ void basket_effects(const ObjectRecord& ball, s32 s, u32 flags) {
         R[25] = 24;
         call_keeping_most_registers("screen_shake"_routine);
         R[25] = r25;
-        if (team_fire_count >= 3) spawn_by_name(0, "basket_sparks_process"_stretch, R[13], R[15], R[25], R[26]);
+        if (team_fire_count >= 3) spawn_process(0, "basket_sparks_process"_stretch, R[13], R[15], R[25], R[26]);
     }
     call_with("start_net_animation"_routine, static_cast<u32>(s), net);
     play_sound_record(swish);
@@ -184,8 +184,8 @@ void made_basket(Addr ball_addr, s32 kind) {
     PlayerProcess* q = player_process_of(p);
     if (p >= 0 && p <= 3) count_stat(shot_points == 2 ? 1 : 3, static_cast<u32>(p));
     call_keeping_most_registers("update_score_digits"_routine);
-    spawn_by_name(0, "show_scoreboard_after_basket"_stretch, ball_addr);
-    spawn_by_name(0, "inbound_after_basket_process"_stretch, ball_addr, R[15], R[25], static_cast<u32>(s));
+    spawn_process(0, "show_scoreboard_after_basket"_stretch, ball_addr);
+    spawn_process(0, "inbound_after_basket_process"_stretch, ball_addr, R[15], R[25], static_cast<u32>(s));
     call_with("players_set_contact_lockout"_routine, 53);
     hud::for_each_panel("show_overhead_marker_sb"_routine, 25);
     if (q) keep_streaks(p, *q, s);
@@ -336,7 +336,7 @@ bool scan_points(BallProcess& bp, Addr ball_addr, s32 bx, s32 cy, bool left, s32
             contact_block_timer = 12;
             rim_rebound_timer = 120;
             if (last_possessor >= 0 && last_possessor <= 3) misses_in_a_row[last_possessor] += 1;
-            spawn_by_name(RIM_WATCH_ID, "rim_ball_watch_process"_stretch, ball_addr, R[15], R[25], static_cast<u32>(hoop_x));
+            spawn_process(RIM_WATCH_ID, "rim_ball_watch_process"_stretch, ball_addr, R[15], R[25], static_cast<u32>(hoop_x));
         }
         rim_hits += 1;
         if (pt.kind >= 2 && !net_hanging(left))
@@ -366,7 +366,7 @@ void backboard(ObjectRecord& ball, const BallProcess& bp, s32 cy) {
     ball.x_velocity = from_centre >= 0 ? -a : a;
     ball.x += 2 * ball.x_velocity;
     if (a >= 0x1FFF) play_sound_call(rooftop_court ? SOUND_BACKBOARD_ROOFTOP : SOUND_BACKBOARD);
-    spawn_by_name(0, "speech_backboard_process"_stretch, R[13], R[15], R[25], R[26]);
+    spawn_process(0, "speech_backboard_process"_stretch, R[13], R[15], R[25], R[26]);
     backboard_hits += 1;
     if (backboard_hits >= 7) ball.z_velocity = fx_int(ball.z) > HOOP_DEPTH ? 2 * FIXED_ONE : -2 * FIXED_ONE;
 }

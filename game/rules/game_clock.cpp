@@ -46,7 +46,7 @@ u8 minutes() { return clock_byte(3); }
 void create_layout(Addr list, u32* store, u32 id) {
     for (Addr e = list; mem_cref<ClockLayoutEntry>(e).x != LAYOUT_END; e += sizeof(ClockLayoutEntry)) {
         const ClockLayoutEntry& le = mem_cref<ClockLayoutEntry>(e);
-        *store++ = hud::create(le.image, le.x, le.y, le.depth, id);
+        *store++ = make_object(le.image, le.x, le.y, le.depth, CreationFlags::SCREEN_LAYOUT, id);
     }
 }
 
@@ -99,7 +99,7 @@ ROUTINE(show_period_number) {
 }
 
 ROUTINE(create_hud_centre_piece) {
-    hud::create(table_record("GlobImageTable", HUD_CENTRE_PIECE), HUD_CENTRE_X, 0, HUD_CENTRE_DEPTH, HUD_CENTRE_ID);
+    make_object(table_record("GlobImageTable", HUD_CENTRE_PIECE), HUD_CENTRE_X, 0, HUD_CENTRE_DEPTH, CreationFlags::SCREEN_LAYOUT, HUD_CENTRE_ID);
 }
 
 ROUTINE(announce_period) {

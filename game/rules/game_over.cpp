@@ -18,15 +18,6 @@ namespace {
 
 const TableName game_over_styles("GameOverTextStyles");
 
-#pragma pack(push, 1)
-struct LastGamePlayer {
-    u8 created;
-    u8 name[6];
-    u8 head;
-};
-#pragma pack(pop)
-static_assert(sizeof(LastGamePlayer) == 8);
-LastGamePlayer (&last_game_players)[4] = game_var<LastGamePlayer[4]>("last_game_players");
 
 constexpr u32 GAME_OVER_GLYPH_ID = 0x708;
 constexpr s16 GAME_OVER_DEPTH = 30002;

@@ -22,9 +22,6 @@ namespace {
 
 u32& full_game_mask = game_var<u32>("full_game_mask");
 s32 (&paid_quarters)[4] = game_var<s32[4]>("paid_quarters");
-s32 (&last_game_teams)[2] = game_var<s32[2]>("last_game_teams");
-s32 (&last_game_scores)[2] = game_var<s32[2]>("last_game_scores");
-s32 (&last_line_score)[14] = game_var<s32[14]>("last_line_score");
 
 constexpr u32 OOP_FLASH_ID = 0x96;
 constexpr u32 MARKER_OBJECTS_A = 0x8C, MARKER_OBJECTS_B = 0x92;

@@ -91,7 +91,7 @@ STRETCH(shot_clock_show) {
     const Addr list = R[13] ? right_layout.addr() : left_layout.addr();
     for (int i = 0; i < 3; ++i) {
         const ClockLayoutEntry& e = mem_cref<ClockLayoutEntry>(list + sizeof(ClockLayoutEntry) * i);
-        shot_clock_objects[i] = hud::create(e.image, e.x, e.y, e.depth, SHOT_CLOCK_OBJECTS);
+        shot_clock_objects[i] = make_object(e.image, e.x, e.y, e.depth, CreationFlags::SCREEN_LAYOUT, SHOT_CLOCK_OBJECTS);
     }
     R[25] = 1;
     return jump(shot_clock_display);

@@ -21,7 +21,7 @@ const TableName numbers("NumberFrameList");           // 162 pixel references
 const TableName steps_table("TeamFireStepTable");     // 3-tick steps per count by clock speed
 
 
-constexpr u32 FIRE_ID = 0x2095, FIRE_FLAGS = 0xA802;
+constexpr u32 FIRE_ID = 0x2095, FIRE_FLAGS = CreationFlags::SCREEN_LAYOUT;
 constexpr u32 FLAME_PALETTE = 271;
 constexpr u32 START_COUNT = 25, BEEP_FROM = 5;
 constexpr u32 FIRE_START_SOUND = 591, FIRE_MUSIC = 13, COUNT_BEEP = 117;

@@ -351,7 +351,7 @@ STRETCH(shot_percent_process) {
         o.x = fx_make(x), o.y = fx_make(DIGITS_Y);
         o.image = mem_u32(entry);
         o.depth = DIGITS_DEPTH;
-        o.flags = hud::FLAGS;
+        o.flags = CreationFlags::SCREEN_LAYOUT;
         o.id = SHOT_PERCENT_DIGIT_ID;
         return create_object(o);
     };
