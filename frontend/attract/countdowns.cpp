@@ -9,10 +9,10 @@
 #include "frontend/attract/game_words.h"
 #include "frontend/attract/pages.h"
 #include "frontend/select/select_objects.h"
-#include "frontend/text/text.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "shell/input.h"
+#include "text/text.h"
 
 s32& select_time_up = game_var<s32>("select_time_up");
 

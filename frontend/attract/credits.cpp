@@ -4,11 +4,11 @@
 #include "frontend/attract/pages.h"
 #include "frontend/records/record_text.h"
 #include "frontend/select/select_objects.h"
-#include "frontend/text/text.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "runtime/screen_layout.h"
+#include "text/text.h"
 
 s32& credits_pass_count = game_var<s32>("credits_pass_count");
 

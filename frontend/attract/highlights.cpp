@@ -5,11 +5,11 @@
 #include "frontend/records/record_text.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/widgets/widgets.h"
-#include "frontend/text/text.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "runtime/screen_layout.h"
+#include "text/text.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "frontend/attract/pages.h"
 #include "frontend/attract/wipes.h"
 #include "frontend/records/record_text.h"
-#include "frontend/text/text.h"
 #include "frontend/widgets/widgets.h"
 #include "game/rules/clock.h"
 #include "runtime/game_globals.h"
@@ -14,6 +13,7 @@
 #include "runtime/registers.h"
 #include "runtime/screen_layout.h"
 #include "shell/input.h"
+#include "text/text.h"
 
 OverlaySave& overlay_save = game_var<OverlaySave>("overlay_save");
 u32& overlay_saved_procs = game_var<u32>("overlay_saved_procs");

@@ -5,12 +5,12 @@
 #include "frontend/records/record_text.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_state.h"
-#include "frontend/text/text.h"
 #include "frontend/widgets/widgets.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "runtime/screen_layout.h"
+#include "text/text.h"
 
 s32& showcase_team = game_var<s32>("showcase_team");
 s32& showcase_pass_count = game_var<s32>("showcase_pass_count");

@@ -2,11 +2,11 @@
 #include "content/table_image.h"
 #include "frontend/attract/pages.h"
 #include "frontend/records/record_text.h"
-#include "frontend/text/text.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "runtime/screen_layout.h"
+#include "text/text.h"
 
 namespace {
 

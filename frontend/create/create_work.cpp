@@ -9,13 +9,13 @@
 #include "frontend/records/record_store.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
-#include "frontend/text/text.h"
 #include "game/court_state.h"
 #include "game/players/placement.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "shell/input.h"
+#include "text/text.h"
 
 s32& create_player_active = game_var<s32>("create_player_active");
 s32& countdown_minutes = game_var<s32>("countdown_minutes");

@@ -20,7 +20,6 @@
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
 #include "frontend/select/select_state.h"
-#include "frontend/text/text.h"
 #include "frontend/widgets/name_entry_state.h"
 #include "frontend/widgets/widgets.h"
 #include "game/court_calls.h"
@@ -30,6 +29,7 @@
 #include "runtime/registers.h"
 #include "runtime/screen_layout.h"
 #include "shell/input.h"
+#include "text/text.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "frontend/records/record_text.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
-#include "frontend/text/text.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
 #include "game/rules/hud.h"
@@ -24,6 +23,7 @@
 #include "shell/display_list.h"
 #include "shell/game_tick.h"
 #include "shell/input.h"
+#include "text/text.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
 #include "frontend/select/select_state.h"
-#include "frontend/text/text.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
 #include "runtime/game_globals.h"
@@ -19,6 +18,7 @@
 #include "runtime/registers.h"
 #include "runtime/screen_layout.h"
 #include "shell/input.h"
+#include "text/text.h"
 
 namespace {
 

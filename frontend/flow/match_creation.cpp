@@ -9,7 +9,6 @@
 #include "frontend/flow/flow_state.h"
 #include "frontend/flow/game_flow.h"
 #include "frontend/select/select_objects.h"
-#include "frontend/text/text.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
 #include "game/rules/clock.h"
@@ -19,6 +18,7 @@
 #include "shell/court.h"
 #include "shell/data_files.h"
 #include "shell/input.h"
+#include "text/text.h"
 
 namespace {
 

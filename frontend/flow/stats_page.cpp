@@ -18,7 +18,6 @@
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
 #include "frontend/select/select_state.h"
-#include "frontend/text/text.h"
 #include "frontend/widgets/widgets.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
@@ -31,6 +30,7 @@
 #include "runtime/registers.h"
 #include "runtime/screen_layout.h"
 #include "shell/input.h"
+#include "text/text.h"
 
 namespace {
 

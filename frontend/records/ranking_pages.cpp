@@ -9,10 +9,10 @@
 #include "frontend/records/record_text.h"
 #include "frontend/records/team_world_records.h"
 #include "frontend/select/select_objects.h"
-#include "frontend/text/text.h"
 #include "runtime/coderef.h"
 #include "runtime/registers.h"
 #include "runtime/scheduler.h"
+#include "text/text.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "frontend/records/record_text.h"
 #include "frontend/records/team_world_records.h"
 #include "frontend/select/select_objects.h"
-#include "frontend/text/text.h"
 #include "runtime/coderef.h"
 #include "runtime/game_globals.h"
 #include "runtime/memory.h"
 #include "runtime/registers.h"
 #include "shell/input.h"
 #include "shell/sound_calls.h"
+#include "text/text.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "frontend/records/record_store.h"
 #include "frontend/records/record_text.h"
 #include "frontend/select/select_objects.h"
-#include "frontend/text/text.h"
 #include "runtime/coderef.h"
 #include "runtime/game_globals.h"
 #include "runtime/memory.h"
@@ -14,6 +13,7 @@
 #include "runtime/registers.h"
 #include "runtime/screen_layout.h"
 #include "shell/input.h"
+#include "text/text.h"
 
 s32& record_table_index = game_var<s32>("record_table_index");
 s32& record_rows_moving = game_var<s32>("record_rows_moving");

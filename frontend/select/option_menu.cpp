@@ -12,12 +12,12 @@
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
 #include "frontend/select/select_state.h"
-#include "frontend/text/text.h"
 #include "game/court_calls.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "shell/input.h"
+#include "text/text.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "content/table_image.h"
 #include "frontend/records/record_text.h"
-#include "frontend/text/text.h"
 #include "frontend/widgets/widgets.h"
 #include "runtime/coderef.h"
 #include "runtime/registers.h"
+#include "text/text.h"
 
 namespace {
 const TableName glob_images("GlobImageTable");

@@ -12,12 +12,12 @@
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
 #include "frontend/select/select_state.h"
-#include "frontend/text/text.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
 #include "runtime/coderef.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
+#include "text/text.h"
 
 namespace {
 

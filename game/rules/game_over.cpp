@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "content/table_image.h"
-#include "frontend/text/text.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
 #include "game/rules/hud.h"
@@ -13,6 +12,7 @@
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "shell/input.h"
+#include "text/text.h"
 
 namespace {
 
@@ -24,12 +24,11 @@ constexpr s16 GAME_OVER_DEPTH = 30002;
 constexpr u32 SOUND_AFTER_RESULTS = 10;
 
 void print_line(Addr style) {
-    TextState& ts = mem_ref<TextState>(mem_find_named("text_state"));
     R[2] = style;
-    call_routine("set_text_style"_routine);
-    ts.glyph_id = GAME_OVER_GLYPH_ID;
+    set_text_style();
+    text_state.glyph_id = GAME_OVER_GLYPH_ID;
     R[5] = style + sizeof(TextStyleEntry);
-    call_routine("print_centred"_routine);
+    print_centred();
 }
 
 // Moves every GAME OVER glyph in front of everything (re-sorted by depth).

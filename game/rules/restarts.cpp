@@ -9,7 +9,6 @@
 // else side 2) and r15 = the first player of the other side; its data
 // starts like a PlayerProcess (inbounder, receiver) so the steering reads it.
 #include "content/table_image.h"
-#include "frontend/text/text.h"
 #include "game/arena/arena.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
@@ -25,6 +24,7 @@
 #include "shell/data_files.h"
 #include "shell/game_tick.h"
 #include "shell/input.h"
+#include "text/text.h"
 
 namespace {
 
@@ -370,19 +370,18 @@ STRETCH(goaltend_banner_process) {
     hud::spawn(0, "call_sounds_process"_stretch);
     R[25] = r25;
     if (game_clock == 0) return proc_kill_self();
-    TextState& ts = mem_ref<TextState>(mem_find_named("text_state"));
     const Addr style = goaltend_banner.addr();
     R[2] = style;
-    call_routine("set_text_style"_routine);
-    ts.line_start = mem_u32(style + 16);
-    ts.cursor_x = ts.x_origin;
-    ts.glyph_id = BANNER_GLYPH_ID;
+    set_text_style();
+    text_state.line_start = mem_cref<TextStyleEntry>(style).line_start;
+    text_state.cursor_x = text_state.x_origin;
+    text_state.glyph_id = BANNER_GLYPH_ID;
     R[5] = style + sizeof(TextStyleEntry);
-    call_routine("print_string"_routine);
-    ts.cursor_x = 84;
-    ts.cursor_y = 127;
+    print_string();
+    text_state.cursor_x = 84;
+    text_state.cursor_y = 127;
     R[5] += 1;
-    call_routine("print_string"_routine);
+    print_string();
     R[15] = hud::spawn(0, "flash_banners"_stretch);
     return proc_sleep(53, goaltend_banner_late);
 }

@@ -8,7 +8,6 @@
 #include "content/table_image.h"
 #include "frontend/records/record_pages.h"
 #include "frontend/records/record_store.h"
-#include "frontend/text/text.h"
 #include "runtime/game_globals.h"
 #include "runtime/registers.h"
 #include "runtime/scheduler.h"
@@ -16,6 +15,7 @@
 #include "shell/input.h"
 #include "tests/frontend/printed_text.h"
 #include "tests/harness/harness.h"
+#include "text/text.h"
 
 namespace {
 

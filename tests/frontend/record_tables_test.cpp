@@ -9,12 +9,12 @@
 #include "frontend/records/record_store.h"
 #include "frontend/records/record_tables.h"
 #include "frontend/records/team_world_records.h"
-#include "frontend/text/text.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "runtime/scheduler.h"
 #include "shell/input.h"
 #include "tests/harness/harness.h"
+#include "text/text.h"
 
 namespace {
 

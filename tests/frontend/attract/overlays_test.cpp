@@ -3,10 +3,10 @@
 // between periods runs over a frozen match and returns into it.
 #include "frontend/attract/overlays.h"
 #include "frontend/attract/pages.h"
-#include "frontend/text/text.h"
 #include "runtime/game_globals.h"
 #include "shell/input.h"
 #include "tests/frontend/attract/attract_fixture.h"
+#include "text/text.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "content/image_headers.h"
 #include "content/table_image.h"
-#include "frontend/text/text.h"
 #include "runtime/coderef.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
+#include "text/text.h"
 
 // Word-aligned, so its words are read where they lie (the struct is packed).
 TextState& text_state = mem_ref<TextState>(game_block("text_state", sizeof(TextState), 4));
