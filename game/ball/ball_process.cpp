@@ -59,9 +59,8 @@ bool on_fire_in(s32 p, u32 mask) { return p >= 0 && p <= 3 && ((mask >> p) & 1);
 
 // Calls a routine of another part with r13, r15, r25 and r28 kept.
 void call_keeping_process_registers(CodeRef routine) {
-    const u32 r13 = R[13], r15 = R[15], r25 = R[25], r28 = R[28];
+    const KeptRegisters kept({13, 15, 25, 28});
     call_routine(routine);
-    R[13] = r13, R[15] = r15, R[25] = r25, R[28] = r28;
 }
 
 void set_contact_lockout_keeping_r0(s32 v) {

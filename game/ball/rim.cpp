@@ -57,11 +57,8 @@ constexpr s32 HOOP_CODE_LEFT = 0, HOOP_CODE_RIGHT = 4;
 
 // A routine of another part, with the registers this code keeps restored.
 void call_keeping_most_registers(CodeRef routine) {
-    const u32 r2 = R[2], r3 = R[3], r5 = R[5], r7 = R[7], r9 = R[9], r11 = R[11];
-    const u32 r13 = R[13], r15 = R[15], r25 = R[25], r26 = R[26], r28 = R[28];
+    const KeptRegisters kept({2, 3, 5, 7, 9, 11, 13, 15, 25, 26, 28});
     call_routine(routine);
-    R[2] = r2, R[3] = r3, R[5] = r5, R[7] = r7, R[9] = r9, R[11] = r11;
-    R[13] = r13, R[15] = r15, R[25] = r25, R[26] = r26, R[28] = r28;
 }
 void call_with(CodeRef routine, u32 r0, u32 r1 = 0) {
     const u32 k0 = R[0], k1 = R[1];

@@ -50,9 +50,9 @@ PlayerProcess* teammate_of(const PlayerProcess& pp) {
 // facing), r13 the body, r26 the control word, r28 the process, and r25
 // the frame countdown unless the routine may start a move of his.
 void call_named_keeping(CodeRef routine, bool may_start_move = false) {
-    const u32 r9 = R[9], r11 = R[11], r13 = R[13], r25 = R[25], r26 = R[26], r28 = R[28];
+    const KeptRegisters kept({9, 11, 13, 26, 28});
+    const u32 r25 = R[25];
     call_routine(routine);
-    R[9] = r9, R[11] = r11, R[13] = r13, R[26] = r26, R[28] = r28;
     if (!may_start_move) R[25] = r25;
 }
 
