@@ -1,8 +1,10 @@
 // Saving a file so that it is never lost: the new contents go to a temporary
 // file beside it ("NAME.XXXXXX"), are flushed to disk, and only then take
 // the old file's place by a rename. A save killed half-way leaves the old
-// file whole and a temporary behind, which the next load of that file
-// removes.
+// file whole and a temporary behind, which file_remove_stale_temporaries
+// removes on the next load (the game's files) or save (the registry). The
+// temporary is always a new file, so nothing lying beside the file (a FIFO,
+// a link) is ever waited on or written through.
 #pragma once
 #include <cstdint>
 #include <optional>

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <map>
 #include <vector>
-
 #include <sys/stat.h>
 
 #include "platform/file_replace.h"
@@ -101,9 +100,8 @@ bool FileRegistry::set(const std::string& key, const std::string& name, const st
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
     std::string text;
     for (const auto& [k, v] : values) text += escape(k.first) + '\t' + escape(k.second) + '\t' + escape(v) + '\n';
-    // Saved as the game's own files are: a fresh temporary beside the file,
-    // renamed over it, so that a crash never leaves half a registry and
-    // nothing that already lies beside the file is written through.
+    // Saved as the game's own files are, so that a crash never leaves half
+    // a registry.
     file_remove_stale_temporaries(path_);
     return file_replace(path_, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
                         S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);

@@ -239,6 +239,12 @@ void make_odd(const std::filesystem::path& p, Odd kind) {
     }
 }
 
+// An odd file and what standard error says of it.
+struct OddCase {
+    Odd kind;
+    const char* told;
+};
+
 TEST_F(DataFilesTest, OddFilesAreRefusedWithTheirTextAndTheirPath) {
     const std::string glob_text = "ERROR: Unable to read datafile - GLOB.BIN";
     struct Case {
@@ -279,13 +285,10 @@ TEST_F(DataFilesTest, OddFilesAreRefusedWithTheirTextAndTheirPath) {
 
 TEST_F(DataFilesTest, OddSampleFilesAreNotUsed) {
     sound_ready = 1;
-    struct Case {
-        Odd kind;
-        const char* told;
-    } cases[] = {{Odd::huge, "larger than 500 bytes (107374182400 bytes)"},
-                 {Odd::folder, "not a regular file"},
-                 {Odd::fifo, "not a regular file"}};
-    for (const Case& c : cases) {
+    const OddCase cases[] = {{Odd::huge, "larger than 500 bytes (107374182400 bytes)"},
+                             {Odd::folder, "not a regular file"},
+                             {Odd::fifo, "not a regular file"}};
+    for (const OddCase& c : cases) {
         make_odd(data("SND.bin"), c.kind);
         testing::internal::CaptureStderr();
         ASSERT_EQ(data_load_all(), 1) << error_text;
@@ -419,13 +422,10 @@ TEST_F(CourtImageTest, LoadsTheAskedCourtOnce) {
 }
 
 TEST_F(CourtImageTest, OddCourtFilesFailTheLoad) {
-    struct Case {
-        Odd kind;
-        const char* told;
-    } cases[] = {{Odd::huge, "larger than 67108864 bytes (107374182400 bytes)"},
-                 {Odd::folder, "not a regular file"},
-                 {Odd::fifo, "not a regular file"}};
-    for (const Case& c : cases) {
+    const OddCase cases[] = {{Odd::huge, "larger than 67108864 bytes (107374182400 bytes)"},
+                             {Odd::folder, "not a regular file"},
+                             {Odd::fifo, "not a regular file"}};
+    for (const OddCase& c : cases) {
         SCOPED_TRACE(c.told);
         make_odd(data("bkca.p8b"), c.kind);
         court_loaded = -2;
