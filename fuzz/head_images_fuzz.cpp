@@ -1,7 +1,8 @@
 // "gHD.bin" of any content and length (the input's first word pads it out
 // with zeros, or makes it exactly the size the table gives) under the game's
-// own HeadViewTable: the file opens only at that size, and then every view
-// loads with exactly its file bytes or stays unloaded, and unloads again.
+// own HeadViewTable: the file opens only at that size, and then each view
+// tried loads with exactly its file bytes or stays unloaded, and unloads
+// again.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,9 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     folder.clear();
     FuzzInput in(data, size);
     const std::uint32_t word = in.take<std::uint32_t>();
-    const std::size_t padded = word & 1 ? file_size_word : word % (1u << 18);
+    const bool whole = word & 1;
+    const std::size_t padded = whole ? file_size_word : word % (1u << 18);
     auto file = in.rest();
-    if (file.size() > padded && word & 1) file.resize(padded);
+    if (whole && file.size() > padded) file.resize(padded);
     folder.write("gHD.bin", file.data(), file.size());
     if (padded > file.size() && ::truncate(folder.path("gHD.bin").c_str(), static_cast<off_t>(padded)) != 0)
         std::abort();
@@ -44,11 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     for (u32 i = 0; i < head_view_count; ++i) {
-        dynimg_load(i);
         ImageHeader h;
         std::memcpy(&h, table.data() + i * sizeof(ImageHeader), sizeof h);
         const std::size_t n = std::size_t{h.width} * h.height;
         const std::size_t offset = std::size_t{h.pixels} + file_size_word;
+        // The views the input's bytes can reach, and the last one, which
+        // ends at the file's end; reading all the file's zeros each time
+        // would only slow the run.
+        if ((offset & 0xFFFFFFFFu) >= (1u << 18) && i + 1 != head_view_count) continue;
+        dynimg_load(i);
         const auto px = dynimg_pixels(i);
         if (i == 0 || n == 0 || (offset & 0xFFFFFFFFu) + n > length) {
             FUZZ_CHECK(px.empty());
