@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (raw) FUZZ_CHECK(std::equal(glob_data.begin(), glob_data.begin() + glob_size, file.begin()));
     } else {
         FUZZ_CHECK(error_text == "ERROR: Unable to read datafile - GLOB.BIN");
-        FUZZ_CHECK(!raw || file.size() < glob_size);
+        FUZZ_CHECK(!raw || file.size() != glob_size);
     }
     data_free_all();
     FUZZ_CHECK(glob_data.empty());

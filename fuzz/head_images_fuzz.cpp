@@ -1,6 +1,8 @@
 // "gHD.bin" of any content and length (the input's first word pads it out
-// with zeros) under the game's own HeadViewTable: every view loads with
-// exactly its file bytes or stays unloaded, and unloads again.
+// with zeros, or makes it exactly the size the table gives) under the game's
+// own HeadViewTable: the file opens only at that size, and then each view
+// tried loads with exactly its file bytes or stays unloaded, and unloads
+// again.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,24 +25,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t* p = mem_read_span(head_view_table, head_view_table_extent);
         return std::vector<std::uint8_t>(p, p + head_view_table_extent);
     }();
+    static const u32 file_size_word = mem_u32(head_view_table + head_view_table_extent);
     folder.clear();
     FuzzInput in(data, size);
-    const std::size_t padded = in.take<std::uint32_t>() % (1u << 18);
-    const auto file = in.rest();
+    const std::uint32_t word = in.take<std::uint32_t>();
+    const bool whole = word & 1;
+    const std::size_t padded = whole ? file_size_word : word % (1u << 18);
+    auto file = in.rest();
+    if (whole && file.size() > padded) file.resize(padded);
     folder.write("gHD.bin", file.data(), file.size());
     if (padded > file.size() && ::truncate(folder.path("gHD.bin").c_str(), static_cast<off_t>(padded)) != 0)
         std::abort();
     const std::size_t length = std::max(padded, file.size());
     std::memcpy(mem_write_span(head_view_table, table.size()), table.data(), table.size());
 
-    FUZZ_CHECK(dynimg_open() == 1);
-    const u32 file_size_word = mem_u32(head_view_table + head_view_count * sizeof(ImageHeader));
+    const int opened = dynimg_open();
+    FUZZ_CHECK(opened == (length == file_size_word ? 1 : 0));
+    if (!opened) {
+        FUZZ_CHECK(std::memcmp(mem_read_span(head_view_table, table.size()), table.data(), table.size()) == 0);
+        return 0;
+    }
     for (u32 i = 0; i < head_view_count; ++i) {
-        dynimg_load(i);
         ImageHeader h;
         std::memcpy(&h, table.data() + i * sizeof(ImageHeader), sizeof h);
         const std::size_t n = std::size_t{h.width} * h.height;
         const std::size_t offset = std::size_t{h.pixels} + file_size_word;
+        // The views the input's bytes can reach, and the last one, which
+        // ends at the file's end; reading all the file's zeros each time
+        // would only slow the run.
+        if ((offset & 0xFFFFFFFFu) >= (1u << 18) && i + 1 != head_view_count) continue;
+        dynimg_load(i);
         const auto px = dynimg_pixels(i);
         if (i == 0 || n == 0 || (offset & 0xFFFFFFFFu) + n > length) {
             FUZZ_CHECK(px.empty());

@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <vector>
+#include <sys/stat.h>
 
+#include "platform/file_replace.h"
 #include "platform/files.h"
 
 std::optional<std::string> MemoryRegistry::get(const std::string& key, const std::string& name) {
@@ -97,17 +98,13 @@ bool FileRegistry::set(const std::string& key, const std::string& name, const st
     std::error_code ec;
     std::filesystem::path p(path_);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    // Written beside the file and renamed over it, so a crash never leaves
-    // half a registry.
-    std::string tmp = path_ + ".new";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        for (const auto& [k, v] : values)
-            out << escape(k.first) << '\t' << escape(k.second) << '\t' << escape(v) << '\n';
-        if (!out.flush()) return false;
-    }
-    return std::rename(tmp.c_str(), path_.c_str()) == 0;
+    std::string text;
+    for (const auto& [k, v] : values) text += escape(k.first) + '\t' + escape(k.second) + '\t' + escape(v) + '\n';
+    // Saved as the game's own files are, so that a crash never leaves half
+    // a registry.
+    file_remove_stale_temporaries(path_);
+    return file_replace(path_, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
+                        S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
 }
 
 bool MemoryRegistry::key_exists(const std::string& key) { return has_key(values_, key); }

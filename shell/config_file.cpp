@@ -10,7 +10,7 @@
 #include "shell/display.h"
 #include "shell/input.h"
 #include "shell/file_open.h"
-#include "shell/file_replace.h"
+#include "platform/file_replace.h"
 #include "shell/paths.h"
 #include "shell/session.h"
 
@@ -22,13 +22,18 @@ const char* const MUSIC_PROMPT =
     "Unable to locate music files.  Please insert game CD and select \"Retry\".\n\n"
     "\tSelecting \"Cancel\" may continue game without music.";
 
-// Reads up to n bytes from the start of the file; -1 when it does not open
-// or is not a regular file (which is told).
+// Reads up to n bytes from the start of the file; -1 when it does not open,
+// is not a regular file or is larger than the game writes it (which is told).
 long read_config(u8* out, std::size_t n) {
-    OpenedFile f = file_open_checked(path_disk_data(CONFIG_NAME));
+    OpenedFile f = file_open_checked(path_disk_data(CONFIG_NAME), CONFIG_FILE_SIZE);
     if (f.status != FileOpen::ok) return -1;
     return static_cast<long>(std::fread(out, 1, n, f.file.get()));
 }
+
+// A value of the file that the game did not write, and what is used instead.
+void config_problem_tell(const std::string& what) { file_problem_tell(path_disk_data(CONFIG_NAME), what); }
+
+std::string player_name(int i) { return "player " + std::to_string(i + 1); }
 
 bool display_mode_listed(s32 mode) {
     for (const DisplayMode* m = display_mode_list; *m != -1; ++m)
@@ -54,7 +59,16 @@ bool controls_usable(const ControlRecord& c) {
 
 void check_controls(int i) {
     ControlRecord& c = control_records[i];
-    if (!std::all_of(std::begin(c.keys), std::end(c.keys), key_code_valid)) control_record_default(i);
+    if (const s32* bad = std::find_if_not(std::begin(c.keys), std::end(c.keys), key_code_valid);
+        bad != std::end(c.keys)) {
+        config_problem_tell(player_name(i) + " has key code " + std::to_string(*bad) +
+                            ", which no key has; his default controls are used");
+        control_record_default(i);
+    }
+    // A joystick that is not plugged in is no fault of the file.
+    if (c.joystick < -1 || c.joystick >= kMaxJoysticks)
+        config_problem_tell(player_name(i) + " has joystick number " + std::to_string(c.joystick) +
+                            ", which no joystick has; it is not used");
     if (!joystick_usable(c.joystick)) c.joystick = -1;
     if (c.joystick == -1 && i < joystick_count && joystick_present[i] &&
         std::none_of(control_records, control_records + 4,
@@ -69,8 +83,7 @@ void check_controls(int i) {
     for (s32& k : c.keys)
         if (k == 0) k = -1;
     if (!controls_usable(c)) {
-        std::fprintf(stderr, "skybrawl: %s: player %d has no usable controls; his default controls are used\n",
-                     path_disk_data(CONFIG_NAME).c_str(), i + 1);
+        config_problem_tell(player_name(i) + " has no usable controls; his default controls are used");
         control_record_default(i);
     }
     c.poll_flag = c.second_flag = CONTROL_POLLED;
@@ -80,6 +93,10 @@ void check_controls(int i) {
 
 void cfg_load_mode() {
     bool asking = true;
+    if (const std::string music = path_find_data("Music"); !music.empty()) {
+        const std::string why = folder_problem(music);
+        if (!why.empty()) file_problem_tell(music, why);
+    }
     while (asking && path_find_data("Music").empty()) {
         MsgBoxResult r = platform().message_box(MUSIC_PROMPT, SHELL_CAPTION, MsgBoxButtons::retry_cancel);
         cd_find_drive("GameData");
@@ -92,8 +109,9 @@ void cfg_load_mode() {
     start_display_mode = 0;
     file_remove_stale_temporaries(path_disk_data(CONFIG_NAME));
     s32 mode = 0;
-    if (read_config(reinterpret_cast<u8*>(&mode), 4) == 4 && display_mode_listed(mode))
-        start_display_mode = mode;
+    if (read_config(reinterpret_cast<u8*>(&mode), 4) != 4) return;
+    if (display_mode_listed(mode)) start_display_mode = mode;
+    else config_problem_tell("display mode " + std::to_string(mode) + " is not one of the game's; mode 0 is used");
 }
 
 void cfg_load_controls() {

@@ -31,10 +31,10 @@ void release(V& v) {
     V().swap(v);
 }
 
-// Reads exactly n bytes from the start of the data file into out; a file
-// that holds fewer is short. Any larger size is taken: only n bytes are read.
+// Reads the n bytes of the data file into out; a file that holds fewer is
+// short, and a larger one is not of its format: refused (and told).
 Read read_exact(const char* name, void* out, std::size_t n) {
-    OpenedFile f = data_file_open(name);
+    OpenedFile f = data_file_open(name, n);
     if (f.status == FileOpen::missing) return Read::missing;
     if (f.status != FileOpen::ok) return Read::refused;
     return std::fread(out, 1, n, f.file.get()) == n ? Read::ok : Read::short_file;

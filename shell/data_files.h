@@ -31,10 +31,10 @@ void data_free_all();
 // The loaders data_load_all runs, in this order (the samples only while
 // sound output is ready); each answers as data_load_all does but frees
 // nothing.
-// The Glob block: "Glob.SLZ" decoded, else "Glob.bin".
+// The Glob block: "Glob.SLZ" decoded, else "Glob.bin" (of glob_size bytes).
 int glob_load();
 // "SND.bin" into snd_data: zeros when the file is missing, nothing when it
-// is shorter than snd_size.
+// is not of snd_size bytes.
 void sound_samples_load();
 // The two player-frame files, every chunk checked and noted in its record.
 int player_frames_load();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "content/image_headers.h"
@@ -56,8 +57,14 @@ int dynimg_open() {
         forget_all();
         return 0;
     }
-    OpenedFile f = data_file_open("gHD.bin");
-    if (f.status != FileOpen::ok) {
+    // The views' pixels are counted back from the end of a file of exactly
+    // this size: in any other the offsets miss them.
+    const u32 file_size_word = mem_u32(head_view_table + count * sizeof(ImageHeader));
+    OpenedFile f = data_file_open("gHD.bin", file_size_word);
+    const bool short_file = f.status == FileOpen::ok && f.size < file_size_word;
+    if (short_file)
+        file_problem_tell(path_find_data("gHD.bin"), "shorter than " + std::to_string(file_size_word) + " bytes");
+    if (f.status != FileOpen::ok || short_file) {
         if (f.status == FileOpen::missing) data_file_missing_tell("gHD.bin");
         forget_all();
         return 0;
@@ -65,7 +72,6 @@ int dynimg_open() {
     head_view_file = f.file.release();
     head_view_file_length = static_cast<long>(f.size);
     head_view_count = count;
-    const u32 file_size_word = mem_u32(head_view_table + count * sizeof(ImageHeader));
     for (u32 i = 0; i < count; ++i) {
         ImageHeader& h = view_header(i);
         head_view_offsets[i] = h.pixels + file_size_word;

@@ -1,6 +1,8 @@
 #include "shell/file_open.h"
 
 #include <cstdio>
+#include <mutex>
+#include <set>
 
 #include "shell/paths.h"
 
@@ -8,10 +10,17 @@ void file_problem_tell(const std::string& path, const std::string& why) {
     std::fprintf(stderr, "skybrawl: %s: %s\n", path.c_str(), why.c_str());
 }
 
-OpenedFile file_open_checked(const std::string& path, std::uint64_t max_bytes) {
+OpenedFile file_open_checked(const std::string& path, std::uint64_t max_bytes, Tell tell) {
     OpenedFile f = file_open_for_reading(path, max_bytes);
-    if (f.status != FileOpen::ok && f.status != FileOpen::missing)
-        file_problem_tell(path, file_open_problem(f, max_bytes));
+    if (f.status == FileOpen::ok || f.status == FileOpen::missing) return f;
+    if (tell == Tell::once) {
+        // The songs are opened on the music thread.
+        static std::mutex told_lock;
+        static std::set<std::string> told;
+        std::lock_guard<std::mutex> hold(told_lock);
+        if (!told.insert(path).second) return f;
+    }
+    file_problem_tell(path, file_open_problem(f, max_bytes));
     return f;
 }
 

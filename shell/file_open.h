@@ -9,9 +9,14 @@
 
 #include "platform/files.h"
 
+// How often a path's refusal is told: every time, or only the first time
+// for a file that is asked for again and again (a song, whenever the music
+// has stopped).
+enum class Tell { every_time, once };
 // The file at path (for the files the game writes, "RECORD.bin" and
 // "config.cfg"); a refusal other than missing is told on standard error.
-OpenedFile file_open_checked(const std::string& path, std::uint64_t max_bytes = UINT64_MAX);
+OpenedFile file_open_checked(const std::string& path, std::uint64_t max_bytes = UINT64_MAX,
+                             Tell tell = Tell::every_time);
 // The data file name, found as path_find_data finds it; the same.
 OpenedFile data_file_open(std::string_view name, std::uint64_t max_bytes = UINT64_MAX);
 

@@ -1,8 +1,10 @@
 #include "shell/paths.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -34,6 +36,14 @@ std::optional<std::string> entry_ignoring_case(const std::string& dir, std::stri
     return found;
 }
 
+// A path is taken as there unless the system says it is absent: one that
+// cannot be looked at (a folder on the way that may not be searched, a loop
+// of links) is kept as it is, so that opening it tells why.
+bool there_or_unreachable(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
 struct Resolved {
     std::string path;  // empty when too long
     bool exists;
@@ -59,7 +69,7 @@ Resolved resolve(const std::string& base, std::string_view name) {
         first = false;
         if (path.size() + part.size() > path_max) return {"", false};
         path += part;
-        if (exists && !path_exists(path)) {
+        if (exists && !there_or_unreachable(path)) {
             if (auto e = entry_ignoring_case(dir, part)) {
                 path.resize(path.size() - part.size());
                 path += *e;
@@ -114,16 +124,45 @@ const std::string* cd_find_drive(const char* relative) {
     return &cd_root;
 }
 
-bool data_folder_found() { return resolve("", data_folder).exists || !cd_root.empty(); }
+std::string folder_problem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? "not a folder" : std::strerror(errno);
+    return S_ISDIR(st.st_mode) ? "" : "not a folder";
+}
+
+namespace {
+// Whether the disk has an entry "GameData", and what keeps it from being
+// used ("" when it is a folder).
+struct DiskDataFolder {
+    bool exists;
+    std::string problem;
+};
+DiskDataFolder disk_data_folder() {
+    const Resolved disk = resolve("", data_folder);
+    return {disk.exists, disk.exists ? folder_problem(disk.path) : ""};
+}
+}  // namespace
+
+bool data_folder_found() {
+    const DiskDataFolder disk = disk_data_folder();
+    return (disk.exists && disk.problem.empty()) || !cd_root.empty();
+}
 
 std::string data_folder_search_report() {
     std::error_code ec;
     const std::filesystem::path here = std::filesystem::current_path(ec);
-    std::string text = std::string("no \"") + data_folder + "\" folder in " + (ec ? "the current folder" : here.string());
+    const std::string where = ec ? "the current folder" : here.string();
+    const std::string problem = disk_data_folder().problem;
+    std::string text = std::string("no \"") + data_folder + "\" folder in " + where;
+    std::string nor = ", nor on ";
+    if (!problem.empty()) {
+        text = std::string("\"") + data_folder + "\" in " + where + ": " + problem;
+        nor = "; nor is there one on ";
+    }
     const auto roots = root_source ? root_source() : platform_cd_roots();
     if (!roots) return text + ", and the CD-ROM drives cannot be listed";
-    if (roots->empty()) return text + ", nor on a CD-ROM drive (none is mounted)";
-    text += ", nor on the CD-ROM drive";
+    if (roots->empty()) return text + nor + "a CD-ROM drive (none is mounted)";
+    text += nor + "the CD-ROM drive";
     if (roots->size() > 1) text += 's';
     for (std::size_t i = 0; i < roots->size(); ++i) text += (i ? ", " : " ") + (*roots)[i];
     return text;

@@ -37,12 +37,18 @@ std::string path_find_data(std::string_view name);
 // cd_root + "GameData/" + name, without a test.
 std::string path_cd_data(std::string_view name);
 
-// "GameData" is under the current directory, or on the chosen CD-ROM drive.
+// "GameData" is a folder under the current directory, or on the chosen
+// CD-ROM drive.
 bool data_folder_found();
 // Where "GameData" was looked for, for a person: the current directory and
 // each CD-ROM root, e.g. "no \"GameData\" folder in /home/ann/game, nor on
-// a CD-ROM drive (none is mounted)".
+// a CD-ROM drive (none is mounted)", or "\"GameData\" in /home/ann/game: not
+// a folder; nor is there one on a CD-ROM drive (none is mounted)".
 std::string data_folder_search_report();
+// Why path is no folder to look into: "not a folder" (a file, a FIFO, a link
+// to nothing), or the system's reason it cannot be looked at; empty when it
+// is a folder.
+std::string folder_problem(const std::string& path);
 
 // A path exists when the file system reports attributes for it (folders too).
 bool path_exists(const std::string& path);

@@ -11,7 +11,7 @@
 #include "runtime/coderef.h"
 #include "runtime/memory.h"
 #include "shell/file_open.h"
-#include "shell/file_replace.h"
+#include "platform/file_replace.h"
 #include "shell/paths.h"
 #include "shell/session.h"
 
@@ -37,12 +37,17 @@ enum class ReadResult { missing, loaded, unreadable, wrong_size };
 
 // Reads what the file holds, up to the block's size, into the block. An
 // empty file holds no records at all, as a missing one; a FIFO or a folder
-// is never waited on.
+// is never waited on. A larger file is not one the game wrote, and is told
+// as such; its first block is still the best guess at the players' records.
 ReadResult read_records(const std::string& path, u8* block) {
     OpenedFile f = file_open_checked(path);
     if (f.status == FileOpen::missing) return ReadResult::missing;
     if (f.status != FileOpen::ok) return ReadResult::unreadable;
     if (f.size == 0) return ReadResult::missing;
+    if (f.size > RECORD_BLOCK_SIZE) {
+        const OpenedFile too_large{FileOpen::too_large, {}, f.size};
+        file_problem_tell(path, file_open_problem(too_large, RECORD_BLOCK_SIZE));
+    }
     const std::size_t got = std::fread(block, 1, RECORD_BLOCK_SIZE, f.file.get());
     if (got < RECORD_BLOCK_SIZE && std::ferror(f.file.get())) return ReadResult::unreadable;
     if (got != RECORD_BLOCK_SIZE || f.size != RECORD_BLOCK_SIZE) return ReadResult::wrong_size;

@@ -1,6 +1,7 @@
 #include "shell/session.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <stdexcept>
 
@@ -250,6 +251,10 @@ int WinMain() {
     // First of all, so that no kill during start-up takes the default
     // action: a script's kill ends the game as a closed window does.
     platform_catch_termination();
+    // A save past the file-size limit then fails with EFBIG and is told as a
+    // failed save, old file kept, instead of the signal ending the game with
+    // its temporary left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     Platform* chosen = nullptr;
     try {
         chosen = &platform_init();

@@ -1,8 +1,8 @@
 #include "shell/sound_output.h"
 
 #include "platform/audio/audio_mixer.h"
-#include "platform/files.h"
 #include "platform/platform.h"
+#include "shell/file_open.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,10 +50,12 @@ int16_t* samples(uint8_t* p) { return reinterpret_cast<int16_t*>(p); }
 
 uint32_t wrap(uint32_t pos) { return pos >= music_buffer_bytes ? pos - music_buffer_bytes : pos; }
 
-// Opens a music file; an empty, unreadable or non-regular file counts as
-// missing, so the stream never waits on data that cannot come.
+// Opens a music file; an empty, unreadable or non-regular file plays as a
+// missing one, so the stream never waits on data that cannot come. What is
+// wrong with a file is told once: the game asks for its songs again and
+// again.
 std::FILE* music_open(const char* path, uint32_t& size) {
-    OpenedFile f = file_open_for_reading(path, 0x7FFFFFFF);
+    OpenedFile f = file_open_checked(path, 0x7FFFFFFF, Tell::once);
     if (f.status != FileOpen::ok || f.size == 0) return nullptr;
     size = static_cast<uint32_t>(f.size);
     return f.file.release();

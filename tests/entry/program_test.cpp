@@ -56,14 +56,15 @@ struct ProgramTest : ::testing::Test {
     // Environment changes for the program: a null value unsets the name.
     using Env = std::vector<std::pair<std::string, const char*>>;
 
-    // file_limit: the largest file the program may write, as on a disk that
-    // is nearly full (writes beyond it fail).
+    // file_limit: the largest file the program may write, as under a
+    // file-size limit; a write beyond it sends SIGXFSZ, whose default action
+    // ends a program that does not ignore it.
     void start(const char* platform_value, const Env& env = {}, rlim_t file_limit = RLIM_INFINITY) {
         pid = ::fork();
         if (pid == 0) {
             if (::chdir(dir.c_str()) != 0) ::_exit(126);
             if (file_limit != RLIM_INFINITY) {
-                ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails instead
+                ::signal(SIGXFSZ, SIG_DFL);
                 rlimit limit{file_limit, file_limit};
                 ::setrlimit(RLIMIT_FSIZE, &limit);
             }
@@ -119,6 +120,13 @@ struct ProgramTest : ::testing::Test {
             if (line.rfind("SigCgt:", 0) == 0)
                 return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
         return false;
+    }
+
+    static std::string read_all(const fs::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
     }
 
     std::string standard_error() const {
@@ -182,21 +190,60 @@ TEST_F(ProgramTest, FifosInPlaceOfItsOwnFilesDoNotHoldTheStart) {
     EXPECT_EQ(fs::status(dir / "GameData" / "RECORD.bin.bad").type(), fs::file_type::fifo);
 }
 
-TEST_F(ProgramTest, RecordsThatCannotBeSavedAtTheEndMakeItFail) {
-    add_game_data();
-    // Room for the configuration, not for the records.
-    start("headless", {}, 4096);
-    ASSERT_TRUE(wait_for_error_text("Unable to save the player records")) << standard_error();
-    ASSERT_EQ(::kill(pid, SIGTERM), 0);
-    EXPECT_EQ(wait_for_exit(), 1);
-    EXPECT_EQ(fs::file_size(dir / "GameData" / "config.cfg"), 244u);
-    EXPECT_FALSE(fs::exists(dir / "GameData" / "RECORD.bin"));
+TEST_F(ProgramTest, RecordsThatCannotBeSavedPastTheFileSizeLimitMakeItFail) {
+    // Without records (the defaults cannot be saved at the start either),
+    // and with the records of an earlier run, which stay as they were.
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "earlier records" : "no records");
+        fs::remove_all(dir / "GameData");
+        add_game_data();
+        const fs::path records = dir / "GameData" / "RECORD.bin";
+        std::string old;
+        if (earlier) {
+            start("headless");
+            ASSERT_TRUE(wait_for_file(records));
+            ASSERT_EQ(::kill(pid, SIGTERM), 0);
+            ASSERT_EQ(wait_for_exit(), 0);
+            fs::remove(dir / "GameData" / "config.cfg");
+            old = read_all(records);
+        }
+        // Room for the configuration, not for the records.
+        start("headless", {}, 4096);
+        // The defaults' save at the start fails at once; earlier records
+        // are saved only as the game ends.
+        if (earlier) {
+            const auto deadline = Clock::now() + std::chrono::seconds(10);
+            while (!catches_termination() && Clock::now() < deadline) std::this_thread::yield();
+        } else {
+            ASSERT_TRUE(wait_for_error_text("Unable to save the player records")) << standard_error();
+        }
+        ASSERT_EQ(::kill(pid, SIGTERM), 0);
+        EXPECT_EQ(wait_for_exit(), 1) << standard_error();
+        EXPECT_NE(standard_error().find("Unable to save the player records"), std::string::npos) << standard_error();
+        EXPECT_EQ(fs::file_size(dir / "GameData" / "config.cfg"), 244u);
+        if (earlier) EXPECT_EQ(read_all(records), old);
+        else EXPECT_FALSE(fs::exists(records));
+        for (const auto& e : fs::directory_iterator(dir / "GameData"))
+            EXPECT_EQ(e.path().filename().string().rfind("RECORD.bin.", 0), std::string::npos) << e.path();
+    }
 }
 
 TEST_F(ProgramTest, AnUnknownPlatformIsRefusedByName) {
-    start("window");
-    EXPECT_EQ(wait_for_exit(), 1);
-    EXPECT_EQ(standard_error(), "skybrawl: SKYBRAWL_PLATFORM must be \"sdl\" or \"headless\", not \"window\"\n");
+    const std::string lead = "skybrawl: SKYBRAWL_PLATFORM must be \"sdl\" or \"headless\", not \"";
+    struct Case {
+        std::string value, shown;
+    } cases[] = {
+        {"window", "window"},
+        // No byte of it reaches the terminal as a control byte.
+        {"\x1b]0;owned\x07\r\xff\"\\", "\\x1B]0;owned\\x07\\x0D\\xFF\\x22\\x5C"},
+        {std::string(100000, 'a'), std::string(40, 'a') + "... (100000 bytes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        start(c.value.c_str());
+        EXPECT_EQ(wait_for_exit(), 1);
+        EXPECT_EQ(standard_error(), lead + c.shown + "\"\n");
+    }
 }
 
 // A routine asked for by a name that nothing defines (renamed, say) stops
@@ -222,6 +269,30 @@ TEST_F(ProgramTest, WithoutGameDataItSaysWhyAndWhereItLooked) {
     // and which file it could not find.
     EXPECT_NE(err.find("skybrawl: GameData/gHD.bin: not found\n"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(dir / "GameData"));
+}
+
+TEST_F(ProgramTest, AGameDataThatIsNoFolderIsToldAsSuch) {
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path&);
+    } cases[] = {
+        {"file", [](const fs::path& p) { std::ofstream(p) << "x"; }},
+        {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"link to nothing", [](const fs::path& p) { fs::create_symlink("nowhere", p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir / "GameData");
+        c.make(dir / "GameData");
+        start("headless");
+        EXPECT_EQ(wait_for_exit(), 1);
+        const std::string err = standard_error();
+        EXPECT_NE(err.find("skybrawl: \"GameData\" in " + fs::canonical(dir).string() +
+                           ": not a folder; nor is there one on a CD-ROM drive"),
+                  std::string::npos)
+            << err;
+        EXPECT_NE(err.find("ZBL SKYBRAWL: ERROR: Unable to initialize dynamic loading.\n"), std::string::npos) << err;
+    }
 }
 
 // No display: neither variable names one, and no Wayland socket waits in

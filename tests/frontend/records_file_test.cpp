@@ -170,6 +170,35 @@ TEST_F(RecordsFileTest, BadFileIsLeftUntouchedThenSetAsideBeforeTheNextSave) {
     }
 }
 
+TEST_F(RecordsFileTest, AFileLargerThanTheBlockIsToldAndOnlyItsBlockRead) {
+    // One the game did not write, and a sparse 100 GB one, which is never
+    // read past the block.
+    for (const std::uintmax_t size : {std::uintmax_t{RECORD_BLOCK_SIZE} + 7, std::uintmax_t{100} << 30}) {
+        SCOPED_TRACE(size);
+        fs::remove_all(dir / "GameData");
+        fs::create_directory(dir / "GameData");
+        game_ram_clear();
+        pf->message_boxes.clear();
+        const std::vector<u8> head = random_bytes(RECORD_BLOCK_SIZE, 4);
+        write_file(records(), head);
+        fs::resize_file(records(), size);
+
+        testing::internal::CaptureStderr();
+        records_load();
+        const std::string err = testing::internal::GetCapturedStderr();  // and the box's text
+        EXPECT_EQ(err.rfind("skybrawl: GameData/RECORD.bin: larger than 49602 bytes (" + std::to_string(size) +
+                                " bytes)\n",
+                            0),
+                  0u)
+            << err;
+        EXPECT_EQ(block_bytes(), head);
+        ASSERT_EQ(pf->message_boxes.size(), 1u);
+        EXPECT_TRUE(records_save());
+        EXPECT_EQ(read_file(records()), head);
+        EXPECT_EQ(fs::file_size(dir / "GameData" / "RECORD.bin.bad"), size);  // kept aside, whole
+    }
+}
+
 TEST_F(RecordsFileTest, AnEarlierBadFileIsNeverOverwritten) {
     write_file(dir / "GameData" / "RECORD.bin.bad", {1, 2, 3});
     write_file(records(), {4, 5});

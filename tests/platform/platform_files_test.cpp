@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <iterator>
 
 #include "platform/drives.h"
 #include "platform/files.h"
@@ -62,6 +69,44 @@ TEST(Registry, FileValuesSurviveANewInstanceWithAwkwardText) {
     EXPECT_EQ(again.get("Software\\Skybrawl", "Path"), awkward);
     EXPECT_EQ(again.get("Software\\Skybrawl", "Installed"), "2");
     EXPECT_FALSE(again.get("Software\\Other", "Path"));
+}
+
+// What lies beside the registry under a name a careless writer might use
+// is neither waited on nor written through: a FIFO no one reads (a writer
+// that opens it waits for good) and a symlink to another file.
+TEST(Registry, ASetNeitherWaitsOnNorWritesThroughWhatLiesBesideTheFile) {
+    TempDir d;
+    const std::string path = (d.path / "registry").string();
+    const fs::path target = d.path / "target";
+    std::ofstream(target) << "not the registry's";
+    struct Case {
+        const char* what;
+        fs::file_type type;
+    } cases[] = {{"FIFO", fs::file_type::fifo}, {"symlink", fs::file_type::symlink}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(path);
+        const fs::path beside = path + ".new";
+        if (c.type == fs::file_type::fifo) ASSERT_EQ(::mkfifo(beside.c_str(), 0600), 0);
+        else fs::create_symlink(target, beside);
+        FileRegistry r(path);
+        auto set = std::async(std::launch::async, [&r] { return r.set("Software\\Skybrawl", "Path", "/games"); });
+        int reader = -1;
+        if (set.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            // A reader lets the waiting writer go, so that the test can end.
+            reader = ::open(beside.c_str(), O_RDONLY | O_NONBLOCK);
+            ADD_FAILURE() << "the set waited on the FIFO";
+        }
+        EXPECT_TRUE(set.get());
+        if (reader >= 0) ::close(reader);
+        EXPECT_EQ(FileRegistry(path).get("Software\\Skybrawl", "Path"), "/games");
+        EXPECT_EQ(fs::symlink_status(beside).type(), c.type);
+        std::ifstream t(target);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(t), {}), "not the registry's");
+        // Nothing else is left beside it.
+        EXPECT_EQ(std::distance(fs::directory_iterator(d.path), fs::directory_iterator()), 3);
+        fs::remove(beside);
+    }
 }
 
 TEST(Registry, LivesInTheUserConfigFolder) {

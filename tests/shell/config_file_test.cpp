@@ -200,6 +200,92 @@ TEST_F(ConfigFileTest, ControlsWithOneValueForAllGiveThatPlayerHisDefaults) {
     }
 }
 
+TEST_F(ConfigFileTest, ValuesTheGameNeverWritesAreToldAndReplaced) {
+    two_joysticks();
+    ControlRecord defaults[4];
+    std::memcpy(defaults, control_records, sizeof defaults);
+    const std::string at = "skybrawl: GameData/config.cfg: ";
+    struct Case {
+        const char* what;
+        u32 mode;
+        std::function<void(ControlRecord (&)[4])> change;
+        std::string told;
+    } cases[] = {
+        {"a key code past the table", 0, [](auto& r) { r[3].keys[KEY_DOWN] = 256; },
+         at + "player 4 has key code 256, which no key has; his default controls are used\n"},
+        {"a negative key code", 0, [](auto& r) { r[1].keys[KEY_SHOOT] = -7; },
+         at + "player 2 has key code -7, which no key has; his default controls are used\n"},
+        {"a joystick number past the table", 0, [](auto& r) { r[0].joystick = 16; },
+         at + "player 1 has joystick number 16, which no joystick has; it is not used\n"},
+        {"a display mode not in the list", 5, [](auto&) {},
+         at + "display mode 5 is not one of the game's; mode 0 is used\n"},
+        // Not the file's fault: a joystick unplugged since.
+        {"a joystick that is not there", 0, [](auto& r) { r[2].joystick = 3; }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ControlRecord stored[4];
+        std::memcpy(stored, defaults, sizeof stored);
+        c.change(stored);
+        write_config(c.mode, stored);
+        testing::internal::CaptureStderr();
+        cfg_load_mode();
+        cfg_load_controls();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told);
+        EXPECT_EQ(start_display_mode, 0);
+        for (int p = 0; p < 4; ++p) {
+            EXPECT_EQ(std::memcmp(control_records[p].keys, defaults[p].keys, sizeof defaults[p].keys), 0) << p;
+            EXPECT_TRUE(control_records[p].joystick >= -1 && control_records[p].joystick <= 1) << p;
+        }
+        std::memcpy(control_records, defaults, sizeof defaults);
+    }
+}
+
+TEST_F(ConfigFileTest, AFileLargerThanTheGameWritesIsNotRead) {
+    two_joysticks();
+    ControlRecord defaults[4], stored[4];
+    std::memcpy(defaults, control_records, sizeof defaults);
+    std::memcpy(stored, control_records, sizeof stored);
+    stored[0].keys[KEY_SHOOT] = 'Q';
+    for (const std::uintmax_t size : {std::uintmax_t{CONFIG_FILE_SIZE} + 1, std::uintmax_t{100} << 30}) {
+        SCOPED_TRACE(size);
+        write_config(6, stored);
+        std::filesystem::resize_file(data("config.cfg"), size);
+        testing::internal::CaptureStderr();
+        cfg_load_mode();
+        cfg_load_controls();
+        const std::string line =
+            "skybrawl: GameData/config.cfg: larger than 244 bytes (" + std::to_string(size) + " bytes)\n";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), line + line);
+        EXPECT_EQ(start_display_mode, 0);
+        EXPECT_EQ(std::memcmp(control_records, defaults, sizeof defaults), 0);
+    }
+}
+
+TEST_F(ConfigFileTest, AMusicFolderThatIsNoFolderIsTold) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::filesystem::path&);
+        const char* told;
+    } cases[] = {
+        {"file", [](const std::filesystem::path& p) { write_file(p, {1}); }, "not a folder"},
+        {"FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a folder"},
+        {"link to nothing", [](const std::filesystem::path& p) { std::filesystem::create_symlink("nowhere", p); },
+         "not a folder"},
+        {"loop of links", [](const std::filesystem::path& p) { std::filesystem::create_symlink(p.filename(), p); },
+         "Too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(data("Music"));
+        c.make(data("Music"));
+        testing::internal::CaptureStderr();
+        cfg_load_mode();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("skybrawl: GameData/Music: ") + c.told + "\n");
+        std::filesystem::remove(data("Music"));
+    }
+}
+
 TEST_F(ConfigFileTest, AConfigurationThatIsNoFileIsNotWaitedOn) {
     two_joysticks();
     ControlRecord defaults[4];

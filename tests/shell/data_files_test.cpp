@@ -118,6 +118,11 @@ TEST_F(DataFilesTest, BadGlobFilesFailWithTheGlobText) {
     } cases[] = {
         {"both missing", [&] { std::filesystem::remove(data("Glob.bin")); }},
         {"short Glob.bin", [&] { write_file(data("Glob.bin"), std::vector<u8>(glob.begin(), glob.end() - 1)); }},
+        {"long Glob.bin", [&] {
+             auto longer = glob;
+             longer.push_back(7);
+             write_file(data("Glob.bin"), longer);
+         }},
         {"SLZ one byte short", [&] { write_file(data("Glob.SLZ"), lz_encoded({glob.begin(), glob.end() - 1})); }},
         {"SLZ one byte long", [&] {
              auto longer = glob;
@@ -151,6 +156,11 @@ TEST_F(DataFilesTest, SoundSamplesOnlyWhileSoundIsReady) {
         {"loaded", 1, samples, samples},
         {"missing: silence", 1, {}, std::vector<u8>(snd_size, 0)},
         {"short: not used", 1, {samples.begin(), samples.end() - 1}, {}},
+        {"long: not used", 1, [&] {
+             auto longer = samples;
+             longer.push_back(1);
+             return longer;
+         }(), {}},
         {"sound not ready", 0, samples, {}},
     };
     for (const Case& c : cases) {
@@ -176,6 +186,8 @@ TEST_F(DataFilesTest, BadFrameFilesFail) {
         {"short offsets file",
          [&] { write_file(data("PlyrFrms/PFramOFS.mrg"), std::vector<u8>(PLAYER_FRAME_COUNT * 32 - 100)); }, "", true},
         {"empty offsets file", [&] { write_file(data("PlyrFrms/PFramOFS.mrg"), {}); }, "", true},
+        {"long offsets file",
+         [&] { write_file(data("PlyrFrms/PFramOFS.mrg"), std::vector<u8>(PLAYER_FRAME_COUNT * 32 + 1)); }, ofs},
         {"no chunks file", [&] { std::filesystem::remove(data("PlyrFrms/PFramP8B.mrg")); }, p8b},
         {"a chunk missing", [&] { write_frames([&](auto& f) { f.resize(chunk_offsets.back()); }); }, p8b},
         {"last chunk cut short", [&] { write_frames([](auto& f) { f.pop_back(); }); }, p8b},
@@ -227,6 +239,12 @@ void make_odd(const std::filesystem::path& p, Odd kind) {
     }
 }
 
+// An odd file and what standard error says of it.
+struct OddCase {
+    Odd kind;
+    const char* told;
+};
+
 TEST_F(DataFilesTest, OddFilesAreRefusedWithTheirTextAndTheirPath) {
     const std::string glob_text = "ERROR: Unable to read datafile - GLOB.BIN";
     struct Case {
@@ -237,8 +255,11 @@ TEST_F(DataFilesTest, OddFilesAreRefusedWithTheirTextAndTheirPath) {
         {"Glob.SLZ", Odd::huge, glob_text, "larger than 3016 bytes (107374182400 bytes)"},
         {"Glob.SLZ", Odd::folder, glob_text, "not a regular file"},
         {"Glob.SLZ", Odd::fifo, glob_text, "not a regular file"},
+        {"Glob.bin", Odd::huge, glob_text, "larger than 3000 bytes (107374182400 bytes)"},
         {"Glob.bin", Odd::folder, glob_text, "not a regular file"},
         {"Glob.bin", Odd::fifo, glob_text, "not a regular file"},
+        {"PlyrFrms/PFramOFS.mrg", Odd::huge, "ERROR: Unable to read datafile - PFRAMOFS.MRG",
+         "larger than 59008 bytes (107374182400 bytes)"},
         {"PlyrFrms/PFramOFS.mrg", Odd::folder, "ERROR: Unable to read datafile - PFRAMOFS.MRG", "not a regular file"},
         {"PlyrFrms/PFramOFS.mrg", Odd::fifo, "ERROR: Unable to read datafile - PFRAMOFS.MRG", "not a regular file"},
         {"PlyrFrms/PFramP8B.mrg", Odd::huge, "ERROR: Unable to read datafile - PFRAMP8B.MRG",
@@ -264,13 +285,33 @@ TEST_F(DataFilesTest, OddFilesAreRefusedWithTheirTextAndTheirPath) {
 
 TEST_F(DataFilesTest, OddSampleFilesAreNotUsed) {
     sound_ready = 1;
-    for (Odd kind : {Odd::folder, Odd::fifo}) {
-        make_odd(data("SND.bin"), kind);
+    const OddCase cases[] = {{Odd::huge, "larger than 500 bytes (107374182400 bytes)"},
+                             {Odd::folder, "not a regular file"},
+                             {Odd::fifo, "not a regular file"}};
+    for (const OddCase& c : cases) {
+        make_odd(data("SND.bin"), c.kind);
         testing::internal::CaptureStderr();
         ASSERT_EQ(data_load_all(), 1) << error_text;
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "skybrawl: GameData/SND.bin: not a regular file\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("skybrawl: GameData/SND.bin: ") + c.told + "\n");
         EXPECT_TRUE(snd_data.empty());
         data_free_all();
+    }
+}
+
+TEST_F(DataFilesTest, AFileOrFolderClosedToThePlayerIsToldAsSuch) {
+    const std::string ofs = "PlyrFrms/PFramOFS.mrg";
+    const std::string denied = "skybrawl: GameData/" + ofs + ": Permission denied\n";
+    const std::filesystem::path closed[] = {data(ofs), data("PlyrFrms"), dir / "GameData"};
+    for (const std::filesystem::path& p : closed) {
+        SCOPED_TRACE(p.string());
+        std::filesystem::permissions(p, std::filesystem::perms::none);
+        const auto run = run_as_other_user([] { return player_frames_load(); });
+        std::filesystem::permissions(p, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                            std::filesystem::perms::others_read | std::filesystem::perms::group_exec |
+                                            std::filesystem::perms::others_exec);
+        if (!run) GTEST_SKIP() << "no user to whom a file of mode 000 is closed";
+        EXPECT_EQ(run->code, 0);  // not loaded
+        EXPECT_EQ(run->err, denied);
     }
 }
 
@@ -381,13 +422,10 @@ TEST_F(CourtImageTest, LoadsTheAskedCourtOnce) {
 }
 
 TEST_F(CourtImageTest, OddCourtFilesFailTheLoad) {
-    struct Case {
-        Odd kind;
-        const char* told;
-    } cases[] = {{Odd::huge, "larger than 67108864 bytes (107374182400 bytes)"},
-                 {Odd::folder, "not a regular file"},
-                 {Odd::fifo, "not a regular file"}};
-    for (const Case& c : cases) {
+    const OddCase cases[] = {{Odd::huge, "larger than 67108864 bytes (107374182400 bytes)"},
+                             {Odd::folder, "not a regular file"},
+                             {Odd::fifo, "not a regular file"}};
+    for (const OddCase& c : cases) {
         SCOPED_TRACE(c.told);
         make_odd(data("bkca.p8b"), c.kind);
         court_loaded = -2;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <filesystem>
@@ -152,16 +153,35 @@ TEST_F(HeadViews, HeadLoadedTwiceKeepsOneBufferPerView) {
     EXPECT_EQ(std::vector<u8>(px.begin(), px.end()), expected(16));
 }
 
-TEST_F(HeadViews, ShortFileLeavesTheMissingViewsUnloaded) {
-    // Cut the file one byte short of the end of view 16 (2 x 2).
-    write_file(file_.size() - expected(17).size() - 1);
-    ASSERT_EQ(dynimg_open(), 1);
-    dynimg_load_set16(list_);
-    for (u32 i = 1; i <= 16; ++i) {
-        const bool inside = i < 16;
-        EXPECT_EQ(field(i), inside ? i << 16 : GRAPHICS_NOT_LOADED) << i;
-        EXPECT_EQ(dynimg_pixels(i).empty(), !inside) << i;
+TEST_F(HeadViews, AFileOfAnotherSizeThanTheTableGivesIsRefused) {
+    // The views are counted back from the file's end: in a file of another
+    // size every offset misses its pixels.
+    const std::string size = std::to_string(file_.size());
+    struct Case {
+        const char* what;
+        std::size_t bytes;
+        std::string told;
+    } cases[] = {
+        {"empty", 0, "shorter than " + size + " bytes"},
+        {"cut in half", file_.size() / 2, "shorter than " + size + " bytes"},
+        {"one byte short", file_.size() - 1, "shorter than " + size + " bytes"},
+        {"one byte long", file_.size() + 1, "larger than " + size + " bytes (" + std::to_string(file_.size() + 1) + " bytes)"},
+        {"sparse 100 GB", std::size_t{100} << 30,
+         "larger than " + size + " bytes (" + std::to_string(std::size_t{100} << 30) + " bytes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(std::min(c.bytes, file_.size()));
+        fs::resize_file("GameData/gHD.bin", c.bytes);
+        const u32 first = field(1);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(dynimg_open(), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "skybrawl: GameData/gHD.bin: " + c.told + "\n");
+        EXPECT_EQ(field(1), first);  // nothing kept, nothing changed
+        EXPECT_EQ(head_view_count, 0u);
     }
+    write_file(file_.size());
+    EXPECT_EQ(dynimg_open(), 1);
 }
 
 TEST_F(HeadViews, HeaderAddressesMustBeTableEntries) {

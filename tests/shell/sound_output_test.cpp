@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -210,6 +212,34 @@ TEST_F(SoundOutput, FilesThatCannotStreamPlayNothing) {
         EXPECT_FALSE(sound_device->mixer().is_playing(music_buffer));
         period();
     }
+}
+
+TEST_F(SoundOutput, ASongThatCannotBeReadIsToldOnceAndTheMusicPlaysOn) {
+    const std::string good = write_file("good.pcm", noise_bytes(40000, 8));
+    const std::string huge = write_file("huge.pcm", {1, 2});
+    fs::resize_file(huge, uint64_t{3} << 30);
+    const fs::path folder = dir / "folder.pcm", fifo = dir / "fifo.pcm", loop = dir / "loop.pcm";
+    fs::create_directory(folder);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(loop.filename(), loop);
+    const std::string bad[] = {folder.string(), fifo.string(), loop.string(), huge};
+    testing::internal::CaptureStderr();
+    // Asked for again and again, as whenever the music has stopped.
+    for (int round = 0; round < 3; ++round) {
+        for (const std::string& path : bad) {
+            music_request(path, 1);
+            music_timer_tick();
+            EXPECT_EQ(music_active, 0) << path;
+            music_request(good, 1);
+            music_timer_tick();
+            EXPECT_EQ(music_active, 1) << path;
+        }
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "skybrawl: " + folder.string() + ": not a regular file\n" +
+              "skybrawl: " + fifo.string() + ": not a regular file\n" +
+              "skybrawl: " + loop.string() + ": Too many levels of symbolic links\n" +
+              "skybrawl: " + huge + ": larger than 2147483647 bytes (3221225472 bytes)\n");
 }
 
 TEST_F(SoundOutput, ReadErrorRestartsTheSameFile) {

@@ -1,4 +1,4 @@
-#include "shell/file_replace.h"
+#include "platform/file_replace.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,7 +13,7 @@ namespace {
 constexpr const char* TEMP_SUFFIX = ".XXXXXX";  // what mkstemp replaces
 constexpr std::size_t TEMP_LETTERS = 6;
 
-bool write_all(int fd, const u8* p, std::size_t n) {
+bool write_all(int fd, const std::uint8_t* p, std::size_t n) {
     while (n > 0) {
         ssize_t w = ::write(fd, p, n);
         if (w < 0 && errno == EINTR) continue;
@@ -48,7 +48,7 @@ bool is_temporary_of(const char* entry, const std::string& name) {
 
 }  // namespace
 
-std::optional<std::string> file_write_temporary(const std::string& path, std::span<const u8> data, mode_t mode) {
+std::optional<std::string> file_write_temporary(const std::string& path, std::span<const std::uint8_t> data, mode_t mode) {
     std::string temp = path + TEMP_SUFFIX;
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return std::nullopt;
@@ -75,7 +75,7 @@ bool file_commit_temporary(const std::string& temp, const std::string& path) {
     return true;
 }
 
-bool file_replace(const std::string& path, std::span<const u8> data, mode_t mode) {
+bool file_replace(const std::string& path, std::span<const std::uint8_t> data, mode_t mode) {
     std::optional<std::string> temp = file_write_temporary(path, data, mode);
     return temp && file_commit_temporary(*temp, path);
 }
