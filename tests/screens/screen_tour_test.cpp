@@ -251,15 +251,14 @@ TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
     // The match: help pages, the tip-off, play near both hoops, the menu
     // over the court, the breaks between quarters and the end.
     int phase = -1, since = 0, stats = 0;
-    bool cut = false, menu_court = false;
+    bool menu_court = false;
     for (int t = 0; t < 30000; ++t) {
         h.run_ticks(1);
         if (game_phase != phase) phase = game_phase, since = 0;
         if (phase == 1) break;
         const std::string screen = "phase" + std::to_string(phase);
         if (since % 8 == 0) check_texts(screen);
-        if (phase == 3 && game_clock == CLOCK_PERIOD_START && !game_clock_stopped && !cut) game_clock = kShortPeriod, cut = true;
-        if (game_clock != CLOCK_PERIOD_START && game_clock != kShortPeriod) cut = false;
+        cut_period_short();
         if (phase == 3 && period >= 3 && !game_clock_stopped && game_clock <= 2 && game_clock > 0 &&
             team_scores[0] == team_scores[1])
             team_scores[0] += 2;
