@@ -447,10 +447,11 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
         a.put(417, 515, title);
         const char* texts[3] = {"CHOOSE YOUR TEAM AND LINEUP", "STICK UP AND DOWN FOR A TEAM", "SHOOT TO LOCK IN"};
         const int nums[3] = {719, 720, 804}, widths[3] = {186, 172, 172}, pals[3] = {527, 527, 532};
+        // Placed at y 15, centred in the title strip (rows 9-22).
         for (int i = 0; i < 3; ++i) {
             Canvas c(widths[i], 11);
             lines(c, {texts[i]}, 0);
-            a.put(nums[i], pals[i], c, widths[i] / 2, 0);
+            a.put(nums[i], pals[i], c, widths[i] / 2, 4);
         }
     }
 
