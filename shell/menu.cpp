@@ -50,11 +50,38 @@ s32 item_width(Addr table, s32 gap, const std::string& text) {
     return w;
 }
 
-void draw_item(Addr table, s32 gap, const u16* palette, const MenuItem& item) {
+s32 item_left(Addr table, s32 gap, const MenuItem& item) {
     const s32 width = item_width(table, gap, item.text);
-    s32 x = item.justify == MenuJustify::centre ? item.x - width / 2
-          : item.justify == MenuJustify::right  ? item.x - width
-                                                : item.x;
+    return item.justify == MenuJustify::centre ? item.x - width / 2
+         : item.justify == MenuJustify::right  ? item.x - width
+                                               : item.x;
+}
+
+// The rectangle the item's glyphs cover (empty for an empty text).
+struct TextBox {
+    s32 left, top, right, bottom;
+};
+TextBox item_box(Addr table, s32 gap, const MenuItem& item) {
+    s32 x = item_left(table, gap, item);
+    TextBox box{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
+    for (char ch : item.text) {
+        if (Addr g = glyph_of(table, static_cast<u8>(ch))) {
+            const auto& h = mem_cref<ImageHeaderNoPalette>(g);
+            box.left = std::min(box.left, x - h.anchor_x);
+            box.right = std::max(box.right, x - h.anchor_x + h.width);
+            box.top = std::min(box.top, item.y - h.anchor_y);
+            box.bottom = std::max(box.bottom, item.y - h.anchor_y + h.height);
+            x += h.width;
+        } else if (ch == ' ' && gap == 0) {
+            x += kSpaceAdvance;
+        }
+        x += gap;
+    }
+    return box;
+}
+
+void draw_item(Addr table, s32 gap, const u16* palette, const MenuItem& item) {
+    s32 x = item_left(table, gap, item);
     for (char ch : item.text) {
         if (Addr g = glyph_of(table, static_cast<u8>(ch))) {
             const auto& h = mem_cref<ImageHeaderNoPalette>(g);
@@ -75,6 +102,30 @@ void draw_item(Addr table, s32 gap, const u16* palette, const MenuItem& item) {
         }
         x += gap;
     }
+}
+
+// Every text of a page stands on an opaque plate, so that whatever the
+// still shows behind it (portraits, names, large titles) never runs into
+// its letters: a dark body with a lighter rim, a few pixels round the
+// glyphs.
+constexpr s32 kPlateMargin = 3;
+constexpr u16 rgb565(int r, int g, int b) { return static_cast<u16>((r >> 3) << 11 | (g >> 2) << 5 | b >> 3); }
+constexpr u16 kPlateBody = rgb565(10, 12, 28), kPlateRim = rgb565(60, 70, 110);
+
+void fill_game_rect(s32 left, s32 top, s32 right, s32 bottom, u16 colour) {
+    left = std::max(left, 0), top = std::max(top, 0);
+    right = std::min(right, GAME_AREA_WIDTH), bottom = std::min(bottom, GAME_AREA_HEIGHT);
+    for (s32 y = top; y < bottom; ++y) {
+        u8* row = blit_origin + static_cast<std::ptrdiff_t>(y) * blit_stride;
+        for (s32 x = left; x < right; ++x) std::memcpy(row + 2 * x, &colour, 2);
+    }
+}
+
+void draw_plate(const TextBox& b) {
+    if (b.right <= b.left) return;
+    const s32 m = kPlateMargin;
+    fill_game_rect(b.left - m, b.top - m, b.right + m, b.bottom + m, kPlateRim);
+    fill_game_rect(b.left - m + 1, b.top - m + 1, b.right + m - 1, b.bottom + m - 1, kPlateBody);
 }
 
 MenuPage main_page(int selected) {
@@ -150,6 +201,12 @@ void menu_add_frame(MenuPage& page, const char* title, const char* help1, const 
 }
 
 void menu_draw_texts(const MenuPage& page) {
+    // The plates first, all of them: a plate never covers another text.
+    if (drawing_surface_lock_for_blit()) {
+        for (const MenuEntry& e : page)
+            for (const MenuItem& item : e.items) draw_plate(item_box(glyph_table(e.font), e.gap, item));
+        drawing_surface_unlock();
+    }
     for (const MenuEntry& e : page) {
         if (!drawing_surface_lock_for_blit()) continue;
         const Addr table = glyph_table(e.font);

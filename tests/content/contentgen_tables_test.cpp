@@ -272,16 +272,136 @@ TEST_F(Generated, LetterCodeGlyphsKeepWithinEveryNamePlatePalette) {
     }
 }
 
+// A picture's ink (pixel values from `ink` up) as rows of booleans.
+struct Ink {
+    int w = 0, h = 0, ax = 0, ay = 0;
+    std::vector<bool> on;
+    bool at(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && on[std::size_t(y) * w + x]; }
+    bool row(int y) const {
+        for (int x = 0; x < w; ++x)
+            if (at(x, y)) return true;
+        return false;
+    }
+    bool column(int x) const {
+        for (int y = 0; y < h; ++y)
+            if (at(x, y)) return true;
+        return false;
+    }
+    int top() const {
+        for (int y = 0; y < h; ++y)
+            if (row(y)) return y;
+        return h;
+    }
+    int bottom() const {  // the last row with ink, + 1
+        for (int y = h; y > 0; --y)
+            if (row(y - 1)) return y;
+        return 0;
+    }
+};
+Ink ink_of(Addr header, int ink) {
+    Ink k{mem_u16(header), mem_u16(header + 2), mem_s16(header + 4), mem_s16(header + 6), {}};
+    const u64 off = graphics_block_offset(mem_u32(header + 8), static_cast<u32>(Generated::glob_size()));
+    for (int i = 0; i < k.w * k.h; ++i) k.on.push_back(Generated::glob_byte(off + static_cast<u64>(i)) >= ink);
+    return k;
+}
+Addr font_glyph(int font, char c) { return mem_u32(table_record("FontTableList", static_cast<u32>(font)) + 4u * static_cast<u32>(c - 0x20)); }
+
+// Glyph pixels 2 and up are ink; 1 is the shadow or outline.
+constexpr int kGlyphInk = 2;
+
+// "!" is never an I: in every font, and in the letter-code names, a row
+// clear of ink parts its stroke from its point, and the point is shorter
+// than the stroke.
+TEST_F(Generated, ExclamationMarksHaveAClearGapAboveTheirPoint) {
+    std::vector<std::pair<std::string, Addr>> marks;
+    for (int f = 0; f < 11; ++f) marks.push_back({"font " + std::to_string(f), font_glyph(f, '!')});
+    marks.push_back({"letter codes", mem_u32(table_addr("LetterGlyphTable") + 4 * 28)});
+    for (const auto& [where, glyph] : marks) {
+        const Ink k = ink_of(glyph, kGlyphInk);
+        std::vector<int> runs;  // lengths of the runs of inked rows
+        for (int y = k.top(), run = 0; y <= k.bottom(); ++y) {
+            if (y < k.bottom() && k.row(y)) ++run;
+            else if (run) runs.push_back(run), run = 0;
+        }
+        ASSERT_EQ(runs.size(), 2u) << where << ": the stroke and the point run together";
+        EXPECT_LT(runs[1], runs[0]) << where;
+    }
+}
+
+// Q and J stand on the capitals' line: in every font their ink ends on the
+// row where H's does and starts where H's does (a round Q a row above it).
+TEST_F(Generated, QAndJKeepTheCapitalsHeightAndBaseline) {
+    for (int f = 0; f < 11; ++f) {
+        const Addr h = font_glyph(f, 'H');
+        const Ink hk = ink_of(h, kGlyphInk);
+        for (char c : {'Q', 'J'}) {
+            const Addr g = font_glyph(f, c);
+            const Ink k = ink_of(g, kGlyphInk);
+            EXPECT_EQ(k.h, hk.h) << "font " << f << " " << c;
+            EXPECT_EQ(k.ay, hk.ay) << "font " << f << " " << c;
+            EXPECT_LE(std::abs(k.top() - hk.top()), 1) << "font " << f << " " << c << ": top " << k.top() << ", H " << hk.top();
+            EXPECT_EQ(k.bottom(), hk.bottom()) << "font " << f << " " << c << ": bottom " << k.bottom() << ", H " << hk.bottom();
+        }
+    }
+}
+
+// In the smallest fonts M is told from N by its V: the middle column of M
+// is clear at the top, inked at mid-height and clear again over the two
+// lowest rows, where only the stems stand.
+TEST_F(Generated, TheSmallestFontsMHasAVThatEndsAboveTheLine) {
+    for (int f : {1, 2}) {
+        const Ink m = ink_of(font_glyph(f, 'M'), kGlyphInk);
+        int left = 0, right = m.w - 1;
+        while (left < m.w && !m.column(left)) ++left;
+        while (right > 0 && !m.column(right)) --right;
+        const int mid = (left + right) / 2, top = m.top(), bottom = m.bottom();
+        EXPECT_FALSE(m.at(mid, top)) << "font " << f;
+        EXPECT_TRUE(m.at(mid, (top + bottom) / 2)) << "font " << f;
+        for (int y : {bottom - 2, bottom - 1}) {
+            EXPECT_FALSE(m.at(mid, y)) << "font " << f << " row " << y;
+            EXPECT_TRUE(m.at(left, y) && m.at(right, y)) << "font " << f << " row " << y;
+        }
+    }
+}
+
+// Pictures of names are never cut: no ink (of any colour) in their first
+// or last column. And every plate of a roster player stands on one line,
+// whatever letters his name holds: the lowest row that holds ink in a
+// quarter of the name's columns is the same on all plates of a height.
+TEST_F(Generated, NamePicturesShowWholeNamesOnOneLine) {
+    for (const char* family : {"NamePlateImageTable", "NameBannerImageTable"}) {
+        for (u32 k = 0; k < table_record_count(family); ++k) {
+            const Ink any = ink_of(table_record(family, k), 1);
+            EXPECT_FALSE(any.column(0) || any.column(any.w - 1)) << family << " " << k << " is cut at its edge";
+        }
+    }
+    std::map<int, std::set<int>> lines;  // plate height -> the rows the names stand on
+    for (u32 r = 0; r < 145; ++r) {
+        const Ink k = ink_of(mem_u32(table_record("NamePlateTable", r)), 1);
+        int columns = 0;
+        for (int x = 0; x < k.w; ++x) columns += k.column(x);
+        for (int y = k.h - 1; y >= 0; --y) {
+            int n = 0;
+            for (int x = 0; x < k.w; ++x) n += k.at(x, y);
+            if (4 * n >= columns) {
+                lines[k.h].insert(y);
+                break;
+            }
+        }
+    }
+    for (const auto& [h, rows] : lines) EXPECT_EQ(rows.size(), 1u) << "plates " << h << " high stand on different lines";
+}
+
 // Every manifest row of a table that this image holds must be met.
-// A FontTable's capitals: every one (but the tailed Q) exactly the height,
-// none wider than the width of "WxH".
+// A FontTable's capitals: every one exactly the height, none wider than
+// the width of "WxH".
 void check_capitals(Addr font, const std::string& size, const std::string& where) {
     const int w = std::stoi(size), h = std::stoi(size.substr(size.find('x') + 1));
     int widest = 0;
     for (char c = 'A'; c <= 'Z'; ++c) {
         const Addr glyph = mem_u32(font + 4u * (c - 0x20));
         ASSERT_NE(glyph, 0u) << where << " " << c;
-        if (c != 'Q') { EXPECT_EQ(mem_u16(glyph + 2), h) << where << " " << c; }
+        EXPECT_EQ(mem_u16(glyph + 2), h) << where << " " << c;
         widest = std::max<int>(widest, mem_u16(glyph));
     }
     EXPECT_LE(widest, w) << where;

@@ -22,9 +22,24 @@ struct Scenario : Screens {
     using Screens::press;
     using Screens::png;
 
-    // Each period is cut to this much game time when it starts, so that a
-    // whole game of four quarters stays a few thousand ticks.
+    // Each period is cut to this much game time, so that a whole game of
+    // four quarters stays a few thousand ticks.
     static constexpr u32 kShortPeriod = 0x00000800;  // 0:08.0
+    static constexpr u32 kMinuteEve = 0x01000002;    // 1:00.2
+
+    // Cuts a running period short along the way its clock goes in a real
+    // game: from 3:00.0 to just above 1:00.0, so that the clock makes its
+    // switch to seconds and tenths, and once past the switch on to 0:08.0.
+    // True when it cut a period that had just started.
+    static bool cut_period_short() {
+        if (game_phase != 3 || game_clock_stopped) return false;
+        if (game_clock == CLOCK_PERIOD_START) {
+            game_clock = kMinuteEve;
+            return true;
+        }
+        if (game_clock >> 24 == 0 && game_clock > kShortPeriod) game_clock = kShortPeriod;
+        return false;
+    }
 
     // What a game went through, for the checks after it.
     struct GameLog {
@@ -71,7 +86,7 @@ struct Scenario : Screens {
     GameLog play_game(const std::string& name, u32 buyers, u32 stick = 0, int max_ticks = 30000) {
         GameLog log;
         int phase = -1, entered = 0;
-        bool pressed = false, clock_cut = false, court_png = false;
+        bool pressed = false, court_png = false;
         const s32 start = Harness::var_s32("tick_counter");
         for (int t = 0; t < max_ticks; ++t) {
             h.run_ticks(1);
@@ -91,13 +106,10 @@ struct Scenario : Screens {
                 break;
             }
             // A period's clock: cut short once it has started.
-            if (phase == 3 && game_clock == CLOCK_PERIOD_START && !game_clock_stopped && !clock_cut) {
-                game_clock = kShortPeriod;
-                clock_cut = true;
+            if (cut_period_short()) {
                 ++log.periods;
                 log.humans_at_periods.push_back(human_mask);
             }
-            if (game_clock != CLOCK_PERIOD_START && game_clock != kShortPeriod) clock_cut = false;
             // The cut-short periods leave few baskets, and a level game
             // would go on into overtime after overtime: a level fourth
             // quarter (or overtime) gets a basket for side 1 in its last

@@ -2,13 +2,15 @@
 // sequence page by page, the pre-game flow, a match with its breaks and
 // the end of the game, and the in-game menu over the credits and over the
 // court. On every screen each printed character stands wholly on the
-// screen and no two characters' ink covers the same pixel.
+// screen, no two characters' ink covers the same pixel, and a character
+// over a framed box keeps its ink inside the box's frame.
 //
 // With SKYBRAWL_SCREEN_FRAMES set to a folder the tour also writes frames
 // of every screen there, three times their size (the `screen_frames`
 // build target).
 #include <cstdio>
 #include <cstdlib>
+#include <array>
 #include <map>
 #include <set>
 
@@ -40,6 +42,58 @@ std::map<Addr, int> glyph_chars() {
     return chars;
 }
 
+// The option menu's labels: word pictures that stand in their boxes as
+// printed words do.
+std::set<Addr> word_pictures() {
+    std::set<Addr> words;
+    for (u32 n : {1263u, 1264u, 1265u}) words.insert(table_record("GlobImageTable", n));
+    return words;
+}
+
+// The frame of a picture that is a box: rings of one colour (not the
+// colour of the middle) from the edge in, the same colour on every framed
+// side; a side whose line shows the middle's colour (or nothing) between its
+// ends is open, as under a box's header. side[] holds the frame's
+// thickness on the left, top, right and bottom (0 open). A picture framed
+// on fewer than three sides is no box.
+bool box_frame(const u8* px, int w, int h, std::array<int, 4>& side) {
+    if (w < 8 || h < 8) return false;
+    const u8 middle = px[(h / 2) * w + w / 2];
+    // Line k of side s (0 left, 1 top, 2 right, 3 bottom), without its ends:
+    // one colour all along (returned), or -1 mixed.
+    auto line = [&](int s, int k) -> int {
+        const bool column = s % 2 == 0;
+        const int along = column ? h : w, at = s < 2 ? k : (column ? w : h) - 1 - k;
+        auto p = [&](int i) { return column ? px[i * w + at] : px[at * w + i]; };
+        const u8 v = p(k + 1);
+        for (int i = k + 1; i < along - k - 1; ++i)
+            if (p(i) != v) return -1;
+        return v;
+    };
+    std::array<bool, 4> open{};
+    int framed = 0;
+    for (int s = 0; s < 4; ++s) {
+        const int v = line(s, 0);
+        open[s] = v == middle || v == 0;
+        framed += !open[s];
+    }
+    if (framed < 3) return false;
+    side = {0, 0, 0, 0};
+    for (int k = 0; k < 6 && k < std::min(w, h) / 3; ++k) {
+        int colour = -1;
+        bool ring = true;
+        for (int s = 0; s < 4 && ring; ++s) {
+            if (open[s]) continue;
+            const int v = line(s, k);
+            ring = v > 0 && v != middle && (colour < 0 || v == colour);
+            colour = v;
+        }
+        if (!ring) break;
+        for (int s = 0; s < 4; ++s) side[s] += !open[s];
+    }
+    return side[0] + side[1] + side[2] + side[3] > 0;
+}
+
 const char* const kPageNames[PAGES] = {"title",   "record_tables", "highlights", "demo",     "music_reset", "legal",
                                   "song",    "credits",       "coaching_tip", "record_tables_2", "demo_2",
                                   "music_reset_2", "title_2", "showcase", "final_results", "demo_3", "music_reset_3"};
@@ -51,44 +105,93 @@ struct ScreenTour : NamedScenario {
     int frames_written = 0, screens_checked = 0;
 
     // The printed characters now on screen: wholly inside it, their ink
-    // (glyph pixels 2 and up; 1 is the outline or shadow) apart. A glyph
-    // wholly off the screen is parked there on purpose and not shown.
+    // (glyph pixels 2 and up; 1 is the outline or shadow) apart, and inside
+    // the frame of every box they stand over. A glyph wholly off the screen
+    // is parked there on purpose and not shown.
+    std::set<Addr> words = word_pictures();
     void check_texts(const std::string& screen) {
         ++screens_checked;
         std::vector<Addr> owner(kW * kH, 0);
         auto fault = [&](const std::string& what) { faults.emplace(screen, what); };
         auto name = [&](Addr o) {
             const ObjectRecord& r = obj_record(o);
+            const int c = glyphs.count(r.image) ? glyphs.at(r.image) : 0x80;
             char b[64];
-            std::snprintf(b, sizeof b, "'%c' (0x%02X) at %d,%d size %ux%u", glyphs.at(r.image) < 0x80 ? glyphs.at(r.image) : '#',
-                          glyphs.at(r.image), fx_int(r.x), fx_int(r.y), r.size & 0xFFFF, r.size >> 16);
+            std::snprintf(b, sizeof b, "'%c' (0x%02X) at %d,%d size %ux%u", c < 0x80 ? c : '#', c, fx_int(r.x), fx_int(r.y),
+                          r.size & 0xFFFF, r.size >> 16);
             return std::string(b);
         };
+        // A shown picture whose object shows its header's own picture.
+        auto picture = [&](const ObjectRecord& r, int& x0, int& y0) -> const u8* {
+            if (!(r.draw_control & DrawControl::MODE_MASK) || !r.image || (r.creation_flags & CreationFlags::COURT)) return nullptr;
+            const int w = static_cast<int>(r.size & 0xFFFF), hgt = static_cast<int>(r.size >> 16);
+            const auto& head = mem_cref<ImageHeaderNoPalette>(r.image);
+            if (head.width != w || head.height != hgt) return nullptr;
+            const bool fixed = r.creation_flags & CreationFlags::SCREEN_FIXED;
+            x0 = fx_int(r.x - (fixed ? 0 : camera_x)), y0 = fx_int(r.y - (fixed ? 0 : camera_y));
+            return glob_pixels(r.pixels, u64(w) * hgt);
+        };
+        struct Box {
+            Addr o;
+            int x0, y0, x1, y1;
+            std::array<int, 4> side;
+        };
+        std::vector<Box> boxes;
         for (Addr o = object_list; o; o = obj_record(o).link) {
             const ObjectRecord& r = obj_record(o);
-            if (!glyphs.count(r.image) || !(r.draw_control & DrawControl::MODE_MASK)) continue;
+            if (glyphs.count(r.image) || words.count(r.image) || (r.draw_control & (DrawControl::FLIP_X | DrawControl::FLIP_Y))) continue;
+            int x0 = 0, y0 = 0;
+            const u8* px = picture(r, x0, y0);
+            Box b{o, x0, y0, x0 + static_cast<int>(r.size & 0xFFFF), y0 + static_cast<int>(r.size >> 16), {}};
+            if (px && box_frame(px, b.x1 - b.x0, b.y1 - b.y0, b.side)) boxes.push_back(b);
+        }
+        for (Addr o = object_list; o; o = obj_record(o).link) {
+            const ObjectRecord& r = obj_record(o);
+            const bool word = words.count(r.image);
+            if (!glyphs.count(r.image) && !word) continue;
             // Text on its way in or out moves; it is looked at where it stops.
-            if (!(r.creation_flags & CreationFlags::SCREEN_FIXED) || r.x_velocity || r.y_velocity) continue;
-            const int w = static_cast<int>(r.size & 0xFFFF), hgt = static_cast<int>(r.size >> 16);
+            if (!(r.creation_flags & CreationFlags::SCREEN_FIXED) && !word) continue;
+            if (r.x_velocity || r.y_velocity) continue;
+            int x0 = 0, y0 = 0;
             // An object that once took a glyph's header but shows pictures
             // of its own (the code-entry panel) is no printed character.
-            const auto& head = mem_cref<ImageHeaderNoPalette>(r.image);
-            if (head.width != w || head.height != hgt) continue;
-            const int x0 = fx_int(r.x), y0 = fx_int(r.y);
+            const u8* px = picture(r, x0, y0);
+            const int w = static_cast<int>(r.size & 0xFFFF), hgt = static_cast<int>(r.size >> 16);
+            if (!px) continue;
             if (x0 >= kW || y0 >= kH || x0 + w <= 0 || y0 + hgt <= 0) continue;
             if (x0 < 0 || y0 < 0 || x0 + w > kW || y0 + hgt > kH) {
                 fault(name(o) + " reaches off the screen");
                 continue;
             }
-            const u8* px = glob_pixels(r.pixels, u64(w) * hgt);
-            if (!px) continue;
+            int left = kW, top = kH, right = -1, bottom = -1;
             for (int j = 0; j < hgt; ++j)
                 for (int i = 0; i < w; ++i) {
                     if (px[j * w + i] < 2) continue;
                     Addr& at = owner[(y0 + j) * kW + x0 + i];
                     if (at && at != o) fault(name(at) + " and " + name(o) + " overlap");
                     at = o;
+                    left = std::min(left, x0 + i), right = std::max(right, x0 + i);
+                    top = std::min(top, y0 + j), bottom = std::max(bottom, y0 + j);
                 }
+            // The box that holds the character: the smallest one round the
+            // middle of its ink that it could stand in (a title much larger
+            // than a band behind it stands in front of it, not in it).
+            const Box* holder = nullptr;
+            const int mx = (left + right) / 2, my = (top + bottom) / 2;
+            for (const Box& b : boxes) {
+                const int inner_w = b.x1 - b.x0 - b.side[0] - b.side[2], inner_h = b.y1 - b.y0 - b.side[1] - b.side[3];
+                if (mx < b.x0 || mx >= b.x1 || my < b.y0 || my >= b.y1) continue;
+                if (4 * (right - left + 1) > 5 * inner_w || 4 * (bottom - top + 1) > 5 * inner_h) continue;
+                if (!holder || (b.x1 - b.x0) * (b.y1 - b.y0) < (holder->x1 - holder->x0) * (holder->y1 - holder->y0)) holder = &b;
+            }
+            if (!holder) continue;
+            const Box& b = *holder;
+            if ((b.side[0] && left < b.x0 + b.side[0]) || (b.side[1] && top < b.y0 + b.side[1]) ||
+                (b.side[2] && right >= b.x1 - b.side[2]) || (b.side[3] && bottom >= b.y1 - b.side[3])) {
+                char where[96];
+                std::snprintf(where, sizeof where, " runs over the frame of the %dx%d box at %d,%d", b.x1 - b.x0, b.y1 - b.y0, b.x0, b.y0);
+                fault(name(o) + where);
+            }
         }
     }
 
@@ -251,15 +354,14 @@ TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
     // The match: help pages, the tip-off, play near both hoops, the menu
     // over the court, the breaks between quarters and the end.
     int phase = -1, since = 0, stats = 0;
-    bool cut = false, menu_court = false;
+    bool menu_court = false;
     for (int t = 0; t < 30000; ++t) {
         h.run_ticks(1);
         if (game_phase != phase) phase = game_phase, since = 0;
         if (phase == 1) break;
         const std::string screen = "phase" + std::to_string(phase);
         if (since % 8 == 0) check_texts(screen);
-        if (phase == 3 && game_clock == CLOCK_PERIOD_START && !game_clock_stopped && !cut) game_clock = kShortPeriod, cut = true;
-        if (game_clock != CLOCK_PERIOD_START && game_clock != kShortPeriod) cut = false;
+        cut_period_short();
         if (phase == 3 && period >= 3 && !game_clock_stopped && game_clock <= 2 && game_clock > 0 &&
             team_scores[0] == team_scores[1])
             team_scores[0] += 2;

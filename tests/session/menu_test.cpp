@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/vkeys.h"
+#include "runtime/game_globals.h"
 #include "runtime/memory.h"
 #include "runtime/scheduler.h"
 #include "shell/display.h"
@@ -90,6 +91,28 @@ TEST_F(Menu, EscapeOpensItOverTheDarkenedGameAndTheTimeInItIsNotCaughtUp) {
     EXPECT_LE(Harness::var_s32("tick_counter") - ticks, 3);
     EXPECT_LE(main_loop_state.ticks_due, 1);
     EXPECT_EQ(quit_game, 0);
+}
+
+// Each text stands on an opaque plate: across every text of the main menu
+// the screen is the same over the game as over an empty still.
+TEST_F(Menu, ItsTextsStandOnPlatesThatHideTheStill) {
+    h.run_ticks(300);
+    type({escape, escape});
+    const std::vector<u16> over_game = screens[1];
+    screens.clear();
+    display_enabled = 0;  // the still shows no game objects
+    type({escape, escape});
+    const std::vector<u16>& over_nothing = screens[1];
+    ASSERT_GT(differing(over_game, over_nothing, 0, 255), 2000) << "the two stills should differ";
+    // The title, the five items and the two help lines, each from a little
+    // above its letters to a little below, over the middle of its width.
+    const int tops[] = {10, 60, 85, 110, 135, 160, 210, 230}, heights[] = {20, 11, 11, 11, 11, 11, 11, 11};
+    for (int i = 0; i < 8; ++i) {
+        int shows_through = 0;
+        for (int y = tops[i] - 2; y < tops[i] + heights[i] + 2; ++y)
+            for (int x = 160; x < 240; ++x) shows_through += over_game[y * 400 + x] != over_nothing[y * 400 + x];
+        EXPECT_EQ(shows_through, 0) << "the still shows through the text at y " << tops[i];
+    }
 }
 
 TEST_F(Menu, ACapturedKeyForPlayerTwosShootLandsInTheRecordsAndInTheConfiguration) {

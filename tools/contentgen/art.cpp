@@ -8,6 +8,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "tools/contentgen/text/letter_shapes.h"
+
 u16 rgb15(Rgb c) {
     auto ch = [](int v) { return static_cast<u16>(std::clamp(v, 0, 255) >> 3); };
     return static_cast<u16>((ch(c.r) << 10) | (ch(c.g) << 5) | ch(c.b));
@@ -137,6 +139,8 @@ Fonts& fonts() {
 FT_Face sized(const TextStyle& st) {
     FT_Face f = fonts().face(st.bold, st.condensed);
     FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(std::max(4, st.px)));
+    FT_Matrix m{static_cast<FT_Fixed>(std::lround(st.squeeze * 0x10000)), 0, 0, 0x10000};
+    FT_Set_Transform(f, &m, nullptr);
     return f;
 }
 
@@ -152,10 +156,11 @@ int walk(const std::string& s, const TextStyle& st, Fn fn) {
             FT_Get_Kerning(f, prev, gi, FT_KERNING_DEFAULT, &k);
             pen += static_cast<int>(k.x >> 6);
         }
-        if (FT_Load_Glyph(f, gi, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL)) continue;
-        FT_GlyphSlot g = f->glyph;
-        fn(g->bitmap, pen + g->bitmap_left, g->bitmap_top);
-        pen += static_cast<int>(g->advance.x >> 6);
+        if (!gi) continue;
+        const LetterBitmap g = st.mono ? render_letter(f, ch, FT_LOAD_TARGET_MONO, FT_RENDER_MODE_MONO)
+                                       : render_letter(f, ch, FT_LOAD_TARGET_NORMAL, FT_RENDER_MODE_NORMAL);
+        fn(g, pen + g.left, g.top);
+        pen += static_cast<int>(g.advance >> 6) + (ch == ' ' ? 0 : st.tracking);
         prev = static_cast<int>(gi);
     }
     return pen;
@@ -176,10 +181,10 @@ TextStyle bold_condensed(int px, u8 first, int levels, u8 outline) {
 
 int text_width(const std::string& s, const TextStyle& st) {
     int lo = 1 << 20, hi = -(1 << 20);
-    walk(s, st, [&](const FT_Bitmap& b, int x, int) {
-        if (b.width == 0) return;
+    walk(s, st, [&](const LetterBitmap& b, int x, int) {
+        if (b.w == 0) return;
         lo = std::min(lo, x);
-        hi = std::max(hi, x + static_cast<int>(b.width));
+        hi = std::max(hi, x + b.w);
     });
     return hi > lo ? hi - lo : 0;
 }
@@ -189,12 +194,12 @@ namespace {
 // of Q), 0 when only the rounding of the letters does.
 int descent(const std::string& s, const TextStyle& st) {
     int below = 0;
-    walk(s, st, [&](const FT_Bitmap& b, int, int top) { below = std::max(below, static_cast<int>(b.rows) - top); });
+    walk(s, st, [&](const LetterBitmap& b, int, int top) { below = std::max(below, b.h - top); });
     return below >= 2 ? below : 0;
 }
 }  // namespace
 
-void draw_text(Canvas& c, const std::string& s, const TextStyle& st, int x, int y, int box_h, bool centre) {
+InkBox draw_text(Canvas& c, const std::string& s, const TextStyle& st, int x, int y, int box_h, bool centre) {
     FT_Face f = sized(st);
     // Capital height from the metrics of 'H' keeps every picture's text on
     // one baseline whatever letters it holds; a text that reaches below the
@@ -204,21 +209,24 @@ void draw_text(Canvas& c, const std::string& s, const TextStyle& st, int x, int 
     const int below = descent(s, st);
     f = sized(st);
     const int baseline = y + (box_h + cap - below) / 2;
+    InkBox ink;
     int lo = 1 << 20;
-    walk(s, st, [&](const FT_Bitmap& b, int gx, int) {
-        if (b.width) lo = std::min(lo, gx);
+    walk(s, st, [&](const LetterBitmap& b, int gx, int) {
+        if (b.w) lo = std::min(lo, gx);
     });
-    if (lo == (1 << 20)) return;
+    if (lo == (1 << 20)) return ink;
     int x0 = x - lo;
     if (centre) x0 = x + (c.w - x * 2 - text_width(s, st)) / 2 - lo;
     const int levels = std::max(1, st.levels);
     auto paint = [&](int dx, int dy, bool outline_pass) {
-        walk(s, st, [&](const FT_Bitmap& b, int gx, int top) {
-            for (unsigned j = 0; j < b.rows; ++j)
-                for (unsigned i = 0; i < b.width; ++i) {
-                    int a = b.buffer[j * b.pitch + i];
+        walk(s, st, [&](const LetterBitmap& b, int gx, int top) {
+            for (int j = 0; j < b.h; ++j)
+                for (int i = 0; i < b.w; ++i) {
+                    int a = b.at(i, j);
                     if (a < 64) continue;
-                    int px = x0 + gx + static_cast<int>(i) + dx, py = baseline - top + static_cast<int>(j) + dy;
+                    int px = x0 + gx + i + dx, py = baseline - top + j + dy;
+                    ink.left = std::min(ink.left, px), ink.right = std::max(ink.right, px + 1);
+                    ink.top = std::min(ink.top, py), ink.bottom = std::max(ink.bottom, py + 1);
                     if (outline_pass) {
                         c.set(px, py, st.outline);
                     } else {
@@ -234,6 +242,25 @@ void draw_text(Canvas& c, const std::string& s, const TextStyle& st, int x, int 
                 if (dx || dy) paint(dx, dy, true);
     }
     paint(0, 0, false);
+    return ink;
+}
+
+void require_ink_inside(const InkBox& ink, const Canvas& c, int margin, const std::string& what) {
+    if (ink.empty()) return;
+    if (ink.left < margin || ink.right > c.w - margin || ink.top < 0 || ink.bottom > c.h)
+        throw std::runtime_error(what + ": the text's ink (columns " + std::to_string(ink.left) + "-" + std::to_string(ink.right - 1) +
+                                 ", rows " + std::to_string(ink.top) + "-" + std::to_string(ink.bottom - 1) + ") reaches the edge of its " +
+                                 std::to_string(c.w) + "x" + std::to_string(c.h) + " picture: it would show cut");
+}
+
+TextStyle narrowed_to(const std::string& s, TextStyle st, int w, const std::string& what) {
+    if (text_width(s, st) <= w) return st;
+    st.tracking -= 1;
+    while (text_width(s, st) > w) {
+        if (st.squeeze < 0.6) throw std::runtime_error(what + ": \"" + s + "\" does not fit " + std::to_string(w) + " pixels even narrowed");
+        st.squeeze -= 0.02;
+    }
+    return st;
 }
 
 int fit_text_px(const std::string& s, int box_w, int box_h, bool bold, bool condensed) {
@@ -258,21 +285,21 @@ TextMask text_mask(const std::string& s, const TextStyle& st) {
     TextMask m;
     m.cap = f->glyph->bitmap_top;
     int lo = 1 << 20, hi = -(1 << 20), top = 0, bottom = 0;
-    walk(s, st, [&](const FT_Bitmap& b, int x, int t) {
-        if (b.width == 0) return;
+    walk(s, st, [&](const LetterBitmap& b, int x, int t) {
+        if (b.w == 0) return;
         lo = std::min(lo, x);
-        hi = std::max(hi, x + static_cast<int>(b.width));
+        hi = std::max(hi, x + b.w);
         top = std::max(top, t);
-        bottom = std::max(bottom, static_cast<int>(b.rows) - t);
+        bottom = std::max(bottom, b.h - t);
     });
     if (hi <= lo) return m;
     m.cover = Canvas(hi - lo, top + bottom);
     m.baseline = top;
-    walk(s, st, [&](const FT_Bitmap& b, int x, int t) {
-        for (unsigned j = 0; j < b.rows; ++j)
-            for (unsigned i = 0; i < b.width; ++i) {
+    walk(s, st, [&](const LetterBitmap& b, int x, int t) {
+        for (int j = 0; j < b.h; ++j)
+            for (int i = 0; i < b.w; ++i) {
                 u8& o = m.cover.at(x - lo + static_cast<int>(i), top - t + static_cast<int>(j));
-                o = std::max(o, b.buffer[j * b.pitch + i]);
+                o = std::max(o, b.at(i, j));
             }
     });
     return m;

@@ -57,15 +57,32 @@ struct TextStyle {
     u8 first = 1;       // pixel value of the faintest covered step
     int levels = 1;     // 1: one solid colour
     u8 outline = 0;     // non-zero: a one-pixel outline of this value
+    int tracking = 0;   // pixels added after every letter but a blank (negative: tighter)
+    double squeeze = 1.0;  // the face's horizontal scale (below 1: narrower)
+    bool mono = false;  // whole pixels only (for the tiniest lettering)
 };
 // Bold condensed lettering, by default in a chrome palette's ink: 20-31
 // with the outline 2.
 TextStyle bold_condensed(int px, u8 first = 20, int levels = 12, u8 outline = 2);
 // Width in pixels of a string at a style (ink advance).
 int text_width(const std::string& s, const TextStyle& st);
+// The style drawn narrower until the string's ink is at most w wide: the
+// letters a pixel closer first, then the face squeezed step by step. A
+// name that does not fit is never cut: throws when even the narrowest
+// form is too wide.
+TextStyle narrowed_to(const std::string& s, TextStyle st, int w, const std::string& what);
+// Where a drawn text's ink (outline included) fell, in canvas pixels,
+// right and bottom exclusive; empty for a text without ink.
+struct InkBox {
+    int left = 1 << 20, top = 1 << 20, right = -(1 << 20), bottom = -(1 << 20);
+    bool empty() const { return right <= left; }
+};
 // Draws the string with its baseline placed so the capitals are centred in
 // the box height; x is the left edge (centred when centre is set).
-void draw_text(Canvas& c, const std::string& s, const TextStyle& st, int x, int y, int box_h, bool centre = false);
+InkBox draw_text(Canvas& c, const std::string& s, const TextStyle& st, int x, int y, int box_h, bool centre = false);
+// Refuses (throws) a text whose ink is cut by the canvas's edges or comes
+// closer than margin columns to its left or right edge.
+void require_ink_inside(const InkBox& ink, const Canvas& c, int margin, const std::string& what);
 // The largest pixel size at which the string fits the box.
 int fit_text_px(const std::string& s, int box_w, int box_h, bool bold, bool condensed);
 // The string's glyph coverage (0-255) in a box that fits its ink, and the

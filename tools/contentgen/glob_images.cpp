@@ -161,8 +161,10 @@ GlobRecord Families::make(int n, const std::string& fam, int k) {
         r.w = W(std::max(105, text_width(name, st) + 8));
         r.h = H(22);
         r.control = 0x2000;
+        const std::string what = "name banner " + std::to_string(k);
+        st = narrowed_to(name, st, r.w - 8, what);
         Canvas c(r.w, r.h);
-        draw_text(c, name, st, 4, 0, r.h);
+        require_ink_inside(draw_text(c, name, st, 4, 0, r.h), c, 1, what);
         r.pic = c;
     } else if (fam == "BackgroundBlockTable") {
         const BlockArt& b = background_blocks().at(k);

@@ -90,11 +90,15 @@ bool player_glob_picture(Gen& g, int n, const std::string& fam, int k, GlobRecor
         st.first = 1;
         st.levels = colours - 1;
         const std::string shown = text.empty() ? "-" : text;
+        const std::string what = "name plate " + std::to_string(k);
+        // At most 74 wide with a clear column each side: a longer name is
+        // drawn narrower, never cut.
+        st = narrowed_to(shown, st, 71, what);
         r.w = W(std::clamp(text_width(shown, st) + 3, 20, 74));
         r.h = H(k % 11 == 10 ? 8 : 9);
         r.control = k < 212 ? 0x3000 : 0x3080;
         r.pic = Canvas(r.w, r.h);
-        draw_text(r.pic, shown, st, 0, 0, r.h, true);
+        require_ink_inside(draw_text(r.pic, shown, st, 0, 0, r.h, true), r.pic, 1, what);
         return true;
     }
     if (fam == "PortraitImageTable") {

@@ -23,12 +23,17 @@ void text_palette_control(GlobRecord& r) {
     r.control = depth_code(16);
 }
 
-// Lines of text centred in the canvas, each as large as fits.
-void lines(Canvas& c, const std::vector<std::string>& text, int inset, u8 first = 20, u8 outline = 2) {
-    const int n = static_cast<int>(text.size()), lh = (c.h - 2 * inset) / n;
+// Lines of text centred in the canvas, each as large as fits with its
+// outline inside the inset from the top and bottom and `side` columns from
+// the left and right (the inset when not given). Never cut.
+void lines(Canvas& c, const std::vector<std::string>& text, int inset, u8 first = 20, u8 outline = 2, int side = -1) {
+    if (side < 0) side = inset;
+    const int n = static_cast<int>(text.size()), lh = (c.h - 2 * inset) / n, rim = outline ? 2 : 0;
     int px = 99;
-    for (const auto& t : text) px = std::min(px, fit_text_px(t, c.w - 2 * inset, lh, true, true));
-    for (int i = 0; i < n; ++i) draw_text(c, text[i], bold_condensed(px, first, 12, outline), 0, inset + i * lh, lh, true);
+    for (const auto& t : text) px = std::min(px, fit_text_px(t, c.w - 2 * side - rim, lh - rim, true, true));
+    for (int i = 0; i < n; ++i)
+        require_ink_inside(draw_text(c, text[i], bold_condensed(px, first, 12, outline), 0, inset + i * lh, lh, true), c, 0,
+                           "\"" + text[i] + "\"");
 }
 
 // A frame of the given thickness with a see-through middle.
@@ -273,10 +278,11 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
     // Team select: the wheel frame, the team panels, the lineup backdrop,
     // the team-info box, the legend, the prompts, the banner cycle.
     {
-        // The box round the wheel's chosen row: light on the dark panel.
+        // The box round the wheel's chosen row (and, on the substitution
+        // screen, round a column's controller name printed a row below its
+        // top): light on the dark panel, one ring so the name stands inside.
         Canvas box(82, 12);
         box.frame_rect(0, 0, 82, 12, 28);
-        box.frame_rect(1, 1, 80, 10, 22);
         a.put(365, 494, box);
     }
     for (int s = 0; s < 2; ++s) {
@@ -298,16 +304,23 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
     for (int n = 1243; n <= 1262; ++n) recs[n].ax = recs[n].w / 2, recs[n].ay = recs[n].h / 2;
     {
         // Drawn through text palettes (666 and 547): 1-13 dark to ink, 14-15 lighter.
+        // The four lines print at y 44, 56, 68 and 80 in capitals of 8 rows
+        // of ink: the box's 45 rows take them from its top row down to a
+        // bottom edge under the last, and the header strip right above
+        // closes the box at the top.
         Canvas strip(68, 9);
         strip.fill_rect(0, 0, 68, 9, 3);
-        draw_text(strip, "TEAM INFO", bold_condensed(8, 13, 3, 0), 0, 0, 9, true);
-        a.put(942, 666, strip, -16, -2);
+        require_ink_inside(draw_text(strip, "TEAM INFO", bold_condensed(8, 13, 3, 0), 0, 0, 9, true), strip, 1, "team-info strip");
+        a.put(942, 666, strip, -14, -4);
         Canvas box(72, 45);
         box.fill_rect(0, 0, 72, 45, 2);
-        box.frame_rect(0, 0, 72, 45, 10);
+        box.fill_rect(0, 0, 1, 45, 10);
+        box.fill_rect(71, 0, 1, 45, 10);
+        box.fill_rect(0, 44, 72, 1, 10);
         const char* labels[4] = {"WIN", "OFF", "DEF", "POP"};
-        for (int i = 0; i < 4; ++i) draw_text(box, labels[i], bold_condensed(8, 11, 3, 0), 3, 1 + 12 * i, 10);
-        a.put(943, 547, box, -20, -12);
+        for (int i = 0; i < 4; ++i)
+            require_ink_inside(draw_text(box, labels[i], bold_condensed(8, 11, 3, 0), 3, 12 * i, 8), box, 2, std::string("team-info ") + labels[i]);
+        a.put(943, 547, box, -20, -13);
         text_palette_control(recs[942]);
         text_palette_control(recs[943]);
     }
@@ -319,8 +332,15 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
         a.put(465, legend, c);
     }
     {
+        // Six rows leave no room for shading: plain capitals, one pixel to a
+        // stroke, read at game size where shaded ones blur.
         Canvas strip(43, 6);
-        draw_text(strip, "FREE PLAY", bold_condensed(6, 20, 10, 0), 0, 0, 6, true);
+        TextStyle pixel_caps;
+        pixel_caps.px = 8;
+        pixel_caps.bold = false;
+        pixel_caps.mono = true;
+        pixel_caps.first = 29;
+        require_ink_inside(draw_text(strip, "FREE PLAY", pixel_caps, 0, 0, 6, true), strip, 0, "bottom strip label");
         a.put(2308, prompt, strip);
         Canvas digit(5, 6);
         draw_text(digit, "0", bold_condensed(6, 20, 10, 0), 0, 0, 6, true);
@@ -427,10 +447,11 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
         a.put(417, 515, title);
         const char* texts[3] = {"CHOOSE YOUR TEAM AND LINEUP", "STICK UP AND DOWN FOR A TEAM", "SHOOT TO LOCK IN"};
         const int nums[3] = {719, 720, 804}, widths[3] = {186, 172, 172}, pals[3] = {527, 527, 532};
+        // Placed at y 15, centred in the title strip (rows 9-22).
         for (int i = 0; i < 3; ++i) {
             Canvas c(widths[i], 11);
             lines(c, {texts[i]}, 0);
-            a.put(nums[i], pals[i], c, widths[i] / 2, 0);
+            a.put(nums[i], pals[i], c, widths[i] / 2, 4);
         }
     }
 
@@ -439,16 +460,21 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
     {
         Canvas box = shaded_frame(97, 91, 4);
         a.put(242, 455, box);
+        // Choice i's box frame stands at box_x[i] (four rings thick), its
+        // label centred on label_x[i]: the label's words keep a column clear
+        // of the frame's inner edge on both sides.
+        const int box_x[3] = {23, 154, 284}, label_x[3] = {69, 203, 332}, upper_x[3] = {9, 138, 271};
         const char* label_text[3][2] = {{"TEAM", "SELECT"}, {"ENTER", "NAME"}, {"CREATE", "PLAYER"}};
         const int label_rec[3] = {1263, 1264, 1265}, label_w[3] = {101, 85, 100}, label_h[3] = {47, 47, 48};
         for (int i = 0; i < 3; ++i) {
+            const int choice = 2 - i, inner_left = box_x[choice] + 4, inner_right = box_x[choice] + 97 - 4;
+            const int half = std::min(label_x[choice] - inner_left, inner_right - label_x[choice]) - 1;
             Canvas c(label_w[i], label_h[i]);
-            lines(c, {label_text[i][0], label_text[i][1]}, 4);
+            lines(c, {label_text[i][0], label_text[i][1]}, 4, 20, 2, std::max(0, label_w[i] / 2 - half));
             a.put(label_rec[i], 580, c, label_w[i] / 2, 4);
         }
         // Upper art: the choice's picture in five strips, set together by
         // their anchors inside the box's top half (choice i's box at x0).
-        const int box_x[3] = {23, 154, 284}, upper_x[3] = {9, 138, 271};
         const int art_pal = a.pal("menu art", {255, 190, 60});
         for (int i = 0; i < 3; ++i) {
             Canvas pic(75, 36);
@@ -480,9 +506,11 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
         const int plate_pal = a.pal("menu plate", {40, 50, 80});
         for (int i = 0; i < 3; ++i)
             for (int k = 0; k < 2; ++k) {
+                // The two halves make one plate: no frame where they meet.
                 Canvas half(44, 46);
                 half.fill_rect(0, 0, 44, 46, 5);
                 half.frame_rect(0, 0, 44, 46, 9);
+                half.fill_rect(k == 0 ? 43 : 0, 1, 1, 44, 5);
                 const int left = box_x[i] + 5 + 44 * k;
                 a.put(250 + 2 * i + k, plate_pal, half, lower_x[i] - left, 113 - 108);
             }

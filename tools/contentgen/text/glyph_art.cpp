@@ -8,6 +8,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "tools/contentgen/text/letter_shapes.h"
+
 namespace {
 
 FT_Library library = nullptr;
@@ -35,17 +37,13 @@ struct Cover {
 // A face set to a size (26.6 pixels) and a horizontal squeeze.
 struct Sized {
     FT_Face face;
-    Sized(const GlyphLook& look, long size, double squeeze, double lower = 1.0) : face(font_face(look.bold, look.condensed)) {
+    Sized(const GlyphLook& look, long size, double squeeze) : face(font_face(look.bold, look.condensed)) {
         FT_Set_Char_Size(face, 0, size, 72, 72);
-        FT_Matrix m{static_cast<FT_Fixed>(std::lround(squeeze * 65536)), 0, 0, static_cast<FT_Fixed>(std::lround(lower * 65536))};
+        FT_Matrix m{static_cast<FT_Fixed>(std::lround(squeeze * 65536)), 0, 0, 0x10000};
         FT_Set_Transform(face, &m, nullptr);
     }
-    FT_GlyphSlot load(char c) const {
-        if (FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT))
-            throw std::runtime_error(std::string("the font has no glyph for ") + c);
-        return face->glyph;
-    }
-    int cap_rows() const { return static_cast<int>(load('H')->bitmap_top); }
+    LetterBitmap load(char c) const { return render_letter(face, static_cast<unsigned char>(c), FT_LOAD_TARGET_LIGHT, FT_RENDER_MODE_LIGHT); }
+    int cap_rows() const { return load('H').top; }
 };
 
 Cover rasterise(const Sized& s, const std::string& text) {
@@ -63,10 +61,8 @@ Cover rasterise(const Sized& s, const std::string& text) {
             FT_Get_Kerning(s.face, prev, gi, FT_KERNING_DEFAULT, &k);
             pen += static_cast<int>(k.x >> 6);
         }
-        const FT_GlyphSlot g = s.load(c);
-        Piece p{{}, pen + g->bitmap_left, g->bitmap_top, static_cast<int>(g->bitmap.width), static_cast<int>(g->bitmap.rows)};
-        for (int j = 0; j < p.h; ++j)
-            for (int i = 0; i < p.w; ++i) p.px.push_back(g->bitmap.buffer[j * g->bitmap.pitch + i]);
+        const LetterBitmap g = s.load(c);
+        Piece p{g.px, pen + g.left, g.top, g.w, g.h};
         if (p.w > 0) {
             lo = std::min(lo, p.x);
             hi = std::max(hi, p.x + p.w);
@@ -74,7 +70,7 @@ Cover rasterise(const Sized& s, const std::string& text) {
             bottom = std::max(bottom, p.h - p.top);
         }
         pieces.push_back(std::move(p));
-        pen += static_cast<int>((g->advance.x + 32) >> 6);
+        pen += static_cast<int>((g.advance + 32) >> 6);
         prev = gi;
     }
     Cover cv;
@@ -117,7 +113,7 @@ Fit fit_of(const GlyphLook& look) {
         for (; f.squeeze > 0.4; f.squeeze -= 0.01) {
             const Sized s(look, f.size, f.squeeze);
             int widest = 0;
-            for (char c = 'A'; c <= 'Z'; ++c) widest = std::max(widest, static_cast<int>(s.load(c)->bitmap.width));
+            for (char c = 'A'; c <= 'Z'; ++c) widest = std::max(widest, s.load(c).w);
             if (widest <= room) break;
         }
     }
@@ -151,14 +147,7 @@ GlyphPic glyph_picture(const GlyphLook& look, const std::string& text, int width
     Cover cv = rasterise(Sized(look, fit.size, squeeze), text);
     // Picture row y shows cover row y - pad + cap_line: row 0 is the top of
     // the capital box, the capitals' top line is row pad.
-    int cap_line = cv.baseline - icap;
-    // A letter that reaches below the line (the hook of J, the tail of Q)
-    // is drawn lower so that its whole shape fills the box, top line to
-    // the bottom of the hook.
-    if (const int below = cv.h - cv.baseline; boxed && below >= 2) {
-        cv = rasterise(Sized(look, fit.size, squeeze, double(icap) / (icap + below)), text);
-        cap_line = cv.h - icap;
-    }
+    const int cap_line = cv.baseline - icap;
     // The face's point is a square: the game's point is round.
     if (text == "." && cv.w > 2) {
         const double r = std::min(cv.w, cv.h) / 2.0;
