@@ -96,6 +96,7 @@ TEST_F(Menu, EscapeOpensItOverTheDarkenedGameAndTheTimeInItIsNotCaughtUp) {
 // Each text stands on an opaque plate: across every text of the main menu
 // the screen is the same over the game as over an empty still.
 TEST_F(Menu, ItsTextsStandOnPlatesThatHideTheStill) {
+    using namespace vk;
     h.run_ticks(300);
     type({escape, escape});
     const std::vector<u16> over_game = screens[1];
