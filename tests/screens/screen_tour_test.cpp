@@ -222,7 +222,7 @@ TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
     ASSERT_TRUE(run_until([] { return var<s32>("name_entry_open") == 1 && players_choosing != 0; }, 400));
     run_checked(40, "name_entry");
     frame("name_entry");
-    // The columns ignore keys while the opening wipe still runs.
+    // Typing starts once the opening wipe is over.
     ASSERT_TRUE(run_until([] { return !wipe_up(); }, 200));
     cell = 0, columns = 5;
     enter(0, "ANN", "1234");
