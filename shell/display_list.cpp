@@ -49,7 +49,7 @@ int palette_copies_used = 0;
 std::unordered_map<Addr, const u16*> palette_copy_of;
 
 const u16* frame_palette(Addr palette, const u16* live) {
-    if (palette < MEM_LOW || palette >= GAME_RAM_END) return live;
+    if (palette == flash_palette || palette < MEM_LOW || palette >= GAME_RAM_END) return live;
     auto [at, fresh] = palette_copy_of.try_emplace(palette, live);
     if (fresh && palette_copies_used < SPRITE_COUNT) {  // one per record at most
         u16* copy = palette_copies[palette_copies_used++];
