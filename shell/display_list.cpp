@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "codec/lz.h"
 #include "content/image_headers.h"
@@ -36,6 +37,27 @@ u32& preview_body_object = game_var<u32>("preview_body_object");
 u32& preview_head_object = game_var<u32>("preview_head_object");
 
 std::vector<std::unique_ptr<u8[]>> kept_pixels;
+
+// The colours of each palette in game memory (the ones the game rewrites
+// as it runs: cycles, highlights, banners, the preview's) that this frame's
+// records draw with, as they were when the list was built. A frame the game
+// is behind with is drawn over several passes and ticks run between them:
+// a palette one of them rewrites must not reach pictures of the tick
+// before. The table image's palettes stay as they are.
+u16 palette_copies[SPRITE_COUNT][256];
+int palette_copies_used = 0;
+std::unordered_map<Addr, const u16*> palette_copy_of;
+
+const u16* frame_palette(Addr palette, const u16* live) {
+    if (palette == flash_palette || palette < MEM_LOW || palette >= GAME_RAM_END) return live;
+    auto [at, fresh] = palette_copy_of.try_emplace(palette, live);
+    if (fresh && palette_copies_used < SPRITE_COUNT) {  // one per record at most
+        u16* copy = palette_copies[palette_copies_used++];
+        std::memcpy(copy, live, sizeof palette_copies[0]);
+        at->second = copy;
+    }
+    return at->second;
+}
 
 // Player frames decoded so far, by frame number, for the player-frame data
 // they came from: a slot that changes to a frame seen before copies it from
@@ -106,6 +128,7 @@ bool resolve_source(u32 ref, u32 size, Addr palette, unsigned accept, Source& ou
     if (out.width == 0 || out.height == 0) return false;
     out.palette = palette_host(palette);
     if (!out.palette) return false;
+    out.palette = frame_palette(palette, out.palette);
     const u64 bytes = u64(out.width) * u64(out.height);
     switch (graphics_kind(ref)) {
     case GraphicsKind::NotLoaded:
@@ -277,6 +300,8 @@ void sprite_pool_reset() {
 
 void dlist_build() {
     kept_pixels.clear();  // the previous frame's records are all drawn
+    palette_copy_of.clear();
+    palette_copies_used = 0;
     draw_counter += 1;
     if (court_shown) court_shifts_update();
 

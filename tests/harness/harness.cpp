@@ -68,6 +68,20 @@ void reset_shell_state() {
 Harness::Harness()
     : platform(headless_install()), old_cwd_(fs::current_path().string()), folder_(make_data_folder()) {
     if (chdir(folder_.c_str()) != 0) throw std::runtime_error("cannot enter the harness folder");
+    boot();
+}
+
+void Harness::restart() {
+    close();
+    closed_ = false;
+    // A new program's queue is empty: the old window's quit does not end it.
+    Message m;
+    while (platform.peek_message(m, true)) {
+    }
+    boot();
+}
+
+void Harness::boot() {
     persistent_region_clear();
     random_seed = 0;
     reset_shell_state();

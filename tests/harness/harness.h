@@ -74,8 +74,12 @@ public:
 
     // Ends the run as closing the window does, saving records and config.
     void close();
+    // Closes the program and starts it again on the same data folder, as a
+    // person quitting and starting the game again.
+    void restart();
 
 private:
+    void boot();
     std::string old_cwd_;
     std::string folder_;
     bool closed_ = false;

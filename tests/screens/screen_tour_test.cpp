@@ -8,9 +8,10 @@
 // With SKYBRAWL_SCREEN_FRAMES set to a folder the tour also writes frames
 // of every screen there, three times their size (the `screen_frames`
 // build target).
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <array>
 #include <map>
 #include <set>
 
@@ -20,6 +21,8 @@
 #include "platform/vkeys.h"
 #include "shell/blitter.h"
 #include "shell/data_store.h"
+#include "shell/display_list.h"
+#include "tests/frontend/contrast.h"
 #include "tests/scenarios/scenario.h"
 #include "tools/png/png_write.h"
 
@@ -248,6 +251,60 @@ struct ScreenTour : NamedScenario {
                                                                 << ink / inks << ", around it " << ground / grounds;
     }
 
+    // Words that must read against what they stand on (4.5:1): the best
+    // figures of a statistics page, their ink against the page around
+    // them; the buy-in screen's labels, each two of the colours that cover
+    // a tenth of one (its plate, its words, their outline), unless shades.
+    int contrasts_checked = 0;
+    void check_contrast(const std::string& screen) {
+        if (wipe_up()) return;  // the strips stand over the words
+        const std::vector<u16> px = h.frame();
+        const Addr leaders[2] = {mem_find_named("leader_palette_a") + 2, mem_find_named("leader_palette_b") + 2};
+        std::set<Addr> labels = {table_record("GlobImageTable", 1397)};
+        for (u32 k = 0; k < 5; ++k) labels.insert(mem_u32(table_addr("JoinPeriodImageList") + 4 * k));
+        for (Addr o = object_list; o; o = obj_record(o).link) {
+            const ObjectRecord& r = obj_record(o);
+            const bool leader = (r.id & 0xFFFF) == 0x91E && (r.palette == leaders[0] || r.palette == leaders[1]);
+            if ((!leader && !labels.count(r.image)) || (r.draw_control & DrawControl::MODE_MASK) != DrawControl::MODE_PALETTE) continue;
+            const int w = static_cast<int>(r.size & 0xFFFF), hgt = static_cast<int>(r.size >> 16);
+            const int x0 = fx_int(r.x), y0 = fx_int(r.y);
+            const u8* g = glob_pixels(r.pixels, u64(w) * hgt);
+            const u16* colours = palette_host(r.palette);
+            if (!g || !colours || x0 < 0 || y0 < 0 || x0 + w > kW || y0 + hgt > kH) continue;
+            double worst = 21;
+            if (leader) {
+                // Medians: a neighbour's ink may reach into the glyph's box.
+                std::vector<double> ink, ground;
+                for (int j = 0; j < hgt; ++j)
+                    for (int i = 0; i < w; ++i) {
+                        const double l = relative_luminance(px[std::size_t(y0 + j) * kW + x0 + i]);
+                        if (g[j * w + i] >= 6) ink.push_back(l);
+                        else if (g[j * w + i] == 0) ground.push_back(l);
+                    }
+                if (ink.empty() || ground.empty()) continue;
+                std::nth_element(ink.begin(), ink.begin() + ink.size() / 2, ink.end());
+                std::nth_element(ground.begin(), ground.begin() + ground.size() / 2, ground.end());
+                worst = contrast_ratio(ink[ink.size() / 2], ground[ground.size() / 2]);
+            } else {
+                std::map<u16, int> used;
+                for (int i = 0; i < w * hgt; ++i)
+                    if (g[i]) ++used[colours[g[i]]];
+                for (auto [a, n] : used)
+                    for (auto [b, m] : used) {
+                        if (10 * n < w * hgt || 10 * m < w * hgt) continue;
+                        const double c = contrast_ratio(relative_luminance(a), relative_luminance(b));
+                        if (c > 1.5) worst = std::min(worst, c);
+                    }
+            }
+            ++contrasts_checked;
+            if (worst < 4.5) {
+                char b[96];
+                std::snprintf(b, sizeof b, "%s at %d,%d reads %.2f:1 against what it stands on", leader ? "a best figure" : "a label", x0, y0, worst);
+                faults.emplace(screen, b);
+            }
+        }
+    }
+
     // The frame, three times its size, when frames are asked for.
     void frame(const std::string& name) {
         if (frames.empty()) return;
@@ -325,7 +382,7 @@ TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
     ASSERT_TRUE(run_until([] { return var<s32>("name_entry_open") == 1 && players_choosing != 0; }, 400));
     run_checked(40, "name_entry");
     frame("name_entry");
-    // The columns ignore keys while the opening wipe still runs.
+    // Typing starts once the opening wipe is over.
     ASSERT_TRUE(run_until([] { return !wipe_up(); }, 200));
     cell = 0, columns = 5;
     enter(0, "ANN", "1234");
@@ -362,6 +419,7 @@ TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
         const std::string screen = "phase" + std::to_string(phase);
         if (since % 8 == 0) check_texts(screen);
         cut_period_short();
+        if (since % 8 == 0 && (phase == 2 || phase == 4)) check_contrast(screen);
         if (phase == 3 && period >= 3 && !game_clock_stopped && game_clock <= 2 && game_clock > 0 &&
             team_scores[0] == team_scores[1])
             team_scores[0] += 2;
@@ -397,6 +455,7 @@ TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
     EXPECT_GE(stats, 4);
     EXPECT_GT(tags_seen, 0);
     EXPECT_GT(welcome_names_seen, 0) << "no name on the created player's welcome box";
+    EXPECT_GT(contrasts_checked, 0) << "no best figure or buy-in label looked at";
     std::printf("%d screens checked, %d frames written\n", screens_checked, frames_written);
     for (const auto& [screen, what] : faults) ADD_FAILURE() << screen << ": " << what;
 }

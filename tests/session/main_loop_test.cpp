@@ -5,7 +5,11 @@
 
 #include "platform/vkeys.h"
 #include "runtime/coderef.h"
+#include "content/table_image.h"
 #include "runtime/memory.h"
+#include "runtime/objects.h"
+#include "runtime/registers.h"
+#include "shell/display.h"
 #include "runtime/scheduler.h"
 #include "shell/clock.h"
 #include "shell/display_list.h"
@@ -79,6 +83,37 @@ TEST_F(MainLoop, DrawingPausesOnlyAtOddCounts) {
     h.run_ticks(1);  // the last tick of the group: not behind any more
     EXPECT_EQ(main_loop_state.sprites_to_draw, 0);
     EXPECT_EQ(h.platform.presents, presents + 1);
+}
+
+// A frame drawn over several passes shows each picture in the colours its
+// palette had when the frame's list was built, though a tick in between
+// rewrites them.
+TEST_F(MainLoop, AFrameDrawnOverSeveralTicksKeepsThePalettesItWasBuiltWith) {
+    settle();
+    static const Addr palette = game_block("test_lag_palette", 2 + 2 * 256);
+    auto paint = [](u16 c) {
+        set_u16(palette, 256);
+        for (u32 i = 0; i < 256; ++i) set_u16(palette + 2 + 2 * i, c);
+    };
+    paint(0xF800);  // red
+    R[0] = static_cast<u32>(200 << 16), R[1] = static_cast<u32>(100 << 16);
+    R[2] = table_record("GlobImageTable", 453);  // an opaque 84x14 plate
+    R[3] = 30000, R[4] = palette, R[5] = 0x8002, R[7] = 0x777, R[9] = R[11] = 0;
+    obj_create_pal();
+    const ObjectRecord& o = obj_record(R[13]);
+    const int x = fx_int(o.x) + 40, y = fx_int(o.y) + 7;
+    h.platform.advance_ms(80);
+    h.platform.read_lag_ms = 20;
+    h.run_ticks(1);  // the list is built, nothing drawn yet
+    ASSERT_TRUE(drawing_frame);
+    paint(0x001F);  // blue, from the next tick on
+    const int presents = h.platform.presents;
+    for (int i = 0; i < 6 && h.platform.presents == presents; ++i) h.run_ticks(1);
+    h.platform.read_lag_ms = 0;
+    ASSERT_EQ(h.platform.presents, presents + 1);
+    EXPECT_EQ(h.frame()[std::size_t(y) * GAME_AREA_WIDTH + x], 0xF800) << "the plate shows colours of a later tick";
+    h.run_ticks(2);
+    EXPECT_EQ(h.frame()[std::size_t(y) * GAME_AREA_WIDTH + x], 0x001F) << "the next frame shows the new colours";
 }
 
 TEST_F(MainLoop, EscDuringAFrameIsServedAfterThePresent) {

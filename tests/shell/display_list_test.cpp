@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "codec/lz.h"
 #include "shell/court.h"
 #include "tests/shell/drawing_fixture.h"
@@ -179,8 +181,12 @@ TEST(DisplayList, ResolverDecidesWhatIsDrawn) {
         EXPECT_EQ(w.list(), (std::vector<Addr>{after, a}));  // stays in the list either way
         ASSERT_EQ(sprite_count, c.drawn ? 2 : 1);
         if (c.drawn) {
-            const u16* expect = palette_host(c.draw_control & 8 ? flash_palette : w.colours);
-            EXPECT_EQ(sprite_records[0].palette, expect);
+            // The object's own colours come as this frame's copy of them.
+            if (c.draw_control & 8) {
+                EXPECT_EQ(sprite_records[0].palette, palette_host(flash_palette));
+            } else {
+                EXPECT_EQ(std::memcmp(sprite_records[0].palette, palette_host(w.colours), 2 * 256), 0);
+            }
         }
     }
 }

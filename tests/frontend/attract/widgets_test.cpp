@@ -9,6 +9,9 @@
 #include "frontend/widgets/name_entry_state.h"
 #include "frontend/widgets/widgets.h"
 #include "runtime/game_globals.h"
+#include "shell/data_store.h"
+#include "shell/display_list.h"
+#include "tests/frontend/contrast.h"
 #include "tests/frontend/attract/attract_fixture.h"
 
 namespace {
@@ -134,6 +137,35 @@ TEST_F(Widgets, TheAnswerButtonsBlinkAndFlashTheChosenAnswer) {
     confirm_delete_buttons();
     EXPECT_EQ(count_objects(0x900), 0);
     (void)upper_light;
+}
+
+// The blink is the only sign of the chosen answer: its highlight must
+// stand clearly apart from its normal look (3:1 in luminance).
+TEST_F(Widgets, TheChosenAnswerStandsApartFromItsNormalLook) {
+    R[28] = process_list_head();
+    R[25] = 4;
+    confirm_create_buttons();
+    R[28] = 0;
+    const Addr answers[2] = {R[15], R[13]};
+    const u32 looks[2][2] = {{476, 477}, {474, 475}};  // normal, highlight
+    for (int a = 0; a < 2; ++a) {
+        const ObjectRecord& o = obj_record(answers[a]);
+        const u32 w = o.size & 0xFFFF, hgt = o.size >> 16;
+        const u8* px = glob_pixels(o.pixels, u64(w) * hgt);
+        ASSERT_NE(px, nullptr);
+        double mean[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            const u16* colours = palette_host(table_record("PaletteTable", looks[a][k]) + 2);
+            ASSERT_NE(colours, nullptr);
+            int n = 0;
+            for (u32 i = 0; i < w * hgt; ++i)
+                if (px[i]) mean[k] += relative_luminance(colours[px[i]]), ++n;
+            mean[k] /= n;
+        }
+        EXPECT_GE(contrast_ratio(mean[0], mean[1]), 3.0) << (a ? "NO" : "YES") << ": normal " << mean[0] << ", highlight " << mean[1];
+    }
+    R[25] = 4;
+    confirm_delete_buttons();
 }
 
 TEST_F(Widgets, ThePopUpWaitsForTheWipeRisesStaysAndFalls) {

@@ -11,32 +11,38 @@
 #include "tests/frontend/select/select_fixture.h"
 
 struct CreatePlayer : SelectFlow {
+    int seat = 0;  // the player whose keys the script presses
+
     // From the attract sequence onto the create-player screen, its first
-    // entry waiting for the name and PIN.
-    void enter_create_player() {
-        start_game(0);
-        press(0, SW_LEFT);
+    // entry waiting for the name and PIN (or, with `early`, as soon as the
+    // grid shows under the opening wipe).
+    void enter_create_player(bool early = false) {
+        start_game(seat);
+        press(seat, SW_LEFT);
         ASSERT_EQ(option_choice, 0);
-        press(0, SW_SHOOT);
+        press(seat, SW_SHOOT);
         h.run_ticks(5);
-        press(0, SW_UP);  // "ARE YOU SURE ?": the upper answer
-        press(0, SW_SHOOT);
-        ASSERT_TRUE(run_until([] { return game_phase == CREATE_PHASE && create_player_active == 1 && !wipe_up(); }, 600));
+        press(seat, SW_UP);  // "ARE YOU SURE ?": the upper answer
+        press(seat, SW_SHOOT);
+        ASSERT_TRUE(run_until([] { return game_phase == CREATE_PHASE && create_player_active == 1; }, 600));
         ASSERT_TRUE(run_until([] { return countdown_minutes == 4 && objects_with_id(CreateId::MENU) == 32; }, 200));
+        if (!early) {
+            ASSERT_TRUE(run_until([] { return !wipe_up(); }, 200));
+        }
     }
     static bool wipe_up() { return var<s32>("wipe_strips_up") != 0; }
     // Types a name (letters, '!' and blanks) and a four-digit PIN on the
     // entry's letter grid and keypad, as a person does.
     int cell = 0, columns = 5;
     void move_to(int target) {
-        while (cell / columns < target / columns) press(0, SW_DOWN), cell += columns;
-        while (cell / columns > target / columns) press(0, SW_UP), cell -= columns;
-        while (cell < target) press(0, SW_RIGHT), ++cell;
-        while (cell > target) press(0, SW_LEFT), --cell;
+        while (cell / columns < target / columns) press(seat, SW_DOWN), cell += columns;
+        while (cell / columns > target / columns) press(seat, SW_UP), cell -= columns;
+        while (cell < target) press(seat, SW_RIGHT), ++cell;
+        while (cell > target) press(seat, SW_LEFT), --cell;
     }
     void key(int target) {
         move_to(target);
-        press(0, SW_SHOOT);
+        press(seat, SW_SHOOT);
         h.run_ticks(8);  // the cursor's flash
     }
     void type_name_and_pin(const std::string& name, const std::string& pin) {
@@ -49,27 +55,27 @@ struct CreatePlayer : SelectFlow {
     }
     // Chooses step s from the menu.
     void choose_step(s32 s) {
-        while (create_step != s) press(0, SW_DOWN);
-        press(0, SW_SHOOT);
+        while (create_step != s) press(seat, SW_DOWN);
+        press(seat, SW_SHOOT);
         h.run_ticks(3);
     }
     void leave_step() {
-        press(0, SW_SHOOT);
+        press(seat, SW_SHOOT);
         h.run_ticks(3);
     }
     // The first entry of a new player, through to the menu.
-    void create_new(const std::string& name, const std::string& pin) {
-        enter_create_player();
+    void create_new(const std::string& name, const std::string& pin, bool early = false) {
+        enter_create_player(early);
         type_name_and_pin(name, pin);
         h.run_ticks(90);
-        press(0, SW_PASS);
+        press(seat, SW_PASS);
         ASSERT_TRUE(run_until([] { return objects_with_id(CreateId::PROMPT) > 0; }, 300));
     }
     // Step 6, "DO YOU REALLY" answered with the upper answer.
     void start_rename() {
         choose_step(6);
-        press(0, SW_UP);
-        press(0, SW_SHOOT);
+        press(seat, SW_UP);
+        press(seat, SW_SHOOT);
         h.run_ticks(40);
     }
     static std::string name_pin_of(const PlayerRecord& r) {

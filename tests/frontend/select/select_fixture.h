@@ -23,11 +23,14 @@ struct SelectFlow : ::testing::Test {
 
     // Players 2-4 get keys of their own (the game gives them only Buy-In).
     void SetUp() override {
+        give_keys();
+        h.run_ticks(5);
+    }
+    static void give_keys() {
         const char keys[3][7] = {{'I', 'K', 'J', 'L', 'U', 'O', 'P'}, {'T', 'G', 'F', 'H', 'R', 'Y', 'V'},
                                  {'W', 'X', 'Q', 'E', 'Z', 'C', 'B'}};
         for (int p = 1; p < 4; ++p)
             for (int k = 0; k < 7; ++k) control_records[p].keys[k] = keys[p - 1][k];
-        h.run_ticks(5);
     }
 
     // Holds the switches for two ticks and lets go.

@@ -298,12 +298,14 @@ void define_attract_palettes(Gen& g) {
     g.palette_set(1356, sixteen({8, 16, 70}, {160, 200, 255}));
     g.palette_set(515, sixteen({6, 50, 30}, {170, 250, 190}));
     // The answers: normal, highlight, and the flash that fades from white
-    // back to the highlight.
+    // back to the highlight. The blink between the first two is all that
+    // shows which answer is chosen, so the normal look is dim and the
+    // highlight bright (3:1 apart).
     const Rgb up_dark{10, 50, 14}, up_light{140, 230, 130}, low_dark{60, 10, 10}, low_light{250, 140, 120};
-    g.palette_set(476, sixteen(up_dark, mix(up_light, {0, 0, 0}, 0.3)));
-    g.palette_set(477, sixteen(up_dark, up_light));
-    g.palette_set(474, sixteen(low_dark, mix(low_light, {0, 0, 0}, 0.3)));
-    g.palette_set(475, sixteen(low_dark, low_light));
+    g.palette_set(476, sixteen(mix(up_dark, {0, 0, 0}, 0.5), mix(up_light, {0, 0, 0}, 0.6)));
+    g.palette_set(477, sixteen(mix(up_dark, up_light, 0.45), mix(up_light, {255, 255, 255}, 0.4)));
+    g.palette_set(474, sixteen(mix(low_dark, {0, 0, 0}, 0.5), mix(low_light, {0, 0, 0}, 0.6)));
+    g.palette_set(475, sixteen(mix(low_dark, low_light, 0.45), mix(low_light, {255, 255, 255}, 0.4)));
     for (int i = 0; i < 15; ++i) {
         const double t = (i + 1) / 15.0;
         g.palette_set(1360 + i, sixteen(mix(up_dark, {255, 255, 255}, t * 0.7), mix(up_light, {255, 255, 255}, t)));
@@ -342,8 +344,8 @@ void draw_attract_art(Gen& g, std::vector<GlobRecord>& recs) {
     recs[ANSWER_UPPER_RECORD].ax = -8, recs[ANSWER_UPPER_RECORD].ay = -13;
     recs[ANSWER_LOWER_RECORD].ax = -8, recs[ANSWER_LOWER_RECORD].ay = -41;
     const int label = g.palette_new(sixteen({20, 20, 50}, {230, 235, 255}));
-    place_coloured(recs[ANSWER_TITLE_RECORD], answer_label_picture(77, 19, "ARE YOU SURE?", 12), label, 16);
+    place_coloured(recs[ANSWER_TITLE_RECORD], answer_label_picture(77, 19, "PICK ONE", 12), label, 16);
     place_coloured(recs[ANSWER_HINT_RECORD], answer_label_picture(76, 22, "STICK, THEN\nA BUTTON", 9), label, 16);
-    recs[ANSWER_TITLE_RECORD].ax = -6, recs[ANSWER_TITLE_RECORD].ay = 10;
+    recs[ANSWER_TITLE_RECORD].ax = -6, recs[ANSWER_TITLE_RECORD].ay = 8;  // under the question's last line
     recs[ANSWER_HINT_RECORD].ax = -7, recs[ANSWER_HINT_RECORD].ay = -71;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/contentgen/league/league.h"
+#include "tools/contentgen/text/glyph_art.h"
 
 namespace {
 
@@ -150,6 +151,16 @@ void define_select_palettes(Gen& g) {
     // the badge's diagonal steps 1-44; 45-59 are its fixed inks.
     for (int p = 0; p < 4; ++p)
         for (int k = 0; k < 8; ++k) g.palette_set(kBadgeBase[p] + k, badge_palette(kPlayerInk[p], k));
+    // The statistics page's best figures run through a cycle of light golds
+    // (line 1-8) and light blues (9-10) over the glyphs' own shading; every
+    // step stands 4.5:1 or more from the page's dark blue.
+    auto leader_cycle = [](Rgb from, Rgb to, int steps) {
+        std::vector<u16> p = text_palette(from);
+        for (int i = 0; i < steps; ++i) p.push_back(rgb15(mix(from, to, 0.5 - 0.5 * std::cos(6.2832 * i / steps))));
+        return p;
+    };
+    g.palette_set(1462, leader_cycle({255, 210, 60}, {255, 250, 200}, 44));
+    g.palette_set(1463, leader_cycle({110, 220, 255}, {225, 250, 255}, 39));
     // The stat-column headers: the players' numbers in their colours.
     for (int p = 0; p < 4; ++p) g.palette_set(397 + p, header_palette(kPlayerInk[p]));
     for (int t = 0; t < LEAGUE_TEAMS; ++t) {
@@ -183,22 +194,24 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
         a.put(727, prompt, d, d.w / 2, -(c.h - d.h) / 2);
     }
     // The buy-in screen: a joined player's label and the period just played.
+    // The screen draws them through text palette 436: the plate in its
+    // darkest shade (1), the words in its ramp up to the ink (2-13).
     {
-        Canvas c = bevelled_plate(80, 25);
-        lines(c, {"PLAYING"}, 3);
-        a.put(1397, prompt, c, 40, 0);
+        auto plate = [&](int n, int w, int h, const std::vector<std::string>& text, int inset, int ax) {
+            Canvas c(w, h);
+            c.fill_rect(0, 0, w, h, 1);
+            c.frame_rect(0, 0, w, h, 13);
+            lines(c, text, inset, 2, 1);
+            a.put(n, 436, c, ax, 0);
+            text_palette_control(recs[n]);
+        };
+        plate(1397, 80, 25, {"PLAYING"}, 3, 40);
         const std::pair<int, const char*> periods[] = {
             {1398, "TIP-OFF"}, {1400, "1ST QUARTER"}, {1401, "HALF TIME"}, {1402, "3RD QUARTER"}};
-        for (const auto& [n, text] : periods) {
-            Canvas d = bevelled_plate(66, 33);
-            lines(d, {"END OF", text}, 2);
-            a.put(n, prompt, d, d.w / 2, 0);
-        }
+        for (const auto& [n, text] : periods) plate(n, 66, 33, {"END OF", text}, 2, 33);
         // From the fourth quarter on the screen only comes when the score
         // is level, before an overtime.
-        Canvas d = bevelled_plate(75, 22);
-        lines(d, {"TIED GAME", "OVERTIME"}, 3);
-        a.put(2944, prompt, d, d.w / 2, 0);
+        plate(2944, 75, 22, {"TIED GAME", "OVERTIME"}, 3, 37);
     }
     // The statistics page's two column backgrounds name the ten lines of
     // figures on either side of them (each line 11 rows below the last).
