@@ -138,7 +138,7 @@ TEST_F(Objects, ExhaustedPoolIsFatalAndAllocReportsEmpty) {
     EXPECT_EQ(obj_record(last).owner | obj_record(last).scale_table, 0u);
 }
 
-// The C++ form: the object where the spec puts it with every register as
+// The C++ form: the object where its ObjectSpec puts it, every register as
 // it was; with the pool empty nothing is made, 0 comes back and the
 // registers are still untouched.
 TEST_F(Objects, CreateObjectKeepsEveryRegisterAndGivesZeroWhenThePoolIsEmpty) {
