@@ -3,7 +3,7 @@
 // the end of the game, and the in-game menu over the credits and over the
 // court. On every screen each printed character stands wholly on the
 // screen, no two characters' ink covers the same pixel, and a character
-// over a framed box keeps its ink inside the box's frame.
+// over a framed box keeps its ink a clear pixel inside the box's frame.
 //
 // With SKYBRAWL_SCREEN_FRAMES set to a folder the tour also writes frames
 // of every screen there, three times their size (the `screen_frames`
@@ -55,8 +55,9 @@ std::set<Addr> word_pictures() {
 
 // The frame of a picture that is a box: rings of one colour (not the
 // colour of the middle) from the edge in, the same colour on every framed
-// side; a side whose line shows the middle's colour (or nothing) between its
-// ends is open, as under a box's header. side[] holds the frame's
+// side; a side whose line shows the middle's colour (or nothing, or more
+// than one colour: labels of the box reaching its edge) between its ends
+// is open, as under a box's header. side[] holds the frame's
 // thickness on the left, top, right and bottom (0 open). A picture framed
 // on fewer than three sides is no box.
 bool box_frame(const u8* px, int w, int h, std::array<int, 4>& side) {
@@ -77,7 +78,7 @@ bool box_frame(const u8* px, int w, int h, std::array<int, 4>& side) {
     int framed = 0;
     for (int s = 0; s < 4; ++s) {
         const int v = line(s, 0);
-        open[s] = v == middle || v == 0;
+        open[s] = v == middle || v <= 0;
         framed += !open[s];
     }
     if (framed < 3) return false;
@@ -108,8 +109,8 @@ struct ScreenTour : NamedScenario {
     int frames_written = 0, screens_checked = 0;
 
     // The printed characters now on screen: wholly inside it, their ink
-    // (glyph pixels 2 and up; 1 is the outline or shadow) apart, and inside
-    // the frame of every box they stand over. A glyph wholly off the screen
+    // (glyph pixels 2 and up; 1 is the outline or shadow) apart, and a
+    // clear pixel inside the frame of every box they stand over. A glyph wholly off the screen
     // is parked there on purpose and not shown.
     std::set<Addr> words = word_pictures();
     void check_texts(const std::string& screen) {
@@ -189,10 +190,15 @@ struct ScreenTour : NamedScenario {
             }
             if (!holder) continue;
             const Box& b = *holder;
-            if ((b.side[0] && left < b.x0 + b.side[0]) || (b.side[1] && top < b.y0 + b.side[1]) ||
-                (b.side[2] && right >= b.x1 - b.side[2]) || (b.side[3] && bottom >= b.y1 - b.side[3])) {
+            // The controller line of the statistics and substitution pages
+            // (y 230) stands a row under the top of its frames (y 229); the
+            // frame's picture holds the name rows and the team wheel two
+            // rows down, so it cannot stand higher for that line alone.
+            const bool tight_top = obj_record(b.o).image == table_record("GlobImageTable", 365) && b.y0 == 229;
+            if ((b.side[0] && left <= b.x0 + b.side[0]) || (b.side[1] && top < b.y0 + b.side[1] + !tight_top) ||
+                (b.side[2] && right >= b.x1 - b.side[2] - 1) || (b.side[3] && bottom >= b.y1 - b.side[3] - 1)) {
                 char where[96];
-                std::snprintf(where, sizeof where, " runs over the frame of the %dx%d box at %d,%d", b.x1 - b.x0, b.y1 - b.y0, b.x0, b.y0);
+                std::snprintf(where, sizeof where, " touches the frame of the %dx%d box at %d,%d", b.x1 - b.x0, b.y1 - b.y0, b.x0, b.y0);
                 fault(name(o) + where);
             }
         }
@@ -255,6 +261,10 @@ struct ScreenTour : NamedScenario {
     // figures of a statistics page, their ink against the page around
     // them; the buy-in screen's labels, each two of the colours that cover
     // a tenth of one (its plate, its words, their outline), unless shades.
+    // The best figures keep their shapes under the colour cycle, which
+    // recolours every shade of a glyph: what reads as ink on the screen
+    // (3:1 against the page) is what reads as ink in the plain figures'
+    // palette, never a filled block.
     int contrasts_checked = 0;
     void check_contrast(const std::string& screen) {
         if (wipe_up()) return;  // the strips stand over the words
@@ -284,7 +294,21 @@ struct ScreenTour : NamedScenario {
                 if (ink.empty() || ground.empty()) continue;
                 std::nth_element(ink.begin(), ink.begin() + ink.size() / 2, ink.end());
                 std::nth_element(ground.begin(), ground.begin() + ground.size() / 2, ground.end());
-                worst = contrast_ratio(ink[ink.size() / 2], ground[ground.size() / 2]);
+                const double page = ground[ground.size() / 2];
+                worst = contrast_ratio(ink[ink.size() / 2], page);
+                const u16* plain = palette_host(palette_colours(table_record("PaletteTable", 396)));
+                int blurred = 0;
+                for (int j = 0; plain && j < hgt; ++j)
+                    for (int i = 0; i < w; ++i) {
+                        if (!g[j * w + i]) continue;
+                        const bool shown = contrast_ratio(relative_luminance(px[std::size_t(y0 + j) * kW + x0 + i]), page) >= 3;
+                        blurred += shown != (contrast_ratio(relative_luminance(plain[g[j * w + i]]), page) >= 3);
+                    }
+                if (blurred) {
+                    char b[160];
+                    std::snprintf(b, sizeof b, "a best figure at %d,%d loses its shape under the colour cycle: %d of its pixels read otherwise than in a plain figure", x0, y0, blurred);
+                    faults.emplace(screen, b);
+                }
             } else {
                 std::map<u16, int> used;
                 for (int i = 0; i < w * hgt; ++i)
