@@ -350,13 +350,21 @@ struct ScreenTour : NamedScenario {
     }
 
     // The attract sequence until it enters page `stop`: every page looked
-    // at, then cut short; the menu opened once over the credits.
+    // at, then cut short; the menu opened once over the credits and once
+    // over the grand champions' table of the record tables, which keep
+    // their page until then.
     void attract_until(int stop, const std::string& prefix) {
-        int page = attract_page(), entered = 0;
+        int page = attract_page(), entered = 0, table = -1, table_since = 0;
         for (int t = 0; t < 30000 && attract_page() != stop; ++t) {
             h.run_ticks(1);
             const int p = attract_page();
             if (p != page) page = p, entered = t;
+            const int shown_table = p == RECORD_TABLES_1 ? var<s32>("record_table_index") : -1;
+            if (shown_table != table) table = shown_table, table_since = 0;
+            if (table == 1 && ++table_since == 60 && !menu_over_champions) {
+                menu_tour("grand_champions");
+                menu_over_champions = true;
+            }
             if (p < 0 || p >= PAGES) continue;
             const std::string screen = prefix + kPageNames[p];
             const int since = t - entered, length = p == DEMO_1 || p == DEMO_2 ? 900 : 320;
@@ -369,10 +377,14 @@ struct ScreenTour : NamedScenario {
             }
             // The page before the one looked for runs out by itself: a
             // button cutting it short would cut that one short too.
-            if (since == length && p + 1 != stop) press(0, SW_SHOOT);
+            if (since >= length && p + 1 != stop && (p != RECORD_TABLES_1 || menu_over_champions) && !cut) {
+                press(0, SW_SHOOT);
+                cut = true;
+            }
+            if (since == 0) cut = false;
         }
     }
-    bool menu_over_credits = false;
+    bool menu_over_credits = false, menu_over_champions = false, cut = false;
 
     // The in-game menu's screens: main menu, player selection, Configure
     // Player, a capture; then Escape back out level by level.
@@ -435,7 +447,7 @@ TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
     // The match: help pages, the tip-off, play near both hoops, the menu
     // over the court, the breaks between quarters and the end.
     int phase = -1, since = 0, stats = 0;
-    bool menu_court = false;
+    bool menu_court = false, menu_game_over = false;
     for (int t = 0; t < 30000; ++t) {
         h.run_ticks(1);
         if (game_phase != phase) phase = game_phase, since = 0;
@@ -466,6 +478,10 @@ TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
             menu_tour("court");
             menu_court = true;
         }
+        if (phase == 8 && since == 40 && !menu_game_over) {
+            menu_tour("game_over");
+            menu_game_over = true;
+        }
         if (phase == 2 && since == 60) press(0, SW_BUYIN);
         ++since;
     }
@@ -477,6 +493,7 @@ TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
     run_checked(200, "final_results");
     frame("final_results");
     EXPECT_GE(stats, 4);
+    EXPECT_TRUE(menu_over_champions && menu_game_over) << "the menu was not opened over the grand champions and GAME OVER";
     EXPECT_GT(tags_seen, 0);
     EXPECT_GT(welcome_names_seen, 0) << "no name on the created player's welcome box";
     EXPECT_GT(contrasts_checked, 0) << "no best figure or buy-in label looked at";
