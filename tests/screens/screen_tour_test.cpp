@@ -1,7 +1,7 @@
 // Every screen a person meets, through the real program: the attract
 // sequence page by page, the pre-game flow, a match with its breaks and
-// the end of the game, and the in-game menu over the credits and over the
-// court. On every screen each printed character stands wholly on the
+// the end of the game, and the in-game menu over the credits, the grand
+// champions' table, the court and GAME OVER. On every screen each printed character stands wholly on the
 // screen, no two characters' ink covers the same pixel, and a character
 // over a framed box keeps its ink a clear pixel inside the box's frame.
 //
