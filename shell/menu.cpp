@@ -107,8 +107,10 @@ void draw_item(Addr table, s32 gap, const u16* palette, const MenuItem& item) {
 // Every text of a page stands on an opaque plate, so that whatever the
 // still shows behind it (portraits, names, large titles) never runs into
 // its letters: a dark body with a lighter rim, a few pixels round the
-// glyphs.
-constexpr s32 kPlateMargin = 3;
+// glyphs. Texts within a few lines of each other (a page's title, its
+// items and its help lines) share one plate, so nothing of the still shows
+// between them.
+constexpr s32 kPlateMargin = 3, kPlateJoin = 40;
 constexpr u16 rgb565(int r, int g, int b) { return static_cast<u16>((r >> 3) << 11 | (g >> 2) << 5 | b >> 3); }
 constexpr u16 kPlateBody = rgb565(10, 12, 28), kPlateRim = rgb565(60, 70, 110);
 
@@ -122,10 +124,32 @@ void fill_game_rect(s32 left, s32 top, s32 right, s32 bottom, u16 colour) {
 }
 
 void draw_plate(const TextBox& b) {
-    if (b.right <= b.left) return;
     const s32 m = kPlateMargin;
     fill_game_rect(b.left - m, b.top - m, b.right + m, b.bottom + m, kPlateRim);
     fill_game_rect(b.left - m + 1, b.top - m + 1, b.right + m - 1, b.bottom + m - 1, kPlateBody);
+}
+
+// The texts' boxes joined while any two come within kPlateJoin of each
+// other's plates: the plates left stand apart and never overlap.
+std::vector<TextBox> plates_of(const MenuPage& page) {
+    std::vector<TextBox> plates;
+    for (const MenuEntry& e : page)
+        for (const MenuItem& item : e.items)
+            if (const TextBox b = item_box(glyph_table(e.font), e.gap, item); b.right > b.left) plates.push_back(b);
+    const s32 near = 2 * kPlateMargin + kPlateJoin;
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < plates.size() && !joined; ++i)
+            for (std::size_t j = i + 1; j < plates.size() && !joined; ++j) {
+                TextBox& a = plates[i];
+                const TextBox& b = plates[j];
+                if (a.left - near >= b.right || b.left - near >= a.right || a.top - near >= b.bottom || b.top - near >= a.bottom) continue;
+                a = {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+                plates.erase(plates.begin() + static_cast<std::ptrdiff_t>(j));
+                joined = true;
+            }
+    }
+    return plates;
 }
 
 MenuPage main_page(int selected) {
@@ -203,8 +227,7 @@ void menu_add_frame(MenuPage& page, const char* title, const char* help1, const 
 void menu_draw_texts(const MenuPage& page) {
     // The plates first, all of them: a plate never covers another text.
     if (drawing_surface_lock_for_blit()) {
-        for (const MenuEntry& e : page)
-            for (const MenuItem& item : e.items) draw_plate(item_box(glyph_table(e.font), e.gap, item));
+        for (const TextBox& b : plates_of(page)) draw_plate(b);
         drawing_surface_unlock();
     }
     for (const MenuEntry& e : page) {

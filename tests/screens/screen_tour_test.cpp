@@ -1,9 +1,9 @@
 // Every screen a person meets, through the real program: the attract
 // sequence page by page, the pre-game flow, a match with its breaks and
-// the end of the game, and the in-game menu over the credits and over the
-// court. On every screen each printed character stands wholly on the
+// the end of the game, and the in-game menu over the credits, the grand
+// champions' table, the court and GAME OVER. On every screen each printed character stands wholly on the
 // screen, no two characters' ink covers the same pixel, and a character
-// over a framed box keeps its ink inside the box's frame.
+// over a framed box keeps its ink a clear pixel inside the box's frame.
 //
 // With SKYBRAWL_SCREEN_FRAMES set to a folder the tour also writes frames
 // of every screen there, three times their size (the `screen_frames`
@@ -55,8 +55,9 @@ std::set<Addr> word_pictures() {
 
 // The frame of a picture that is a box: rings of one colour (not the
 // colour of the middle) from the edge in, the same colour on every framed
-// side; a side whose line shows the middle's colour (or nothing) between its
-// ends is open, as under a box's header. side[] holds the frame's
+// side; a side whose line shows the middle's colour (or nothing, or more
+// than one colour: labels of the box reaching its edge) between its ends
+// is open, as under a box's header. side[] holds the frame's
 // thickness on the left, top, right and bottom (0 open). A picture framed
 // on fewer than three sides is no box.
 bool box_frame(const u8* px, int w, int h, std::array<int, 4>& side) {
@@ -77,7 +78,7 @@ bool box_frame(const u8* px, int w, int h, std::array<int, 4>& side) {
     int framed = 0;
     for (int s = 0; s < 4; ++s) {
         const int v = line(s, 0);
-        open[s] = v == middle || v == 0;
+        open[s] = v == middle || v <= 0;
         framed += !open[s];
     }
     if (framed < 3) return false;
@@ -108,8 +109,8 @@ struct ScreenTour : NamedScenario {
     int frames_written = 0, screens_checked = 0;
 
     // The printed characters now on screen: wholly inside it, their ink
-    // (glyph pixels 2 and up; 1 is the outline or shadow) apart, and inside
-    // the frame of every box they stand over. A glyph wholly off the screen
+    // (glyph pixels 2 and up; 1 is the outline or shadow) apart, and a
+    // clear pixel inside the frame of every box they stand over. A glyph wholly off the screen
     // is parked there on purpose and not shown.
     std::set<Addr> words = word_pictures();
     void check_texts(const std::string& screen) {
@@ -189,10 +190,15 @@ struct ScreenTour : NamedScenario {
             }
             if (!holder) continue;
             const Box& b = *holder;
-            if ((b.side[0] && left < b.x0 + b.side[0]) || (b.side[1] && top < b.y0 + b.side[1]) ||
-                (b.side[2] && right >= b.x1 - b.side[2]) || (b.side[3] && bottom >= b.y1 - b.side[3])) {
+            // The controller line of the statistics and substitution pages
+            // (y 230) stands a row under the top of its frames (y 229); the
+            // frame's picture holds the name rows and the team wheel two
+            // rows down, so it cannot stand higher for that line alone.
+            const bool tight_top = obj_record(b.o).image == table_record("GlobImageTable", 365) && b.y0 == 229;
+            if ((b.side[0] && left <= b.x0 + b.side[0]) || (b.side[1] && top < b.y0 + b.side[1] + !tight_top) ||
+                (b.side[2] && right >= b.x1 - b.side[2] - 1) || (b.side[3] && bottom >= b.y1 - b.side[3] - 1)) {
                 char where[96];
-                std::snprintf(where, sizeof where, " runs over the frame of the %dx%d box at %d,%d", b.x1 - b.x0, b.y1 - b.y0, b.x0, b.y0);
+                std::snprintf(where, sizeof where, " touches the frame of the %dx%d box at %d,%d", b.x1 - b.x0, b.y1 - b.y0, b.x0, b.y0);
                 fault(name(o) + where);
             }
         }
@@ -255,6 +261,10 @@ struct ScreenTour : NamedScenario {
     // figures of a statistics page, their ink against the page around
     // them; the buy-in screen's labels, each two of the colours that cover
     // a tenth of one (its plate, its words, their outline), unless shades.
+    // The best figures keep their shapes under the colour cycle, which
+    // recolours every shade of a glyph: what reads as ink on the screen
+    // (3:1 against the page) is what reads as ink in the plain figures'
+    // palette, never a filled block.
     int contrasts_checked = 0;
     void check_contrast(const std::string& screen) {
         if (wipe_up()) return;  // the strips stand over the words
@@ -284,7 +294,21 @@ struct ScreenTour : NamedScenario {
                 if (ink.empty() || ground.empty()) continue;
                 std::nth_element(ink.begin(), ink.begin() + ink.size() / 2, ink.end());
                 std::nth_element(ground.begin(), ground.begin() + ground.size() / 2, ground.end());
-                worst = contrast_ratio(ink[ink.size() / 2], ground[ground.size() / 2]);
+                const double page = ground[ground.size() / 2];
+                worst = contrast_ratio(ink[ink.size() / 2], page);
+                const u16* plain = palette_host(palette_colours(table_record("PaletteTable", 396)));
+                int blurred = 0;
+                for (int j = 0; plain && j < hgt; ++j)
+                    for (int i = 0; i < w; ++i) {
+                        if (!g[j * w + i]) continue;
+                        const bool shown = contrast_ratio(relative_luminance(px[std::size_t(y0 + j) * kW + x0 + i]), page) >= 3;
+                        blurred += shown != (contrast_ratio(relative_luminance(plain[g[j * w + i]]), page) >= 3);
+                    }
+                if (blurred) {
+                    char b[160];
+                    std::snprintf(b, sizeof b, "a best figure at %d,%d loses its shape under the colour cycle: %d of its pixels read otherwise than in a plain figure", x0, y0, blurred);
+                    faults.emplace(screen, b);
+                }
             } else {
                 std::map<u16, int> used;
                 for (int i = 0; i < w * hgt; ++i)
@@ -326,13 +350,21 @@ struct ScreenTour : NamedScenario {
     }
 
     // The attract sequence until it enters page `stop`: every page looked
-    // at, then cut short; the menu opened once over the credits.
+    // at, then cut short; the menu opened once over the credits and once
+    // over the grand champions' table of the record tables, which keep
+    // their page until then.
     void attract_until(int stop, const std::string& prefix) {
-        int page = attract_page(), entered = 0;
+        int page = attract_page(), entered = 0, table = -1, table_since = 0;
         for (int t = 0; t < 30000 && attract_page() != stop; ++t) {
             h.run_ticks(1);
             const int p = attract_page();
             if (p != page) page = p, entered = t;
+            const int shown_table = p == RECORD_TABLES_1 ? var<s32>("record_table_index") : -1;
+            if (shown_table != table) table = shown_table, table_since = 0;
+            if (table == 1 && ++table_since == 60 && !menu_over_champions) {
+                menu_tour("grand_champions");
+                menu_over_champions = true;
+            }
             if (p < 0 || p >= PAGES) continue;
             const std::string screen = prefix + kPageNames[p];
             const int since = t - entered, length = p == DEMO_1 || p == DEMO_2 ? 900 : 320;
@@ -345,10 +377,14 @@ struct ScreenTour : NamedScenario {
             }
             // The page before the one looked for runs out by itself: a
             // button cutting it short would cut that one short too.
-            if (since == length && p + 1 != stop) press(0, SW_SHOOT);
+            if (since >= length && p + 1 != stop && (p != RECORD_TABLES_1 || menu_over_champions) && !cut) {
+                press(0, SW_SHOOT);
+                cut = true;
+            }
+            if (since == 0) cut = false;
         }
     }
-    bool menu_over_credits = false;
+    bool menu_over_credits = false, menu_over_champions = false, cut = false;
 
     // The in-game menu's screens: main menu, player selection, Configure
     // Player, a capture; then Escape back out level by level.
@@ -411,7 +447,7 @@ TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
     // The match: help pages, the tip-off, play near both hoops, the menu
     // over the court, the breaks between quarters and the end.
     int phase = -1, since = 0, stats = 0;
-    bool menu_court = false;
+    bool menu_court = false, menu_game_over = false;
     for (int t = 0; t < 30000; ++t) {
         h.run_ticks(1);
         if (game_phase != phase) phase = game_phase, since = 0;
@@ -442,6 +478,10 @@ TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
             menu_tour("court");
             menu_court = true;
         }
+        if (phase == 8 && since == 40 && !menu_game_over) {
+            menu_tour("game_over");
+            menu_game_over = true;
+        }
         if (phase == 2 && since == 60) press(0, SW_BUYIN);
         ++since;
     }
@@ -453,6 +493,7 @@ TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
     run_checked(200, "final_results");
     frame("final_results");
     EXPECT_GE(stats, 4);
+    EXPECT_TRUE(menu_over_champions && menu_game_over) << "the menu was not opened over the grand champions and GAME OVER";
     EXPECT_GT(tags_seen, 0);
     EXPECT_GT(welcome_names_seen, 0) << "no name on the created player's welcome box";
     EXPECT_GT(contrasts_checked, 0) << "no best figure or buy-in label looked at";

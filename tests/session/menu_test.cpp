@@ -93,8 +93,9 @@ TEST_F(Menu, EscapeOpensItOverTheDarkenedGameAndTheTimeInItIsNotCaughtUp) {
     EXPECT_EQ(quit_game, 0);
 }
 
-// Each text stands on an opaque plate: across every text of the main menu
-// the screen is the same over the game as over an empty still.
+// Each text stands on an opaque plate, texts close together on one:
+// across every text of the main menu, and between its items, the screen is
+// the same over the game as over an empty still.
 TEST_F(Menu, ItsTextsStandOnPlatesThatHideTheStill) {
     using namespace vk;
     h.run_ticks(300);
@@ -114,6 +115,11 @@ TEST_F(Menu, ItsTextsStandOnPlatesThatHideTheStill) {
             for (int x = 160; x < 240; ++x) shows_through += over_game[y * 400 + x] != over_nothing[y * 400 + x];
         EXPECT_EQ(shows_through, 0) << "the still shows through the text at y " << tops[i];
     }
+    // The five items share one plate: nothing of the still between them.
+    int between = 0;
+    for (int y = 60; y < 171; ++y)
+        for (int x = 160; x < 240; ++x) between += over_game[y * 400 + x] != over_nothing[y * 400 + x];
+    EXPECT_EQ(between, 0) << "the still shows between the items";
 }
 
 TEST_F(Menu, ACapturedKeyForPlayerTwosShootLandsInTheRecordsAndInTheConfiguration) {

@@ -228,9 +228,11 @@ void draw_clock_art(Gen& g, std::vector<GlobRecord>& recs) {
     for (int i = 0; i < 4; ++i) place_hud_picture(recs[PERIOD_END_BANNERS + i], hud, banner(ends[i], 133), -4, 0);
     place_hud_picture(recs[PERIOD_TIED_BANNER], hud, banner("TIED - OVERTIME", 133), -4, 0);
 
-    // The large clock's windows: M:SS, then SS.T for the last minute.
-    place_hud_picture(recs[BIG_CLOCK_LABEL], hud, clock_window(18, true), -270, 1);
-    place_hud_picture(recs[BIG_CLOCK_LAST_MINUTE_LABEL], hud, clock_window(28, false), -270, 1);
+    // The large clock's windows: M:SS, then SS.T for the last minute. They
+    // stand a row above the digits' top, so the digits' outline, not their
+    // ink, lies next to the frame.
+    place_hud_picture(recs[BIG_CLOCK_LABEL], hud, clock_window(18, true), -270, 2);
+    place_hud_picture(recs[BIG_CLOCK_LAST_MINUTE_LABEL], hud, clock_window(28, false), -270, 2);
 
     // Over a status panel: the two-point pop-up and the ball holder's frame.
     // Both stand behind the panel's label, name and bar (rows 8-26 from

@@ -6,6 +6,7 @@
 
 #include "tools/contentgen/league/league.h"
 #include "tools/contentgen/text/glyph_art.h"
+#include "tools/contentgen/text/pixel_face.h"
 
 namespace {
 
@@ -175,8 +176,10 @@ void define_select_palettes(Gen& g) {
 void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
     SelectArt a{g, recs};
 
-    // The plate behind a name-entry column's label.
-    a.put(453, a.pal("entry label", {40, 70, 150}), bevelled_plate(84, 14), 42, 0);
+    // The plate behind a name-entry column's label, which prints two rows
+    // below the plate's place: the plate stands a row higher, so a clear
+    // row parts the label's ink from the bevel above and below.
+    a.put(453, a.pal("entry label", {40, 70, 150}), bevelled_plate(84, 14), 42, 1);
 
     // The pre-game backdrop: join prompts, paid quarters, full-game banners.
     // The two join prompts take turns in one object placed at the middle
@@ -318,13 +321,16 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
     {
         // Drawn through text palettes (666 and 547): 1-13 dark to ink, 14-15 lighter.
         // The four lines print at y 44, 56, 68 and 80 in capitals of 8 rows
-        // of ink: the box's 45 rows take them from its top row down to a
-        // bottom edge under the last, and the header strip right above
-        // closes the box at the top.
+        // of ink, 44 to 87. The box's 45 rows take them from row 45 down to
+        // a clear row and the bottom edge under the last (row 89); the
+        // header strip right above ends in a row of the box's shade, the
+        // row the first line's tops stand on. The labels, in the pixel
+        // face so they stay crisp this small, stand on the lines' baseline.
         Canvas strip(68, 9);
-        strip.fill_rect(0, 0, 68, 9, 3);
-        require_ink_inside(draw_text(strip, "TEAM INFO", bold_condensed(8, 13, 3, 0), 0, 0, 9, true), strip, 1, "team-info strip");
-        a.put(942, 666, strip, -14, -4);
+        strip.fill_rect(0, 0, 68, 8, 3);
+        strip.fill_rect(0, 8, 68, 1, 2);
+        require_ink_inside(draw_text(strip, "TEAM INFO", bold_condensed(8, 13, 3, 0), 0, 0, 8, true), strip, 1, "team-info strip");
+        a.put(942, 666, strip, -14, -5);
         Canvas box(72, 45);
         box.fill_rect(0, 0, 72, 45, 2);
         box.fill_rect(0, 0, 1, 45, 10);
@@ -332,8 +338,8 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
         box.fill_rect(0, 44, 72, 1, 10);
         const char* labels[4] = {"WIN", "OFF", "DEF", "POP"};
         for (int i = 0; i < 4; ++i)
-            require_ink_inside(draw_text(box, labels[i], bold_condensed(8, 11, 3, 0), 3, 12 * i, 8), box, 2, std::string("team-info ") + labels[i]);
-        a.put(943, 547, box, -20, -13);
+            require_ink_inside(draw_pixel_text(box, labels[i], 3, 12 * i, 13, 1), box, 2, std::string("team-info ") + labels[i]);
+        a.put(943, 547, box, -20, -14);
         text_palette_control(recs[942]);
         text_palette_control(recs[943]);
     }

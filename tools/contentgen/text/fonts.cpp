@@ -7,21 +7,26 @@
 #include <stdexcept>
 
 #include "tools/contentgen/text/glyph_art.h"
+#include "tools/contentgen/text/pixel_face.h"
 
 namespace {
 
-// The look and the characters besides A-Z of each font. Fonts 4, 5 and 10,
-// which the in-game menu prints over any still of the game, carry a dark
-// outline all round.
+// The look and the characters besides A-Z of each font, and those of them
+// drawn from the pixel face. Fonts 4, 5 and 10, which the in-game menu
+// prints over any still of the game, carry a dark outline all round. The
+// statistics page prints its figures in font 2 (font 1's glyphs) and
+// cycles the colours of every shade of its best ones: those figures are
+// crisp, so the cycle keeps their shapes.
 const std::string kDigits = "0123456789";
 struct FontPlan {
     GlyphLook look;
     std::string chars;
+    std::string crisp = "";
 };
 const FontPlan& font_plan(int f) {
     static const std::array<FontPlan, FONT_COUNT> plans = {{
         {{38, 37, true, false, 2, true, 1}, kDigits + "!'"},
-        {{8, 6, true, true, 0, false, 0}, kDigits + "!#$%&'()*+,-./:;=?"},
+        {{8, 6, true, true, 0, false, 0}, kDigits + "!#$%&'()*+,-./:;=?", kDigits + "/%"},
         {{8, 6, true, true, 0, false, 0}, kDigits + "!#$%&'()+,-./:;=?"},
         {{9, 8, true, true, 0, false, 0}, kDigits + "!#$%&'(),-./:=?"},
         {{11, 10, true, true, 1, false, 0}, kDigits + "!#$&'()+,-./:;=?"},
@@ -119,6 +124,18 @@ GlyphLook narrowed(GlyphLook look, const std::string& text, int w) {
     if (!look.max_w) look.max_w = glyph_picture(look, "W").pic.w;
     while (look.max_w > 4 && glyph_picture(look, text).pic.w > w) --look.max_w;
     return look;
+}
+
+// A character of the pixel face as a glyph of look, a font with a drop
+// shadow whose capitals are the face's height: the full ink and the
+// shadow one pixel down and right, nothing between.
+GlyphPic crisp_glyph(const GlyphLook& look, char c) {
+    if (look.outline || look.cap != PIXEL_FACE_H + 1 || look.max_w != PIXEL_FACE_W + 1)
+        throw std::runtime_error("the pixel face does not fit a font of capitals " + std::to_string(look.max_w) + "x" + std::to_string(look.cap));
+    GlyphPic gp;
+    gp.pic = Canvas(PIXEL_FACE_W + 1, look.cap);
+    draw_pixel_text(gp.pic, std::string(1, c), 0, 0, GLYPH_INK, GLYPH_SHADOW);
+    return gp;
 }
 
 // Pictures of the name-entry keys that are no characters.
@@ -263,7 +280,9 @@ void build_font_glyphs(Gen& g, std::vector<GlobRecord>& recs, const std::vector<
             // The large banner capitals stand each in a cell of the full
             // 37 columns: the banners' start points and kerning steps count
             // on that advance.
-            if (f == 0 && std::isalnum(static_cast<unsigned char>(c)))
+            if (font_plan(f).crisp.find(c) != std::string::npos)
+                put(g, at(n), n, crisp_glyph(font_plan(f).look, c), white);
+            else if (f == 0 && std::isalnum(static_cast<unsigned char>(c)))
                 put(g, at(n), n, glyph_picture(font_plan(f).look, std::string(1, c), font_plan(f).look.max_w, 0), gold);
             else
                 glyph_at(n, font_plan(f).look, std::string(1, c), f == 0 || f == 7 ? gold : white);
