@@ -3,14 +3,14 @@
 # build, then the fuzz regression.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
-scripts/setup.sh
+scripts/setup.sh scripts/packages.txt scripts/test-packages.txt
 jobs=$(nproc)
 # The content generator is the same program in every preset: the optimised
 # build makes it, and the other builds take it and its cache of rendered songs.
 shared_generator=(-DSKYBRAWL_CONTENTGEN_PROGRAM="$PWD/build/tools/contentgen/contentgen"
                   -DSKYBRAWL_CONTENTGEN_CACHE="$PWD/build/contentgen-cache")
 echo "== default build"
-cmake --preset default >/dev/null
+cmake --preset default -DSKYBRAWL_TESTS=ON -DSKYBRAWL_BENCH=ON >/dev/null
 cmake --build --preset default -j "$jobs"
 echo "== default tests"
 ctest --preset default -j "$jobs" --timeout 600
@@ -19,9 +19,9 @@ cmake --preset asan "${shared_generator[@]}" >/dev/null
 cmake --build --preset asan -j "$jobs"
 echo "== asan tests"
 ctest --preset asan -j "$jobs" --timeout 600
-# Every program built with clang, then the fuzz targets over their
-# regression corpus plus a bounded number of new inputs each (libFuzzer):
-# seconds, not minutes.
+# Every library built with clang, each file compiled alone (no unit hides a
+# missing include), then the fuzz targets over their regression corpus plus
+# a bounded number of new inputs each (libFuzzer): seconds, not minutes.
 echo "== fuzz regression"
 cmake --preset fuzz "${shared_generator[@]}" >/dev/null
 cmake --build --preset fuzz -j "$jobs"

@@ -35,16 +35,47 @@ function(skybrawl_library_tree name)
 endfunction()
 
 # skybrawl_unity(TARGET FILES): compile TARGET's sources FILES to a unit
-# (0: all in one). Most of a file's compile time is parsing the standard and
-# project headers; a unit parses them once for all its files. File-local
-# names must differ between the files of a target.
+# (0: all in one) while CMAKE_UNITY_BUILD is on. Most of a file's compile
+# time is parsing the standard and project headers; a unit parses them once
+# for all its files. The files of a unit share one anonymous namespace and
+# see each other's macros and using-directives: the unity_check test holds
+# every file that joins a unit to distinct file-local names, no
+# using-directive at namespace scope and no macro left defined.
 function(skybrawl_unity target files)
+  set_property(GLOBAL APPEND PROPERTY SKYBRAWL_UNITY_TARGETS ${target})
+  if(NOT SKYBRAWL_UNITY)
+    return()
+  endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${files})
-  # Types in a file's anonymous namespace stay that file's own, also when the
-  # file is compiled inside a unit.
+  # Inside a unit every file is an included one, so GCC takes a file's own
+  # types that use its anonymous-namespace types for a header's and warns.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
+endfunction()
+
+# skybrawl_unity_manifest(FILE): writes "target<TAB>source" for every source
+# that joins a unit of a skybrawl_unity target (also when units are off), for
+# the unity_check test. Called once every target is defined.
+function(skybrawl_unity_manifest file)
+  get_property(targets GLOBAL PROPERTY SKYBRAWL_UNITY_TARGETS)
+  set(rows "")
+  foreach(target ${targets})
+    get_target_property(srcs ${target} SOURCES)
+    get_target_property(dir ${target} SOURCE_DIR)
+    foreach(src ${srcs})
+      if(NOT src MATCHES "\\.(cpp|cc|c)$")
+        continue()
+      endif()
+      get_source_file_property(skip ${src} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+      if(skip)
+        continue()
+      endif()
+      cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${dir} NORMALIZE)
+      string(APPEND rows "${target}\t${src}\n")
+    endforeach()
+  endforeach()
+  file(CONFIGURE OUTPUT ${file} CONTENT "${rows}" @ONLY)
 endfunction()
 
 function(_skybrawl_add_library name srcs)

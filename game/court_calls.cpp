@@ -13,8 +13,6 @@ bool chance_permille(u32 c) { return c > rand_range(1000); }
 u32 random_upto(u32 n) { return rand_range(n + 1); }
 s32 random_fixed(s32 lo, s32 hi) { return lo + static_cast<s32>(rand_range(static_cast<u32>(hi - lo) + 1)); }
 
-void call_by_name(const char* routine) { call_routine(code_ref(routine)); }
-
 void play_sound_record(Addr record) {
     if (!record) return;
     const u32 r0 = R[0];
@@ -31,7 +29,7 @@ void play_sound_call(u32 n) {
 void count_stat(u32 counter, u32 player) {
     R[0] = counter;
     R[1] = player;
-    call_routine(code_ref("game_stats_inc"));
+    call_routine("game_stats_inc"_routine);
 }
 
 s32& turbo_level(int p) {

@@ -11,9 +11,6 @@ u32 random_upto(u32 n);
 // A draw of lo..hi in 16.16 (both ends included).
 s32 random_fixed(s32 lo, s32 hi);
 
-// Calls the routine of that code name.
-void call_by_name(const char* routine);
-
 // Plays SoundCallTable record n (silent while the table is not generated).
 void play_sound_call(u32 n);
 // Plays a SoundCallRecord by address; 0 plays nothing.

@@ -72,15 +72,11 @@ s32& shover_power = game_var<s32>("shover_power");
 s32 (&kept_velocity)[2] = game_var<s32[2]>("kept_velocity");
 s32& last_spin_tick = game_var<s32>("last_spin_tick");
 
-// --- Countdowns the game tick runs down while non-zero -----------------------
-s32& spin_timer = game_var<s32>("spin_timer");
-s32& protect_timer = game_var<s32>("protect_timer");
-s32& pass_block_timer = game_var<s32>("pass_block_timer");
-s32& assist_timer = game_var<s32>("assist_timer");
-s32& assist_player = game_var<s32>("assist_player");
-s32& rebound_window = game_var<s32>("rebound_window");
-s32& contact_block_timer = game_var<s32>("contact_block_timer");
-s32& rim_rebound_timer = game_var<s32>("rim_rebound_timer");
+// --- The last game, noted at its end for the final results page ------------
+LastGamePlayer (&last_game_players)[4] = game_var<LastGamePlayer[4]>("last_game_players");
+s32 (&last_game_teams)[2] = game_var<s32[2]>("last_game_teams");
+s32 (&last_game_scores)[2] = game_var<s32[2]>("last_game_scores");
+s32 (&last_line_score)[14] = game_var<s32[14]>("last_line_score");
 
 // --- Option words ("power-ups"): bit masks by player, or on while non-zero ---
 u32& powerup_entry_closed = game_var<u32>("powerup_entry_closed");

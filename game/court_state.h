@@ -9,6 +9,7 @@
 #include "game/player_record.h"
 #include "runtime/game_globals.h"
 #include "runtime/memory.h"
+#include "shell/game_tick.h"
 #include "shell/input.h"
 
 // --- The match: teams, lineups and the four court players -------------------
@@ -103,15 +104,21 @@ extern s32& shover_power;          // power rating of the last shover
 extern s32 (&kept_velocity)[2];    // x and depth velocity kept by the script commands
 extern s32& last_spin_tick;
 
-// --- Countdowns the game tick runs down while non-zero -----------------------
-extern s32& spin_timer;
-extern s32& protect_timer;
-extern s32& pass_block_timer;
-extern s32& assist_timer;          // clears assist_player when it reaches 0
-extern s32& assist_player;         // passer + 1 while assist_timer runs
-extern s32& rebound_window;
-extern s32& contact_block_timer;
-extern s32& rim_rebound_timer;
+// --- Countdowns the game tick runs down while non-zero: shell/game_tick.h -----
+
+// --- The last game, noted at its end for the final results page ------------
+#pragma pack(push, 1)
+struct LastGamePlayer {
+    u8 created;
+    u8 name[6];
+    u8 head;
+};
+#pragma pack(pop)
+static_assert(sizeof(LastGamePlayer) == 8);
+extern LastGamePlayer (&last_game_players)[4];
+extern s32 (&last_game_teams)[2];
+extern s32 (&last_game_scores)[2];
+extern s32 (&last_line_score)[14];    // each side's points in each period
 
 // --- Option words ("power-ups"): bit masks by player, or on while non-zero ---
 extern u32& powerup_entry_closed;

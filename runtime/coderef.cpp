@@ -18,6 +18,7 @@ struct Registry {
     std::unordered_map<CodeRef, Entry> by_ref;
     std::unordered_map<void (*)(), CodeRef> by_fn[2];  // by kind
     std::vector<std::string> collisions;
+    std::vector<std::pair<const char*, CodeKind>> asked_for;
 };
 
 Registry& registry() {
@@ -80,7 +81,19 @@ const char* code_name(CodeRef ref) {
     return it == m.end() ? "?" : it->second.name;
 }
 
+bool code_asked_for(const char* name, CodeKind kind) {
+    registry().asked_for.emplace_back(name, kind);
+    return true;
+}
+
 void coderef_verify() {
-    auto& c = registry().collisions;
-    if (!c.empty()) fatal("Code reference names collide: " + c.front());
+    Registry& r = registry();
+    if (!r.collisions.empty()) fatal("Code reference names collide: " + r.collisions.front());
+    for (auto [name, kind] : r.asked_for) {
+        auto it = r.by_ref.find(code_hash(name));
+        if (it == r.by_ref.end() || std::string(it->second.name) != name)
+            fatalf("The code asks for the %s %s, which nothing defines", kind_name(kind), name);
+        if (it->second.kind != kind)
+            fatalf("The code asks for %s as a %s, but it is a %s", name, kind_name(kind), kind_name(it->second.kind));
+    }
 }

@@ -242,13 +242,13 @@ ROUTINE(obj_set_image_scaled) {
     Addr obj = R[13];
     Addr header = R[0];
     u32 low_byte = R[1] & 0xFF;
-    call_routine(code_ref("scaled_image_anchor"));
+    call_routine("scaled_image_anchor"_routine);
     Anchor before{static_cast<s32>(R[0]), static_cast<s32>(R[1])};
     ObjectRecord& o = obj_record(obj);
     install_image(o, header);
     o.draw_control = (o.draw_control & 0xFFFFFF00u) | low_byte;
     R[13] = obj;
-    call_routine(code_ref("scaled_image_anchor"));
+    call_routine("scaled_image_anchor"_routine);
     Anchor after{static_cast<s32>(R[0]), static_cast<s32>(R[1])};
     keep_anchor(o, before, after);
     o.scaled_anchor_x = after.x;
@@ -326,6 +326,23 @@ ROUTINE(obj_insert) {
     set_link_at(pos, obj);
     R[1] = static_cast<u32>(static_cast<s32>(depth));
     R[29] = head;
+}
+
+Addr create_object(const ObjectSpec& s) {
+    if (!object_free_list) return 0;
+    const KeptRegisters kept;
+    R[0] = static_cast<u32>(s.x);
+    R[1] = static_cast<u32>(s.y);
+    R[2] = s.image;
+    R[3] = static_cast<u32>(s.depth);
+    R[4] = s.palette;
+    R[5] = s.flags;
+    R[7] = s.id;
+    R[9] = static_cast<u32>(s.vx);
+    R[11] = static_cast<u32>(s.vy);
+    if (s.palette) obj_create_pal();
+    else obj_create();
+    return R[0];
 }
 
 ROUTINE(display_hold_on) { display_hold = 1; }

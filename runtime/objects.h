@@ -70,6 +70,13 @@ inline constexpr u32 COURT = 0x0100;          // projected through the court per
 inline constexpr u32 ODD_EVEN_X = 0x0200;     // projected x follows draw_counter's parity
 inline constexpr u32 UNSCALED = 0x1000;
 inline constexpr u32 SCREEN_FIXED = 0x2000;   // the camera is not subtracted
+// The sets most pictures are made with: drawn through the object's palette
+// (bit 15 with the palette mode, as the draw control takes them), also
+// screen-fixed; the layout lists' and head-up pictures' set carries bit 11
+// besides, which nothing reads.
+inline constexpr u32 PALETTE = DrawControl::CREATION_BIT15 | DrawControl::MODE_PALETTE;  // 0x8002
+inline constexpr u32 SCREEN = SCREEN_FIXED | PALETTE;                                    // 0xA002
+inline constexpr u32 SCREEN_LAYOUT = SCREEN | 0x0800;                                    // 0xA802
 }  // namespace CreationFlags
 
 // The strips of the screen-transition wipe: only obj_delete_id removes them.
@@ -118,6 +125,25 @@ void obj_delete_where(Match match) {
 void obj_create();         // palette from the header
 void obj_create_pal();     // palette r4
 void obj_create_screen();  // r0 += camera_x, r1 += camera_y unless COURT
+
+// An object from a plain description, for C++ that builds pictures rather
+// than passing registers: every register is kept, and when the pool is
+// empty nothing is created and 0 comes back (the picture is left out and
+// the caller goes on).
+struct ObjectSpec {
+    s32 x = 0, y = 0;   // 16.16, where the image's anchor lands
+    Addr image = 0;     // ImageHeader
+    s32 depth = 0;
+    u32 flags = 0;      // CreationFlags
+    u32 id = 0;
+    Addr palette = 0;   // a Palette's count word; 0 takes the header's
+    s32 vx = 0, vy = 0;
+};
+Addr create_object(const ObjectSpec& spec);
+// The same at whole pixels (x, y), without velocity.
+inline Addr make_object(Addr image, s32 x, s32 y, s32 depth, u32 flags, u32 id, Addr palette = 0) {
+    return create_object({fx_make(x), fx_make(y), image, depth, flags, id, palette});
+}
 
 // Deletion.
 void obj_delete();          // r0; clears the integer x word

@@ -5,6 +5,8 @@
 //   r15 r25 r26 process locals     r24 condition image
 //   r27 process stack pointer      r28 current process
 #pragma once
+#include <initializer_list>
+
 #include "runtime/types.h"
 
 struct RegisterFile {
@@ -16,6 +18,27 @@ static_assert(sizeof(RegisterFile) == 128);
 
 // The one register file, in the persistent region of game memory.
 extern RegisterFile& R;
+
+// Keeps registers for a scope: C++ that calls the register routines on its
+// caller's behalf leaves the caller's registers as it found them, all of
+// them or only those listed (the rest then carry the routines' results).
+// A register read in the return statement is read before the restore.
+struct KeptRegisters {
+    KeptRegisters() = default;
+    explicit KeptRegisters(std::initializer_list<int> only) : mask(0) {
+        for (int r : only) mask |= 1u << r;
+    }
+    KeptRegisters(const KeptRegisters&) = delete;
+    KeptRegisters& operator=(const KeptRegisters&) = delete;
+    ~KeptRegisters() {
+        for (int r = 0; r < 32; ++r)
+            if (mask >> r & 1) R[r] = saved[r];
+    }
+
+private:
+    RegisterFile saved = R;
+    u32 mask = 0xFFFFFFFFu;
+};
 
 // The condition image in r24: the flags of a routine's last comparison, in
 // bits 8-15 (bit 8 below/carry, bit 14 equal/zero, bit 15 negative/sign,

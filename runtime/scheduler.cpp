@@ -308,11 +308,27 @@ void proc_exists() {
     cond_set_value(listed);
 }
 
-Addr proc_spawn(u32 id, StretchFn entry) {
+Addr proc_spawn(u32 id, CodeRef entry) {
     R[1] = id;
-    R[11] = ref_of(entry);
+    R[11] = entry;
     proc_create();
     return R[0];
+}
+
+Addr proc_spawn(u32 id, StretchFn entry) { return proc_spawn(id, ref_of(entry)); }
+
+Addr spawn_process(u32 id, CodeRef entry, u32 r13, u32 r15, u32 r25, u32 r26) {
+    const KeptRegisters kept;
+    if (R[28] == 0) R[28] = process_list_head();
+    R[13] = r13;
+    R[15] = r15;
+    R[25] = r25;
+    R[26] = r26;
+    return proc_spawn(id, entry);
+}
+
+Addr spawn_process(u32 id, StretchFn entry, u32 r13, u32 r15, u32 r25, u32 r26) {
+    return spawn_process(id, ref_of(entry), r13, r15, r25, r26);
 }
 
 ROUTINE(palette_skip_count) {

@@ -72,8 +72,15 @@ void proc_kill_all();
 void proc_find_class();    // r0 ID, r1 mask; r0 := record or 0; r24
 void proc_exists();        // r0 record; r24 zero when not listed; r1
 
-// Creates a process with ID id at entry (r1, r11 set, the rest inherited).
+// Creates a process with ID id at entry (r1, r11 set, the rest inherited);
+// 0 when the pool is full.
+Addr proc_spawn(u32 id, CodeRef entry);
 Addr proc_spawn(u32 id, StretchFn entry);
+// The same from C++ that hands the new process its r13, r15, r25 and r26:
+// every register of the caller is kept, and outside a process (r28 = 0) it
+// goes after the list's head.
+Addr spawn_process(u32 id, CodeRef entry, u32 r13 = 0, u32 r15 = 0, u32 r25 = 0, u32 r26 = 0);
+Addr spawn_process(u32 id, StretchFn entry, u32 r13 = 0, u32 r15 = 0, u32 r25 = 0, u32 r26 = 0);
 
 inline s32 proc_widen_id(u32 id) { return static_cast<s16>(id & 0xFFFF); }
 

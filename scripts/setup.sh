@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the missing Debian packages of scripts/packages.txt.
+# Installs the missing Debian packages of the lists given (default: the
+# packages.txt beside this script, what building and playing the game needs).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-mapfile -t wanted < <(grep -v '^#' "$here/packages.txt" | grep -v '^\s*$')
+(($# > 0)) || set -- "$here/packages.txt"
+mapfile -t wanted < <(cat "$@" | grep -v '^#' | grep -v '^\s*$')
 missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

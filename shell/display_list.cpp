@@ -120,7 +120,7 @@ struct Source {
 // The one resolver of graphics addresses: the address must be of an
 // accepted kind, in range, loaded, with width x height inside its block,
 // and the palette must be present. Otherwise the object is not drawn.
-bool resolve(u32 ref, u32 size, Addr palette, unsigned accept, Source& out) {
+bool resolve_source(u32 ref, u32 size, Addr palette, unsigned accept, Source& out) {
     out.width = static_cast<s32>(size & 0xFFFF);
     out.height = static_cast<s32>(size >> 16);
     out.frame = -1;
@@ -175,7 +175,7 @@ void convert_unscaled(const ObjectRecord& o, s32 x, s32 y) {
     Addr pal = o.draw_control & DC_FLASH ? flash_palette
              : o.draw_control & DC_PALETTE ? o.palette : 0;
     Source s;
-    if (!resolve(o.pixels, o.size, pal, GLOB | HEAD_VIEW, s)) return;
+    if (!resolve_source(o.pixels, o.size, pal, GLOB | HEAD_VIEW, s)) return;
     u8 flips = 0;
     if (o.draw_control & DC_MIRROR_X) x += s.width - 1, flips |= BLIT_FLIP_X;
     if (o.draw_control & DC_MIRROR_Y) y += s.height - 1, flips |= BLIT_FLIP_Y;
@@ -184,7 +184,7 @@ void convert_unscaled(const ObjectRecord& o, s32 x, s32 y) {
 
 SpriteRecord* convert_scaled(const ObjectRecord& o, unsigned accept, s32 x, s32 y, s32 xs, s32 ys,
                              Source& s) {
-    if (!resolve(o.pixels, o.size, o.palette, accept, s)) return nullptr;
+    if (!resolve_source(o.pixels, o.size, o.palette, accept, s)) return nullptr;
     SpriteRecord& r = emit(s, BLIT_SCALED, x, y);
     r.x_scale = xs;
     r.y_scale = ys;

@@ -13,8 +13,6 @@ s32& tick_counter = game_var<s32>("tick_counter");
 // A word of the announcer's state block (its quiet time between name calls).
 s32& play_tick_counter = mem_ref<s32>(game_block("announcer_state", 122) + 4);
 
-namespace {
-// The on-court countdowns the tick runs down while they are non-zero.
 s32& spin_timer = game_var<s32>("spin_timer");
 s32& protect_timer = game_var<s32>("protect_timer");
 s32& pass_block_timer = game_var<s32>("pass_block_timer");
@@ -24,19 +22,15 @@ s32& rebound_window = game_var<s32>("rebound_window");
 s32& contact_block_timer = game_var<s32>("contact_block_timer");
 s32& rim_rebound_timer = game_var<s32>("rim_rebound_timer");
 
+namespace {
 void count_down(s32& t) {
     if (t != 0) --t;
 }
 
 constexpr CodeRef start_button_entries[4] = {
-    code_ref("start_button_p1"), code_ref("start_button_p2"),
-    code_ref("start_button_p3"), code_ref("start_button_p4")};
+    "start_button_p1"_stretch, "start_button_p2"_stretch,
+    "start_button_p3"_stretch, "start_button_p4"_stretch};
 }  // namespace
-
-void call_hook(const char* name) {
-    CodeRef ref = code_hash(name);
-    if (code_known(ref, CodeKind::Routine)) call_routine(ref);
-}
 
 void game_start_buttons() {
     for (int p = 0; p < 4; ++p) {
@@ -53,8 +47,8 @@ void game_tick() {
     R[28] = 0;
     rand_next();
     game_start_buttons();
-    call_hook("controls_tick");
-    call_hook("status_panels_tick");
+    call_routine("controls_tick"_routine);
+    call_routine("status_panels_tick"_routine);
     count_down(spin_timer);
     count_down(protect_timer);
     count_down(pass_block_timer);

@@ -55,9 +55,9 @@ ReadResult read_records(const std::string& path, u8* block) {
 }
 
 void install_defaults() {
-    call_routine(code_ref("records_init"));
-    call_routine(code_ref("team_records_reset"));
-    call_routine(code_ref("world_records_reset"));
+    call_routine("records_init"_routine);
+    call_routine("team_records_reset"_routine);
+    call_routine("world_records_reset"_routine);
 }
 
 enum class Aside { moved, gone, failed };

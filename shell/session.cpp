@@ -180,7 +180,7 @@ void game_boot() {
     display_enabled = 1;  // frames show the game's objects until a screen says otherwise
     R[28] = process_list_head();
     R[1] = 0;
-    R[11] = code_ref("attract_loop_process");
+    R[11] = "attract_loop_process"_stretch;
     proc_create();
 }
 

@@ -11,17 +11,16 @@
 
 namespace {
 
-// The pages in their order, each a sleeping subroutine; a page that the
-// program does not have yet is passed over.
+// The pages in their order, each a sleeping subroutine.
 constexpr CodeRef kSequence[] = {
-    code_ref("attract_title_page"),    code_ref("attract_record_tables"), code_ref("attract_highlights_page"),
-    code_ref("attract_demo_game"),     code_ref("attract_music_reset"),
+    "attract_title_page"_stretch,    "attract_record_tables"_stretch, "attract_highlights_page"_stretch,
+    "attract_demo_game"_stretch,     "attract_music_reset"_stretch,
     // where a game hands back (attract_reenter)
-    code_ref("attract_legal_pages"),   code_ref("attract_song1_if_silent"), code_ref("attract_credits_pages"),
-    code_ref("attract_coaching_tips"), code_ref("attract_record_tables"), code_ref("attract_demo_game"),
-    code_ref("attract_music_reset"),
-    code_ref("attract_title_page"),    code_ref("attract_team_showcase"), code_ref("final_results"),
-    code_ref("attract_demo_game"),     code_ref("attract_music_reset"),
+    "attract_legal_pages"_stretch,   "attract_song1_if_silent"_stretch, "attract_credits_pages"_stretch,
+    "attract_coaching_tips"_stretch, "attract_record_tables"_stretch, "attract_demo_game"_stretch,
+    "attract_music_reset"_stretch,
+    "attract_title_page"_stretch,    "attract_team_showcase"_stretch, "final_results"_stretch,
+    "attract_demo_game"_stretch,     "attract_music_reset"_stretch,
 };
 constexpr u32 kReentry = 5;
 constexpr u32 kSequenceLength = static_cast<u32>(std::size(kSequence));
@@ -43,9 +42,7 @@ STRETCH(attract_next) {
     if (pos >= kSequenceLength) pos = 0;
     if (pos == 0) take_root_id();
     ps_push(pos + 1);
-    const CodeRef page = kSequence[pos];
-    if (!code_known(page, CodeKind::Stretch)) return jump(attract_next);
-    return call_ref(page, ref_of(attract_next));
+    return call_ref(kSequence[pos], ref_of(attract_next));
 }
 
 STRETCH(attract_loop_process) {

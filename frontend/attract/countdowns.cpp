@@ -9,10 +9,10 @@
 #include "frontend/attract/game_words.h"
 #include "frontend/attract/pages.h"
 #include "frontend/select/select_objects.h"
-#include "frontend/text/text.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "shell/input.h"
+#include "text/text.h"
 
 s32& select_time_up = game_var<s32>("select_time_up");
 
@@ -35,7 +35,7 @@ void centre(Addr obj) {
 
 // The number object showing 10 into r13 (0 with the pool empty).
 void create_number(s32 depth) {
-    R[13] = new_object(countdown_digit(10), NUMBER_CENTRE_X, NUMBER_Y, depth, SCREEN_FIXED_FLAGS, TEXT_GLYPH_ID,
+    R[13] = make_object(countdown_digit(10), NUMBER_CENTRE_X, NUMBER_Y, depth, SCREEN_FIXED_FLAGS, TEXT_GLYPH_ID,
                        palette_entry(NUMBER_PALETTE));
     centre(R[13]);
 }

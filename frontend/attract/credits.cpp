@@ -4,11 +4,11 @@
 #include "frontend/attract/pages.h"
 #include "frontend/records/record_text.h"
 #include "frontend/select/select_objects.h"
-#include "frontend/text/text.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "runtime/screen_layout.h"
+#include "text/text.h"
 
 s32& credits_pass_count = game_var<s32>("credits_pass_count");
 
@@ -48,7 +48,7 @@ static_assert(sizeof(CreditsPage) == 20 && sizeof(PhotoEntry) == 12 && sizeof(Ph
 enum Kind : s16 { TWO_COLUMN = 0, PHOTOS = 1, LIST = 2, MUSIC = 3, END = 4000 };
 
 constexpr s32 PHOTO_DEPTH = 500, FRAME_DEPTH = 400;
-constexpr u32 PHOTO_FLAGS = 0xA802;
+constexpr u32 PHOTO_FLAGS = CreationFlags::SCREEN_LAYOUT;
 constexpr s32 CREDITS_LINE_STEP = 22, SMALL_PRINT_LINE_STEP = 17;
 
 void print_in(Addr style, s32 y, s32 line_step, Addr text, Justify j) {
@@ -63,8 +63,8 @@ void photo_page(Addr list, s32 line_step) {
     for (; mem_u32(at) != LIST_END; at += sizeof(PhotoEntry)) {
         const PhotoEntry& e = mem_cref<PhotoEntry>(at);
         const s32 x = fx_int(e.x), y = fx_int(e.y);
-        new_object(e.image, x, y, PHOTO_DEPTH, PHOTO_FLAGS, PAGE_OBJECT_ID);
-        new_object(glob_image(PHOTO_FRAME), x - 25, y - 10, FRAME_DEPTH, PHOTO_FLAGS, PAGE_OBJECT_ID);
+        make_object(e.image, x, y, PHOTO_DEPTH, PHOTO_FLAGS, PAGE_OBJECT_ID);
+        make_object(glob_image(PHOTO_FRAME), x - 25, y - 10, FRAME_DEPTH, PHOTO_FLAGS, PAGE_OBJECT_ID);
     }
     for (at += 4; mem_u32(at) != LIST_END; at += sizeof(PhotoName)) {
         const PhotoName& n = mem_cref<PhotoName>(at);

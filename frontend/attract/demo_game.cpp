@@ -16,10 +16,6 @@ namespace {
 
 const TableName demo_music("DemoMusicList");
 
-// The match is built by the game flow's match creation; until the program
-// has it, the page is passed over.
-constexpr CodeRef MATCH_START = code_ref("match_start");
-constexpr CodeRef MATCH_CLEANUP = code_ref("match_cleanup_stub");
 constexpr u32 DEMO_POLLS = 1620;  // a poll every 2 ticks: 3240 ticks
 
 u32 rand_upto_r0(u32 n) {
@@ -41,7 +37,7 @@ STRETCH(attract_demo_end) {
     display_hold_on();
     proc_kill_all();
     play_halted = 0;
-    if (code_known(MATCH_CLEANUP, CodeKind::Routine)) call_routine(MATCH_CLEANUP);
+    call_routine("match_cleanup_stub"_routine);
     proc_record(R[28]).id = ATTRACT_ROOT_ID;
     return proc_return();
 }
@@ -66,7 +62,6 @@ STRETCH(attract_demo_watch) {
 }
 
 STRETCH(attract_demo_game) {
-    if (!code_known(MATCH_START, CodeKind::Stretch)) return proc_return();
     display_hold_on();
     proc_kill_all();
     powerup_shot_percent = 0;
@@ -79,7 +74,7 @@ STRETCH(attract_demo_game) {
     if (rooftop) demo_count = 0;
     rooftop_court = alt_ball = rooftop ? 1 : 0;
     play_sound_entry(0);
-    start_process(0, demo_music_process);
-    start_process(0, stretch_of(MATCH_START));
+    spawn_process(0, demo_music_process);
+    spawn_process(0, stretch_of("match_start"_stretch));  // the game flow's match creation
     return proc_sleep(5, attract_demo_watch);
 }

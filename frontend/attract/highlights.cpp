@@ -5,11 +5,11 @@
 #include "frontend/records/record_text.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/widgets/widgets.h"
-#include "frontend/text/text.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "runtime/screen_layout.h"
+#include "text/text.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ STRETCH(attract_highlights_pair) {
     load_style(lower_style.addr());
     text_state.glyph_id = WORD_ID;
     print_text(mem_u32(R[15] + 4), Justify::centre);
-    start_process(PAGE_COMPANION_ID, highlight_flash_process);
+    spawn_process(PAGE_COMPANION_ID, highlight_flash_process);
     if (last) return proc_sleep(106, attract_highlights_end);
     return proc_sleep(40, attract_highlights_held);
 }

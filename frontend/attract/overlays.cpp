@@ -5,7 +5,6 @@
 #include "frontend/attract/pages.h"
 #include "frontend/attract/wipes.h"
 #include "frontend/records/record_text.h"
-#include "frontend/text/text.h"
 #include "frontend/widgets/widgets.h"
 #include "game/rules/clock.h"
 #include "runtime/game_globals.h"
@@ -14,6 +13,7 @@
 #include "runtime/registers.h"
 #include "runtime/screen_layout.h"
 #include "shell/input.h"
+#include "text/text.h"
 
 OverlaySave& overlay_save = game_var<OverlaySave>("overlay_save");
 u32& overlay_saved_procs = game_var<u32>("overlay_saved_procs");
@@ -39,13 +39,6 @@ const TableName standard_open("StandardOpenWipeList");
 constexpr u32 TIPS = 45;
 constexpr s32 TIP_LINE_STEP = 16, INFO_LINE_STEP = 13;
 constexpr s32 OVERLAY_PHASE = 4;
-
-// Routines of the match and the game flow that the period-break tips hand
-// over to; one the program does not have yet is left out.
-constexpr CodeRef QUARTER_BUYIN = code_ref("end_of_quarter_buyin");
-constexpr CodeRef HUD_CENTRE_PIECE = code_ref("create_hud_centre_piece");
-constexpr CodeRef REBUILD_PANELS = code_ref("rebuild_queued_panels");
-constexpr CodeRef REFRESH_PANELS = code_ref("refresh_changed_panels");
 
 u32 link_of(Addr a) { return mem_u32(a); }
 void set_link(Addr a, u32 v) { set_u32(a, v); }
@@ -114,10 +107,6 @@ void delete_all_but_strips() {
     R[0] = r0;
     R[1] = r1;
     R[20] = r20;
-}
-
-void call_if_known(CodeRef r) {
-    if (code_known(r, CodeKind::Routine)) call_routine(r);
 }
 
 // r13, r15, r25 and r26 of a caller that hands its process to a page
@@ -269,9 +258,9 @@ STRETCH(attract_coaching_tips) {
 STRETCH(period_tips_restore) {
     overlay_restore();
     delete_objects(HUD_CENTRE_ID);
-    call_if_known(HUD_CENTRE_PIECE);
-    if (code_known(REBUILD_PANELS, CodeKind::Stretch)) start_process(0, stretch_of(REBUILD_PANELS));
-    call_if_known(REFRESH_PANELS);
+    call_routine("create_hud_centre_piece"_routine);
+    spawn_process(0, stretch_of("rebuild_queued_panels"_stretch));
+    call_routine("refresh_changed_panels"_routine);
     give_back_caller_registers();
     return proc_return();
 }
@@ -282,8 +271,7 @@ STRETCH(period_tips_buyin_done) {
 }
 STRETCH(period_tips_shown) {
     play_sound_entry(EXIT_SOUND);
-    if (code_known(QUARTER_BUYIN, CodeKind::Stretch)) return call_ref(QUARTER_BUYIN, ref_of(period_tips_buyin_done));
-    return jump(period_tips_buyin_done);
+    return call_ref("end_of_quarter_buyin"_stretch, ref_of(period_tips_buyin_done));
 }
 STRETCH(period_tips_page) { return call(coaching_tips_page, period_tips_shown); }
 STRETCH(period_tips_wait) {

@@ -19,12 +19,6 @@ constexpr u32 CYCLE_SOURCE = 1464;
 constexpr u32 CYCLE_BYTES = 0x011F303F;  // colours 1-31 of 48 run over a cycle of 63
 constexpr u32 CYCLE_TICKS = 2;
 
-struct SavedRegisters {
-    u32 r[32];
-    SavedRegisters() { std::copy(std::begin(R.r), std::end(R.r), r); }
-    void restore() const { std::copy(std::begin(r), std::end(r), R.r); }
-};
-
 }  // namespace
 
 void play_sound_entry(u32 n) {
@@ -34,40 +28,11 @@ void play_sound_entry(u32 n) {
     R[0] = r0;
 }
 
-Addr new_object(Addr image, s32 x, s32 y, s32 depth, u32 flags, u32 id, Addr palette) {
-    if (!object_free_list) return 0;
-    const SavedRegisters keep;
-    R[0] = static_cast<u32>(fx_make(x));
-    R[1] = static_cast<u32>(fx_make(y));
-    R[2] = image;
-    R[3] = static_cast<u32>(depth);
-    R[4] = palette;
-    R[5] = flags;
-    R[7] = id;
-    R[9] = R[11] = 0;
-    if (palette) obj_create_pal();
-    else obj_create();
-    const Addr obj = R[0];
-    keep.restore();
-    return obj;
-}
-
 void delete_objects(u32 id) {
     const u32 r0 = R[0];
     R[0] = id;
     obj_delete_class();
     R[0] = r0;
-}
-
-Addr start_process(u32 id, StretchFn entry, u32 r13, u32 r15, u32 r25, u32 r26) {
-    const SavedRegisters keep;
-    R[13] = r13;
-    R[15] = r15;
-    R[25] = r25;
-    R[26] = r26;
-    const Addr rec = proc_spawn(id, entry);
-    keep.restore();
-    return rec;
 }
 
 ROUTINE(page_reset) {
@@ -134,6 +99,6 @@ void page_heading(Addr heading, Addr style) {
 }
 
 void start_colour_cycle() {
-    start_process(PAGE_COMPANION_ID, palette_cycle_process, CYCLE_BYTES, cycle_palette,
+    spawn_process(PAGE_COMPANION_ID, palette_cycle_process, CYCLE_BYTES, cycle_palette,
                   palette_entry(CYCLE_SOURCE), CYCLE_TICKS);
 }

@@ -3,6 +3,7 @@
 // empty, and the colour cycle that the credits and tips print in.
 #pragma once
 #include "content/table_image.h"
+#include "runtime/objects.h"
 #include "runtime/scheduler.h"
 
 // The layout of the highlights and showcase pages.
@@ -17,7 +18,7 @@ inline constexpr u32 EXIT_SOUND = 131;
 inline constexpr u32 PAGE_OBJECT_ID = 0x2000;     // logos, photos
 inline constexpr u32 PAGE_COMPANION_ID = 0x6D;    // a page's palette cycles and flashes
 inline constexpr u32 ATTRACT_ROOT_ID = 0x100;
-inline constexpr u32 SCREEN_FIXED_FLAGS = 0xA002; // through its palette, camera not subtracted
+inline constexpr u32 SCREEN_FIXED_FLAGS = CreationFlags::SCREEN; // through its palette, camera not subtracted
 
 // Plays SoundCallTable entry n.
 inline const TableName sound_call_table("SoundCallTable");
@@ -27,15 +28,7 @@ void play_sound_entry(u32 n);
 bool any_button_held();
 bool buyin_newly_pressed();
 
-// A picture with its anchor at (x, y), through palette (a Palette; 0: the
-// image's own). 0 when the object pool is empty: the picture is left out.
-// Every register is kept.
-Addr new_object(Addr image, s32 x, s32 y, s32 depth, u32 flags, u32 id, Addr palette = 0);
 void delete_objects(u32 id);  // of that ID, wipe strips spared
-
-// Starts a process with these registers; 0 when the pool is full. The
-// caller's registers are kept.
-Addr start_process(u32 id, StretchFn entry, u32 r13 = 0, u32 r15 = 0, u32 r25 = 0, u32 r26 = 0);
 
 // The page reset and the early exit (registered: other pages call them).
 void page_reset();

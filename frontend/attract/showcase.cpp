@@ -5,12 +5,12 @@
 #include "frontend/records/record_text.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_state.h"
-#include "frontend/text/text.h"
 #include "frontend/widgets/widgets.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "runtime/screen_layout.h"
+#include "text/text.h"
 
 s32& showcase_team = game_var<s32>("showcase_team");
 s32& showcase_pass_count = game_var<s32>("showcase_pass_count");
@@ -32,7 +32,7 @@ void delete_team() {
 }
 
 Addr showcase_picture(Addr image, s32 x, s32 y, s32 depth, u32 id) {
-    return new_object(image, x, y, depth, SCREEN_FIXED_FLAGS, id);
+    return make_object(image, x, y, depth, SCREEN_FIXED_FLAGS, id);
 }
 
 void show_team(s32 t) {
@@ -101,7 +101,7 @@ STRETCH(attract_team_showcase) {
     R[0] = 1;
     frontend_backdrop();
     load_style(showcase_heading_style.addr());
-    text_state.line_start = code_ref("kern_next_char");
+    text_state.line_start = "kern_next_char"_routine;
     text_state.cursor_x = 132;
     R[5] = showcase_heading_text.addr();
     print_string();

@@ -2,11 +2,11 @@
 #include "content/table_image.h"
 #include "frontend/attract/pages.h"
 #include "frontend/records/record_text.h"
-#include "frontend/text/text.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "runtime/screen_layout.h"
+#include "text/text.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ STRETCH(attract_legal_next) {
     load_style(p.style);
     text_state.line_step = LEGAL_LINE_STEP;
     print_text(p.text, Justify::centre);
-    new_object(p.logo, p.x, p.y, LEGAL_LOGO_DEPTH, LEGAL_LOGO_FLAGS, PAGE_OBJECT_ID);
+    make_object(p.logo, p.x, p.y, LEGAL_LOGO_DEPTH, LEGAL_LOGO_FLAGS, PAGE_OBJECT_ID);
     display_enabled = 1;
     return proc_sleep(2, attract_legal_held);
 }

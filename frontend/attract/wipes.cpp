@@ -54,7 +54,7 @@ void create_strips(u32 n) {
     wipe_strip_count = 0;
     for (u32 i = 0; i < n; ++i) {
         const WipeItem& it = wipe_item(i);
-        const Addr obj = new_object(it.image, it.start_x, it.start_y, STRIP_DEPTH, SCREEN_FIXED_FLAGS, WIPE_STRIP_ID);
+        const Addr obj = make_object(it.image, it.start_x, it.start_y, STRIP_DEPTH, SCREEN_FIXED_FLAGS, WIPE_STRIP_ID);
         state(i).object = obj;
         if (obj) ++wipe_strip_count;
     }

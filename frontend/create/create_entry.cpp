@@ -8,7 +8,6 @@
 #include "content/table_image.h"
 #include "frontend/attract/wipes.h"
 #include "frontend/create/create_state.h"
-#include "frontend/flow/named_calls.h"
 #include "frontend/records/record_store.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
@@ -50,10 +49,6 @@ bool name_pin_taken() {
 }
 
 void sound_of(const TableName& list, int p) { play_sound_record(mem_u32(list.addr() + 4 * static_cast<u32>(p & 3))); }
-
-// The name entry's routines, called by name: they act on the current
-// process's NameEntryState.
-void entry_routine(const char* name) { call_named(name); }
 
 }  // namespace
 
@@ -102,7 +97,7 @@ ROUTINE(create_record_lookup) {
         create_record_slot = R[25];
         create_print_record_lookup(false);
     }
-    spawn_named(0, "create_preview_process");
+    proc_spawn(0, "create_preview_process"_stretch);
     create_show_summary();
 }
 
@@ -115,7 +110,7 @@ STRETCH(create_entry_complete) {
     }
     delete_id(CreateId::ENTRY);
     create_delete_prompt_text();
-    entry_routine("entry_hide_name_row");
+    call_routine("entry_hide_name_row"_routine);
     if (create_renaming && name_pin_taken()) {
         play_sound_call(REFUSAL_SOUND);
         restore_name_pin();
@@ -148,20 +143,20 @@ STRETCH(create_entry_tick) {
     }
     NameEntryState& st = create_entry_state();
     st.tick_count += 1;
-    entry_routine("entry_store_char");
-    entry_routine("entry_show_current_char");
-    if (create_pressed_buttons() != 0) return call_named("entry_press_button", create_entry_pressed);
+    call_routine("entry_store_char"_routine);
+    call_routine("entry_show_current_char"_routine);
+    if (create_pressed_buttons() != 0) return call_ref("entry_press_button"_stretch, ref_of(create_entry_pressed));
     if (const u32 s = create_pressed_stick()) {
         R[0] = s;
-        entry_routine("entry_move_cursor");
-        entry_routine("entry_place_cursor");
+        call_routine("entry_move_cursor"_routine);
+        call_routine("entry_place_cursor"_routine);
         R[26] = ENTRY_FIRST_REPEAT;
     } else {
-        entry_routine("entry_place_cursor");
+        call_routine("entry_place_cursor"_routine);
         if (--R[26] == 0) {
             R[0] = create_held_stick();
-            entry_routine("entry_move_cursor");
-            entry_routine("entry_place_cursor");
+            call_routine("entry_move_cursor"_routine);
+            call_routine("entry_place_cursor"_routine);
             R[26] = ENTRY_NEXT_REPEAT;
         }
     }
@@ -192,14 +187,14 @@ STRETCH(create_entry_start) {
     st.entry_id = CreateId::ENTRY;
     st.cursor_object = make_object(create_picture(CreatePicture::cursor), 250, 80, 7, 0xA00C, CreateId::ENTRY_ROWS);
     R[7] = CreateId::ENTRY_ROWS;
-    entry_routine("entry_create_name_row");
+    call_routine("entry_create_name_row"_routine);
     R[7] = CreateId::ENTRY_ROWS;
-    entry_routine("entry_create_pin_row");
+    call_routine("entry_create_pin_row"_routine);
     st.position = 0;
     st.grid_list = table_addr("CreateEntryGridPair");
     st.stage = 0;
-    entry_routine("entry_build_grid");
-    entry_routine("entry_place_cursor");
+    call_routine("entry_build_grid"_routine);
+    call_routine("entry_place_cursor"_routine);
     if (!create_renaming) proc_spawn(0, create_open_wipe_process);
     return jump(create_entry_begin);
 }

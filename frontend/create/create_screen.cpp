@@ -10,7 +10,6 @@
 #include "frontend/attract/pages.h"
 #include "frontend/attract/wipes.h"
 #include "frontend/create/create_state.h"
-#include "frontend/flow/named_calls.h"
 #include "frontend/records/rankings.h"
 #include "frontend/records/record_store.h"
 #include "frontend/select/select_objects.h"
@@ -278,9 +277,9 @@ STRETCH(create_main_process) {
     st.record_field = in_game_record(0);
     screen_layout = table_addr("CreatePlayerScreenLayout");
     screen_layout_build();
-    call_named("create_show_bottom_panel");
+    call_routine("create_show_bottom_panel"_routine);
     play_sound_call(5);
-    spawn_named(0, "create_countdown_process");
+    proc_spawn(0, "create_countdown_process"_stretch);
     create_step = create_last_stick = create_renaming = 0;
     create_show_menu();
     colour_menu();

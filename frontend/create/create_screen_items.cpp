@@ -9,12 +9,12 @@
 #include "frontend/create/create_state.h"
 #include "frontend/records/record_text.h"
 #include "frontend/select/select_objects.h"
-#include "frontend/text/text.h"
 #include "game/court_calls.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "shell/display_list.h"
 #include "shell/input.h"
+#include "text/text.h"
 
 u32& create_arrow_object = game_var<u32>("create_arrow_object");
 u32& create_corner_object = game_var<u32>("create_corner_object");

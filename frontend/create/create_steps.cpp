@@ -10,11 +10,11 @@
 #include "frontend/records/record_pages.h"
 #include "frontend/records/record_text.h"
 #include "frontend/select/select_objects.h"
-#include "frontend/text/text.h"
 #include "game/court_calls.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
+#include "text/text.h"
 
 s32& create_attribute_cursor = game_var<s32>("create_attribute_cursor");
 s32& create_attribute_prev_cursor = game_var<s32>("create_attribute_prev_cursor");

@@ -9,13 +9,13 @@
 #include "frontend/records/record_store.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
-#include "frontend/text/text.h"
 #include "game/court_state.h"
 #include "game/players/placement.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "shell/input.h"
+#include "text/text.h"
 
 s32& create_player_active = game_var<s32>("create_player_active");
 s32& countdown_minutes = game_var<s32>("countdown_minutes");
@@ -252,10 +252,10 @@ ROUTINE(create_update_summary_bars) {
 ROUTINE(create_print_record_name) { select_print_record_name(335, 180, in_game_record(0)); }
 
 ROUTINE(create_show_summary) {
-    make_object(create_picture(CreatePicture::summary_frame), 292, 206, 115, 0xA002, CreateId::PREVIEW);
+    make_object(create_picture(CreatePicture::summary_frame), 292, 206, 115, CreationFlags::SCREEN, CreateId::PREVIEW);
     for (int i = 0; i < 6; ++i)
         create_summary_bar_objects[i] = make_object(create_list_image(summary_bars.name(), 0), 330, 207 + 6 * i, 115,
-                                                    0xA002, CreateId::PREVIEW);
+                                                    CreationFlags::SCREEN, CreateId::PREVIEW);
     create_print_record_name();
     create_print_height_weight();
     create_update_summary_bars();

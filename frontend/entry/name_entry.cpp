@@ -12,7 +12,6 @@
 #include "frontend/attract/wipes.h"
 #include "frontend/create/create_state.h"
 #include "frontend/flow/flow_state.h"
-#include "frontend/flow/named_calls.h"
 #include "frontend/records/rankings.h"
 #include "frontend/records/record_banners.h"
 #include "frontend/records/record_pages.h"
@@ -21,7 +20,6 @@
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
 #include "frontend/select/select_state.h"
-#include "frontend/text/text.h"
 #include "frontend/widgets/name_entry_state.h"
 #include "frontend/widgets/widgets.h"
 #include "game/court_calls.h"
@@ -31,6 +29,7 @@
 #include "runtime/registers.h"
 #include "runtime/screen_layout.h"
 #include "shell/input.h"
+#include "text/text.h"
 
 namespace {
 
@@ -99,8 +98,8 @@ void hide_rows(NameEntryState& e) {
 void next_grid(NameEntryState& e) {
     delete_id(e.entry_id);
     e.stage = e.stage == 1 ? 0 : e.stage + 1;
-    call_named("entry_build_grid");
-    call_named("entry_place_cursor");
+    call_routine("entry_build_grid"_routine);
+    call_routine("entry_place_cursor"_routine);
 }
 
 // The letter cells of the name entered so far against the banned words.
@@ -114,7 +113,7 @@ void to_keypad(NameEntryState& e) {
     e.position = 6;
     next_grid(e);
     hide_rows(e);
-    call_named("show_entry_label");
+    call_routine("show_entry_label"_routine);
 }
 
 void rub_out(NameEntryState& e, s32 first, u8 mark) {
@@ -144,7 +143,7 @@ void entry_action(NameEntryState& e) {
     delete_id(e.entry_id);
     e.stage = 2;
     hide_rows(e);
-    call_named("show_entry_label");
+    call_routine("show_entry_label"_routine);
 }
 
 
@@ -165,7 +164,7 @@ ROUTINE(entry_build_grid) {
     e.cells = cells + 4;
     const u32 kept13 = R[13];
     for (s32 i = 0; i < e.cell_count; ++i)
-        make_object(picture_of(grid_images, cell_code(e, i)), e.grid_x + cell_x(e, i), e.grid_y + cell_y(e, i), 8, 0x8002,
+        make_object(picture_of(grid_images, cell_code(e, i)), e.grid_x + cell_x(e, i), e.grid_y + cell_y(e, i), 8, CreationFlags::PALETTE,
                     e.entry_id, palette);
     R[13] = kept13;
 }
@@ -225,7 +224,7 @@ ROUTINE(entry_create_pin_row) {
     const Addr at = R[1];
     const u32 id = R[7];
     const u32 kept13 = R[13];
-    for (u32 k = 0; k < 4; ++k) set_u32(at + 4 * k, make_object(glob_image(PIN_DASH), 21 * static_cast<s32>(k), y, 100, 0xA002, id));
+    for (u32 k = 0; k < 4; ++k) set_u32(at + 4 * k, make_object(glob_image(PIN_DASH), 21 * static_cast<s32>(k), y, 100, CreationFlags::SCREEN, id));
     R[13] = kept13;
 }
 
@@ -234,7 +233,7 @@ namespace {
 // (0 "NAME", 1 "PIN NUMBER", 2 "STATS").
 void show_label(u32 p, u32 id, u32 k) {
     const u32 kept13 = R[13];
-    make_object(glob_image(LABEL_IMAGE), LABEL_X[p & 3], 9, 4, 0x8002, id);
+    make_object(glob_image(LABEL_IMAGE), LABEL_X[p & 3], 9, 4, CreationFlags::PALETTE, id);
     load_style(label_styles.addr() + 20 * (p & 3));
     text_state.glyph_id = id;
     text_state.line_step = 10;
@@ -381,7 +380,7 @@ STRETCH(entry_attach) {
     e.record_field = in_game_record(p);
     record_attach();
     R[26] = R[28];
-    spawn_named(0, "select_record_banners_process");
+    proc_spawn(0, "select_record_banners_process"_stretch);
     R[3] = e.record_field;
     R[25] = p;
     hidden_name_check();
@@ -414,21 +413,21 @@ STRETCH(entry_tick) {
         return proc_sleep(1, entry_tick);
     }
     e.tick_count += 1;
-    call_named("entry_store_char");
-    call_named("entry_show_current_char");
+    call_routine("entry_store_char"_routine);
+    call_routine("entry_show_current_char"_routine);
     const u32 p = static_cast<u32>(e.player & 3);
     if (switch_pressed[p] & (SW_SHOOT | SW_PASS | SW_TURBO)) return call(entry_press_button, entry_pressed);
     if (const u32 s = switch_pressed[p] & 0xF) {
         R[0] = s;
-        call_named("entry_move_cursor");
-        call_named("entry_place_cursor");
+        call_routine("entry_move_cursor"_routine);
+        call_routine("entry_place_cursor"_routine);
         R[26] = ENTRY_FIRST_REPEAT;
     } else {
-        call_named("entry_place_cursor");
+        call_routine("entry_place_cursor"_routine);
         if (--R[26] == 0) {
             R[0] = switch_held[p] & 0xF;
-            call_named("entry_move_cursor");
-            call_named("entry_place_cursor");
+            call_routine("entry_move_cursor"_routine);
+            call_routine("entry_place_cursor"_routine);
             R[26] = ENTRY_NEXT_REPEAT;
         }
     }
@@ -450,9 +449,9 @@ STRETCH(entry_begin) {
     e.position = 0;
     e.grid_list = grid_list.addr() + 8 * static_cast<u32>(e.player & 3);
     e.stage = 0;
-    call_named("entry_build_grid");
-    call_named("show_entry_label");
-    call_named("entry_place_cursor");
+    call_routine("entry_build_grid"_routine);
+    call_routine("show_entry_label"_routine);
+    call_routine("entry_place_cursor"_routine);
     R[26] = ENTRY_FIRST_REPEAT;
     return proc_sleep(1, entry_tick);
 }
@@ -518,9 +517,9 @@ STRETCH(name_entry_opened) {
 }
 
 STRETCH(name_entry_build) {
-    call_named("select_kill_menu_marker");
+    call_routine("select_kill_menu_marker"_routine);
     screen_layout_clear();
-    call_named("select_delete_menu_objects");
+    call_routine("select_delete_menu_objects"_routine);
     camera_y = 0;
     view_window.origin_x = view_window.origin_y = 0;
     screen_layout = screen.addr();
@@ -533,7 +532,7 @@ STRETCH(name_entry_build) {
         R[25] = p;
         proc_spawn(0, name_entry_process);
         R[25] = p;
-        spawn_named(0, "join_slot_prompt_process");
+        proc_spawn(0, "join_slot_prompt_process"_stretch);
     }
     players_choosing = 0;
     return run_wipe("NameEntryOpenWipeList", 3, name_entry_opened);

@@ -51,7 +51,7 @@ void show_digits(u32 p) {
     const u32 w = option_code_words[p];
     for (u32 k = 0; k < 3; ++k) {
         const u32 d = (w >> (8 - 4 * k)) & 0xF;
-        make_object(digit_image(d), DIGIT_X[p] + DIGIT_STEP * static_cast<s32>(k), DIGIT_Y, 1000, 0xA002, DIGIT_ID + p);
+        make_object(digit_image(d), DIGIT_X[p] + DIGIT_STEP * static_cast<s32>(k), DIGIT_Y, 1000, CreationFlags::SCREEN, DIGIT_ID + p);
     }
 }
 
@@ -103,7 +103,7 @@ STRETCH(code_entry_wait) {
     if (!powerup_entry_active) return proc_kill_self();
     if (!(human_mask & (1u << p))) return proc_sleep(2, code_entry_wait);
     option_code_words[p] = 0;
-    const Addr frame = make_object(glob_image(1235), FRAME_X[p], FRAME_Y, 100, 0xA002, 0, palette_entry(FRAME_PALETTE));
+    const Addr frame = make_object(glob_image(1235), FRAME_X[p], FRAME_Y, 100, CreationFlags::SCREEN, 0, palette_entry(FRAME_PALETTE));
     if (frame) {
         ObjectRecord& f = obj_record(frame);
         f.pixels = mem_u32(table_record("BackgroundBlockTable", FRAME_BLOCK) + 4);
@@ -247,7 +247,7 @@ STRETCH(code_watcher_start) {
 }
 
 STRETCH(code_reader_tick) {
-    call_routine(code_ref("copy_player_controls"));
+    call_routine("copy_player_controls"_routine);
     for (u32 p = 0; p < 4; ++p) {
         const u32 now = control_words[p] & 0xFF;
         code_input_events[p] = now != code_last_controls[p] ? now : 0;

@@ -12,7 +12,6 @@
 #include "frontend/records/record_text.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
-#include "frontend/text/text.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
 #include "game/rules/hud.h"
@@ -24,6 +23,7 @@
 #include "shell/display_list.h"
 #include "shell/game_tick.h"
 #include "shell/input.h"
+#include "text/text.h"
 
 namespace {
 
@@ -37,12 +37,12 @@ const TableName join_slot_x("JoinSlotXList");
 constexpr u32 BUYIN_MUSIC = 6;
 constexpr u32 FOUR_PLAYERS = 0xF;
 constexpr s32 PROMPT_DEPTH = 1000;
-constexpr u32 PROMPT_FLAGS = 0x8002;
+constexpr u32 PROMPT_FLAGS = CreationFlags::PALETTE;
 constexpr u32 JOIN_LABEL = 1397, SLOT_PROMPT = 1410, SLOT_PROMPT_MATE = 1409, SLOT_TOOK_PART = 1399,
               SLOT_ALT = 728;
 constexpr u32 JOIN_PALETTE = 436;
 constexpr s32 GAME_OVER_DEPTH = 19001;
-constexpr u32 GAME_OVER_FLAGS = 0xA002;
+constexpr u32 GAME_OVER_FLAGS = CreationFlags::SCREEN;
 constexpr u32 WINNER_TITLE = 1404, WINNER_PICTURE = 1408, LOSER_PICTURE = 1406;
 constexpr s32 SIDE_X[2] = {103, 295};
 constexpr s32 GAME_OVER_WAIT = 1060;
@@ -122,7 +122,7 @@ STRETCH(buyin_wait) {
     // Nobody is left: the game ends here, and the match set aside under
     // the page will never be put back.
     overlay_discard();
-    return jump_ref(code_ref("game_over"));
+    return jump_ref("game_over"_stretch);
 }
 
 // --- Join prompts ------------------------------------------------------------------------

@@ -6,13 +6,11 @@
 
 #include "content/table_image.h"
 #include "frontend/attract/pages.h"
-#include "frontend/flow/named_calls.h"
 #include "frontend/records/record_store.h"
 #include "frontend/records/record_text.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
 #include "frontend/select/select_state.h"
-#include "frontend/text/text.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
 #include "runtime/game_globals.h"
@@ -20,20 +18,10 @@
 #include "runtime/registers.h"
 #include "runtime/screen_layout.h"
 #include "shell/input.h"
+#include "text/text.h"
 
 namespace {
 
-#pragma pack(push, 1)
-struct LastGamePlayer {
-    u8 created;
-    u8 name[6];
-    u8 head;
-};
-#pragma pack(pop)
-LastGamePlayer (&last_game_players)[4] = game_var<LastGamePlayer[4]>("last_game_players");
-s32 (&last_game_teams)[2] = game_var<s32[2]>("last_game_teams");
-s32 (&last_game_scores)[2] = game_var<s32[2]>("last_game_scores");
-s32 (&last_line_score)[14] = game_var<s32[14]>("last_line_score");
 
 const TableName results_layout("FinalResultsLayout");
 const TableName champion_layout("ChampionLayout");
@@ -61,7 +49,7 @@ STRETCH(box_score) {
     const Addr pal = palette_entry(436);
     for (int side = 0; side < 2; ++side) {
         const s32 team = std::clamp(team_choice[side], 0, 29);
-        make_object(table_record("TeamNameImageTable", static_cast<u32>(team)), 21, 206 + 21 * side, 300, 0xA002, 0, pal);
+        make_object(table_record("TeamNameImageTable", static_cast<u32>(team)), 21, 206 + 21 * side, 300, CreationFlags::SCREEN, 0, pal);
     }
     load_style(table_addr("BoxScoreTotalsStyle"));
     for (int side = 0; side < 2; ++side) {
@@ -107,11 +95,11 @@ STRETCH(final_results_shown) {
     R[0] = 3;
     show_team_logos();
     R[1] = 170;
-    call_named("stats_show_player_names");
+    call_routine("stats_show_player_names"_routine);
     update_team_logos();
     update_player_heads();
     R[25] = 1;
-    call_named("show_stat_headers");
+    call_routine("show_stat_headers"_routine);
     proc_spawn(0, box_score);
     display_enabled = 1;
     return proc_sleep(2, final_results_opened);
@@ -187,12 +175,12 @@ STRETCH(champion_screen) {
     return proc_sleep(8, champion_scrolling);
 }
 STRETCH(champion_scrolling) {
-    spawn_named(0, "delayed_random_sound_process");
+    proc_spawn(0, "delayed_random_sound_process"_stretch);
     display_hold_off();
     return proc_sleep(689, champion_cheer);
 }
 STRETCH(champion_cheer) {
-    spawn_named(0, "delayed_random_sound_process");
+    proc_spawn(0, "delayed_random_sound_process"_stretch);
     return proc_sleep(848, champion_end);
 }
 STRETCH(champion_end) {

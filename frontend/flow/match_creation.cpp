@@ -8,9 +8,7 @@
 #include "content/table_image.h"
 #include "frontend/flow/flow_state.h"
 #include "frontend/flow/game_flow.h"
-#include "frontend/flow/named_calls.h"
 #include "frontend/select/select_objects.h"
-#include "frontend/text/text.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
 #include "game/rules/clock.h"
@@ -20,6 +18,7 @@
 #include "shell/court.h"
 #include "shell/data_files.h"
 #include "shell/input.h"
+#include "text/text.h"
 
 namespace {
 
@@ -40,7 +39,7 @@ struct TeamCourtPalettes {
 static_assert(sizeof(LayoutEntry) == 10 && sizeof(TeamCourtPalettes) == 8);
 
 constexpr s16 LAYOUT_END = 4000;
-constexpr u32 LAYOUT_FLAGS = 0xA802, LAYOUT_ID = 0x2000;
+constexpr u32 LAYOUT_FLAGS = CreationFlags::SCREEN_LAYOUT, LAYOUT_ID = 0x2000;
 constexpr u32 CENTRE_LIST = 0;
 constexpr u32 PANEL_NAME_ID = 0x70A;
 constexpr u32 START_OF_PLAY_SOUND = 577;
@@ -62,7 +61,7 @@ void create_layout(Addr list, Addr& store) {
 void reset_status_level(Addr record) {
     const u32 kept = R[26];
     R[26] = record;
-    call_named("reset_status_level");  // the status bars' full turbo
+    call_routine("reset_status_level"_routine);  // the status bars' full turbo
     R[26] = kept;
 }
 
@@ -117,8 +116,8 @@ void print_panel_name(u32 glyph_id, int player, Addr panel) {
 // --- The status panels ----------------------------------------------------------
 
 STRETCH(build_status_panels_done) {
-    call_named("refresh_status_bars");  // the status bars' labels
-    call_named("start_crowd");          // the arena's crowd
+    call_routine("refresh_status_bars"_routine);  // the status bars' labels
+    call_routine("start_crowd"_routine);          // the arena's crowd
     return proc_kill_self();
 }
 
@@ -146,7 +145,7 @@ STRETCH(build_status_panels) {
         reset_status_level(record);
         if (player_record(p).created == 1) print_panel_name(PANEL_NAME_ID + static_cast<u32>(p), p, mem_u32(record + STATUS_PANEL_OBJECT));
     }
-    call_named("update_score_digits");  // the clock panel's scores
+    call_routine("update_score_digits"_routine);  // the clock panel's scores
     return proc_sleep(5, build_status_panels_done);
 }
 
@@ -158,7 +157,7 @@ STRETCH(rebuild_player_panel) {
     panel_cycle_timer = 1;
     if (game_phase != 2) {
         delete_id(HUD_CENTRE_ID);
-        call_named("create_hud_centre_piece");  // the clock's centre piece
+        call_routine("create_hud_centre_piece"_routine);  // the clock's centre piece
     }
     if (const Addr label = mem_u32(record + STATUS_LABEL_OBJECT)) {
         R[0] = label;
@@ -211,23 +210,23 @@ STRETCH(match_intro_shown) {
     display_hold_off();
     play_halted = 1;
     // The pre-tip-off panels of the people playing.
-    return call_named("pregame_player_panels", match_intro_panels_done);
+    return call_ref("pregame_player_panels"_stretch, ref_of(match_intro_panels_done));
 }
 STRETCH(match_intro_process) { return proc_sleep(8, match_intro_shown); }
 
 STRETCH(match_create_processes) {
-    call_named("build_arena");
-    spawn_named(0, "ball_process");
-    spawn_named(0x86, "create_clock_panel");
-    spawn_named(0, "holder_marker_process");
+    call_routine("build_arena"_routine);
+    proc_spawn(0, "ball_process"_stretch);
+    proc_spawn(0x86, "create_clock_panel"_stretch);
+    proc_spawn(0, "holder_marker_process"_stretch);
     proc_spawn(0, match_intro_process);
-    call_named("game_stats_clear");
-    spawn_named(0, "idle_chatter_process");
-    call_named("speech_game_intro");
-    spawn_named(0, "turbo_hint_process");
-    spawn_named(0, "tipoff_powerups_process");
-    call_named("start_marker_processes");
-    return jump_ref(code_ref("match_start_players"));
+    call_routine("game_stats_clear"_routine);
+    proc_spawn(0, "idle_chatter_process"_stretch);
+    call_routine("speech_game_intro"_routine);
+    proc_spawn(0, "turbo_hint_process"_stretch);
+    proc_spawn(0, "tipoff_powerups_process"_stretch);
+    call_routine("start_marker_processes"_routine);
+    return jump_ref("match_start_players"_stretch);
 }
 
 STRETCH(match_reset_state) {
@@ -250,8 +249,8 @@ STRETCH(match_reset_state) {
         court_palette_source = row.court;
         team_colour_palette_source = row.team;
     }
-    call_routine(code_ref("set_court_player_ids"));
-    call_named("speech_set_player_names");  // the announcer's name calls
+    call_routine("set_court_player_ids"_routine);
+    call_routine("speech_set_player_names"_routine);  // the announcer's name calls
     court_image_load();  // a failure ends the program through the shell
     court_shown = 1;
     if (game_phase != 1) game_phase = 3;
@@ -262,7 +261,7 @@ STRETCH(match_reset_state) {
 
 STRETCH(match_setup_camera) {
     match_display = 1;
-    call_named("match_cleanup_stub");
+    call_routine("match_cleanup_stub"_routine);
     camera_x = fx_make(7992);
     camera_y = 0;
     return proc_sleep(2, match_reset_state);

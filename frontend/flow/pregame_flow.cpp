@@ -11,7 +11,6 @@
 #include "frontend/attract/overlays.h"
 #include "frontend/flow/flow_state.h"
 #include "frontend/flow/game_flow.h"
-#include "frontend/flow/named_calls.h"
 #include "frontend/records/record_banners.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
@@ -93,7 +92,7 @@ STRETCH(join_four_prompts_tick) {
     return proc_sleep(1, join_four_prompts_tick);
 }
 STRETCH(join_four_prompts_process) {
-    for (int p = 0; p < 4; ++p) join_prompt_objects[p] = make_object(glob_image(JOIN_PROMPT), JOIN_PROMPT_X[p], 208, 127, 0xA002, 0);
+    for (int p = 0; p < 4; ++p) join_prompt_objects[p] = make_object(glob_image(JOIN_PROMPT), JOIN_PROMPT_X[p], 208, 127, CreationFlags::SCREEN, 0);
     return jump(join_four_prompts_tick);
 }
 
@@ -123,7 +122,7 @@ STRETCH(join_quarter_status_process) {
     R[0] = 0;
     show_countdown();
     for (int p = 0; p < 4; ++p)
-        quarter_status_objects[p] = make_object(glob_image(QUARTER_FIRST[p]), QUARTER_X[p], 237, 127, 0x8002, 0);
+        quarter_status_objects[p] = make_object(glob_image(QUARTER_FIRST[p]), QUARTER_X[p], 237, 127, CreationFlags::PALETTE, 0);
     return jump(join_quarter_status_tick);
 }
 
@@ -145,7 +144,7 @@ STRETCH(full_game_banner_fall) {
     play_sound_record(c.landing_sound);
     const u32 kept25 = R[25];
     R[25] = 22;
-    call_named("screen_bounce");  // the screen shake's bounce
+    call_routine("screen_bounce"_routine);  // the screen shake's bounce
     R[25] = kept25;
     R[15] = c.flash_list;
     return jump(full_game_banner_flash);
@@ -153,7 +152,7 @@ STRETCH(full_game_banner_fall) {
 // r15 = banner image, r25 = column x, r26 = player.
 STRETCH(full_game_banner_process) {
     if (play_halted) return proc_sleep(1, full_game_banner_process);
-    R[13] = make_object(R[15], static_cast<s32>(R[25]), BANNER_START_Y, 20500, 0xA002, 0);
+    R[13] = make_object(R[15], static_cast<s32>(R[25]), BANNER_START_Y, 20500, CreationFlags::SCREEN, 0);
     if (!R[13]) return proc_kill_self();
     obj_record(R[13]).y_velocity = fx_make(BANNER_FALL);
     play_sound_record(banner_column_of(R[26] & 3).drop_sound);
@@ -238,7 +237,7 @@ STRETCH(pregame_create_done) {
     return call(pregame_set_root_id, pregame_create_finish);
 }
 STRETCH(pregame_create_info) {
-    call_named("reset_game_state");  // the game over's reset
+    call_routine("reset_game_state"_routine);  // the game over's reset
     return call(create_info_page, pregame_create_done);
 }
 
@@ -302,9 +301,9 @@ STRETCH(pregame_after_name_entry) {
 STRETCH(pregame_dispatch) {
     switch (R[0]) {
     case 0:
-        return call_named("create_player_screen", pregame_create_info);
+        return call_ref("create_player_screen"_stretch, ref_of(pregame_create_info));
     case 1:
-        return call_named("name_entry_screen", pregame_after_name_entry);
+        return call_ref("name_entry_screen"_stretch, ref_of(pregame_after_name_entry));
     default:
         return call(team_select_screen, pregame_after_team_select);
     }

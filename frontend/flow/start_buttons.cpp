@@ -8,7 +8,6 @@
 
 #include "frontend/flow/flow_state.h"
 #include "frontend/flow/game_flow.h"
-#include "frontend/flow/named_calls.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/widgets/widgets.h"
 #include "game/court_calls.h"
@@ -92,7 +91,7 @@ STRETCH(start_button_common) {
         play_sound_call(BUYIN_SOUND);
         reset_panel_timer(R[26]);
         buy_quarter(p);
-        call_named("refresh_status_bars");  // the status panels' own redraw
+        call_routine("refresh_status_bars"_routine);  // the status panels' own redraw
         return proc_kill_self();
     }
     if (game_phase == 8) return proc_kill_self();
@@ -129,7 +128,7 @@ STRETCH(new_game_from_attract) {
     period = 0;
     powerup_entry_active = tournament_mode = rooftop_court = alt_ball = 0;
     cpu_teammate_boost = 0;
-    call_routine(code_ref("powerups_clear_all"));
+    call_routine("powerups_clear_all"_routine);
     reset_panel_timer(R[26]);
     human_mask = took_part_mask = 1u << p;
     buy_quarter(p);
@@ -157,7 +156,7 @@ STRETCH(pregame_return) {
     if (R[0] != 0 || (team_choice[0] < 0 && team_choice[1] < 0)) return jump(back_to_attract);
     panel_hold_timer = 0;
     streak_count = team_fire_count = 0;
-    call_named("announce_period");  // the period's music, the clock's part
+    call_routine("announce_period"_routine);  // the period's music, the clock's part
     proc_kill_all();
     return jump(match_start);
 }

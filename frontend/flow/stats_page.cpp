@@ -13,13 +13,11 @@
 #include "frontend/attract/pages.h"
 #include "frontend/flow/flow_state.h"
 #include "frontend/flow/game_flow.h"
-#include "frontend/flow/named_calls.h"
 #include "frontend/records/record_store.h"
 #include "frontend/records/record_text.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
 #include "frontend/select/select_state.h"
-#include "frontend/text/text.h"
 #include "frontend/widgets/widgets.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
@@ -32,6 +30,7 @@
 #include "runtime/registers.h"
 #include "runtime/screen_layout.h"
 #include "shell/input.h"
+#include "text/text.h"
 
 namespace {
 
@@ -173,7 +172,7 @@ ROUTINE(stats_show_player_names) {
         else if (team >= 0 && team < TEAMS)
             plate = mem_u32(lineup_plates.addr() + 160 * static_cast<u32>(team) + 8 * static_cast<u32>(lineup_of(side, team) % 20) +
                             4 * static_cast<u32>(p & 1));
-        if (plate) make_object(plate, NAME_IMAGE_X[p], y, 120, 0x8002, 0);
+        if (plate) make_object(plate, NAME_IMAGE_X[p], y, 120, CreationFlags::PALETTE, 0);
     }
 }
 
@@ -184,7 +183,7 @@ ROUTINE(stats_show_nickname_image) {
     if (!word) return;
     const s32 width = mem_u16(word + offsetof(ImageHeaderNoPalette, width));
     const s32 anchor = mem_s16(word + offsetof(ImageHeaderNoPalette, anchor_x));
-    make_object(word, text_state.x_origin - width / 2 + anchor, static_cast<s32>(R[0]), 6000, 0xA002, 0);
+    make_object(word, text_state.x_origin - width / 2 + anchor, static_cast<s32>(R[0]), 6000, CreationFlags::SCREEN, 0);
 }
 
 // Who played each column: "CPU", a created player's nickname picture, or
@@ -239,7 +238,7 @@ STRETCH(stats_flames_next) {
             obj_delete();
         }
     const int p = static_cast<int>(R[26] & 3);
-    f.left = make_object(glob_image(216 + f.step), FLAME_X[p][0], 240, 2000, 0xA002, 0);
+    f.left = make_object(glob_image(216 + f.step), FLAME_X[p][0], 240, 2000, CreationFlags::SCREEN, 0);
     f.right = make_object(glob_image(216 + (f.step + 3) % 10), FLAME_X[p][1], 240, 2000, 0xA012, 0);
     f.step = (f.step + 1) % 10;
     return proc_sleep(5, stats_flames_next);
@@ -321,14 +320,14 @@ STRETCH(stats_screen) {
     const s32 hidden[2] = {hidden_char_index[0], hidden_char_index[1]};
     R[0] = 2;
     frontend_backdrop();
-    for (s32 x : {85, 279}) make_object(glob_image(226), x, 119, 16000, 0xA002, 0);
-    make_object(glob_image(422), 12, 9, 1400, 0xA002, 0);
+    for (s32 x : {85, 279}) make_object(glob_image(226), x, 119, 16000, CreationFlags::SCREEN, 0);
+    make_object(glob_image(422), 12, 9, 1400, CreationFlags::SCREEN, 0);
     make_object(glob_image(422), 388, 9, 1400, 0xA012, 0);
     R[0] = 4;
     show_player_heads();
     update_player_heads();
     R[25] = 0;
-    call_named("show_stat_headers");
+    call_routine("show_stat_headers"_routine);
     R[1] = 105;
     stats_show_player_names();
     stats_show_controller_names();
@@ -337,8 +336,8 @@ STRETCH(stats_screen) {
     hidden_char_index[0] = hidden[0];
     ps_push(kind);
     stats_print_team_scores();
-    start_process(PAGE_COMPANION_ID, palette_cycle_process, 0x020E102C, leader_palette_a, palette_entry(1462), 3);
-    start_process(PAGE_COMPANION_ID, palette_cycle_process, 0x020E1027, leader_palette_b, palette_entry(1463), 3);
+    spawn_process(PAGE_COMPANION_ID, palette_cycle_process, 0x020E102C, leader_palette_a, palette_entry(1462), 3);
+    spawn_process(PAGE_COMPANION_ID, palette_cycle_process, 0x020E1027, leader_palette_b, palette_entry(1463), 3);
     for (int p = 0; p < 4; ++p) {
         R[2] = addr_of(game_stats[16 * p]);
         R[3] = addr_of(game_stats[16 * ((p + 1) & 3)]);
@@ -358,14 +357,14 @@ STRETCH(stats_screen) {
 STRETCH(stats_opened) {
     display_hold_off();
     for (u32 p = 0; p < 4; ++p)
-        if (fire_mask & (1u << p)) start_process(FLAMES_ID, stats_fire_flames_process, 0, 0, 0, p);
+        if (fire_mask & (1u << p)) spawn_process(FLAMES_ID, stats_fire_flames_process, 0, 0, 0, p);
     return proc_sleep(20, stats_named);
 }
 STRETCH(stats_named) {
     stats_pick_player_of_game();
     const u32 who = R[0];
-    call_named("speech_player_of_game");
-    start_process(PAGE_COMPANION_ID, player_of_game_flash_process, who);
+    call_routine("speech_player_of_game"_routine);
+    spawn_process(PAGE_COMPANION_ID, player_of_game_flash_process, who);
     R[26] = PAGE_HOLD;
     return jump(stats_hold);
 }
@@ -382,12 +381,12 @@ STRETCH(stats_closing) {
 STRETCH(stats_after_bonus) {
     play_sound_call(PAGE_CLOSE_SOUND);
     if (period != 2) return jump(stats_after_substitution);
-    for (Addr o = object_list; o; o = obj_record(o).link) obj_record(o).creation_flags = 0x8002;
-    return call_named("substitution_screen", stats_after_substitution);
+    for (Addr o = object_list; o; o = obj_record(o).link) obj_record(o).creation_flags = CreationFlags::PALETTE;
+    return call_ref("substitution_screen"_stretch, ref_of(stats_after_substitution));
 }
 STRETCH(stats_after_substitution) {
     join_prompt_partner_off = 0;
-    return call_named("end_of_quarter_buyin", stats_after_buyin);
+    return call_ref("end_of_quarter_buyin"_stretch, ref_of(stats_after_buyin));
 }
 STRETCH(stats_after_buyin) {
     display_enabled = 0;
@@ -398,9 +397,9 @@ STRETCH(stats_restore) {
     overlay_restore();
     hud::kill_class(SCORE_PANEL_ID);
     hud::delete_class(HUD_CENTRE_ID);
-    call_named("create_hud_centre_piece");
+    call_routine("create_hud_centre_piece"_routine);
     proc_spawn(0, rebuild_queued_panels);
-    call_named("refresh_changed_panels");
+    call_routine("refresh_changed_panels"_routine);
     if (period >= 4) play_sound_call(GAME_END_SOUND);
     return proc_return();
 }
@@ -417,7 +416,7 @@ Flow winner_banner_done();
 STRETCH(winner_banner_process) {
     const s32 team = std::clamp(team_scores[1] < team_scores[0] ? team_choice[0] : team_choice[1], 0, TEAMS);
     load_font_style(0, 14, 200, 60, 392, WINNER_BANNER_ID);
-    text_state.line_start = code_ref("kern_next_char");
+    text_state.line_start = "kern_next_char"_routine;
     // The nickname from its entry's x; a byte 1 in a string is followed
     // by the step to the next letter.
     const Addr entry = table_record("WinnerBannerTable", static_cast<u32>(team));
@@ -430,7 +429,7 @@ STRETCH(winner_banner_process) {
     R[5] = addr_of(text_state.string_buffer[0]);
     print_string();
     proc_declare_data(R[28], sizeof(WinnerBannerState));
-    proc_data<WinnerBannerState>(R[28]).flasher = spawn_named(0, "flash_banners");
+    proc_data<WinnerBannerState>(R[28]).flasher = proc_spawn(0, "flash_banners"_stretch);
     return proc_sleep(180, winner_banner_done);
 }
 STRETCH(winner_banner_done) {

@@ -26,7 +26,7 @@ enum MessageLine : u32 { TOURNAMENT_1, TOURNAMENT_2, TOURNAMENT_3, NO_CATCHUP_LI
 
 constexpr u32 ICON_ID = 0x207C, MESSAGE_ID = 0x207B;
 constexpr s32 ICON_DEPTH = 19500;
-constexpr u32 ICON_FLAGS = 0xA002;
+constexpr u32 ICON_FLAGS = CreationFlags::SCREEN;
 constexpr u32 MESSAGE_SOUND = 79, STRAIGHT_JUMP_SOUND = 578;
 constexpr s32 FIRST_ICON_Y = 240, ICON_STEP = 9, ICON_GONE_Y = 280;
 constexpr s32 ICON_FALL = 0x70000;  // 7 pixels a tick
@@ -41,7 +41,7 @@ struct IconCheck {
 // Clears the match options in tournament mode; whether it is on.
 bool tournament_check() {
     if (!tournament_mode) return false;
-    call_routine(code_ref("powerups_clear_match"));
+    call_routine("powerups_clear_match"_routine);
     return true;
 }
 

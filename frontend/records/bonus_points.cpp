@@ -40,8 +40,8 @@ STRETCH(records_award_bonus_points) {
     for (u32 p = 4; p-- > 0;) {
         if (!earns_bonus(p)) continue;
         mem_ref<PlayerRecord>(in_game_record(p)).total_points += 2;
-        create_picture(glob_image(1412), BONUS_X[p], 150, 20500, BONUS_OBJECT_ID);
-        create_picture(glob_image(2882), BONUS_X[p], 150, 20600, BONUS_OBJECT_ID);
+        make_object(glob_image(1412), BONUS_X[p], 150, 20500, CreationFlags::SCREEN, BONUS_OBJECT_ID);
+        make_object(glob_image(2882), BONUS_X[p], 150, 20600, CreationFlags::SCREEN, BONUS_OBJECT_ID);
         R[0] = table_record(sound_call_table.name(), BONUS_SOUND);
         snd_call();
         any = true;

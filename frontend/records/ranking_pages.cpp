@@ -9,10 +9,10 @@
 #include "frontend/records/record_text.h"
 #include "frontend/records/team_world_records.h"
 #include "frontend/select/select_objects.h"
-#include "frontend/text/text.h"
 #include "runtime/coderef.h"
 #include "runtime/registers.h"
 #include "runtime/scheduler.h"
+#include "text/text.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ void print_list(Values values) {
         append_name(record_work + offsetof(PlayerRecord, name));
         print_composed(Justify::centre);
         values(s, r);
-        spawn_process(0, code_ref("record_row_rise_process"), R[13], R[15], text_state.glyph_id,
+        spawn_process(0, "record_row_rise_process"_stretch, R[13], R[15], text_state.glyph_id,
                       static_cast<u32>(FIRST_ROW_Y + ROW_STEP * static_cast<s32>(row - 1)));
     }
 }

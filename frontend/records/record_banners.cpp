@@ -76,7 +76,7 @@ const BannerColumn& banner_column_of(u32 c) { return mem_cref<BannerColumn>(tabl
 // The banner process's r13 waits on the process stack; r13 is the banner
 // while it falls and flashes, r15 the flash list.
 Flow select_drop_banner_done() {
-    spawn_process(0, code_ref("banner_delete_process"), R[13], R[15], R[25], R[26]);
+    spawn_process(0, "banner_delete_process"_stretch, R[13], R[15], R[25], R[26]);
     R[13] = ps_pop();
     return proc_return();
 }
@@ -98,7 +98,7 @@ STRETCH(select_banner_fall) {
     play_banner_sound(c.landing_sound);
     const u32 kept25 = R[25];
     R[25] = BOUNCE;
-    call_routine(code_ref("screen_bounce"));
+    call_routine("screen_bounce"_routine);
     R[25] = kept25;
     R[15] = c.flash_list;
     return jump(select_banner_flash);
@@ -115,7 +115,7 @@ STRETCH(select_banner_create) {
     R[2] = image;
     R[3] = BANNER_DEPTH + static_cast<u32>(banner_state().dropped);
     R[4] = c.palette;
-    R[5] = 0xA002;
+    R[5] = CreationFlags::SCREEN;
     R[7] = 0;
     R[9] = 0;
     R[11] = static_cast<u32>(fx_make(FALL_SPEED));

@@ -9,13 +9,13 @@
 #include "frontend/records/record_text.h"
 #include "frontend/records/team_world_records.h"
 #include "frontend/select/select_objects.h"
-#include "frontend/text/text.h"
 #include "runtime/coderef.h"
 #include "runtime/game_globals.h"
 #include "runtime/memory.h"
 #include "runtime/registers.h"
 #include "shell/input.h"
 #include "shell/sound_calls.h"
+#include "text/text.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ void compose_next_opponent(u32 mask) {
     u32 team = 0;
     if ((mask & ALL_TEAMS_BEATEN) != ALL_TEAMS_BEATEN) {
         R[1] = mask & ALL_TEAMS_BEATEN;
-        call_routine(code_ref("first_unbeaten_team"));
+        call_routine("first_unbeaten_team"_routine);
         team = R[2];
     }
     const char name[2] = {static_cast<char>(TEAM_NAME_CODE + team), 0};
@@ -237,7 +237,7 @@ STRETCH(record_stats_turn) {
     play_page_sound();
     if (R[25] == 3) return stats_pages_return();
     ++R[25];
-    call_routine(code_ref("show_entry_label"));
+    call_routine("show_entry_label"_routine);
     print_page(R[25]);
     R[15] = PAGE_WAIT_TICKS;
     return proc_sleep(15, record_stats_wait);
@@ -310,7 +310,7 @@ void record_card_print() {
     append_name(in_game_record(p) + offsetof(PlayerRecord, name));
     print_composed(Justify::centre);
 
-    call_routine(code_ref("show_stats_label"));  // r25 = the player
+    call_routine("show_stats_label"_routine);  // r25 = the player
 
     load_style(card_text_style.addr());
     text_state.x_origin = text_x;

@@ -6,13 +6,14 @@
 #include "frontend/records/record_store.h"
 #include "frontend/records/record_text.h"
 #include "frontend/select/select_objects.h"
-#include "frontend/text/text.h"
 #include "runtime/coderef.h"
 #include "runtime/game_globals.h"
 #include "runtime/memory.h"
+#include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "runtime/screen_layout.h"
 #include "shell/input.h"
+#include "text/text.h"
 
 s32& record_table_index = game_var<s32>("record_table_index");
 s32& record_rows_moving = game_var<s32>("record_rows_moving");
@@ -57,8 +58,8 @@ s32& rows_flying = game_var<s32>("record_rows_flying");
 
 // The frame at the left of the tables.
 void record_tables_frame() {
-    create_picture(glob_image(466), 7, 0, 10, 0);
-    create_picture(glob_image(467), 7, 181, 12, 0);
+    make_object(glob_image(466), 7, 0, 10, CreationFlags::SCREEN, 0);
+    make_object(glob_image(467), 7, 181, 12, CreationFlags::SCREEN, 0);
 }
 
 void record_tables_titles() {
@@ -118,7 +119,7 @@ STRETCH(record_row_pulse_process) {
 // r25 = the lowest row's glyph ID: starts a pulse for each row, bottom row
 // first, 10 ticks apart.
 STRETCH(record_rows_pulse_next) {
-    spawn_process(PULSE_ID, code_ref("record_row_pulse_process"), R[13], R[15], R[25], R[26]);
+    spawn_process(PULSE_ID, "record_row_pulse_process"_stretch, R[13], R[15], R[25], R[26]);
     if (--R[25] < FIRST_ROW_ID) return proc_kill_self();
     return proc_sleep(10, record_rows_pulse_next);
 }
@@ -179,7 +180,7 @@ STRETCH(record_tables_fly_hold) {
 STRETCH(record_tables_hold) {
     if (button_held()) {
         kill_process_class(PULSE_ID);
-        return jump_ref(code_ref("page_button_exit"));
+        return jump_ref("page_button_exit"_stretch);
     }
     if (R[15]-- == 0) {
         kill_process_class(PULSE_ID);
@@ -197,7 +198,7 @@ STRETCH(record_tables_hold_start) {
 
 STRETCH(record_tables_wait_rows) {
     if (record_rows_moving == 0 || R[15]-- == 0) {
-        spawn_process(PULSE_ID, code_ref("record_rows_pulse_starter"), R[13], R[15], LAST_ROW_ID, R[26]);
+        spawn_process(PULSE_ID, "record_rows_pulse_starter"_stretch, R[13], R[15], LAST_ROW_ID, R[26]);
         return jump(record_tables_hold_start);
     }
     return proc_sleep(1, record_tables_wait_rows);
@@ -218,7 +219,7 @@ STRETCH(record_tables_show) {
     record_tables_titles();
     const u32 t = static_cast<u32>(record_table_index);
     if (const CodeRef sort = mem_u32(table_record(sorts.name(), t))) call_routine(sort);
-    return call_ref(mem_u32(table_record(pages.name(), t)), code_ref("record_tables_printed"));
+    return call_ref(mem_u32(table_record(pages.name(), t)), "record_tables_printed"_stretch);
 }
 
 STRETCH(record_tables_next) {
@@ -231,11 +232,11 @@ STRETCH(record_tables_start) {
     screen_layout = layout.addr();
     screen_layout_build();
     R[0] = 1;
-    call_routine(code_ref("frontend_backdrop"));
+    call_routine("frontend_backdrop"_routine);
     record_tables_frame();
     // Colours 1-31 of 48 from PaletteTable entry 1464 cycle over 63 steps,
     // one every 2 ticks.
-    spawn_process(CYCLE_ID, code_ref("palette_cycle_process"), 0x011F303F, cycle_palette,
+    spawn_process(CYCLE_ID, "palette_cycle_process"_stretch, 0x011F303F, cycle_palette,
                   palette_entry(1464), 2);
     record_table_index = 0;
     return jump(record_tables_show);
@@ -243,6 +244,6 @@ STRETCH(record_tables_start) {
 
 STRETCH(attract_record_tables) {
     rank_index_build();
-    call_routine(code_ref("page_reset"));
+    call_routine("page_reset"_routine);
     return proc_sleep(2, record_tables_start);
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frontend/text/text.h"
 #include "runtime/memory.h"
 #include "runtime/registers.h"
+#include "text/text.h"
 
 namespace {
 

@@ -4,18 +4,17 @@
 // statistics screens' four column headers.
 #include "content/table_image.h"
 #include "frontend/flow/flow_state.h"
-#include "frontend/flow/named_calls.h"
 #include "frontend/records/record_store.h"
 #include "frontend/records/record_text.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
 #include "frontend/select/select_state.h"
-#include "frontend/text/text.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "runtime/screen_layout.h"
+#include "text/text.h"
 
 namespace {
 
@@ -53,7 +52,7 @@ ROUTINE(show_stat_headers) {
 }
 
 STRETCH(matchup_done) {
-    call_named("powerup_codes_apply");  // the codes entered in the hold
+    call_routine("powerup_codes_apply"_routine);  // the codes entered in the hold
     R[0] = CODE_READER_ID;
     R[1] = 0xFFFFFFFF;
     proc_kill_masked();
@@ -67,13 +66,13 @@ STRETCH(matchup_hold) {
 }
 
 STRETCH(matchup_announce) {
-    spawn_named(0, "speech_matchup_process");  // the announcer reads the pairing
+    proc_spawn(0, "speech_matchup_process"_stretch);  // the announcer reads the pairing
     R[25] = MATCHUP_HOLD_TICKS + 1;
     return jump(matchup_hold);
 }
 
 STRETCH(matchup_opened) {
-    spawn_named(CODE_READER_ID, "code_watchers_start");  // the input combinations
+    proc_spawn(CODE_READER_ID, "code_watchers_start"_stretch);  // the input combinations
     return proc_sleep(1, matchup_announce);
 }
 STRETCH(matchup_open) { return run_wipe("StandardOpenWipeList", 3, matchup_opened); }
@@ -108,7 +107,7 @@ STRETCH(matchup_build) {
     // The option codes of each player.
     for (u32 p = 0; p < 4; ++p) {
         R[25] = p;
-        spawn_named(0, "powerup_entry_process");
+        proc_spawn(0, "powerup_entry_process"_stretch);
     }
     return proc_sleep(1, matchup_open);
 }

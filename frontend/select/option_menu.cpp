@@ -12,12 +12,12 @@
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
 #include "frontend/select/select_state.h"
-#include "frontend/text/text.h"
 #include "game/court_calls.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "shell/input.h"
+#include "text/text.h"
 
 namespace {
 
@@ -48,25 +48,25 @@ u32 ask_keeping_r0(void (*query)()) {
     return v;
 }
 bool quarters_over_one() {
-    call_routine(code_ref("quarters_paid_over_one"));
+    call_routine("quarters_paid_over_one"_routine);
     return static_cast<s32>(R[0]) == -1;
 }
 
 void upper_art() {
     delete_id(MENU_UPPER_ID);
     const ChoiceLook& c = CHOICES[option_choice];
-    for (u32 k = 0; k < 5; ++k) make_object(glob_image(c.first_upper + k), c.upper_x, c.upper_y, 10, 0x8002, MENU_UPPER_ID);
+    for (u32 k = 0; k < 5; ++k) make_object(glob_image(c.first_upper + k), c.upper_x, c.upper_y, 10, CreationFlags::PALETTE, MENU_UPPER_ID);
 }
 void lower_art(int only = -1) {
     for (int i = 0; i < 3; ++i) {
         if (only >= 0 && i != only) continue;
         const ChoiceLook& c = CHOICES[i];
-        for (u32 k = 0; k < 2; ++k) make_object(glob_image(c.first_lower + k), c.lower_x, c.lower_y, 15, 0x8002, MENU_LOWER_ID);
+        for (u32 k = 0; k < 2; ++k) make_object(glob_image(c.first_lower + k), c.lower_x, c.lower_y, 15, CreationFlags::PALETTE, MENU_LOWER_ID);
     }
 }
 void box_frame(int i) {
     const ChoiceLook& c = CHOICES[i];
-    option_box_objects[i] = make_object(glob_image(BOX_FRAME), c.box_x, c.box_y, 20, 0x8002, MENU_ID,
+    option_box_objects[i] = make_object(glob_image(BOX_FRAME), c.box_x, c.box_y, 20, CreationFlags::PALETTE, MENU_ID,
                                         palette_entry(i == option_choice ? BOX_CHOSEN : BOX_OTHER));
 }
 // Box and label palettes by the choice.
@@ -82,8 +82,8 @@ void redraw() {
 }
 void flash_art(int i) {
     const ChoiceLook& c = CHOICES[i];
-    option_flash_frame = make_object(glob_image(FLASH_FRAME), c.flash_x, c.flash_y, 21, 0x8002, MENU_ID);
-    for (u32 k = 0; k < 2; ++k) make_object(glob_image(c.first_flash_art + k), c.flash_art_x, c.flash_art_y, 21, 0x8002, MENU_LOWER_ID);
+    option_flash_frame = make_object(glob_image(FLASH_FRAME), c.flash_x, c.flash_y, 21, CreationFlags::PALETTE, MENU_ID);
+    for (u32 k = 0; k < 2; ++k) make_object(glob_image(c.first_flash_art + k), c.flash_art_x, c.flash_art_y, 21, CreationFlags::PALETTE, MENU_LOWER_ID);
 }
 void delete_and_clear(u32& obj) {
     if (!obj) return;
@@ -216,7 +216,7 @@ STRETCH(option_menu_after_tick) {
 STRETCH(option_menu_loop) {
     if (create_option_blocked == 0 && quarters_over_one()) {
         create_option_blocked = -1;
-        for (int k = 0; k < 3; ++k) make_object(glob_image(COVER[k]), 20, 67, COVER_DEPTH[k], 0x8002, MENU_ID);
+        for (int k = 0; k < 3; ++k) make_object(glob_image(COVER[k]), 20, 67, COVER_DEPTH[k], CreationFlags::PALETTE, MENU_ID);
         if (option_choice == static_cast<s32>(CREATE_PLAYER)) {
             option_choice = NAME_ENTRY;
             play_sound_call(STEP_SOUND);
@@ -256,7 +256,7 @@ STRETCH(option_menu) {
     for (int i = 0; i < 3; ++i) {
         box_frame(i);
         const ChoiceLook& c = CHOICES[i];
-        option_label_objects[i] = make_object(glob_image(c.label), c.label_x, c.label_y, 80, 0x8002, MENU_ID);
+        option_label_objects[i] = make_object(glob_image(c.label), c.label_x, c.label_y, 80, CreationFlags::PALETTE, MENU_ID);
     }
     lower_art();
     mark_choice();

@@ -4,15 +4,14 @@
 // lineup, records and hidden characters; and the small strip at the
 // bottom of the pre-game screens.
 #include "content/table_image.h"
-#include "frontend/flow/named_calls.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
 #include "frontend/select/select_state.h"
-#include "frontend/text/text.h"
 #include "game/court_state.h"
 #include "runtime/coderef.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
+#include "text/text.h"
 
 namespace {
 
@@ -107,13 +106,13 @@ ROUTINE(show_player_slots) {
             select_print_record_name(NAME_X[p], 184, player_records + sizeof(PlayerRecord) * static_cast<u32>(p));
         } else {
             const Addr plate = has_hidden(p) ? mem_u32(hidden_plates.addr() + 4 * static_cast<u32>(hidden_of(p))) : glob_image(DEFAULT_PLATE);
-            slot_name_objects[p] = make_object(plate, NAME_X[p], 184, 120, 0x8002, 0);
+            slot_name_objects[p] = make_object(plate, NAME_X[p], 184, 120, CreationFlags::PALETTE, 0);
         }
-        slot_column_lists[p][0] = make_object(glob_image(LEGEND), LEGEND_X[p], 194, 120, 0x8002, 0);
+        slot_column_lists[p][0] = make_object(glob_image(LEGEND), LEGEND_X[p], 194, 120, CreationFlags::PALETTE, 0);
         R[0] = static_cast<u32>(fx_make(BARS_X[p]));
         R[1] = static_cast<u32>(fx_make(195));
         R[25] = addr_of(slot_column_lists[p][1]);
-        call_routine(code_ref("make_attribute_bars"));
+        call_routine("make_attribute_bars"_routine);
         slot_column_lists[p][7] = slot_column_lists[p][8] = 0;
     }
 }
@@ -121,7 +120,7 @@ ROUTINE(show_player_slots) {
 // r0 = x, r1 = y (16.16), r25 = where the six bar objects go.
 ROUTINE(make_attribute_bars) {
     const s32 x = fx_int(static_cast<s32>(R[0])), y = fx_int(static_cast<s32>(R[1]));
-    for (u32 k = 0; k < 6; ++k) set_u32(R[25] + 4 * k, make_object(glob_image(BAR), x, y + 6 * static_cast<s32>(k), 1200, 0x8002, 0));
+    for (u32 k = 0; k < 6; ++k) set_u32(R[25] + 4 * k, make_object(glob_image(BAR), x, y + 6 * static_cast<s32>(k), 1200, CreationFlags::PALETTE, 0));
 }
 
 ROUTINE(show_player_heads) {
@@ -130,7 +129,7 @@ ROUTINE(show_player_heads) {
         const Addr image = created(p) ? portrait_of_record(p)
                            : has_hidden(p) ? mem_u32(hidden_portraits.addr() + 4 * static_cast<u32>(hidden_of(p)))
                                            : glob_image(DEFAULT_PORTRAIT);
-        slot_head_objects[p] = make_object(image, l.x[p], l.y, 121, (p & 1) ? 0x8012 : 0x8002, 0);
+        slot_head_objects[p] = make_object(image, l.x[p], l.y, 121, (p & 1) ? 0x8012 : CreationFlags::PALETTE, 0);
     }
 }
 
@@ -174,7 +173,7 @@ ROUTINE(update_player_names) {
                     badge_started[p] = p;
                     const u32 kept = R[25];
                     R[25] = static_cast<u32>(p);
-                    spawn_named(0, "select_player_badge_process");  // the substitution screen's badge
+                    proc_spawn(0, "select_player_badge_process"_stretch);  // the substitution screen's badge
                     R[25] = kept;
                 }
             } else if (created(p)) {
@@ -189,8 +188,8 @@ ROUTINE(update_player_names) {
 ROUTINE(show_team_logos) {
     const LogoLayout& l = LOGO_LAYOUTS[R[0] <= 3 ? R[0] : 0];
     for (int side = 0; side < 2; ++side) {
-        logo_objects[2 * side] = make_object(glob_image(LOGO_PICTURE), l.x[side], l.y, 2000, 0xA002, 0);
-        logo_objects[2 * side + 1] = make_object(glob_image(LOGO_FRAME), l.x[side], l.y, 1900, 0xA002, 0);
+        logo_objects[2 * side] = make_object(glob_image(LOGO_PICTURE), l.x[side], l.y, 2000, CreationFlags::SCREEN, 0);
+        logo_objects[2 * side + 1] = make_object(glob_image(LOGO_FRAME), l.x[side], l.y, 1900, CreationFlags::SCREEN, 0);
     }
 }
 
@@ -206,7 +205,7 @@ ROUTINE(update_team_logos) {
         show(logo);
         show(frame);
         const Addr image = mem_u32(team_logos.addr() + 4 * static_cast<u32>(team));
-        if (logo && obj_record(logo).image != image) set_image_and_palette(logo, image, 0x8002);
+        if (logo && obj_record(logo).image != image) set_image_and_palette(logo, image, CreationFlags::PALETTE);
     }
 }
 
@@ -228,7 +227,7 @@ ROUTINE(show_countdown) {
     const s32 xs[3] = {211, 217, 180};
     const u32 images[3] = {STRIP_DIGIT, STRIP_DIGIT, STRIP_LABEL};
     for (int i = 0; i < 3; ++i) {
-        countdown_strip_objects[i] = make_object(glob_image(images[i]), xs[i], 0, 17999, 0xA002, 0);
+        countdown_strip_objects[i] = make_object(glob_image(images[i]), xs[i], 0, 17999, CreationFlags::SCREEN, 0);
         if (countdown_strip_objects[i]) obj_record(countdown_strip_objects[i]).y = y;
     }
     hide(countdown_strip_objects[0]);
@@ -254,7 +253,7 @@ STRETCH(create_countdown_process) {
     return jump(create_countdown_tick);
 }
 
-ROUTINE(create_show_bottom_panel) { make_object(glob_image(BOTTOM_PANEL), -605, 240, 70, 0xA002, 0); }
+ROUTINE(create_show_bottom_panel) { make_object(glob_image(BOTTOM_PANEL), -605, 240, 70, CreationFlags::SCREEN, 0); }
 
 ROUTINE(text_delete_default_glyphs) {
     const u32 kept[2] = {R[0], R[1]};

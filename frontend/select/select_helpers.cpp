@@ -60,7 +60,7 @@ ROUTINE(choose_cpu_opponent) {
     records_count_teams();
     if (R[0] < 29) {
         R[1] = mask;
-        call_routine(code_ref("first_unbeaten_team"));
+        call_routine("first_unbeaten_team"_routine);
         const s32 team = static_cast<s32>(R[2]);
         team_choice[cpu] = team;
         lineup_ref(cpu, team) = static_cast<s32>(random_upto(19));
@@ -111,12 +111,12 @@ STRETCH(select_side_prompt_tick) {
     } else {
         show(R[13]);
         const Addr image = glob_image((tick_counter & 0x40) ? SIDE_PROMPT : SIDE_PROMPT_ALT);
-        if (obj_record(R[13]).image != image) set_image_and_palette(R[13], image, 0x8002);
+        if (obj_record(R[13]).image != image) set_image_and_palette(R[13], image, CreationFlags::PALETTE);
     }
     return proc_sleep(1, select_side_prompt_tick);
 }
 STRETCH(select_side_prompt_process) {
-    R[13] = make_object(glob_image(SIDE_PROMPT), SIDE_PROMPT_X[R[25] & 1], 146, 1000, 0x8002, 0);
+    R[13] = make_object(glob_image(SIDE_PROMPT), SIDE_PROMPT_X[R[25] & 1], 146, 1000, CreationFlags::PALETTE, 0);
     if (!R[13]) return proc_kill_self();
     return jump(select_side_prompt_tick);
 }
@@ -125,11 +125,11 @@ STRETCH(select_side_prompt_process) {
 STRETCH(banner_cycle_step) {
     R[15] = (R[15] + 1) % 3;
     obj_record(R[13]).palette = palette_entry(BANNER_PALETTES[R[15]]) + 2;
-    set_image(R[13], glob_image(BANNER_IMAGES[R[15]]), 0x8002);
+    set_image(R[13], glob_image(BANNER_IMAGES[R[15]]), CreationFlags::PALETTE);
     return proc_sleep(90, banner_cycle_step);
 }
 STRETCH(banner_cycle) {
-    R[13] = make_object(glob_image(719), 200, 15, 19001, 0xA002, 0);
+    R[13] = make_object(glob_image(719), 200, 15, 19001, CreationFlags::SCREEN, 0);
     if (!R[13]) return proc_kill_self();
     R[15] = 2;
     return jump(banner_cycle_step);

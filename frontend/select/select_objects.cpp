@@ -2,10 +2,10 @@
 
 #include "content/table_image.h"
 #include "frontend/records/record_text.h"
-#include "frontend/text/text.h"
 #include "frontend/widgets/widgets.h"
 #include "runtime/coderef.h"
 #include "runtime/registers.h"
+#include "text/text.h"
 
 namespace {
 const TableName glob_images("GlobImageTable");
@@ -15,23 +15,6 @@ const Addr style_slot = game_block("select_text_style", sizeof(TextStyle));
 
 Addr glob_image(u32 n) { return table_record(glob_images.name(), n); }
 Addr palette_entry(u32 n) { return table_record(palettes.name(), n); }
-
-Addr make_object(Addr image, s32 x, s32 y, s32 depth, u32 flags, u32 id, Addr palette) {
-    const u32 kept13 = R[13];
-    R[0] = static_cast<u32>(fx_make(x));
-    R[1] = static_cast<u32>(fx_make(y));
-    R[2] = image;
-    R[3] = static_cast<u32>(depth);
-    R[4] = palette;
-    R[5] = flags;
-    R[7] = id;
-    R[9] = R[11] = 0;
-    if (palette) obj_create_pal();
-    else obj_create();
-    const Addr obj = R[0];
-    R[13] = kept13;
-    return obj;
-}
 
 void show(Addr obj) {
     if (!obj) return;

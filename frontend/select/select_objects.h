@@ -2,6 +2,7 @@
 // by their GlobImageTable number, objects with the flags and palette a
 // screen asks for, the hidden bit, image changes and texts in a font named
 // by number. Plain C++ over the register-file routines; each keeps r13.
+// Objects are make_object's (runtime/objects.h).
 #pragma once
 #include "content/table_image.h"
 #include "runtime/objects.h"
@@ -19,10 +20,6 @@ inline const TableName lineup_plates("LineupTable");
 inline const TableName hidden_plates("HiddenNamePlateList");
 inline const TableName stat_headers("StatHeaderImageList");
 inline const TableName nickname_words("NicknameWordList");
-
-// An object at (x, y) (whole pixels), through palette (a Palette) or, when
-// 0, the image's own; no velocity. 0 when the pool is empty.
-Addr make_object(Addr image, s32 x, s32 y, s32 depth, u32 flags, u32 id, Addr palette = 0);
 
 // Shown and hidden by the hidden bit of the shared widgets' show_object
 // and hide_object.

@@ -12,12 +12,12 @@
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
 #include "frontend/select/select_state.h"
-#include "frontend/text/text.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
 #include "runtime/coderef.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
+#include "text/text.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ s32 wheel_team(s32 entry) {
 void select_show_panel_frames(u32 layout) {
     const FrameLayout& l = FRAME_LAYOUTS[layout & 7];
     for (int i = 0; i < l.count; ++i)
-        make_object(glob_image(PANEL_FRAME), l.items[i].x, l.items[i].y, 50, 0xA002, SELECT_PANEL_ID, palette_entry(l.palette));
+        make_object(glob_image(PANEL_FRAME), l.items[i].x, l.items[i].y, 50, CreationFlags::SCREEN, SELECT_PANEL_ID, palette_entry(l.palette));
 }
 ROUTINE(select_show_panel_frames) { select_show_panel_frames(R[15]); }
 
@@ -80,7 +80,7 @@ ROUTINE(select_end_countdown) {
 void select_show_team_panels(u32 layout) {
     for (int s = 0; s < 2; ++s) {
         const s32* xy = TEAM_PANEL_XY[layout ? 1 : 0][s];
-        team_panel_objects[s] = make_object(glob_image(TEAM_PANEL[s]), xy[0], xy[1], 6, 0xA002, SELECT_PANEL_ID, palette_entry(TEAM_PANEL_PALETTE));
+        team_panel_objects[s] = make_object(glob_image(TEAM_PANEL[s]), xy[0], xy[1], 6, CreationFlags::SCREEN, SELECT_PANEL_ID, palette_entry(TEAM_PANEL_PALETTE));
     }
 }
 ROUTINE(select_show_team_panels) { select_show_team_panels(R[0]); }
@@ -89,7 +89,7 @@ void select_light_team_panel(int side) {
     const Addr panel = team_panel_objects[side & 1];
     if (!panel) return;
     obj_record(panel).palette = palette_entry(LIT_PALETTE[side & 1]) + 2;
-    set_image(panel, glob_image(LIT_PANEL[side & 1]), 0xA002);
+    set_image(panel, glob_image(LIT_PANEL[side & 1]), CreationFlags::SCREEN);
 }
 ROUTINE(select_light_team_panel) { select_light_team_panel(static_cast<int>(R[0] & 1)); }
 
@@ -109,7 +109,7 @@ void select_draw_team_wheel(s32 cursor, s32 x, u32 id) {
     for (int row = 0; row < 7; ++row) {
         const Addr entry = team_wheel.addr() + sizeof(TeamWheelEntry) * static_cast<u32>(cursor + 4 + row);
         const u32 pal = row == 3 ? WHEEL_CHOSEN_PALETTE : WHEEL_PALETTE;
-        make_object(mem_cref<TeamWheelEntry>(entry).name_image, x, WHEEL_ROW_Y[row], 1800, 0xA002, id, palette_entry(pal));
+        make_object(mem_cref<TeamWheelEntry>(entry).name_image, x, WHEEL_ROW_Y[row], 1800, CreationFlags::SCREEN, id, palette_entry(pal));
     }
 }
 ROUTINE(select_draw_team_wheel) {
@@ -128,14 +128,14 @@ STRETCH(lineup_backdrop_step) {
 }
 STRETCH(lineup_backdrop_process) {
     const int side = static_cast<int>(R[25] & 1);
-    R[13] = make_object(glob_image(FIRST_BACKDROP), BACKDROP_XY[side][0], BACKDROP_XY[side][1], 16000, 0xA002, 0);
+    R[13] = make_object(glob_image(FIRST_BACKDROP), BACKDROP_XY[side][0], BACKDROP_XY[side][1], 16000, CreationFlags::SCREEN, 0);
     if (!R[13]) return proc_kill_self();
     R[15] = 0;
     return proc_sleep(4, lineup_backdrop_step);
 }
 
 void select_set_lineup_image(Addr obj, s32 lineup) {
-    set_image_and_palette(obj, glob_image(FIRST_LINEUP_NUMBER + static_cast<u32>(std::clamp(lineup, 0, LINEUPS - 1))), 0xA002);
+    set_image_and_palette(obj, glob_image(FIRST_LINEUP_NUMBER + static_cast<u32>(std::clamp(lineup, 0, LINEUPS - 1))), CreationFlags::SCREEN);
 }
 ROUTINE(select_set_lineup_image) { select_set_lineup_image(R[13], static_cast<s32>(R[29])); }
 
@@ -146,7 +146,7 @@ Addr select_show_lineup(int side) {
     R[25] = kept25;
     const s32 lineup = lineup_of(side, team_choice[side] < 0 ? 0 : team_choice[side]);
     const Addr image = glob_image(FIRST_LINEUP_NUMBER + static_cast<u32>(std::clamp(lineup, 0, LINEUPS - 1)));
-    return make_object(image, LINEUP_XY[side][0], LINEUP_XY[side][1], 19000, 0xA002, 0);
+    return make_object(image, LINEUP_XY[side][0], LINEUP_XY[side][1], 19000, CreationFlags::SCREEN, 0);
 }
 ROUTINE(select_show_lineup) { R[13] = select_show_lineup(static_cast<int>(R[0] & 1)); }
 
@@ -217,12 +217,12 @@ void select_show_team_info(s32 team, int side) {
     const u32 kept13 = R[13];
     const u32 id = TEAM_INFO_1_ID + static_cast<u32>(side);
     delete_id(id);
-    make_object(glob_image(INFO_STRIP), INFO_STRIP_X[side], 31, 1400, 0x8002, id, palette_entry(666));
-    make_object(glob_image(INFO_BOX), INFO_BOX_X[side], 31, 1400, 0x8002, id, palette_entry(547));
+    make_object(glob_image(INFO_STRIP), INFO_STRIP_X[side], 31, 1400, CreationFlags::PALETTE, id, palette_entry(666));
+    make_object(glob_image(INFO_BOX), INFO_BOX_X[side], 31, 1400, CreationFlags::PALETTE, id, palette_entry(547));
     R[0] = static_cast<u32>(team);
     team_record_load_ranks();
     const TeamWork w = mem_cref<TeamWork>(team_work);
-    call_routine(code_ref("rank_sort_team_plays"));
+    call_routine("rank_sort_team_plays"_routine);
     const u32 plays = mem_u32(team_play_count_addr(static_cast<u32>(team)));
     if (plays > w.wins) info_number(side, 0, static_cast<s32>(100ull * w.wins / plays), 100, "%");
     else info_line(side, 0, "100%");

@@ -6,12 +6,10 @@
 #include "frontend/attract/countdowns.h"
 #include "frontend/flow/flow_state.h"
 #include "frontend/flow/game_flow.h"
-#include "frontend/flow/named_calls.h"
 #include "frontend/records/record_text.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
 #include "frontend/select/select_state.h"
-#include "frontend/text/text.h"
 #include "frontend/widgets/widgets.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
@@ -19,6 +17,7 @@
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "runtime/screen_layout.h"
+#include "text/text.h"
 
 namespace {
 
@@ -124,7 +123,7 @@ STRETCH(substitution_shown) {
         proc_spawn(0, substitution_cpu_label_process);
     }
     proc_spawn(0, substitution_countdown_process);
-    make_object(glob_image(360), 175, 238, 2700, 0x8002, 0);
+    make_object(glob_image(360), 175, 238, 2700, CreationFlags::PALETTE, 0);
     R[0] = 2;
     frontend_backdrop();
     substitution_print_title();
@@ -144,8 +143,8 @@ STRETCH(substitution_shown) {
     select_time_up = 0;
     players_choosing = 0;
     for (s32& b : badge_started) b = -1;
-    spawn_named(0, "team_selector_1_wait");
-    spawn_named(0, "team_selector_2_wait");
+    proc_spawn(0, "team_selector_1_wait"_stretch);
+    proc_spawn(0, "team_selector_2_wait"_stretch);
     return proc_sleep(6, substitution_opened);
 }
 Flow substitution_wait();
@@ -153,15 +152,15 @@ Flow substitution_open_done();
 STRETCH(substitution_opened) { return run_wipe("StandardOpenWipeList", 3, substitution_open_done); }
 STRETCH(substitution_open_done) { return proc_sleep(1, substitution_wait); }
 STRETCH(substitution_wait) {
-    for (Addr o = object_list; o; o = obj_record(o).link) obj_record(o).creation_flags = 0x8002;
+    for (Addr o = object_list; o; o = obj_record(o).link) obj_record(o).creation_flags = CreationFlags::PALETTE;
     return call(team_select_wait, substitution_screen_finish);
 }
 STRETCH(substitution_screen_finish) {
     substitution_mode = 0;
     R[0] = SUBSTITUTION_BLINK_ID;
     proc_kill_class();
-    call_named("speech_set_player_names");
-    call_named("set_court_player_ids");
+    call_routine("speech_set_player_names"_routine);
+    call_routine("set_court_player_ids"_routine);
     return proc_return();
 }
 
@@ -179,7 +178,7 @@ Flow badge_step();
 STRETCH(select_player_badge_process) {
     proc_declare_data(R[28], sizeof(Badge));
     const u32 p = R[25] & 3;
-    proc_data<Badge>(R[28]) = {make_object(glob_image(BADGE_IMAGE), BADGE_X[p], 183, 1300, 0xA002, 0), 0};
+    proc_data<Badge>(R[28]) = {make_object(glob_image(BADGE_IMAGE), BADGE_X[p], 183, 1300, CreationFlags::SCREEN, 0), 0};
     play_sound_call(BADGE_SOUND);
     return jump(badge_step);
 }

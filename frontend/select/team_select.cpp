@@ -6,7 +6,6 @@
 #include "content/table_image.h"
 #include "frontend/attract/countdowns.h"
 #include "frontend/flow/flow_state.h"
-#include "frontend/flow/named_calls.h"
 #include "frontend/records/record_banners.h"
 #include "frontend/select/select_objects.h"
 #include "frontend/select/select_screens.h"
@@ -69,7 +68,7 @@ ROUTINE(select_kill_menu_marker) {
 ROUTINE(select_delete_menu_objects) {
     for (u32 id : {MENU_UPPER_ID, MENU_LOWER_ID, MENU_ID, BACKDROP_ID}) delete_id(id);
 }
-ROUTINE(select_show_title_strip) { make_object(glob_image(TITLE_STRIP), 99, 9, 50, 0xA002, SELECT_PANEL_ID, palette_entry(515)); }
+ROUTINE(select_show_title_strip) { make_object(glob_image(TITLE_STRIP), 99, 9, 50, CreationFlags::SCREEN, SELECT_PANEL_ID, palette_entry(515)); }
 
 ROUTINE(select_random_team_init) {
     for (int s = 0; s < 2; ++s) {
@@ -220,7 +219,7 @@ STRETCH(team_lock_in) {
     if (period == 0) {
         const u32 kept13 = R[13];
         R[13] = static_cast<u32>(team_choice[s]);
-        spawn_named(0, "speech_team_name_process");  // the announcer names the team
+        proc_spawn(0, "speech_team_name_process"_stretch);  // the announcer names the team
         R[13] = kept13;
     }
     play_sound_call(SOUNDS[s].locked);
@@ -277,9 +276,9 @@ STRETCH(team_select_shown) {
 }
 
 STRETCH(team_select_build) {
-    call_routine(code_ref("select_kill_menu_marker"));
+    call_routine("select_kill_menu_marker"_routine);
     screen_layout_clear();
-    call_routine(code_ref("select_delete_menu_objects"));
+    call_routine("select_delete_menu_objects"_routine);
     screen_layout = team_select_layout.addr();
     screen_layout_build();
     head_variant[0] = head_variant[1] = 0;
@@ -290,14 +289,14 @@ STRETCH(team_select_build) {
         R[25] = s;
         proc_spawn(0, select_side_prompt_process);
     }
-    call_routine(code_ref("select_show_title_strip"));
+    call_routine("select_show_title_strip"_routine);
     select_show_team_panels(0);
     R[0] = 0;
     show_team_logos();
     R[0] = 0;
     show_player_heads();
     show_player_slots();
-    call_routine(code_ref("select_random_team_init"));
+    call_routine("select_random_team_init"_routine);
     proc_spawn(TEAM_SELECTOR_1_ID, team_selector_1_wait);
     proc_spawn(TEAM_SELECTOR_2_ID, team_selector_2_wait);
     join_prompt_partner_off = 1;

@@ -19,13 +19,13 @@ struct BackdropScheme {
 static_assert(sizeof(BackdropScheme) == 16);
 
 constexpr s32 TITLE_STRIP_DEPTH = 10;
-constexpr u32 STRIP_FLAGS = 0x8002, STRIP_ID = 0x90E;
+constexpr u32 STRIP_FLAGS = CreationFlags::PALETTE, STRIP_ID = 0x90E;
 
 }  // namespace
 
 ROUTINE(frontend_backdrop) {
     const BackdropScheme& s = mem_cref<BackdropScheme>(table_record(schemes.name(), R[0]));
-    new_object(mem_u32(strip_image.addr()), fx_int(s.x), fx_int(s.y), TITLE_STRIP_DEPTH, STRIP_FLAGS, STRIP_ID, s.palette);
+    make_object(mem_u32(strip_image.addr()), fx_int(s.x), fx_int(s.y), TITLE_STRIP_DEPTH, STRIP_FLAGS, STRIP_ID, s.palette);
 }
 
 ROUTINE(hide_object) {

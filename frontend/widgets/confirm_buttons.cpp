@@ -39,11 +39,11 @@ Addr answer_object(u32 answer) { return answer ? R[13] : R[15]; }
 ROUTINE(confirm_create_buttons) {
     const ConfirmLayout& l = mem_cref<ConfirmLayout>(table_record(layouts.name(), R[25]));
     const u32 id = mem_u32(table_record(ids.name(), R[25]));
-    R[15] = new_object(image(0), fx_int(l.upper_x), fx_int(l.upper_y), ANSWER_DEPTH, SCREEN_FIXED_FLAGS, id);
-    R[13] = new_object(image(1), fx_int(l.lower_x), fx_int(l.lower_y), ANSWER_DEPTH, SCREEN_FIXED_FLAGS, id);
+    R[15] = make_object(image(0), fx_int(l.upper_x), fx_int(l.upper_y), ANSWER_DEPTH, SCREEN_FIXED_FLAGS, id);
+    R[13] = make_object(image(1), fx_int(l.lower_x), fx_int(l.lower_y), ANSWER_DEPTH, SCREEN_FIXED_FLAGS, id);
     if (l.extra_x == -1) return;
-    new_object(image(2), fx_int(l.extra_x), fx_int(l.extra_y), EXTRA_DEPTH, SCREEN_FIXED_FLAGS, id);
-    new_object(image(3), fx_int(l.second_x), fx_int(l.second_y), EXTRA_DEPTH, SCREEN_FIXED_FLAGS, id);
+    make_object(image(2), fx_int(l.extra_x), fx_int(l.extra_y), EXTRA_DEPTH, SCREEN_FIXED_FLAGS, id);
+    make_object(image(3), fx_int(l.second_x), fx_int(l.second_y), EXTRA_DEPTH, SCREEN_FIXED_FLAGS, id);
 }
 
 ROUTINE(confirm_delete_buttons) { delete_objects(mem_u32(table_record(ids.name(), R[25]))); }

@@ -68,8 +68,8 @@ STRETCH(corner_popup_wait) {
     corner_popup_shown[p] = 1;
     const Addr at = table_record(positions.name(), p);
     const s32 x = fx_int(mem_s32(at)), y = fx_int(mem_s32(at + 4));
-    R[13] = new_object(mem_u32(table_record(popup_images.name(), 0)), x, y, PLATE_DEPTH, SCREEN_FIXED_FLAGS, 0);
-    R[15] = new_object(mem_u32(table_record(popup_images.name(), 1)), x, y, MESSAGE_DEPTH, SCREEN_FIXED_FLAGS, 0);
+    R[13] = make_object(mem_u32(table_record(popup_images.name(), 0)), x, y, PLATE_DEPTH, SCREEN_FIXED_FLAGS, 0);
+    R[15] = make_object(mem_u32(table_record(popup_images.name(), 1)), x, y, MESSAGE_DEPTH, SCREEN_FIXED_FLAGS, 0);
     return proc_sleep(1, corner_popup_show);
 }
 STRETCH(corner_popup_process) {

@@ -61,7 +61,7 @@ ROUTINE(entry_create_name_row) {
     const s32 y = (game_phase == CREATE_PHASE ? CREATE_ROW_Y : ROW_Y) | HIDDEN_BIT;
     NameEntryState& e = entry_state();
     for (u32& slot : e.name_row)
-        slot = new_object(glob_image(DASH), 0, y, ROW_DEPTH, SCREEN_FIXED_FLAGS, R[7]);
+        slot = make_object(glob_image(DASH), 0, y, ROW_DEPTH, SCREEN_FIXED_FLAGS, R[7]);
     R[1] = R[28] + PROCESS_HEADER_SIZE + static_cast<u32>(offsetof(NameEntryState, pin_row));
 }
 

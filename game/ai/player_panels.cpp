@@ -36,7 +36,7 @@ constexpr s32 PregamePanelXList[4] = {7, 100, 195, 288}, PregamePanelYList[4] = 
 constexpr s32 MessagePanelXList[4] = {7, 77, 224, 272}, MessagePanelYList[4] = {48, 118, 48, 118};
 
 constexpr s32 PANEL_DEPTH = 19990;
-constexpr u32 PANEL_FLAGS = 0xA802, PANEL_ID = 0x2000;
+constexpr u32 PANEL_FLAGS = CreationFlags::SCREEN_LAYOUT, PANEL_ID = 0x2000;
 constexpr u32 PREGAME_PANEL_ID = 0x463, MESSAGE_KEEPER_ID = 0x464, PANEL_NAME_GLYPH_ID = 0x70E;
 constexpr u32 BACK_PALETTE = 602, LABEL_PALETTE_A = 599, LABEL_PALETTE_B = 600;
 constexpr u32 LEAVE_SOUND = 132;
@@ -226,7 +226,7 @@ STRETCH(player_panel_first_page) {
         R[0] = PANEL_NAME_GLYPH_ID + static_cast<u32>(p);
         R[1] = static_cast<u32>(p);
         R[2] = d.plate;
-        call_routine(code_ref("panel_print_name_centred"));
+        call_routine("panel_print_name_centred"_routine);
     }
     return page_shown(600, player_panel_wait_1);
 }

@@ -69,14 +69,14 @@ void set_all_lockouts(s32 v) {
 void overhead_marker(Addr proc) {
     const u32 r25 = R[25];
     R[25] = proc;
-    call_by_name("show_overhead_marker");
+    call_routine("show_overhead_marker"_routine);
     R[25] = r25;
 }
 
 void block_effects(Addr proc) {
     const u32 r3 = R[3];
     R[3] = proc;
-    call_by_name("ball_block_effects");
+    call_routine("ball_block_effects"_routine);
     R[3] = r3;
 }
 
@@ -84,7 +84,7 @@ void block_effects(Addr proc) {
 void send_along(ObjectRecord& ball, s32 direction) {
     const u32 r0 = R[0], r1 = R[1];
     R[0] = static_cast<u32>(direction);
-    call_by_name("geom_direction_vector");
+    call_routine("geom_direction_vector"_routine);
     ball.z_velocity = static_cast<s32>(R[0]) << 5;
     ball.x_velocity = static_cast<s32>(R[1]) << 5;
     R[0] = r0, R[1] = r1;
@@ -174,15 +174,15 @@ struct Contact {
             count_steal();
             return Step::End;
         }
-        if (loose_ticks > 6) call_with_r0(pass_target_proc, "speech_interception");
+        if (loose_ticks > 6) call_with_r0(pass_target_proc, "speech_interception"_routine);
         count_steal();
         return catch_ball();
     }
 
-    static void call_with_r0(u32 v, const char* name) {
+    static void call_with_r0(u32 v, CodeRef routine) {
         const u32 r0 = R[0];
         R[0] = v;
-        call_by_name(name);
+        call_routine(routine);
         R[0] = r0;
     }
 
@@ -206,14 +206,14 @@ struct Contact {
 
     void count_block() {
         count_stat(6, static_cast<u32>(p));
-        call_by_name("speech_block");
+        call_routine("speech_block"_routine);
         play_sound_call(SND_BLOCK);
         overhead_marker(proc);
     }
 
     // The ball met a hand move (17-22).
     Step touch() {
-        spawn_process(0, stretch_of(code_ref("ball_touch_mark_process")), R[13]);
+        spawn_process(0, stretch_of("ball_touch_mark_process"_stretch), R[13]);
         if (proc == pass_target_proc) return catch_ball();
         if (violation_delay > 0) {
             if (last_possessor >= 0 && player_side(p) == player_side(last_possessor)) return Step::Next;
@@ -224,12 +224,12 @@ struct Contact {
                 if (random_mask(5) != 0) return Step::Next;
                 block = airball_touched < 0 || shot_outcome < 0 ||
                         (has_bit(powerup_fewer_goaltends, p) && chance_permille(700));
-                if (!block) spawn_process(0, stretch_of(code_ref("ref_goaltending_process")), R[13], R[15], R[25],
+                if (!block) spawn_process(0, stretch_of("ref_goaltending_process"_stretch), R[13], R[15], R[25],
                                           player_objects[p]);
             }
             if (block) count_block();
         }
-        call_by_name("ball_flash_start");
+        call_routine("ball_flash_start"_routine);
         play_sound_call(SND_TOUCH);
 
         switch (pp.sequence) {
@@ -241,7 +241,7 @@ struct Contact {
             }
             if (violation_delay > 0) return settle();
             if (pass_target_proc) {
-                call_with_r0(pass_target_proc, "speech_interception");
+                call_with_r0(pass_target_proc, "speech_interception"_routine);
                 return settle();
             }
             ball_holder = p;
@@ -252,7 +252,7 @@ struct Contact {
                 ProcessRecord& rec = proc_record(proc);
                 if (rec.saved_r25 <= 100) rec.saved_r25 = 1;
             }
-            if (!(period == 0 && game_clock > CLOCK_2_54_0)) call_by_name("speech_catch");
+            if (!(period == 0 && game_clock > CLOCK_2_54_0)) call_routine("speech_catch"_routine);
             protect_timer = 80;
             set_all_lockouts(chance_permille(50) ? 15 : 40);
             return Step::End;
@@ -268,7 +268,7 @@ struct Contact {
             protect_timer = 80;
             overhead_marker(proc);
             count_stat(6, static_cast<u32>(p));
-            call_by_name("speech_block_and_catch");
+            call_routine("speech_block_and_catch"_routine);
             return take_or_intercept();
         }
         set_all_lockouts(15);
@@ -298,8 +298,8 @@ struct Contact {
         if ((holder.sequence_flags & SeqFlag::PROTECTED) || spin_timer != 0) return Step::Next;
         count_steal();
         if (chance_permille(static_cast<u32>(CleanStealTable[steal]))) {
-            call_by_name("speech_steal");
-            call_by_name("ball_flash_start");
+            call_routine("speech_steal"_routine);
+            call_routine("ball_flash_start"_routine);
             play_sound_call(SND_TOUCH);
             spin_timer = 40;
             pass_block_timer = 25;
@@ -404,6 +404,6 @@ ROUTINE(ball_knock_loose) {
     ball.x_velocity = kick();
     ball.z_velocity = kick();
     if (chance_permille(50)) ball.y_velocity -= static_cast<s32>(random_upto(0x40000));
-    call_by_name("ball_flash_start");
-    spawn_process(0, stretch_of(code_ref("speech_loose_ball_process")), R[13]);
+    call_routine("ball_flash_start"_routine);
+    spawn_process(0, stretch_of("speech_loose_ball_process"_stretch), R[13]);
 }

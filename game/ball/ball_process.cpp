@@ -58,10 +58,9 @@ constexpr s32 VIEW_TOP_LOWEST = -6, VIEW_TOP_HIGHEST = -186;
 bool on_fire_in(s32 p, u32 mask) { return p >= 0 && p <= 3 && ((mask >> p) & 1); }
 
 // Calls a routine of another part with r13, r15, r25 and r28 kept.
-void call_keeping_process_registers(const char* routine) {
-    const u32 r13 = R[13], r15 = R[15], r25 = R[25], r28 = R[28];
-    call_routine(code_ref(routine));
-    R[13] = r13, R[15] = r15, R[25] = r25, R[28] = r28;
+void call_keeping_process_registers(CodeRef routine) {
+    const KeptRegisters kept({13, 15, 25, 28});
+    call_routine(routine);
 }
 
 void set_contact_lockout_keeping_r0(s32 v) {
@@ -95,7 +94,7 @@ bool ball_of_fire() {
 void fire_rules(BallProcess& bp) {
     const u32 candidate = fire_candidate();
     if (ball_of_fire() && --fire_trail_countdown < 0) {
-        if (!live_scoreboard()) spawn_by_name(0, "ball_fire_trail_process", R[13], R[15], R[25], R[26]);
+        if (!live_scoreboard()) spawn_process(0, "ball_fire_trail_process"_stretch, R[13], R[15], R[25], R[26]);
         fire_trail_countdown = 2;  // a flame every third tick
     }
     const u32 mask_before = fire_mask;
@@ -304,7 +303,7 @@ STRETCH(ball_process) {
     std::memset(&bp, 0, sizeof bp);
     if (alt_ball) {
         const u32 r0 = R[0], r1 = R[1], r2 = R[2];
-        spawn_by_name(0, "alt_ball_sound_process");
+        spawn_process(0, "alt_ball_sound_process"_stretch);
         R[0] = r0, R[1] = r1, R[2] = r2;
     }
     const Addr first = table_record(ball_images.name(), alt_ball ? ALTERNATE_FIRST_FRAME : 0);
@@ -349,14 +348,14 @@ STRETCH(ball_tick) {
     camera_follow_y(ball);
     {
         const u32 r13 = R[13], r15 = R[15], r28 = R[28];
-        call_routine(code_ref("ball_update_image"));
+        call_routine("ball_update_image"_routine);
         R[13] = r13, R[15] = r15, R[28] = r28;
     }
     floor_and_gravity(ball, bp);
     drag_shadow(ball, obj_record(R[15]));
     if (contact_block_timer == 0) {
         R[0] = 0;
-        call_keeping_process_registers("ball_check_player_contact");
+        call_keeping_process_registers("ball_check_player_contact"_routine);
     }
     return proc_sleep(1, ball_tick);
 }
@@ -380,7 +379,7 @@ STRETCH(alt_ball_wait_play) {
 }
 STRETCH(alt_ball_flash) {
     R[13] = ball_object;
-    call_keeping_process_registers("ball_flash_start");
+    call_keeping_process_registers("ball_flash_start"_routine);
     play_sound_call(SOUND_ALT_BALL);
     if (--proc_data<AltBallSound>(R[28]).flashes_left <= 0) return proc_kill_self();
     return proc_sleep(27, alt_ball_flash);

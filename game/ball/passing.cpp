@@ -81,7 +81,7 @@ void stats_take_back(u32 counter, int p) {
     const u32 r0 = R[0], r1 = R[1];
     R[0] = counter;
     R[1] = static_cast<u32>(p);
-    call_by_name("game_stats_dec");
+    call_routine("game_stats_dec"_routine);
     R[0] = r0, R[1] = r1;
 }
 
@@ -148,7 +148,7 @@ bool behind_hoop(s32 x, s32 depth) { return in_rim_zone(x, depth, 40, 380); }
 
 void ball_clear_projection_offset_call() {
     const u32 r0 = R[0];
-    call_by_name("ball_clear_projection_offset");
+    call_routine("ball_clear_projection_offset"_routine);
     R[0] = r0;
 }
 
@@ -185,7 +185,7 @@ ROUTINE(pass_start) {
     {
         const u32 r25 = R[25];
         R[25] = receiver;
-        call_by_name("show_overhead_marker");
+        call_routine("show_overhead_marker"_routine);
         R[25] = r25;
     }
     pass_target_proc = receiver;
@@ -301,7 +301,7 @@ ROUTINE(pass_release) {
     if (inbound_team < 0 && d >= 100) {
         const u32 r1 = R[1];
         R[1] = static_cast<u32>(passer);
-        call_by_name("speech_pass");
+        call_routine("speech_pass"_routine);
         R[1] = r1;
     }
 
@@ -377,7 +377,7 @@ ROUTINE(pass_alley_oop_release) {
     if (rp.sequence == AIR_TO_AIR_DUNK && rise >= 0) t = rise - (10 + static_cast<s32>(random_upto(10)));
     if (t < 1 || !ball_object) {
         // Too late for the pass: he shoots it himself.
-        call_by_name("shot_release");
+        call_routine("shot_release"_routine);
         rand_step();
         play_sound_call((random_word & 1) ? SND_SHOOT_INSTEAD_A : SND_SHOOT_INSTEAD_B);
         return;
@@ -404,7 +404,7 @@ ROUTINE(pass_alley_oop_release) {
     shot_points = 2;
     announce_event = 9;
     if (on_fire(passer)) play_sound_call(SND_FIRE_PASS);
-    else call_by_name("speech_alley_oop");
+    else call_routine("speech_alley_oop"_routine);
 }
 
 ROUTINE(player_jump_for_loose_ball) {

@@ -56,14 +56,11 @@ constexpr s32 BOARD_DISTANCE = 0x1730, BOARD_DEPTH_REACH = 28, BOARD_CENTRE_Y = 
 constexpr s32 HOOP_CODE_LEFT = 0, HOOP_CODE_RIGHT = 4;
 
 // A routine of another part, with the registers this code keeps restored.
-void call_keeping_most_registers(const char* routine) {
-    const u32 r2 = R[2], r3 = R[3], r5 = R[5], r7 = R[7], r9 = R[9], r11 = R[11];
-    const u32 r13 = R[13], r15 = R[15], r25 = R[25], r26 = R[26], r28 = R[28];
-    call_routine(code_ref(routine));
-    R[2] = r2, R[3] = r3, R[5] = r5, R[7] = r7, R[9] = r9, R[11] = r11;
-    R[13] = r13, R[15] = r15, R[25] = r25, R[26] = r26, R[28] = r28;
+void call_keeping_most_registers(CodeRef routine) {
+    const KeptRegisters kept({2, 3, 5, 7, 9, 11, 13, 15, 25, 26, 28});
+    call_routine(routine);
 }
-void call_with(const char* routine, u32 r0, u32 r1 = 0) {
+void call_with(CodeRef routine, u32 r0, u32 r1 = 0) {
     const u32 k0 = R[0], k1 = R[1];
     R[0] = r0, R[1] = r1;
     call_keeping_most_registers(routine);
@@ -104,7 +101,7 @@ void keep_streaks(s32 p, PlayerProcess& q, s32 s) {
                 next = PERSONAL;
             } else {
                 team_fire_count = n;
-                spawn_by_name(0x95, "team_fire_process", R[13], static_cast<u32>(team_streak_hoop));
+                spawn_process(0x95, "team_fire_process"_stretch, R[13], static_cast<u32>(team_streak_hoop));
                 fire_mask = 0;
                 streak_count = 1;
             }
@@ -141,7 +138,7 @@ void basket_effects(const ObjectRecord& ball, s32 s, u32 flags) {
     else swish = mem_u32(table_record(swish_sounds.name(), random_upto(3)));
     u32 net = NET_ANIMATION_DUNK;
     if (!(flags & SeqFlag::ATTEMPT)) {
-        spawn_by_name(0, "delayed_random_sound_process", R[13], R[15], R[25], R[26]);
+        spawn_process(0, "delayed_random_sound_process"_stretch, R[13], R[15], R[25], R[26]);
         swish = mem_u32(table_record(shot_swish_sounds.name(), random_upto(3) + (rooftop_court ? 4 : 0)));
         const bool far = shot_distance >= 199;
         if (std::abs(ball.x_velocity) > std::abs(ball.z_velocity)) net = far ? 6 : 8;
@@ -155,11 +152,11 @@ void basket_effects(const ObjectRecord& ball, s32 s, u32 flags) {
         net = (random_word & 1) ? 20 : 19;
         const u32 r25 = R[25];
         R[25] = 24;
-        call_keeping_most_registers("screen_shake");
+        call_keeping_most_registers("screen_shake"_routine);
         R[25] = r25;
-        if (team_fire_count >= 3) spawn_by_name(0, "basket_sparks_process", R[13], R[15], R[25], R[26]);
+        if (team_fire_count >= 3) spawn_process(0, "basket_sparks_process"_stretch, R[13], R[15], R[25], R[26]);
     }
-    call_with("start_net_animation", static_cast<u32>(s), net);
+    call_with("start_net_animation"_routine, static_cast<u32>(s), net);
     play_sound_record(swish);
 }
 
@@ -177,17 +174,17 @@ void made_basket(Addr ball_addr, s32 kind) {
 
     const bool right = ball.x >= fx_make(COURT_CENTRE_X);
     const s32 s = right ? HOOP_CODE_RIGHT : HOOP_CODE_LEFT;
-    call_with("add_team_score", addr_of(team_scores[right ? 0 : 1]), static_cast<u32>(shot_points));
+    call_with("add_team_score"_routine, addr_of(team_scores[right ? 0 : 1]), static_cast<u32>(shot_points));
     rebound_window = 0;
-    call_keeping_most_registers("catchup_update");
+    call_keeping_most_registers("catchup_update"_routine);
     const s32 p = last_possessor;
     PlayerProcess* q = player_process_of(p);
     if (p >= 0 && p <= 3) count_stat(shot_points == 2 ? 1 : 3, static_cast<u32>(p));
-    call_keeping_most_registers("update_score_digits");
-    spawn_by_name(0, "show_scoreboard_after_basket", ball_addr);
-    spawn_by_name(0, "inbound_after_basket_process", ball_addr, R[15], R[25], static_cast<u32>(s));
-    call_with("players_set_contact_lockout", 53);
-    hud::for_each_panel("show_overhead_marker_sb", 25);
+    call_keeping_most_registers("update_score_digits"_routine);
+    spawn_process(0, "show_scoreboard_after_basket"_stretch, ball_addr);
+    spawn_process(0, "inbound_after_basket_process"_stretch, ball_addr, R[15], R[25], static_cast<u32>(s));
+    call_with("players_set_contact_lockout"_routine, 53);
+    hud::for_each_panel("show_overhead_marker_sb"_routine, 25);
     if (q) keep_streaks(p, *q, s);
     const u32 flags = q ? static_cast<u32>(q->sequence_flags) : 0;
     basket_effects(ball, s, flags);
@@ -199,10 +196,10 @@ void made_basket(Addr ball_addr, s32 kind) {
         inbound_team = (p >> 1) ^ 1;
         const u32 r25 = R[25];
         R[25] = 20;
-        call_keeping_most_registers("screen_shake");
+        call_keeping_most_registers("screen_shake"_routine);
         R[25] = r25;
     }
-    call_keeping_most_registers("speech_basket");
+    call_keeping_most_registers("speech_basket"_routine);
 }
 
 // --- Bounce and shake-off ------------------------------------------------------------
@@ -274,7 +271,7 @@ void stop_shot_clock() {
     const ProcessRecord& pr = proc_record(rec);
     R[0] = rec;
     R[1] = SHOT_CLOCK_ID;
-    R[11] = code_ref("shot_clock_stop");
+    R[11] = "shot_clock_stop"_stretch;
     R[13] = pr.saved_r13, R[15] = pr.saved_r15, R[25] = pr.saved_r25, R[26] = pr.saved_r26;
     proc_restart();
     R[0] = r0, R[1] = r1, R[4] = r4, R[11] = r11, R[13] = r13, R[15] = r15, R[25] = r25, R[26] = r26;
@@ -336,11 +333,11 @@ bool scan_points(BallProcess& bp, Addr ball_addr, s32 bx, s32 cy, bool left, s32
             contact_block_timer = 12;
             rim_rebound_timer = 120;
             if (last_possessor >= 0 && last_possessor <= 3) misses_in_a_row[last_possessor] += 1;
-            spawn_by_name(RIM_WATCH_ID, "rim_ball_watch_process", ball_addr, R[15], R[25], static_cast<u32>(hoop_x));
+            spawn_process(RIM_WATCH_ID, "rim_ball_watch_process"_stretch, ball_addr, R[15], R[25], static_cast<u32>(hoop_x));
         }
         rim_hits += 1;
         if (pt.kind >= 2 && !net_hanging(left))
-            call_with("start_net_animation", left ? 0 : 1, shot_distance >= 333 ? NET_ANIMATION_RIM_LONG : NET_ANIMATION_RIM);
+            call_with("start_net_animation"_routine, left ? 0 : 1, shot_distance >= 333 ? NET_ANIMATION_RIM_LONG : NET_ANIMATION_RIM);
         if (rooftop_court) play_sound_call(SOUND_RIM_ROOFTOP);
         else play_listed(rim_sounds, static_cast<u32>(tick_counter) & 3);
         rim_contact_centre[0] = fx_make(bx, fx_frac(ball.x));
@@ -366,7 +363,7 @@ void backboard(ObjectRecord& ball, const BallProcess& bp, s32 cy) {
     ball.x_velocity = from_centre >= 0 ? -a : a;
     ball.x += 2 * ball.x_velocity;
     if (a >= 0x1FFF) play_sound_call(rooftop_court ? SOUND_BACKBOARD_ROOFTOP : SOUND_BACKBOARD);
-    spawn_by_name(0, "speech_backboard_process", R[13], R[15], R[25], R[26]);
+    spawn_process(0, "speech_backboard_process"_stretch, R[13], R[15], R[25], R[26]);
     backboard_hits += 1;
     if (backboard_hits >= 7) ball.z_velocity = fx_int(ball.z) > HOOP_DEPTH ? 2 * FIXED_ONE : -2 * FIXED_ONE;
 }

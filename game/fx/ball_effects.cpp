@@ -79,7 +79,7 @@ ROUTINE(ball_block_effects) {
     play_sound_call(BLOCK_SOUND);
     play_sound_call(HIT_SOUND);
     R[25] = R[3];
-    call_routine(code_ref("show_overhead_marker"));
+    call_routine("show_overhead_marker"_routine);
     R[25] = r25;
 }
 
@@ -179,7 +179,7 @@ STRETCH(rim_ball_watch_tick) {
     const s32 x = fx_int(ball.x) + fx_int(ball.scaled_anchor_x);
     if (ball.y > fx_make(WATCH_HEIGHT) || std::abs(x - static_cast<s32>(R[26])) > WATCH_REACH ||
         std::abs(fx_int(ball.z) - HOOP_DEPTH) > WATCH_REACH) {
-        call_routine(code_ref("speech_miss"));
+        call_routine("speech_miss"_routine);
         return proc_kill_self();
     }
     return proc_sleep(1, rim_ball_watch_tick);

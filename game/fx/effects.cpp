@@ -150,7 +150,7 @@ STRETCH(ball_fire_trail_process) {
         // the ball's hand offset, folded into the flame's position
         f.scaled_anchor_x = ball.scaled_anchor_x;
         R[0] = flame;
-        call_routine(code_ref("clear_projection_offset"));
+        call_routine("clear_projection_offset"_routine);
     }
     R[13] = flame;
     R[15] = list + 4;

@@ -1,12 +1,13 @@
-// What the effects, markers, panels and banners share: creating an object
-// or a process from a plain description with the registers they pass in
-// kept, and telling whether a stored object or process is still the one
-// that was stored.
+// What the effects, markers, panels and banners share: telling whether a
+// stored object or process is still the one that was stored, and small
+// object and process calls with the registers kept. Objects and processes
+// are made with create_object and spawn_process (runtime).
 #pragma once
 #include <initializer_list>
 
 #include "content/table_image.h"
 #include "runtime/coderef.h"
+#include "runtime/objects.h"
 #include "runtime/scheduler.h"
 
 inline constexpr u32 EFFECT_ID = 0x2000;          // short-lived effect objects
@@ -15,29 +16,6 @@ inline constexpr u32 SHADOW_FLAGS = 0x8B02;       // CreationFlags of a shadow o
 
 inline const TableName palette_list("PaletteTable");
 inline Addr palette_record(u32 n) { return table_record(palette_list.name(), n); }
-
-struct ObjectSpec {
-    s32 x = 0, y = 0;   // 16.16, where the image's anchor lands
-    Addr image = 0;     // ImageHeader
-    s32 depth = 0;
-    u32 flags = 0;      // CreationFlags
-    u32 id = 0;
-    Addr palette = 0;   // a Palette's count word; 0 takes the header's
-    s32 vx = 0, vy = 0;
-};
-
-// Creates the object and returns it; 0 with nothing created when the pool
-// is empty (an effect then shows nothing). Registers are kept.
-Addr create_object(const ObjectSpec& spec);
-
-// Starts a process at entry with ID id and the given r13, r15, r25, r26;
-// 0 when the pool is full. Registers are kept.
-Addr spawn_process(u32 id, StretchFn entry, u32 r13, u32 r15 = 0, u32 r25 = 0, u32 r26 = 0);
-
-// The same for a stretch named by its code name.
-inline Addr spawn_by_name(u32 id, const char* entry, u32 r13 = 0, u32 r15 = 0, u32 r25 = 0, u32 r26 = 0) {
-    return spawn_process(id, stretch_of(code_ref(entry)), r13, r15, r25, r26);
-}
 
 // Whether obj is in the object list with that ID (a deleted or reused
 // object is not).

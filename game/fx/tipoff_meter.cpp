@@ -35,7 +35,7 @@ struct TipoffMeter {
 #pragma pack(pop)
 static_assert(offsetof(TipoffMeter, shown) == 8 && offsetof(TipoffMeter, feeder) == 10);
 
-constexpr u32 METER_FLAGS = 0xA002;
+constexpr u32 METER_FLAGS = CreationFlags::SCREEN;
 constexpr s32 FRAME_DEPTH = 6144, BAR_DEPTH = 6145;
 constexpr s32 LEVELS = 80;
 constexpr s32 SLIDE_IN = 0xAE0000, SLIDE_OUT = 0xDD0000;  // 174.0 and 221.0

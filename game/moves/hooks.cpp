@@ -34,8 +34,6 @@ constexpr u32 CTRL_SHOOT = 0x10, CTRL_PASS = 0x20;
 
 s16 arg_s16(u32 at) { return mem_s16(at); }
 
-// The two opponents of player p, even-numbered first.
-
 // The hand offset of frame f toward its ball point, scaled by per 1024.
 s32 hand_offset(Addr frame, s32 per) {
     const PlayerFrameHeader& h = mem_cref<PlayerFrameHeader>(frame);
@@ -89,25 +87,25 @@ s32 rise_to(s32 y, s32 target, s32 ticks) { return -0x1300 * ticks - fx_make(y -
 
 // Starts a process at a named entry (ID 0) with r25 handed over, keeping
 // the registers the script step lives on.
-void create_process_handing_r25(const char* entry, u32 r25) {
+void create_process_handing_r25(CodeRef entry, u32 r25) {
     const u32 r0 = R[0], r1 = R[1], r4 = R[4], r11 = R[11], keep25 = R[25];
     R[25] = r25;
     R[1] = 0;
-    R[11] = code_hash(entry);
+    R[11] = entry;
     proc_create();
     R[0] = r0, R[1] = r1, R[4] = r4, R[11] = r11, R[25] = keep25;
 }
 
 void start_fire_takeoff(const PlayerProcess& pp) {
     if (on_fire(pp.player_number) && pp.possession > 0 && !scoreboard_proc)
-        create_process_handing_r25("fire_takeoff_process", R[28]);
+        create_process_handing_r25("fire_takeoff_process"_stretch, R[28]);
 }
 
 // The forward vector of direction d as 16.16 velocities of the given speed.
 void push_along(ObjectRecord& o, s32 direction, s32 speed) {
     const u32 r0 = R[0], r1 = R[1];
     R[0] = static_cast<u32>(direction);
-    call_routine(code_ref("geom_direction_vector"));
+    call_routine("geom_direction_vector"_routine);
     const s32 depth_part = static_cast<s32>(R[0]), x_part = static_cast<s32>(R[1]);
     o.x_velocity = static_cast<s32>((static_cast<s64>(x_part) * speed) >> 12);
     o.z_velocity = static_cast<s32>((static_cast<s64>(depth_part) * speed) >> 12);
@@ -248,7 +246,7 @@ ROUTINE(hook_leap_or_pump_fake) {
     const PlayerProcess& pp = current_player();
     const bool late_close_shot = pp.sequence >= 27 && pp.sequence <= 29 && game_clock < CLOCK_0_04_0;
     if (late_close_shot || (R[9] & CTRL_SHOOT)) return hook_leap_up();
-    call_routine(code_ref("speech_pump_fake"));
+    call_routine("speech_pump_fake"_routine);
     hook_choose_idle_move();
 }
 
@@ -335,7 +333,7 @@ ROUTINE(hook_dunk_leap) {
     airball_touched = 0;
     dunk_at_rim = 0;
     count_stat(0, pp.player_number);
-    if (ticks >= 62) create_process_handing_r25("crowd_flash_process", ticks >= 72 && chance_permille(10) ? 1 : 0);
+    if (ticks >= 62) create_process_handing_r25("crowd_flash_process"_stretch, ticks >= 72 && chance_permille(10) ? 1 : 0);
     start_fire_takeoff(pp);
 }
 
@@ -386,8 +384,8 @@ ROUTINE(hook_dunk_release) {
         const s32 shoves = (player_procs[o1] ? player_data(player_procs[o1]).shove : 0) +
                            (player_procs[o2] ? player_data(player_procs[o2]).shove : 0);
         if (std::min(pp.dist_opponent1, pp.dist_opponent2) < 29 && shoves >= 13 && chance_permille(650))
-            call_routine(code_ref("speech_dunk_on_defender"));
-        create_process_handing_r25("dunk_followup_process", R[25]);
+            call_routine("speech_dunk_on_defender"_routine);
+        create_process_handing_r25("dunk_followup_process"_stretch, R[25]);
     }
     ObjectRecord& o = current_body();
     pp.rim_hang = hang;
@@ -491,7 +489,7 @@ ROUTINE(hook_shove) {
             play_sound_call(78);
             play_sound_call(42);
         }
-        call_routine(code_ref("ball_flash_start"));
+        call_routine("ball_flash_start"_routine);
         ObjectRecord& ball = obj_record(ball_object);
         ball.x_velocity = random_fixed(-0x10000, 0x10000);
         if (fx_int(vo.z) <= 1040) {

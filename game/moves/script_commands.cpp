@@ -263,7 +263,7 @@ ROUTINE(anim_spin_fumble) {
     pp.possession = 0;
     const u32 r13 = R[13];
     R[13] = ball_object;
-    call_routine(code_ref("ball_knock_loose"));
+    call_routine("ball_knock_loose"_routine);
     R[13] = r13;
     play_sound_call(78);
     ObjectRecord& ball = obj_record(ball_object);

@@ -72,7 +72,7 @@ struct Vec {
 };
 Vec forward(s32 direction, s32 speed) {
     R[0] = static_cast<u32>(direction & 0x7F);
-    call_by_name("geom_direction_vector");
+    call_routine("geom_direction_vector"_routine);
     const s64 depth_part = static_cast<s32>(R[0]), x_part = static_cast<s32>(R[1]);
     return {static_cast<s32>((x_part * speed) >> 12), static_cast<s32>((depth_part * speed) >> 12)};
 }
@@ -103,27 +103,27 @@ bool hold_back(s32& position, s32 v, s32 w) {
 }
 
 void swat_or_take(PlayerProcess& pp, const ObjectRecord& me, PlayerProcess& shooter) {
-    if (random_upto(15) == 0) call_by_name("ball_touch_effects");
+    if (random_upto(15) == 0) call_routine("ball_touch_effects"_routine);
     const s32 chance = human_player(pp.player_number) ? table_chance(block_chance_table, attributes_of(pp).block_rating)
                                                : COMPUTER_BLOCK_CHANCE;
     if (!chance_permille(chance)) return;
     R[3] = R[28];  // the blocker, for his overhead marker
-    call_by_name("ball_block_effects");
+    call_routine("ball_block_effects"_routine);
     const bool rising = me.y_velocity < 0;
     if (pp.sequence == SEQ_BLOCK_A || pp.sequence == SEQ_BLOCK_B || chance_permille(200) || !rising) {
-        call_by_name("speech_block_swat");
+        call_routine("speech_block_swat"_routine);
         ObjectRecord& ball = obj_record(ball_object);
         const Vec v = forward(pp.facing, SWAT_SPEED);
         ball.x_velocity = v.x;
         ball.z_velocity = v.depth;
         ball.y_velocity = SWAT_Y_VELOCITY;
         ball_holder = last_toucher = -1;
-        call_by_name("ball_clear_projection_offset");
+        call_routine("ball_clear_projection_offset"_routine);
         backboard_hits = 0;
         shooter.possession = 0;
         pp.contact_lockout = shooter.contact_lockout = 15;
     } else {
-        call_by_name("speech_block_and_hold");
+        call_routine("speech_block_and_hold"_routine);
         pp.dribble_state = 0;
         backboard_hits = 0;
         ball_holder = pp.player_number;
@@ -214,14 +214,14 @@ void holder_knocked(PlayerProcess& pp, ObjectRecord& o, s32 power, bool matched)
     const bool attempt = pp.sequence_flags & SeqFlag::ATTEMPT;
     if (keep) {
         pp.dribble_state = 0;
-        call_by_name("speech_knockdown");
+        call_routine("speech_knockdown"_routine);
         if (attempt) return start_knock_move(SEQ_FALL_KEEP);
         const s32 c = pp.catchup > 0 || pp.sequence == SEQ_JUMP_SHOT
                           ? (matched ? 250 : table_chance(trailing_stumble_table, power))
                           : 50;
         return chance_permille(static_cast<u32>(c)) ? stumble(o) : start_knock_move(SEQ_FALL_KEEP);
     }
-    call_by_name("speech_knockdown");
+    call_routine("speech_knockdown"_routine);
     if (attempt || matched) return start_knock_move(SEQ_FALL_DROP);
     const s32 c = table_chance(pp.catchup > 0 ? trailing_stumble_table : holder_stumble_table, power);
     return chance_permille(static_cast<u32>(c)) ? stumble(o) : start_knock_move(SEQ_FALL_DROP);

@@ -147,7 +147,7 @@ ROUTINE(powerups_clear_all) {
 Flow player_process();
 
 STRETCH(match_start_players) {
-    call_routine(code_ref("copy_player_controls"));
+    call_routine("copy_player_controls"_routine);
     cpu_oop_call_used = airball_touched = catch_jump_lock = 0;
     champion_side = 0;
     drone_juke_state[0] = drone_juke_state[1] = 0;
@@ -156,7 +156,7 @@ STRETCH(match_start_players) {
     else if (player_record(2).defeated_teams == ALL_TEAMS_BEATEN || player_record(3).defeated_teams == ALL_TEAMS_BEATEN)
         champion_side = 2;
     R[1] = 0;
-    R[11] = code_ref("tipoff_process");
+    R[11] = "tipoff_process"_stretch;
     proc_create();
     dynimg_unload_all();
     for (int p = 3; p >= 1; --p) {
@@ -218,7 +218,7 @@ STRETCH(player_process_setup) {
     R[0] = mem_cref<ImageHeader>(view).palette;
     R[2] = view;
     R[29] = static_cast<u32>(p >> 1);
-    call_routine(code_ref("court_head_variant_palette"));
+    call_routine("court_head_variant_palette"_routine);
     pp.head_object = create_player_object(0, view, HOOP_DEPTH, HEAD_FLAGS, PART_ID, R[0], true);
     obj_record(pp.head_object).scale_table = scale_table_n(head_table_of(p));
     if (player_record(p).privileges & PRIVILEGE_STRONG_MATE) cpu_teammate_boost |= 1u << (p ^ 1);
@@ -241,5 +241,5 @@ STRETCH(player_process_setup) {
 
 STRETCH(player_loop_enter) {
     players_ready = 1;
-    return jump_ref(code_ref("player_loop"));
+    return jump_ref("player_loop"_stretch);
 }

@@ -95,7 +95,7 @@ void drain_turbo(PlayerProcess& pp) {
     if (powerup_unlimited_turbo) {
         const u32 r26 = R[26];
         R[26] = pp.status_bar;
-        call_routine(code_ref("reset_status_level"));
+        call_routine("reset_status_level"_routine);
         R[26] = r26;
         return;
     }

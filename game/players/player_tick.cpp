@@ -49,17 +49,17 @@ PlayerProcess* teammate_of(const PlayerProcess& pp) {
 // registers the loop lives on: r9 and r11 (this tick's word and the
 // facing), r13 the body, r26 the control word, r28 the process, and r25
 // the frame countdown unless the routine may start a move of his.
-void call_named_keeping(const char* name, bool may_start_move = false) {
-    const u32 r9 = R[9], r11 = R[11], r13 = R[13], r25 = R[25], r26 = R[26], r28 = R[28];
-    call_routine(code_hash(name));
-    R[9] = r9, R[11] = r11, R[13] = r13, R[26] = r26, R[28] = r28;
+void call_named_keeping(CodeRef routine, bool may_start_move = false) {
+    const KeptRegisters kept({9, 11, 13, 26, 28});
+    const u32 r25 = R[25];
+    call_routine(routine);
     if (!may_start_move) R[25] = r25;
 }
 
 void show_hint(s32 message, int p) {
     R[0] = static_cast<u32>(message);
     R[1] = static_cast<u32>(p);
-    call_named_keeping("show_player_message");
+    call_named_keeping("show_player_message"_routine);
 }
 
 // --- Possession -------------------------------------------------------------
@@ -68,7 +68,7 @@ void drop_ball(PlayerProcess& pp) {
     backboard_hits = 0;
     pp.possession = 0;
     ball_holder = last_toucher = -1;
-    call_named_keeping("ball_clear_projection_offset");
+    call_named_keeping("ball_clear_projection_offset"_routine);
 }
 
 void update_possession(PlayerProcess& pp) {
@@ -98,12 +98,12 @@ void update_possession(PlayerProcess& pp) {
     last_holder = p;
     const u32 r25 = R[25];
     R[25] = R[28];
-    call_named_keeping("show_overhead_marker");
+    call_named_keeping("show_overhead_marker"_routine);
     R[25] = r25;
     if (shot_clock_holder < 0 || side_bit(shot_clock_holder) != side_bit(p)) {
         last_possessor = shot_clock_holder = p;
         R[0] = static_cast<u32>(side_bit(p));
-        call_named_keeping("start_shot_clock");
+        call_named_keeping("start_shot_clock"_routine);
     }
 }
 
@@ -189,14 +189,14 @@ bool loose_ball_jump(PlayerProcess& pp) {
     if (ball_holder >= 0 || !ball_object || pp.sequence > 16 || violation_delay > 0 || pp.dist_ball >= LOOSE_BALL_REACH ||
         pass_target_proc != 0 || (pp.sequence_flags & SeqFlag::BUSY) || pp.hold)
         return false;
-    call_named_keeping("player_jump_for_loose_ball", true);
+    call_named_keeping("player_jump_for_loose_ball"_routine, true);
     return pp.sequence_flags & SeqFlag::BUSY;
 }
 
 // --- Buttons ----------------------------------------------------------------------
 
 void release_shot() {
-    call_named_keeping("shot_release");
+    call_named_keeping("shot_release"_routine);
     R[25] = 1;
 }
 
@@ -227,7 +227,7 @@ void airborne_holder_buttons(PlayerProcess& pp, u16 w) {
         return;
     }
     if (w & SW_SHOOT) return;
-    if (w & CTRL_PASS_PRESSED) return call_named_keeping("pass_start", true);
+    if (w & CTRL_PASS_PRESSED) return call_named_keeping("pass_start"_routine, true);
     if (flags & SeqFlag::JUMP_SHOT) release_shot();
 }
 
@@ -244,7 +244,7 @@ bool own_shoot(PlayerProcess& pp, bool locked) {
     }
     if (locked) return false;
     if (pp.sequence_flags & (SeqFlag::ATTEMPT | SeqFlag::BUSY)) return true;
-    call_named_keeping("player_handle_shoot_button", true);
+    call_named_keeping("player_handle_shoot_button"_routine, true);
     return true;
 }
 
@@ -293,7 +293,7 @@ void buttons(PlayerProcess& pp, u16 w) {
     bool turbo_push = false;
     if ((w & CTRL_PASS_PRESSED) && side_has_ball && pp.action_lock <= 0 && !(pp.sequence_flags & SeqFlag::PASSING) &&
         pass_block_timer == 0) {
-        if (pp.possession > 0) return call_named_keeping("pass_start", true);
+        if (pp.possession > 0) return call_named_keeping("pass_start"_routine, true);
         if (!(w & SW_TURBO)) {
             if (mate) mate->drone_command = 1;  // pass to me
         } else {
@@ -317,11 +317,11 @@ void tick_player(PlayerProcess& pp) {
     update_guarding(pp);
 
     if (!pp.hold) {
-        if (!(pp.sequence_flags & SeqFlag::NO_BUMP)) call_named_keeping("player_bump", true);
-        call_named_keeping("player_shove_reaction", true);
+        if (!(pp.sequence_flags & SeqFlag::NO_BUMP)) call_named_keeping("player_bump"_routine, true);
+        call_named_keeping("player_shove_reaction"_routine, true);
         if (!is_human(p)) {
             R[26] = addr_of(control_words[p]);
-            call_named_keeping("drone_think");
+            call_named_keeping("drone_think"_routine);
         }
     }
     if (pp.guarding) pp.wanted_facing = pp.dir_ball;

@@ -79,7 +79,7 @@ bool step_referee_script() {
 // The tip-off's control handling: the people's switches copied in, the
 // outer players' words cleared, only Shoot kept for everybody.
 void mask_controls() {
-    call_routine(code_ref("copy_player_controls"));
+    call_routine("copy_player_controls"_routine);
     control_words[0] = control_words[3] = 0;
     for (u16& w : control_words) w &= SHOOT_BITS_ONLY;
 }

@@ -10,6 +10,7 @@
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
+#include "text/text.h"
 
 // The glyph objects of the banners a flasher blinks: up to 29, then a 0.
 // The highlights page flashes up to 64 words through the same list.
@@ -33,23 +34,18 @@ constexpr u32 FLASH_LIT_TICKS = 3, FLASH_PLAIN_TICKS = 5;
 constexpr u32 REFEREE_CALL = 146, REPEATED_CALL = 76, FIRE_BANNER_SOUND = 79, OVERTIME_SOUND = 198;
 constexpr u32 CALL_GAP = 20, VIOLATION_CALLS = 5, FIRE_BANNER_SOUNDS = 5;
 
-// The text printer is the front end's; the banners reach its state block
-// by name and set the fields of it that they need (TextState).
-const Addr text_state = game_block("text_state", 200, 4);
-constexpr u32 TEXT_CURSOR_X = 172, TEXT_CURSOR_Y = 176, TEXT_GLYPH_ID = 192, TEXT_LINE_START = 196;
-
 // Loads a style entry (TextStyle and line-start routine) for banner glyphs.
 void load_style(const TableName& entry, bool with_line_start) {
     R[2] = entry.addr();
-    call_routine(code_ref("set_text_style"));
-    set_u32(text_state + TEXT_GLYPH_ID, BANNER_GLYPH_ID);
-    if (with_line_start) set_u32(text_state + TEXT_LINE_START, mem_u32(entry.addr() + 16));
+    set_text_style();
+    text_state.glyph_id = BANNER_GLYPH_ID;
+    if (with_line_start) text_state.line_start = mem_cref<TextStyleEntry>(entry.addr()).line_start;
 }
 void print_at(Addr string, s32 x, s32 y) {
-    set_s32(text_state + TEXT_CURSOR_X, x);
-    set_s32(text_state + TEXT_CURSOR_Y, y);
+    text_state.cursor_x = x;
+    text_state.cursor_y = y;
     R[5] = string;
-    call_routine(code_ref("print_string"));
+    print_string();
 }
 
 Addr colours_of(u32 palette) { return palette_colours(table_record(palette_list.name(), palette)); }
@@ -145,9 +141,9 @@ STRETCH(banner_end) {
 
 STRETCH(banner_team_fire) {
     load_style(team_fire_style, false);
-    set_s32(text_state + TEXT_CURSOR_Y, 68);
+    text_state.cursor_y = 68;
     R[5] = team_fire_string.addr();
-    call_routine(code_ref("print_centred"));
+    print_centred();
     banner().flasher = spawn_process(0, flash_banners_fire, R[13], R[15], R[25], R[26]);
     spawn_process(0, fire_banner_sound_process, R[13], R[15], R[25], R[26]);
     return proc_sleep(BANNER_TICKS, banner_end);

@@ -46,7 +46,7 @@ u8 minutes() { return clock_byte(3); }
 void create_layout(Addr list, u32* store, u32 id) {
     for (Addr e = list; mem_cref<ClockLayoutEntry>(e).x != LAYOUT_END; e += sizeof(ClockLayoutEntry)) {
         const ClockLayoutEntry& le = mem_cref<ClockLayoutEntry>(e);
-        *store++ = hud::create(le.image, le.x, le.y, le.depth, id);
+        *store++ = make_object(le.image, le.x, le.y, le.depth, CreationFlags::SCREEN_LAYOUT, id);
     }
 }
 
@@ -59,7 +59,7 @@ s32 anchor_x_of(Addr obj) {
 void skill_adjust(u32 minute_digit) {
     const u32 kept = R[0];
     R[0] = minute_digit;
-    hud::call("drone_adjust_skill");
+    call_routine("drone_adjust_skill"_routine);
     R[0] = kept;
 }
 
@@ -99,7 +99,7 @@ ROUTINE(show_period_number) {
 }
 
 ROUTINE(create_hud_centre_piece) {
-    hud::create(table_record("GlobImageTable", HUD_CENTRE_PIECE), HUD_CENTRE_X, 0, HUD_CENTRE_DEPTH, HUD_CENTRE_ID);
+    make_object(table_record("GlobImageTable", HUD_CENTRE_PIECE), HUD_CENTRE_X, 0, HUD_CENTRE_DEPTH, CreationFlags::SCREEN_LAYOUT, HUD_CENTRE_ID);
 }
 
 ROUTINE(announce_period) {
@@ -178,7 +178,7 @@ STRETCH(create_clock_panel) {
     game_clock_speed = 3;
     scoreboard_proc = 0;
     ball_flash_flag = 0;
-    call_routine(code_ref("create_hud_centre_piece"));
+    call_routine("create_hud_centre_piece"_routine);
     show_period_number();
     create_layout(clock_panel_layout.addr(), clock_panel_objects, CLOCK_PANEL_OBJECTS);
     game_clock_stopped = 1;
@@ -275,7 +275,7 @@ Flow clock_period_start_speech();
 
 STRETCH(clock_period_start) {
     game_clock_stopped = 1;
-    hud::for_each_panel("reset_status_level", 26);
+    hud::for_each_panel("reset_status_level"_routine, 26);
     show_period_number();
     if (period >= 4 && scoreboard_proc) {
         if (const Addr sb = live_scoreboard()) {
@@ -311,7 +311,7 @@ STRETCH(clock_period_start_go) {
 }
 
 STRETCH(clock_period_start_speech) {
-    hud::call("speech_game_intro");
+    call_routine("speech_game_intro"_routine);
     update_clock_digits();
     return proc_sleep(1, game_clock_process);
 }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "content/table_image.h"
-#include "frontend/text/text.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
 #include "game/rules/hud.h"
@@ -13,32 +12,23 @@
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "shell/input.h"
+#include "text/text.h"
 
 namespace {
 
 const TableName game_over_styles("GameOverTextStyles");
 
-#pragma pack(push, 1)
-struct LastGamePlayer {
-    u8 created;
-    u8 name[6];
-    u8 head;
-};
-#pragma pack(pop)
-static_assert(sizeof(LastGamePlayer) == 8);
-LastGamePlayer (&last_game_players)[4] = game_var<LastGamePlayer[4]>("last_game_players");
 
 constexpr u32 GAME_OVER_GLYPH_ID = 0x708;
 constexpr s16 GAME_OVER_DEPTH = 30002;
 constexpr u32 SOUND_AFTER_RESULTS = 10;
 
 void print_line(Addr style) {
-    TextState& ts = mem_ref<TextState>(mem_find_named("text_state"));
     R[2] = style;
-    call_routine(code_ref("set_text_style"));
-    ts.glyph_id = GAME_OVER_GLYPH_ID;
+    set_text_style();
+    text_state.glyph_id = GAME_OVER_GLYPH_ID;
     R[5] = style + sizeof(TextStyleEntry);
-    call_routine(code_ref("print_centred"));
+    print_centred();
 }
 
 // Moves every GAME OVER glyph in front of everything (re-sorted by depth).
@@ -75,7 +65,7 @@ STRETCH(game_over) {
         l.head = static_cast<u8>(r.head_number);
     }
     for (int p = 0; p < 4; ++p) player_record(p).created = 0;
-    hud::call("powerups_clear_all");
+    call_routine("powerups_clear_all"_routine);
     display_enabled = 0;
     proc_kill_all();
     match_display = 0;
@@ -94,7 +84,7 @@ STRETCH(game_over_shown) {
 }
 STRETCH(game_over_results) {
     display_enabled = 0;
-    return call_ref(code_ref("final_results"), ref_of(game_over_after_results));
+    return call_ref("final_results"_stretch, ref_of(game_over_after_results));
 }
 STRETCH(game_over_after_results) {
     play_sound_call(SOUND_AFTER_RESULTS);
@@ -104,7 +94,7 @@ STRETCH(game_over_after_results) {
 STRETCH(game_over_reenter) {
     start_blocked = 0;
     display_enabled = 1;
-    return jump_ref(code_ref("attract_reenter"));
+    return jump_ref("attract_reenter"_stretch);
 }
 
 ROUTINE(reset_game_state) {

@@ -57,7 +57,7 @@ STRETCH(turbo_hint_wait) {
         if (status_bar(static_cast<int>(p)).turbo_uses > TURBO_HINT_USES) continue;
         R[0] = TURBO_HINT_MESSAGE;
         R[1] = p;
-        call_routine(code_ref("show_player_message"));
+        call_routine("show_player_message"_routine);
     }
     return proc_sleep(HINT_LINGER, turbo_hint_end);
 }

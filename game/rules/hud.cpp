@@ -7,38 +7,10 @@
 
 namespace hud {
 
-namespace {
-// Saves the registers the object and process routines change.
-struct Kept {
-    u32 r[12];
-    Kept() {
-        for (int i = 0; i < 12; ++i) r[i] = R[i < 8 ? i : 9 + 2 * (i - 8)];  // r0-r7, r9, r11, r13, r15
-    }
-    ~Kept() {
-        for (int i = 0; i < 12; ++i) R[i < 8 ? i : 9 + 2 * (i - 8)] = r[i];
-    }
-};
-}  // namespace
-
 Addr entry(const char* table, u32 n) { return mem_u32(table_record(table, n)); }
 
-Addr create(Addr image, s32 x, s32 y, s32 depth, u32 id, Addr palette) {
-    Kept kept;
-    R[0] = static_cast<u32>(fx_make(x));
-    R[1] = static_cast<u32>(fx_make(y));
-    R[2] = image;
-    R[3] = static_cast<u32>(depth);
-    R[4] = palette;
-    R[5] = FLAGS;
-    R[7] = id;
-    R[9] = R[11] = 0;
-    if (palette) obj_create_pal();
-    else obj_create();
-    return R[0];
-}
-
 void set_image(Addr obj, Addr image) {
-    Kept kept;
+    const KeptRegisters kept;
     R[13] = obj;
     R[0] = image;
     R[1] = obj_record(obj).draw_control;
@@ -59,35 +31,24 @@ bool in_list(Addr obj) {
 }
 
 void delete_class(u32 id) {
-    Kept kept;
+    const KeptRegisters kept;
     R[0] = id;
     obj_delete_class();
 }
 
 void kill_class(u32 id) {
-    Kept kept;
+    const KeptRegisters kept;
     R[0] = id;
     proc_kill_class();
 }
 
 bool process_of_class(u32 id) {
-    Kept kept;
+    const KeptRegisters kept;
     R[0] = id;
     R[1] = 0xFFFFFFFFu;
     proc_find_class();
     return R[0] != 0;
 }
-
-Addr spawn(u32 id, const char* entry) {
-    const u32 r4 = R[4];
-    R[1] = id;
-    R[11] = code_ref(entry);
-    proc_create();
-    R[4] = r4;
-    return R[0];
-}
-
-void call(const char* routine) { call_routine(code_ref(routine)); }
 
 bool listed(Addr rec) {
     if (!rec) return false;
@@ -106,11 +67,11 @@ bool process_still(Addr rec, u32 id, std::initializer_list<CodeRef> resumes) {
     return false;
 }
 
-void for_each_panel(const char* routine, int reg) {
+void for_each_panel(CodeRef routine, int reg) {
     const u32 kept = R[reg];
     for (u32 p = 0; p < 4; ++p) {
         R[reg] = status_panels + STATUS_BAR_RECORD_SIZE * p;
-        call(routine);
+        call_routine(routine);
     }
     R[reg] = kept;
 }

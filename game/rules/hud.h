@@ -6,18 +6,16 @@
 #include <initializer_list>
 
 #include "runtime/coderef.h"
+#include "runtime/objects.h"
+#include "runtime/registers.h"
 #include "runtime/scheduler.h"
 
 namespace hud {
 
-inline constexpr u32 FLAGS = 0xA802;  // screen-fixed, drawn through the palette
-
 // Entry n of a table of u32 words (image or record pointers).
 Addr entry(const char* table, u32 n);
 
-// A screen-fixed object whose image anchor lands on (x, y); palette 0 takes
-// the header's. r13 and the other registers a caller keeps are left alone.
-Addr create(Addr image, s32 x, s32 y, s32 depth, u32 id, Addr palette = 0);
+// The head-up pictures are make_object's with CreationFlags::SCREEN_LAYOUT.
 // obj_set_image with the object's own control bits.
 void set_image(Addr obj, Addr image);
 // The integer x of the object's anchor point moved to x.
@@ -27,10 +25,9 @@ void delete_class(u32 id);
 void kill_class(u32 id);
 bool process_of_class(u32 id);
 
-// A process or routine of another part, by its name (r13, r15, r25, r26
-// inherited as they stand).
-Addr spawn(u32 id, const char* entry);
-void call(const char* routine);
+// A process of another part ("name"_stretch) that inherits r13, r15, r25
+// and r26 as they stand.
+inline Addr spawn(u32 id, CodeRef entry) { return spawn_process(id, entry, R[13], R[15], R[25], R[26]); }
 
 // True when rec is a process in the process list.
 bool listed(Addr rec);
@@ -41,6 +38,6 @@ bool process_still(Addr rec, u32 id, std::initializer_list<CodeRef> resumes = {}
 
 // The four status panels' StatusBarRecords, in player order, through a
 // routine that takes one in r25 or r26.
-void for_each_panel(const char* routine, int reg);
+void for_each_panel(CodeRef routine, int reg);
 
 }  // namespace hud

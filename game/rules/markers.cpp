@@ -26,7 +26,7 @@ const TableName marker_images("OverheadMarkerImageList");   // by player
 const TableName highlights("TurboHighlightList");           // colour tables: players 0-3, then plain
 
 constexpr u32 ARROW_ID = 0x8C, OVERHEAD_ID = 0x8C;
-constexpr u32 ARROW_FLAGS = 0xA802, MARKER_FLAGS = 0x9902;
+constexpr u32 ARROW_FLAGS = CreationFlags::SCREEN_LAYOUT, MARKER_FLAGS = 0x9902;
 constexpr u32 CPU_TAG = 4, PLAIN_HIGHLIGHT = 4;
 constexpr u32 HIGHLIGHT_COLOURS = 13, HIGHLIGHT_FIRST = 93;
 constexpr u32 PRIVILEGE_HIDE_MARKER = 1u << 0, PRIVILEGE_NO_HIGHLIGHT = 1u << 1;
@@ -113,7 +113,7 @@ void restart_overhead_marker(Addr record, u32 ticks) {
     const Addr rec = obj_record(marker).owner;
     if (!process_alive(rec, MARKER_ID, {overhead_marker_follow, overhead_marker_hiding, overhead_marker_process})) return;
     const ProcessRecord& pr = proc_record(rec);
-    const RegisterFile saved = R;
+    const KeptRegisters kept;
     R[0] = rec;
     R[1] = MARKER_ID;
     R[11] = ref_of(overhead_marker_process);
@@ -122,7 +122,6 @@ void restart_overhead_marker(Addr record, u32 ticks) {
     R[25] = pr.saved_r25;
     R[26] = ticks;
     proc_restart();
-    R = saved;
 }
 }  // namespace
 
@@ -214,8 +213,8 @@ void refill_step(int p) {
     }
     const u32 r0 = R[0];
     R[0] = status_bar_addr(p);
-    call_routine(code_ref("step_status_level"));
-    if (++marker_data().refills % 8 == 0) call_routine(code_ref("step_status_level"));
+    call_routine("step_status_level"_routine);
+    if (++marker_data().refills % 8 == 0) call_routine("step_status_level"_routine);
     R[0] = r0;
 }
 
@@ -277,7 +276,7 @@ STRETCH(marker_edge_check) {
             marker_data().idle = 0;
             const u32 r25 = R[25];
             R[25] = R[26];
-            call_routine(code_ref("show_overhead_marker"));
+            call_routine("show_overhead_marker"_routine);
             R[25] = r25;
         }
         return jump(marker_on_screen_b);
@@ -306,11 +305,10 @@ STRETCH(marker_edge_check) {
     if (human_player(p) && ++marker_data().idle >= IDLE_HINT_TICKS) {
         marker_data().idle = 0;
         if (period == 0 && inbound_team == -1) {
-            const RegisterFile saved = R;
+            const KeptRegisters kept;
             R[0] = IDLE_HINT_MESSAGE;
             R[1] = static_cast<u32>(p);
-            call_routine(code_ref("show_player_message"));
-            R = saved;
+            call_routine("show_player_message"_routine);
         }
     }
     return proc_sleep(1, marker_off_screen_tick);

@@ -22,9 +22,6 @@ namespace {
 
 u32& full_game_mask = game_var<u32>("full_game_mask");
 s32 (&paid_quarters)[4] = game_var<s32[4]>("paid_quarters");
-s32 (&last_game_teams)[2] = game_var<s32[2]>("last_game_teams");
-s32 (&last_game_scores)[2] = game_var<s32[2]>("last_game_scores");
-s32 (&last_line_score)[14] = game_var<s32[14]>("last_line_score");
 
 constexpr u32 OOP_FLASH_ID = 0x96;
 constexpr u32 MARKER_OBJECTS_A = 0x8C, MARKER_OBJECTS_B = 0x92;
@@ -50,7 +47,7 @@ void obj_delete_at(Addr obj) {
     obj_delete();
 }
 
-Flow screen(const char* name, StretchFn continuation) { return call_ref(code_ref(name), ref_of(continuation)); }
+Flow screen(CodeRef entry, StretchFn continuation) { return call_ref(entry, ref_of(continuation)); }
 
 }  // namespace
 
@@ -96,12 +93,12 @@ STRETCH(pause_wait_ball) {
         obj_find_masked();
         if (R[0]) proc_record(sb).sleep = 318;
     }
-    hud::spawn(0, "show_scoreboard_timed");
+    hud::spawn(0, "show_scoreboard_timed"_stretch);
     if (period >= 4 && !scores_level()) return proc_sleep(90, pause_winner_banner);
     return jump(pause_wait_flashes);
 }
 STRETCH(pause_winner_banner) {
-    hud::spawn(0, "winner_banner_process");
+    hud::spawn(0, "winner_banner_process"_stretch);
     return jump(pause_wait_flashes);
 }
 STRETCH(pause_wait_flashes) {
@@ -142,7 +139,7 @@ STRETCH(period_end_branch) {
         if (powerup_period_music) play_sound_call(first ? 3 : 4);
         play_sound_call(first ? 16 : 17);
         play_sound_call(59);
-        return screen("period_break_tips", period_start);
+        return screen("period_break_tips"_stretch, period_start);
     }
     if (period == 2) {
         store_line_score(1);
@@ -150,7 +147,7 @@ STRETCH(period_end_branch) {
         if (powerup_period_music) play_sound_call(8);
         play_sound_call(19);
         play_sound_call(59);
-        return screen("wait_while_scoreboard", halftime_stats);
+        return screen("wait_while_scoreboard"_stretch, halftime_stats);
     }
     store_line_score(std::min(period - 1, 6));
     if (powerup_period_music) play_sound_call(period == 4 ? 9 : 2);
@@ -169,7 +166,7 @@ STRETCH(halftime_tune_play) {
 // After the half's scoreboard (or 240 ticks of it), the statistics.
 STRETCH(halftime_stats) {
     R[0] = 0;
-    return screen("stats_page_open", halftime_remove_players);
+    return screen("stats_page_open"_stretch, halftime_remove_players);
 }
 
 Flow halftime_markers_process();
@@ -219,19 +216,19 @@ STRETCH(halftime_rebuild_process) {
     for (int p = 3; p >= 1; --p) {
         R[13] = static_cast<u32>(p);
         R[15] = addr_of(player_objects[p]);
-        player_procs[p] = hud::spawn(0, "player_process");
+        player_procs[p] = hud::spawn(0, "player_process"_stretch);
     }
     player_procs[0] = R[28];
     R[13] = 0;
     R[15] = addr_of(player_objects[0]);
-    return jump_ref(code_ref("player_process"));
+    return jump_ref("player_process"_stretch);
 }
 
 Flow halftime_markers_start();
 Flow halftime_markers_play();
 STRETCH(halftime_markers_process) { return proc_sleep(10, halftime_markers_start); }
 STRETCH(halftime_markers_start) {
-    hud::call("start_marker_processes");
+    call_routine("start_marker_processes"_routine);
     return proc_sleep(8, halftime_markers_play);
 }
 STRETCH(halftime_markers_play) {
@@ -247,9 +244,9 @@ STRETCH(overtime_start) {
     play_halted = 1;
     const u32 r26 = R[26];
     R[26] = 298;
-    hud::spawn(0, "show_scoreboard_for");
+    hud::spawn(0, "show_scoreboard_for"_stretch);
     R[26] = r26;
-    hud::spawn(0, "banner_overtime_delayed");
+    hud::spawn(0, "banner_overtime_delayed"_stretch);
     return proc_sleep(120, overtime_start_sound);
 }
 STRETCH(overtime_start_sound) {
@@ -262,7 +259,7 @@ STRETCH(overtime_start_tips) {
     full_game_mask = 0;
     std::copy(team_choice, team_choice + 2, last_game_teams);
     std::copy(team_scores, team_scores + 2, last_game_scores);
-    return screen("period_break_tips", period_start);
+    return screen("period_break_tips"_stretch, period_start);
 }
 
 // --- The end of the game ----------------------------------------------------------------------
@@ -273,28 +270,28 @@ STRETCH(game_end_sounds) {
     return proc_sleep(106, game_end_leader);
 }
 STRETCH(game_end_leader) {
-    hud::call("speech_period_leader");
+    call_routine("speech_period_leader"_routine);
     return proc_sleep(136, game_end_stats);
 }
 STRETCH(game_end_stats) {
     R[0] = 1;
-    return screen("stats_page_open_after_scoreboard", game_end_records);
+    return screen("stats_page_open_after_scoreboard"_stretch, game_end_records);
 }
 STRETCH(game_end_records) {
     display_hold_on();
-    hud::call("records_end_of_game");
-    hud::call("team_records_end_of_game");
-    hud::call("world_records_update");
+    call_routine("records_end_of_game"_routine);
+    call_routine("team_records_end_of_game"_routine);
+    call_routine("world_records_update"_routine);
     display_hold_off();
-    return screen("record_cards_page", game_end_champion);
+    return screen("record_cards_page"_stretch, game_end_champion);
 }
-STRETCH(game_end_champion) { return screen("champion_screen", game_end_over); }
+STRETCH(game_end_champion) { return screen("champion_screen"_stretch, game_end_over); }
 STRETCH(game_end_over) {
     std::fill(paid_quarters, paid_quarters + 4, 0);
     std::copy(team_choice, team_choice + 2, last_game_teams);
     std::copy(team_scores, team_scores + 2, last_game_scores);
     std::copy(line_score, line_score + 14, last_line_score);
-    return call_ref(code_ref("game_over_screen"), code_ref("game_over"));
+    return call_ref("game_over_screen"_stretch, "game_over"_stretch);
 }
 
 // --- The start of the next period ------------------------------------------------------------
@@ -306,7 +303,7 @@ STRETCH(period_start) {
     proc_spawn(0, marker_reset_process);
     const u32 r26 = R[26];
     R[26] = static_cast<u32>(period & 1) << 31;  // side 2 inbounds in odd periods
-    hud::spawn(0, "inbound_period_start_process");
+    hud::spawn(0, "inbound_period_start_process"_stretch);
     R[26] = r26;
     panel_hold_timer = 0;
     if (period == 2) {
@@ -314,7 +311,7 @@ STRETCH(period_start) {
         return proc_return();
     }
     play_halted = 0;
-    hud::for_each_panel("show_overhead_marker_sb", 25);
+    hud::for_each_panel("show_overhead_marker_sb"_routine, 25);
     return proc_return();
 }
 
@@ -337,6 +334,6 @@ STRETCH(marker_reset_process) {
 Flow period_start_markers_show();
 STRETCH(period_start_markers_process) { return proc_sleep(20, period_start_markers_show); }
 STRETCH(period_start_markers_show) {
-    hud::for_each_panel("show_overhead_marker_sb", 25);
+    hud::for_each_panel("show_overhead_marker_sb"_routine, 25);
     return proc_kill_self();
 }

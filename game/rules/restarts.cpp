@@ -9,7 +9,6 @@
 // else side 2) and r15 = the first player of the other side; its data
 // starts like a PlayerProcess (inbounder, receiver) so the steering reads it.
 #include "content/table_image.h"
-#include "frontend/text/text.h"
 #include "game/arena/arena.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
@@ -25,6 +24,7 @@
 #include "shell/data_files.h"
 #include "shell/game_tick.h"
 #include "shell/input.h"
+#include "text/text.h"
 
 namespace {
 
@@ -191,7 +191,7 @@ STRETCH(basket_walk_out) {
     ball_holder = p;
     if (!steer_to(p, spot_x(SPOT_OUT), SPOT_DEPTH) && --restart().count > 0) return proc_sleep(1, basket_walk_out);
     if (PlayerProcess* pp = player_process_of(p)) pp->dribble_state = -1;
-    hud::call("speech_score_comment_start");
+    call_routine("speech_score_comment_start"_routine);
     restart().count = WAIT_TICKS;
     return proc_sleep(1, basket_setup);
 }
@@ -233,7 +233,7 @@ STRETCH(inbound_period_start_process) {
         R[13] = r13, R[28] = r28;
     }
     if (rooftop_court && hud::listed(rooftop_scenery_proc))
-        proc_set_resume(rooftop_scenery_proc, code_ref("rooftop_parallax_update"));
+        proc_set_resume(rooftop_scenery_proc, "rooftop_parallax_update"_stretch);
     const u32 r11 = R[11];
     for (int i = 0; i < 4; ++i) {
         const Placement& pl = mem_cref<Placement>(period_start_placement.addr() + sizeof(Placement) * (4 * s + i));
@@ -323,7 +323,7 @@ STRETCH(pass_in_walk_back) {
     set_hold(0);
     set_field(offsetof(PlayerProcess, shove), 0);
     set_field(offsetof(PlayerProcess, drone_command), 0);
-    hud::call("drone_reset");
+    call_routine("drone_reset"_routine);
     if (game_clock >= CLOCK_2_49_6) return proc_sleep(45, pass_in_clock);
     return jump(pass_in_clock);
 }
@@ -349,16 +349,16 @@ STRETCH(ref_goaltending_process) {
     R[0] = addr_of(team_scores[s ^ 1]);
     R[1] = static_cast<u32>(shot_points);
     add_team_score();
-    hud::call("catchup_update");
+    call_routine("catchup_update"_routine);
     if (last_possessor >= 0 && last_possessor <= 3) count_stat(shot_points == 2 ? 1 : 3, static_cast<u32>(last_possessor));
     update_score_digits();
     shot_points = 0;  // awarded: the same shot cannot score again
     set_contact_lockout(106);
-    hud::spawn(0, "goaltend_banner_process");
+    hud::spawn(0, "goaltend_banner_process"_stretch);
     play_sound_call(SOUND_GOALTEND);
     if (const Addr sb = live_scoreboard()) proc_record(sb).sleep = 152;
-    else hud::spawn(0, "show_scoreboard_after_basket");
-    hud::for_each_panel("show_overhead_marker_sb", 25);
+    else hud::spawn(0, "show_scoreboard_after_basket"_stretch);
+    hud::for_each_panel("show_overhead_marker_sb"_routine, 25);
     R[26] = static_cast<u32>(s);
     return proc_sleep(30, goaltend_restart);
 }
@@ -367,23 +367,22 @@ STRETCH(goaltend_restart) { return jump(inbound_after_violation_process); }
 STRETCH(goaltend_banner_process) {
     const u32 r25 = R[25];
     R[25] = 3;
-    hud::spawn(0, "call_sounds_process");
+    hud::spawn(0, "call_sounds_process"_stretch);
     R[25] = r25;
     if (game_clock == 0) return proc_kill_self();
-    TextState& ts = mem_ref<TextState>(mem_find_named("text_state"));
     const Addr style = goaltend_banner.addr();
     R[2] = style;
-    call_routine(code_ref("set_text_style"));
-    ts.line_start = mem_u32(style + 16);
-    ts.cursor_x = ts.x_origin;
-    ts.glyph_id = BANNER_GLYPH_ID;
+    set_text_style();
+    text_state.line_start = mem_cref<TextStyleEntry>(style).line_start;
+    text_state.cursor_x = text_state.x_origin;
+    text_state.glyph_id = BANNER_GLYPH_ID;
     R[5] = style + sizeof(TextStyleEntry);
-    call_routine(code_ref("print_string"));
-    ts.cursor_x = 84;
-    ts.cursor_y = 127;
+    print_string();
+    text_state.cursor_x = 84;
+    text_state.cursor_y = 127;
     R[5] += 1;
-    call_routine(code_ref("print_string"));
-    R[15] = hud::spawn(0, "flash_banners");
+    print_string();
+    R[15] = hud::spawn(0, "flash_banners"_stretch);
     return proc_sleep(53, goaltend_banner_late);
 }
 STRETCH(goaltend_banner_late) {

@@ -43,9 +43,9 @@ s32 panel_x_of(s32 p) { return fx_int(mem_s32(panel_x.addr() + 4 * static_cast<u
 
 // Where a timed scoreboard's process rests while it runs.
 constexpr CodeRef kScoreboardStretches[] = {
-    code_ref("show_scoreboard_after_basket_wait"), code_ref("show_scoreboard_hold"),
-    code_ref("show_scoreboard_halted"), code_ref("show_scoreboard_timed"),
-    code_ref("show_scoreboard_after_basket"), code_ref("show_scoreboard_for")};
+    "show_scoreboard_after_basket_wait"_stretch, "show_scoreboard_hold"_stretch,
+    "show_scoreboard_halted"_stretch, "show_scoreboard_timed"_stretch,
+    "show_scoreboard_after_basket"_stretch, "show_scoreboard_for"_stretch};
 
 }  // namespace
 
@@ -69,7 +69,7 @@ ROUTINE(add_team_score) {
     R[25] = static_cast<u32>(points);
     R[15] = static_cast<u32>(last_possessor);
     proc_spawn(POPUP_PROCESS_ID, score_popup_process);
-    hud::spawn(0, "crowd_cheer_process");
+    hud::spawn(0, "crowd_cheer_process"_stretch);
     if (assist_player != 0) count_stat(12, static_cast<u32>(assist_player - 1));
     R[1] = r1, R[11] = r11, R[15] = r15, R[25] = r25;
 }
@@ -89,11 +89,11 @@ STRETCH(score_popup_show) {
     if (game_clock == 0 || scorer < 0 || scorer > 3) return proc_kill_self();
     const s32 x = panel_x_of(scorer);
     if (R[25] == 3) {
-        R[13] = hud::create(palette_cycle.addr() - sizeof(ImageHeaderNoPalette), x, 0, THREE_POINT_DEPTH, POPUP_ID);
+        R[13] = make_object(palette_cycle.addr() - sizeof(ImageHeaderNoPalette), x, 0, THREE_POINT_DEPTH, CreationFlags::SCREEN_LAYOUT, POPUP_ID);
         R[15] = 0;  // steps of the five cycles
         return proc_sleep(20, score_popup_cycle);
     }
-    R[13] = hud::create(glob(TWO_POINT_POPUP), x, 0, POPUP_DEPTH, POPUP_ID);
+    R[13] = make_object(glob(TWO_POINT_POPUP), x, 0, POPUP_DEPTH, CreationFlags::SCREEN_LAYOUT, POPUP_ID);
     R[15] = 8;
     return jump(score_popup_blink_on);
 }
@@ -136,8 +136,7 @@ void create_score_digits() {
         const bool shown[3] = {score >= 100, score >= 10, true};
         for (int i = 0; i < 3; ++i)
             if (shown[i])
-                score_digit_objects[3 * side + i] = hud::create(hud::entry(score_digits.name(), digits[i]), DIGIT_X[i],
-                                                                SIDE_Y[side], BOARD_DEPTH, SCORE_DIGIT_OBJECTS, palette_record(SCORE_PALETTE));
+                score_digit_objects[3 * side + i] = make_object(hud::entry(score_digits.name(), digits[i]), DIGIT_X[i], SIDE_Y[side], BOARD_DEPTH, CreationFlags::SCREEN_LAYOUT, SCORE_DIGIT_OBJECTS, palette_record(SCORE_PALETTE));
     }
 }
 }  // namespace
@@ -187,21 +186,20 @@ namespace {
 // r0 = 1 when the large clock shows its last-minute label already.
 void build_scoreboard(bool last_minute_clock) {
     if (!last_minute_clock) start_big_clock();
-    hud::create(glob(END_PIECE), 0, BOARD_Y, BOARD_DEPTH, SCOREBOARD_OBJECTS);
-    hud::create(glob(BAR), 0, BOARD_Y, BOARD_DEPTH, SCOREBOARD_OBJECTS);
+    make_object(glob(END_PIECE), 0, BOARD_Y, BOARD_DEPTH, CreationFlags::SCREEN_LAYOUT, SCOREBOARD_OBJECTS);
+    make_object(glob(BAR), 0, BOARD_Y, BOARD_DEPTH, CreationFlags::SCREEN_LAYOUT, SCOREBOARD_OBJECTS);
     if (game_clock == 0) {
         const bool level = team_scores[0] == team_scores[1];
         const u32 n = period >= 8 ? 5 : static_cast<u32>(period);
-        hud::create(hud::entry(level ? period_tied_banners.name() : period_end_banners.name(), n), 0, BOARD_Y,
-                    BOARD_FRONT_DEPTH, SCOREBOARD_OBJECTS);
+        make_object(hud::entry(level ? period_tied_banners.name() : period_end_banners.name(), n), 0, BOARD_Y, BOARD_FRONT_DEPTH, CreationFlags::SCREEN_LAYOUT, SCOREBOARD_OBJECTS);
     } else {
         const u32 n = period >= 7 ? 4 : static_cast<u32>(period);
-        hud::create(hud::entry(period_banners.name(), n), -9, BOARD_Y, BOARD_FRONT_DEPTH, SCOREBOARD_OBJECTS);
+        make_object(hud::entry(period_banners.name(), n), -9, BOARD_Y, BOARD_FRONT_DEPTH, CreationFlags::SCREEN_LAYOUT, SCOREBOARD_OBJECTS);
     }
     for (int side = 0; side < 2; ++side) {
         const u32 t = static_cast<u32>(team_choice[side]) > 28 ? NO_TEAM_NAME : static_cast<u32>(team_choice[side]);
         if (side == 0 && t == NO_TEAM_NAME) continue;
-        hud::create(hud::entry(team_images.name(), t), TEAM_NAME_X, SIDE_Y[side], BOARD_FRONT_DEPTH, SCOREBOARD_OBJECTS);
+        make_object(hud::entry(team_images.name(), t), TEAM_NAME_X, SIDE_Y[side], BOARD_FRONT_DEPTH, CreationFlags::SCREEN_LAYOUT, SCOREBOARD_OBJECTS);
     }
     create_score_digits();
     proc_spawn(0, score_flash_process);
@@ -274,7 +272,7 @@ Flow holder_marker_step();
 Flow holder_marker_wait();
 
 STRETCH(holder_marker_process) {
-    R[13] = hud::create(glob(HOLDER_MARKER), 0, 0, POPUP_DEPTH, POPUP_ID);
+    R[13] = make_object(glob(HOLDER_MARKER), 0, 0, POPUP_DEPTH, CreationFlags::SCREEN_LAYOUT, POPUP_ID);
     return proc_sleep(3, holder_marker_step);
 }
 STRETCH(holder_marker_step) {

@@ -91,7 +91,7 @@ STRETCH(shot_clock_show) {
     const Addr list = R[13] ? right_layout.addr() : left_layout.addr();
     for (int i = 0; i < 3; ++i) {
         const ClockLayoutEntry& e = mem_cref<ClockLayoutEntry>(list + sizeof(ClockLayoutEntry) * i);
-        shot_clock_objects[i] = hud::create(e.image, e.x, e.y, e.depth, SHOT_CLOCK_OBJECTS);
+        shot_clock_objects[i] = make_object(e.image, e.x, e.y, e.depth, CreationFlags::SCREEN_LAYOUT, SHOT_CLOCK_OBJECTS);
     }
     R[25] = 1;
     return jump(shot_clock_display);
@@ -131,14 +131,14 @@ Flow shot_clock_violation_over();
 STRETCH(shot_clock_violation) {
     if (violation_delay > 0) return proc_sleep(120, shot_clock_no_violation);
     game_clock_stopped = 1;
-    hud::spawn(0, "banner_shot_clock_violation");
-    hud::spawn(0, "speech_shot_clock_violation_process");
+    hud::spawn(0, "banner_shot_clock_violation"_stretch);
+    hud::spawn(0, "speech_shot_clock_violation_process"_stretch);
     const s32 offender = ball_holder >= 0 ? ball_holder : last_possessor;
     const u32 r26 = R[26];
     R[26] = static_cast<u32>(offender / 2 - 1);
-    hud::spawn(0, "inbound_after_violation_process");
+    hud::spawn(0, "inbound_after_violation_process"_stretch);
     R[26] = r26;
-    hud::for_each_panel("show_overhead_marker_sb", 25);
+    hud::for_each_panel("show_overhead_marker_sb"_routine, 25);
     return proc_sleep(VIOLATION_HALT, shot_clock_violation_over);
 }
 STRETCH(shot_clock_no_violation) {
@@ -147,7 +147,7 @@ STRETCH(shot_clock_no_violation) {
 }
 STRETCH(shot_clock_violation_over) {
     game_clock_stopped = 0;
-    return jump_ref(code_ref("shot_clock_stop"));
+    return jump_ref("shot_clock_stop"_stretch);
 }
 
 // Also the point the rim code restarts the running shot clock at. The

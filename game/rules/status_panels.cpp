@@ -35,12 +35,11 @@ constexpr s32 BELOW_SCREEN = 2;  // high byte of a hidden name's integer y
 Addr panel_image(u32 k) { return mem_u32(status_panel_images.addr() + 4 * k); }
 
 void show_panel_image(Addr obj, Addr header, u32 control) {
-    const RegisterFile saved = R;
+    const KeptRegisters kept;
     R[13] = obj;
     R[0] = header;
     R[1] = control;
     obj_set_image_control();
-    R = saved;
 }
 void hide(Addr obj) {
     if (obj) obj_record(obj).draw_control &= ~DrawControl::MODE_MASK;
@@ -147,7 +146,7 @@ ROUTINE(status_panels_tick) {
 ROUTINE(refresh_status_bars) {
     if (game_phase != 3) return;
     delete_objects_of(HUD_CENTRE_ID);
-    call_routine(code_ref("create_hud_centre_piece"));
+    call_routine("create_hud_centre_piece"_routine);
     for (int p = 0; p < 4; ++p) {
         StatusBarRecord& r = status_bar(p);
         if (r.label_object && obj_record(r.label_object).image == panel_image(LABEL_37)) {
@@ -181,11 +180,10 @@ ROUTINE(refresh_changed_panels) {
             r.label_object = r.bar_object = 0;
             hide(r.panel_object);
             // The panel's label alone, from its layout list, into the record.
-            const RegisterFile saved = R;
+            const KeptRegisters kept;
             R[26] = table_record("PanelLayoutList", 2 + 2 * static_cast<u32>(p));
             R[15] = status_bar_addr(p) + offsetof(StatusBarRecord, label_object);
-            call_routine(code_ref("create_layout_objects"));
-            R = saved;
+            call_routine("create_layout_objects"_routine);
         }
     }
     refresh_status_bars();

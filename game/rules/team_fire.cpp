@@ -21,7 +21,7 @@ const TableName numbers("NumberFrameList");           // 162 pixel references
 const TableName steps_table("TeamFireStepTable");     // 3-tick steps per count by clock speed
 
 
-constexpr u32 FIRE_ID = 0x2095, FIRE_FLAGS = 0xA802;
+constexpr u32 FIRE_ID = 0x2095, FIRE_FLAGS = CreationFlags::SCREEN_LAYOUT;
 constexpr u32 FLAME_PALETTE = 271;
 constexpr u32 START_COUNT = 25, BEEP_FROM = 5;
 constexpr u32 FIRE_START_SOUND = 591, FIRE_MUSIC = 13, COUNT_BEEP = 117;
@@ -100,7 +100,7 @@ STRETCH(team_fire_tick) {
 
 STRETCH(team_fire_end) {
     fire_mask = 0;
-    if (fire_music()) call_routine(code_ref("announce_period"));
+    if (fire_music()) call_routine("announce_period"_routine);
     delete_object(R[15]);
     delete_object(R[13]);
     return proc_kill_self();

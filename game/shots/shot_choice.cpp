@@ -60,10 +60,10 @@ void mirror_on_side_2(PlayerProcess& pp) {
     if (player_side(pp.player_number) == 1) pp.flip_mask = FLIP_MASK;
 }
 
-void create_process_named(u32 id, const char* entry) {
+void create_process_named(u32 id, CodeRef entry) {
     const u32 r0 = R[0], r1 = R[1], r4 = R[4], r11 = R[11];
     R[1] = id;
-    R[11] = code_ref(entry);
+    R[11] = entry;
     proc_create();
     R[0] = r0, R[1] = r1, R[4] = r4, R[11] = r11;
 }
@@ -105,7 +105,7 @@ void jump_shot(PlayerProcess& pp) {
     shot_points = three ? 3 : 2;
     announce_event = !three ? 2 : pp.dist_attack_hoop > 321 ? 1 : 3;
     const u32 r24 = R[24];
-    call_routine(code_ref("player_behind_basket"));
+    call_routine("player_behind_basket"_routine);
     const bool behind = cond_below();
     R[24] = r24;
     s32 seq;
@@ -160,7 +160,7 @@ void dunk(PlayerProcess& pp, s32 dist, int column) {
     } else {
         R[3] = static_cast<u32>(4 * column);
         R[5] = static_cast<u32>(dist);
-        call_routine(code_ref("choose_dunk"));
+        call_routine("choose_dunk"_routine);
         if (R[0] != 0) return jump_shot(pp);
         const Addr list = mem_u32(R[3]);
         shot_distance = 0;
@@ -168,7 +168,7 @@ void dunk(PlayerProcess& pp, s32 dist, int column) {
         seq = mem_u16(list + 2 + 2 * random_upto(mem_u16(list)));
         // An entry without a script for this approach is the ordinary shot.
         if (seq == 0 || !has_script(seq, column)) return jump_shot(pp);
-        create_process_named(CROWD_CHEER_ID, "crowd_cheer_process");
+        create_process_named(CROWD_CHEER_ID, "crowd_cheer_process"_stretch);
         shot_points = 2;
     }
     start_sequence(seq, pp.facing);
@@ -188,7 +188,7 @@ s32 alley_oop_jump(const PlayerProcess& pp, int octant) {
     }
     if (!strong) return 149;
     R[0] = 0;
-    call_routine(code_ref("pick_alley_oop_dunk"));
+    call_routine("pick_alley_oop_dunk"_routine);
     return static_cast<s32>(R[0]);
 }
 

@@ -138,7 +138,7 @@ void show_shot_percent(s32 k) {
         ProcessRecord& rec = proc_record(running);
         const u32 r15 = R[15], r25 = R[25];
         R[15] = static_cast<u32>(k);
-        call_routine(code_ref("shot_percent_digits"));
+        call_routine("shot_percent_digits"_routine);
         const Addr tens = mem_u32(R[25]), units = mem_u32(R[15]);
         R[15] = r15, R[25] = r25;
         for (auto [obj, image] : {std::pair{rec.saved_r25, tens}, std::pair{rec.saved_r26, units}}) {
@@ -186,7 +186,7 @@ ROUTINE(shot_release) {
         k += 750;
         if (l >= 328) k = 100;
     }
-    call_routine(code_ref("ball_clear_projection_offset"));
+    call_routine("ball_clear_projection_offset"_routine);
 
     // The move's own odds. A trailing side's layups and hooks keep the
     // chance computed so far and go straight to the roll.
@@ -323,7 +323,7 @@ ROUTINE(shot_release) {
     }
     if (!layup) count_stat(shot_points == 3 ? 2 : 0, static_cast<u32>(p));
     R[0] = static_cast<u32>(p);
-    call_routine(code_ref("speech_shot"));
+    call_routine("speech_shot"_routine);
     R[9] = r9, R[11] = r11, R[15] = r15, R[25] = r25, R[26] = r26, R[1] = r1;
 }
 
@@ -345,13 +345,13 @@ ROUTINE(shot_percent_digits) {
 // r15 = the chance. The digits are kept in r25 (tens) and r26 (units),
 // where a later shot finds them.
 STRETCH(shot_percent_process) {
-    call_routine(code_ref("shot_percent_digits"));
+    call_routine("shot_percent_digits"_routine);
     auto digit = [](Addr entry, s32 x) {
         ObjectSpec o;
         o.x = fx_make(x), o.y = fx_make(DIGITS_Y);
         o.image = mem_u32(entry);
         o.depth = DIGITS_DEPTH;
-        o.flags = hud::FLAGS;
+        o.flags = CreationFlags::SCREEN_LAYOUT;
         o.id = SHOT_PERCENT_DIGIT_ID;
         return create_object(o);
     };

@@ -44,14 +44,10 @@ std::vector<Sample> attract_samples(int ticks, int* demo_at) {
 }
 
 TEST(Determinism, TheAttractSequenceFromBootGivesTheSameFramesTwice) {
-    const bool demos = code_known(code_ref("match_start"), CodeKind::Stretch);
     int demo_at = -1, unused = 0;
-    // Without a demonstration in the program, the pages before it.
-    const std::vector<Sample> first = attract_samples(demos ? 0 : 5000, &demo_at);
-    if (demos) {
-        ASSERT_GT(demo_at, 0) << "no demonstration game";
-        std::printf("demonstration from tick %d\n", demo_at);
-    }
+    const std::vector<Sample> first = attract_samples(0, &demo_at);
+    ASSERT_GT(demo_at, 0) << "no demonstration game";
+    std::printf("demonstration from tick %d\n", demo_at);
     const std::vector<Sample> second = attract_samples(first.back().tick, &unused);
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i) {

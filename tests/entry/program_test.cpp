@@ -75,7 +75,7 @@ struct ProgramTest : ::testing::Test {
             int out = ::open("/dev/null", O_WRONLY);
             ::dup2(err, 2);
             ::dup2(out, 1);
-            ::execl(SKYBRAWL_PROGRAM, SKYBRAWL_PROGRAM, static_cast<char*>(nullptr));
+            ::execl(program, program, static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ASSERT_GT(pid, 0);
@@ -137,6 +137,7 @@ struct ProgramTest : ::testing::Test {
     }
 
     pid_t pid = -1;
+    const char* program = SKYBRAWL_PROGRAM;
 };
 
 TEST_F(ProgramTest, TerminationSignalsEndItAsClosingTheWindowDoes) {
@@ -243,6 +244,16 @@ TEST_F(ProgramTest, AnUnknownPlatformIsRefusedByName) {
         EXPECT_EQ(wait_for_exit(), 1);
         EXPECT_EQ(standard_error(), lead + c.shown + "\"\n");
     }
+}
+
+// A routine asked for by a name that nothing defines (renamed, say) stops
+// the start with the name, before any screen could reach the call.
+TEST_F(ProgramTest, ARoutineAskedForByANameNothingDefinesStopsTheStartNamingIt) {
+    add_game_data();
+    program = SKYBRAWL_PROGRAM_ASKING_FOR_MISSING;
+    start("headless");
+    EXPECT_EQ(wait_for_exit(), 1);
+    EXPECT_EQ(standard_error(), "ZBL SKYBRAWL: The code asks for the routine routine_renamed_away, which nothing defines\n");
 }
 
 TEST_F(ProgramTest, WithoutGameDataItSaysWhyAndWhereItLooked) {

@@ -17,7 +17,6 @@
 #include "runtime/registers.h"
 #include "runtime/scheduler.h"
 #include "shell/input.h"
-#include "tests/frontend/screen_stand_ins.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -37,7 +36,6 @@ struct Banners : ::testing::Test {
 
     void SetUp() override {
         h.stop_processes();
-        register_screen_stand_ins();
         for (u32 n = 736; n <= 803; ++n) banner_records[table_record("GlobImageTable", n)] = n;
         for (u32 n = 721; n <= 724; ++n) banner_records[table_record("GlobImageTable", n)] = n;
     }

@@ -8,15 +8,14 @@
 #include "content/table_image.h"
 #include "frontend/records/record_pages.h"
 #include "frontend/records/record_store.h"
-#include "frontend/text/text.h"
 #include "runtime/game_globals.h"
 #include "runtime/registers.h"
 #include "runtime/scheduler.h"
 #include "runtime/screen_layout.h"
 #include "shell/input.h"
 #include "tests/frontend/printed_text.h"
-#include "tests/frontend/screen_stand_ins.h"
 #include "tests/harness/harness.h"
+#include "text/text.h"
 
 namespace {
 
@@ -34,7 +33,6 @@ struct RecordPages : ::testing::Test {
 
     void SetUp() override {
         h.stop_processes();
-        register_screen_stand_ins();
         pages_done = 0;
     }
     static PlayerRecord& player(u32 p) { return mem_ref<PlayerRecord>(in_game_record(p)); }

@@ -9,13 +9,12 @@
 #include "frontend/records/record_store.h"
 #include "frontend/records/record_tables.h"
 #include "frontend/records/team_world_records.h"
-#include "frontend/text/text.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "runtime/scheduler.h"
-#include "tests/frontend/screen_stand_ins.h"
 #include "shell/input.h"
 #include "tests/harness/harness.h"
+#include "text/text.h"
 
 namespace {
 
@@ -31,7 +30,6 @@ struct RecordTables : ::testing::Test {
     Harness h;
 
     void SetUp() override {
-        register_screen_stand_ins();
         tables_done = 0;
         // A league of players beside the default records: a grand
         // champion, a long streak, a heavy scorer, a tight defender.

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "content/table_image.h"
-#include "frontend/text/text.h"
 #include "runtime/coderef.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "tests/harness/harness.h"
+#include "text/text.h"
 
 namespace {
 

@@ -11,11 +11,10 @@
 #include "platform/semaphore.h"
 
 namespace {
-using namespace std::chrono_literals;
-
 // A slow callback is running when kill is called: kill must wait for it, and
 // none may start afterwards.
 TEST(PeriodicTimer, KillJoinsTheRunningCallback) {
+    using namespace std::chrono_literals;
     std::atomic<int> calls{0};
     std::atomic<bool> inside{false};
     PeriodicTimer t(1, [&] {
@@ -35,6 +34,7 @@ TEST(PeriodicTimer, KillJoinsTheRunningCallback) {
 }
 
 TEST(PeriodicTimer, ACallbackMayEndItsOwnTimer) {
+    using namespace std::chrono_literals;
     std::atomic<int> calls{0};
     std::atomic<bool> gone{false};
     std::unique_ptr<PeriodicTimer> self;
@@ -54,6 +54,7 @@ TEST(PeriodicTimer, ACallbackMayEndItsOwnTimer) {
 }
 
 TEST(PeriodicTimer, RunsAtItsPeriod) {
+    using namespace std::chrono_literals;
     std::atomic<int> calls{0};
     auto start = std::chrono::steady_clock::now();
     PeriodicTimer t(10, [&] { ++calls; });
@@ -63,6 +64,7 @@ TEST(PeriodicTimer, RunsAtItsPeriod) {
 }
 
 TEST(BinarySemaphore, TryWaitFailsWhileHeldAndWaitBlocksUntilRelease) {
+    using namespace std::chrono_literals;
     BinarySemaphore s;
     ASSERT_TRUE(s.try_wait());
     EXPECT_FALSE(s.try_wait());

@@ -138,6 +138,29 @@ TEST_F(Objects, ExhaustedPoolIsFatalAndAllocReportsEmpty) {
     EXPECT_EQ(obj_record(last).owner | obj_record(last).scale_table, 0u);
 }
 
+// The C++ form: the object where its ObjectSpec puts it, every register as
+// it was; with the pool empty nothing is made, 0 comes back and the
+// registers are still untouched.
+TEST_F(Objects, CreateObjectKeepsEveryRegisterAndGivesZeroWhenThePoolIsEmpty) {
+    const Addr h = image(4, 4, 1, 2);
+    for (int i = 0; i < 32; ++i) R[i] = 0x1000u + static_cast<u32>(i);
+    const RegisterFile before = R;
+    const Addr made = make_object(h, 10, 20, 7, CreationFlags::SCREEN, 0x33);
+    ASSERT_NE(made, 0u);
+    EXPECT_EQ(std::vector<u32>(R.r, R.r + 32), std::vector<u32>(before.r, before.r + 32));
+    EXPECT_EQ(fx_int(obj_record(made).x), 9);
+    EXPECT_EQ(fx_int(obj_record(made).y), 18);
+    EXPECT_EQ(obj_record(made).id, 0x33u);
+    EXPECT_EQ(obj_record(made).creation_flags, 0xA002u);
+
+    while (object_free_list) create(0, 0, 1, 0x11, h);
+    for (int i = 0; i < 32; ++i) R[i] = 0x2000u + static_cast<u32>(i);
+    const RegisterFile full = R;
+    EXPECT_EQ(create_object({fx_make(1), fx_make(1), h, 1, CreationFlags::PALETTE, 0x22}), 0u);
+    EXPECT_EQ(std::vector<u32>(R.r, R.r + 32), std::vector<u32>(full.r, full.r + 32));
+    EXPECT_EQ(listed().size(), static_cast<size_t>(OBJECT_COUNT));
+}
+
 TEST_F(Objects, DeletesByIdAndMask) {
     struct Case {
         const char* name;

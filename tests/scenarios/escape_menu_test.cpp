@@ -11,9 +11,8 @@
 
 namespace {
 
-using namespace vk;
-
 TEST_F(NamedScenario, EscapeMidMatchChangesTheControlsRestartsAndQuits) {
+    using namespace vk;
     start_game(0);
     to_team_select(0);
     press(0, SW_SHOOT);

@@ -22,8 +22,6 @@
 
 namespace {
 
-using namespace vk;
-
 struct Menu : ::testing::Test {
     Harness h;
     std::vector<std::vector<u16>> screens;  // the screen before each key
@@ -70,6 +68,7 @@ bool Menu::write_frame(const std::vector<u16>& px, const std::string& path) {
 }
 
 TEST_F(Menu, EscapeOpensItOverTheDarkenedGameAndTheTimeInItIsNotCaughtUp) {
+    using namespace vk;
     const std::vector<u16> game = h.frame();
     const s32 ticks = Harness::var_s32("tick_counter");
     bool opening_sound = false;
@@ -98,6 +97,7 @@ TEST_F(Menu, EscapeOpensItOverTheDarkenedGameAndTheTimeInItIsNotCaughtUp) {
 // across every text of the main menu, and between its items, the screen is
 // the same over the game as over an empty still.
 TEST_F(Menu, ItsTextsStandOnPlatesThatHideTheStill) {
+    using namespace vk;
     h.run_ticks(300);
     type({escape, escape});
     const std::vector<u16> over_game = screens[1];
@@ -123,6 +123,7 @@ TEST_F(Menu, ItsTextsStandOnPlatesThatHideTheStill) {
 }
 
 TEST_F(Menu, ACapturedKeyForPlayerTwosShootLandsInTheRecordsAndInTheConfiguration) {
+    using namespace vk;
     ASSERT_EQ(control_records[0].keys[KEY_SHOOT], 'A');
     type({escape, down, return_,       // Configure Controls: the player selection
           right, return_,              // player 2's Configure Player screen
@@ -149,6 +150,7 @@ TEST_F(Menu, ACapturedKeyForPlayerTwosShootLandsInTheRecordsAndInTheConfiguratio
 }
 
 TEST_F(Menu, EscapeOnConfigurePlayerCancelsEveryChangeMadeThere) {
+    using namespace vk;
     ControlRecord before[4];
     std::copy(control_records, control_records + 4, before);
     type({escape, down, return_, return_,  // player 1's Configure Player screen
@@ -162,6 +164,7 @@ TEST_F(Menu, EscapeOnConfigurePlayerCancelsEveryChangeMadeThere) {
 }
 
 TEST_F(Menu, AChosenJoystickIsTakenFromThePlayerWhoHadIt) {
+    using namespace vk;
     h.platform.joysticks_caps[0] = JoyCaps{0, 65535, 0, 65535, 8, 2};
     input_detect_joysticks();
     ASSERT_EQ(control_records[0].joystick, 0);
@@ -185,6 +188,7 @@ TEST_F(Menu, AChosenJoystickIsTakenFromThePlayerWhoHadIt) {
 }
 
 TEST_F(Menu, RestartRebootsWithTheRecordsAndControlsKept) {
+    using namespace vk;
     set_u32(record_block + 200, 0x5EED5EED);
     control_records[2].keys[KEY_PASS] = 'P';
     type({escape, down, down, return_});
@@ -196,6 +200,7 @@ TEST_F(Menu, RestartRebootsWithTheRecordsAndControlsKept) {
 }
 
 TEST_F(Menu, ChangeScreenResolutionStepsToTheNextModeAndStays) {
+    using namespace vk;
     ASSERT_EQ(display_mode, 0);
     type({escape, down, down, down, return_, escape});
     save(5, "menu_after_mode_change.png");

@@ -46,7 +46,6 @@ TEST(AttractSoak, NoErrorNoFullPoolAndNothingLeftOverBetweenGames) {
     const int ticks = soak_ticks();
     ASSERT_GT(ticks, 0);
     Harness h;
-    const bool demos = code_known(code_ref("match_start"), CodeKind::Stretch);
     int page = -2, entered = 0, titles = 0, games = 0;
     bool counted_game = false;
     InUse first{};
@@ -82,12 +81,10 @@ TEST(AttractSoak, NoErrorNoFullPoolAndNothingLeftOverBetweenGames) {
     }
     std::printf("%d ticks: %d returns to the title, %d demonstration games\n", ticks, titles, games);
     // A run long enough for the whole sequence comes back to the title,
-    // with a game on the way once the program can start one.
+    // with games on the way.
     if (ticks >= 30000) {
         EXPECT_GE(titles, 2);
-        if (demos) {
-            EXPECT_GE(games, 2);
-        }
+        EXPECT_GE(games, 2);
     }
 }
 

@@ -1,7 +1,6 @@
 // The attract sequence in the real program: every page in its order with
 // its timing and back to the title, twice round; a button cuts only the
 // page it is pressed on; a game hands back to the legal pages.
-#include <deque>
 #include <map>
 
 #include "frontend/attract/overlays.h"
@@ -16,18 +15,15 @@
 namespace {
 
 // The pages that take time, with their lengths in ticks (0: the record
-// tables, whose length is their own). The demonstration game runs once the
-// program can start a match, and the last game's results once it has them;
-// until then the sequence passes them over.
+// tables, whose length is their own). The last game's results show when
+// there are any.
 struct Expected {
     int page, ticks;
 };
 std::vector<Expected> one_round(bool long_credits) {
-    const bool demo = code_known(code_ref("match_start"), CodeKind::Stretch);
     // The results page passes a boot's empty results over (under 20 points).
     const Addr last = mem_find_named("last_game_scores");
-    const bool results = code_known(code_ref("final_results"), CodeKind::Stretch) && last &&
-                         mem_s32(last) + mem_s32(last + 4) >= 20;
+    const bool results = last && mem_s32(last) + mem_s32(last + 4) >= 20;
     // 5 ticks, 1620 polls 2 ticks apart, 1 tick to clean up.
     constexpr int kDemo = 5 + 3240 + 1;
     // Order A: nine pages, order B: four; each 2 + 30 ticks and its poll.
@@ -35,16 +31,16 @@ std::vector<Expected> one_round(bool long_credits) {
                                      : 1 + 4 * 32 + 212 + 212 + 212 + 318;
     std::vector<Expected> e = {{TITLE_1, 2 + 318 + 40}, {RECORD_TABLES_1, 0},
                                {HIGHLIGHTS, 3 + 9 * (40 + 53 + 17) + 106}};
-    if (demo) e.push_back({DEMO_1, kDemo});
+    e.push_back({DEMO_1, kDemo});
     e.push_back({LEGAL, 2 + 3 * (2 + 53 + 53 + 40)});
     e.push_back({CREDITS, credits});
     e.push_back({COACHING_TIP, 1 + 2 + 106 + 371});
     e.push_back({RECORD_TABLES_2, 0});
-    if (demo) e.push_back({DEMO_2, kDemo});
+    e.push_back({DEMO_2, kDemo});
     e.push_back({TITLE_2, 2 + 318 + 40});
     e.push_back({SHOWCASE, 4 * (4 * 33 + 43)});
     if (results) e.push_back({FINAL_RESULTS, -1});
-    if (demo) e.push_back({DEMO_3, kDemo});
+    e.push_back({DEMO_3, kDemo});
     return e;
 }
 
@@ -73,7 +69,6 @@ TEST(AttractLoop, EveryPageInOrderWithItsTimingAndBackToTheTitle) {
         {RECORD_TABLES_1, {100, 500, 900, 1300, 1700, 2100}},    {DEMO_1, {600, 3000}},
     };
     const std::vector<int> long_credits = {101, 345, 589, 939, 1183, 1397, 1641, 1885, 2076};
-    const bool demo = code_known(code_ref("match_start"), CodeKind::Stretch);
     int entered = 0, page = -2, round = 0;
     std::vector<int> teams_at_showcase;
     const auto seen = run_pages(h, first.size() + second.size() + 1, 60000, [&](int t) {
@@ -89,7 +84,7 @@ TEST(AttractLoop, EveryPageInOrderWithItsTimingAndBackToTheTitle) {
             EXPECT_NE(music_is_playing(), 0);
         }
         // The demonstration is a match of four computer players.
-        if (demo && (page == DEMO_1 || page == DEMO_2 || page == DEMO_3) && t == entered + 600) {
+        if ((page == DEMO_1 || page == DEMO_2 || page == DEMO_3) && t == entered + 600) {
             EXPECT_EQ(match_display, 1u);
             EXPECT_EQ(human_mask, 0u);
             EXPECT_EQ(game_phase, 1);
@@ -214,19 +209,7 @@ STRETCH(test_cards_done) {
 }
 STRETCH(test_cards) { return call_ref(code_ref("record_cards_page"), ref_of(test_cards_done)); }
 
-// The cards' column labels and the next computer opponent belong to the
-// select screens and the game flow, still to come.
-void stand_in_label() {}
-void stand_in_first_unbeaten_team() { R[2] = 0; }
-
 TEST(RecordCardsPage, ShowsTheCardsOfThePlayersWithANameOrNothing) {
-    static std::deque<CodeRegistrar> registered;
-    if (registered.empty()) {
-        if (!code_known(code_ref("show_stats_label"), CodeKind::Routine))
-            registered.emplace_back("show_stats_label", CodeKind::Routine, stand_in_label);
-        if (!code_known(code_ref("first_unbeaten_team"), CodeKind::Routine))
-            registered.emplace_back("first_unbeaten_team", CodeKind::Routine, stand_in_first_unbeaten_team);
-    }
     Harness h;
     h.stop_processes();
     // Nobody who played entered a name: the page is passed over.

@@ -7,9 +7,9 @@
 #include "content/table_image.h"
 #include "frontend/attract/countdowns.h"
 #include "frontend/attract/game_words.h"
-#include "frontend/text/text.h"
 #include "shell/input.h"
 #include "tests/frontend/attract/attract_fixture.h"
+#include "text/text.h"
 
 namespace {
 

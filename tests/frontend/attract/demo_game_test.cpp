@@ -2,8 +2,6 @@
 // teams each time, every tenth on the roof-top court with the other ball,
 // the match started for computer players with the phase left at 1, and
 // the root's ID taken back after it.
-#include <deque>
-
 #include "game/court_state.h"
 #include "runtime/game_globals.h"
 #include "shell/data_files.h"
@@ -11,16 +9,6 @@
 #include "tests/frontend/attract/attract_fixture.h"
 
 namespace {
-
-// Without the game flow's match creation in the program a stand-in takes
-// its place and idles, so that the page itself is still tried.
-STRETCH(stand_in_match_idle) { return proc_sleep(0x7FFF, stand_in_match_idle); }
-STRETCH(stand_in_match_start) { return jump(stand_in_match_idle); }
-void stand_in_if_missing() {
-    static std::deque<CodeRegistrar> registered;
-    if (code_known(code_ref("match_start"), CodeKind::Stretch) || !registered.empty()) return;
-    registered.emplace_back("match_start", CodeKind::Stretch, reinterpret_cast<void (*)()>(&stand_in_match_start));
-}
 
 s32& demos_left = game_var<s32>("test_demos_left");
 STRETCH(test_demo_next) {
@@ -37,7 +25,6 @@ struct DemoStart {
 
 TEST(DemoGame, TwoDifferentTeamsEveryTimeAndEveryTenthOnTheRoof) {
     Harness h;
-    stand_in_if_missing();
     h.stop_processes();
     demos_left = 10;
     game_phase = 1;  // as the attract sequence has it
@@ -68,7 +55,6 @@ TEST(DemoGame, TwoDifferentTeamsEveryTimeAndEveryTenthOnTheRoof) {
     }
     EXPECT_EQ(Harness::var_s32("demo_count"), 0);
     // After each the match is gone and the root has its ID.
-    EXPECT_EQ(processes_at("stand_in_match"), 0);
     for (u32 p : player_procs) EXPECT_EQ(p, 0u);
     EXPECT_NE(find_process(0x100), 0u);
     EXPECT_EQ(play_halted, 0);

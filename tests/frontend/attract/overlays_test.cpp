@@ -3,10 +3,10 @@
 // between periods runs over a frozen match and returns into it.
 #include "frontend/attract/overlays.h"
 #include "frontend/attract/pages.h"
-#include "frontend/text/text.h"
 #include "runtime/game_globals.h"
 #include "shell/input.h"
 #include "tests/frontend/attract/attract_fixture.h"
+#include "text/text.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ STRETCH(test_period_restore) {
 STRETCH(test_period_freeze) {
     overlay_freeze();
     period_stage = 1;
-    new_object(table_record("GlobImageTable", 2304), 100, 100, 50, SCREEN_FIXED_FLAGS, PAGE_PICTURE_ID);
-    start_process(0, test_match_process);  // a process of the page
+    make_object(table_record("GlobImageTable", 2304), 100, 100, 50, SCREEN_FIXED_FLAGS, PAGE_PICTURE_ID);
+    spawn_process(0, test_match_process);  // a process of the page
     return proc_sleep(30, test_period_restore);
 }
 STRETCH(test_period_tips_back) {
@@ -69,7 +69,7 @@ struct Overlays : ::testing::Test {
         player_procs[0] = match;
         control_words[0] = 0x1234;
         R[28] = process_list_head();
-        ball = new_object(table_record("GlobImageTable", 2304), 50, 50, 100, SCREEN_FIXED_FLAGS, MATCH_OBJECT_ID);
+        ball = make_object(table_record("GlobImageTable", 2304), 50, 50, 100, SCREEN_FIXED_FLAGS, MATCH_OBJECT_ID);
         R[28] = 0;
         obj_record(ball).x_velocity = 1 << 16;
         h.run_ticks(5);

@@ -10,11 +10,11 @@
 #include "frontend/create/create_state.h"
 #include "frontend/records/player_record.h"
 #include "frontend/records/record_store.h"
-#include "frontend/text/text.h"
 #include "runtime/registers.h"
 #include "game/players/player_process.h"
 #include "tests/frontend/create/create_script.h"
 #include "tests/frontend/printed_text.h"
+#include "text/text.h"
 
 namespace {
 

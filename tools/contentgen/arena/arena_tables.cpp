@@ -8,9 +8,8 @@
 #include "tools/contentgen/gen.h"
 #include "tools/contentgen/league/league.h"
 
+namespace arena {
 namespace {
-
-using namespace arena;
 
 constexpr u16 SCRIPT_END = 4000, SCRIPT_PROCESS = 4001, SCRIPT_STORE = 4002;
 constexpr u16 PERSPECTIVE = 0x1040, MIRROR = 0x10;
@@ -165,8 +164,10 @@ void put_cheer_sequence(ImageBuilder& img, const CheerSequence& seq) {
 }
 
 }  // namespace
+}  // namespace arena
 
 void build_arena_tables(Gen& g) {
+    using namespace arena;
     ImageBuilder& img = g.img;
     img.align(4);
     put_script(img, "arena_script_main", main_script(), 77);

@@ -6,9 +6,8 @@
 #include "tools/contentgen/league/league.h"
 #include "tools/contentgen/text/glyph_art.h"
 
+namespace clock_records {
 namespace {
-
-using namespace clock_records;
 
 // The head-up palette: 1 outline, 2-15 the panel from dark to light,
 // 16-27 the lettering from its edge to full, 28-31 the accents (red,
@@ -124,8 +123,10 @@ Canvas clock_window(int sep_x, bool colon) {
 }
 
 }  // namespace
+}  // namespace clock_records
 
 void draw_clock_art(Gen& g, std::vector<GlobRecord>& recs) {
+    using namespace clock_records;
     // The head-up family keeps to its 33 palettes: two of its pool take the
     // panel colours and the team colours, the clock digits share the 17x9
     // numbers' palette.

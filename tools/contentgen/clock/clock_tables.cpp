@@ -7,9 +7,8 @@
 #include "tools/contentgen/clock/clock_art.h"
 #include "tools/contentgen/text/fonts.h"
 
+namespace clock_records {
 namespace {
-
-using namespace clock_records;
 
 void u32_table(ImageBuilder& img, const char* name, std::initializer_list<u32> values) {
     img.align(4);
@@ -59,8 +58,10 @@ void kerned(ImageBuilder& img, const std::string& letters, const std::vector<int
 }
 
 }  // namespace
+}  // namespace clock_records
 
 void build_clock_tables(Gen& g) {
+    using namespace clock_records;
     ImageBuilder& img = g.img;
     auto glob = [&](int n) { return img.record_addr("GlobImageTable", static_cast<u32>(n)); };
 

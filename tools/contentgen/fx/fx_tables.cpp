@@ -7,9 +7,8 @@
 #include "tools/contentgen/fx/fx_art.h"
 #include "tools/contentgen/text/fonts.h"
 
+namespace fx_records {
 namespace {
-
-using namespace fx_records;
 
 // A FrameListEntry list of EffectImageTable images {image, ticks}.
 struct Frame {
@@ -54,8 +53,10 @@ void flame_list(ImageBuilder& img, const char* name, const std::vector<FlameItem
 }
 
 }  // namespace
+}  // namespace fx_records
 
 void build_fx_tables(Gen& g) {
+    using namespace fx_records;
     ImageBuilder& img = g.img;
     img.align(4);
 

@@ -7,8 +7,7 @@
 #include "tools/contentgen/moves/authoring.h"
 #include "tools/contentgen/moves/dunk_runs.h"
 
-using namespace moves;
-
+namespace moves {
 namespace {
 
 // The layup frames, one run per direction.
@@ -356,8 +355,10 @@ void alley_oop_layups(Library& lib) {
 }
 
 }  // namespace
+}  // namespace moves
 
-void author_shots_and_dunks(Library& lib) {
+void author_shots_and_dunks(moves::Library& lib) {
+    using namespace moves;
     dunks(lib);
     layups(lib);
     air_passes(lib);

@@ -6,8 +6,7 @@
 
 #include "tools/contentgen/moves/authoring.h"
 
-using namespace moves;
-
+namespace moves {
 namespace {
 
 void standing_and_running(Library& lib) {
@@ -334,8 +333,10 @@ void tipoff_and_spin(Library& lib) {
 }
 
 }  // namespace
+}  // namespace moves
 
-void author_second_library(Library& lib) {
+void author_second_library(moves::Library& lib) {
+    using namespace moves;
     standing_and_running(lib);
     loose_ball_jump(lib);
     jump_shots(lib);

@@ -2,8 +2,7 @@
 // shots: moves 1, 2, 4-8, 17-20, 22, 27 and 28.
 #include "tools/contentgen/moves/authoring.h"
 
-using namespace moves;
-
+namespace moves {
 namespace {
 
 void standing(Library& lib) {
@@ -113,8 +112,10 @@ void close_shots(Library& lib) {
 }
 
 }  // namespace
+}  // namespace moves
 
-void author_standing_and_jumps(Library& lib) {
+void author_standing_and_jumps(moves::Library& lib) {
+    using namespace moves;
     standing(lib);
     jumps(lib);
     close_shots(lib);

@@ -10,9 +10,8 @@
 #include "tools/contentgen/fx/fx_art.h"
 #include "tools/contentgen/list_tables.h"
 
+namespace panel_records {
 namespace {
-
-using namespace panel_records;
 
 // Every panel picture's palette (602 and the labels' 599 and 600):
 // 0 clear, 1 outline, 2 ink, 3 ink shade, 4-7 the glass from dark to
@@ -154,8 +153,10 @@ Canvas icon_words(const std::string& s) {
 }
 
 }  // namespace
+}  // namespace panel_records
 
 void draw_panel_art(Gen& g, std::vector<GlobRecord>& recs) {
+    using namespace panel_records;
     auto rec = [&](int n) -> GlobRecord& { return recs.at(static_cast<std::size_t>(n)); };
 
     constexpr int BACK = 602, LABEL_A = 599, LABEL_B = 600;
@@ -202,6 +203,7 @@ void draw_panel_art(Gen& g, std::vector<GlobRecord>& recs) {
 }
 
 void build_panel_tables(Gen& g) {
+    using namespace panel_records;
     ImageBuilder& img = g.img;
     std::vector<int> pieces;
     for (int i = 0; i < 9; ++i) pieces.push_back(PANEL_FIRST + i);

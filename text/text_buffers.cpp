@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "content/table_image.h"
-#include "frontend/text/text.h"
 #include "runtime/coderef.h"
 #include "runtime/random.h"
 #include "runtime/registers.h"
+#include "text/text.h"
 
 namespace {
 

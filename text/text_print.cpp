@@ -2,10 +2,10 @@
 
 #include "content/image_headers.h"
 #include "content/table_image.h"
-#include "frontend/text/text.h"
 #include "runtime/coderef.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
+#include "text/text.h"
 
 // Word-aligned, so its words are read where they lie (the struct is packed).
 TextState& text_state = mem_ref<TextState>(game_block("text_state", sizeof(TextState), 4));
@@ -85,7 +85,7 @@ ROUTINE(set_text_style) {
     text_state.cursor_y = s.y;
     text_state.palette = s.palette;
     text_state.glyph_id = TEXT_GLYPH_ID;
-    text_state.line_start = code_ref("justify_none");
+    text_state.line_start = "justify_none"_routine;
     R[2] += sizeof(TextStyle);
 }
 
@@ -115,10 +115,10 @@ ROUTINE(print_string) {
 
 ROUTINE(print_left) {
     text_state.cursor_x = text_state.x_origin;
-    print_with(code_ref("justify_left"), false);
+    print_with("justify_left"_routine, false);
 }
-ROUTINE(print_centred) { print_with(code_ref("justify_centre"), true); }
-ROUTINE(print_right) { print_with(code_ref("justify_right"), true); }
+ROUTINE(print_centred) { print_with("justify_centre"_routine, true); }
+ROUTINE(print_right) { print_with("justify_right"_routine, true); }
 
 ROUTINE(print_buffer_left) {
     R[5] = addr_of(text_state.string_buffer);

@@ -8,6 +8,7 @@
 
 #include "content/table_image.h"
 #include "runtime/memory.h"
+#include "runtime/objects.h"
 
 #pragma pack(push, 1)
 // Stored in the screens' constant tables.
@@ -55,7 +56,7 @@ extern TextState& text_state;
 
 inline constexpr u32 TEXT_GLYPH_ID = 0x700;
 inline constexpr s16 TEXT_DEPTH = 20000;
-inline constexpr u32 TEXT_GLYPH_FLAGS = 0xA002;  // through the palette, screen-fixed
+inline constexpr u32 TEXT_GLYPH_FLAGS = CreationFlags::SCREEN;  // through the palette, screen-fixed
 
 // Styles and printing. Keep r13; change r0-r5, r7, r9, r11.
 void set_text_style();        // r2 = TextStyle; r2 := past its 16 bytes
