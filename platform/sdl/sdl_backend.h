@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <map>
 
 #include "platform/dialog_view.h"
@@ -86,6 +87,14 @@ private:
     int32_t logical_w_ = 0, logical_h_ = 0;
     int32_t shown_logical_w_ = 0, shown_logical_h_ = 0;  // the renderer's logical size now
     bool focused_ = false;
+    // When each key was last pressed, 0 once a read has seen it: a tap whose
+    // press and release arrive in one pump of events never shows in SDL's
+    // key state, yet the next read still sees the key down. Only a read
+    // within kTapKeptMs: long enough for the next tick when a frame runs
+    // late, short enough that keys pressed while nothing reads them (in the
+    // in-game menu) do not reach the game afterwards.
+    static constexpr uint32_t kTapKeptMs = 100;
+    std::array<uint32_t, SDL_NUM_SCANCODES> tapped_ms_ = {};
     SDL_Joystick* joysticks_[kMaxJoysticks] = {};
     std::map<uint32_t, std::unique_ptr<PeriodicTimer>> periodic_;
     uint32_t next_periodic_ = 1;

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_platform.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -150,12 +151,17 @@ void SdlPlatform::periodic_kill(uint32_t id) { periodic_.erase(id); }
 bool SdlPlatform::key_down(int32_t vk) {
     int n = 0;
     const Uint8* state = SDL_GetKeyboardState(&n);
-    for (int sc = 0; sc < n; ++sc) {
-        if (!state[sc]) continue;
+    const uint32_t now = SDL_GetTicks();
+    bool down = false;
+    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+        const bool tapped = tapped_ms_[sc] != 0 && now - tapped_ms_[sc] < kTapKeptMs;
+        if (!tapped && !(sc < n && state[sc])) continue;
         int32_t k = vk_from_scancode(static_cast<SDL_Scancode>(sc));
-        if (k != 0 && (k == vk || vk::neutral(k) == vk)) return true;
+        if (k == 0 || (k != vk && vk::neutral(k) != vk)) continue;
+        tapped_ms_[sc] = 0;
+        down = true;
     }
-    return false;
+    return down;
 }
 
 void SdlPlatform::sync_joysticks() {
@@ -245,6 +251,8 @@ void SdlPlatform::block_for_events(std::optional<uint32_t> timeout_ms) {
 
 void SdlPlatform::translate(const SDL_Event& e) {
     if (dialog_event(e)) return;
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode < SDL_NUM_SCANCODES)
+        tapped_ms_[e.key.keysym.scancode] = std::max<uint32_t>(SDL_GetTicks(), 1);
     WindowId w = queue_.window();
     if (w == 0) return;
     switch (e.type) {

@@ -1,6 +1,7 @@
 // Joysticks through the SDL backend, with SDL's virtual joysticks standing
 // in for devices: what a stick and a button do reaches the player's switch
-// word, devices come and go mid-game, and the controls menu offers them.
+// word, devices come and go mid-game, and the controls menu offers them;
+// and a key tapped quicker than a tick.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -121,6 +122,25 @@ TEST_F(SdlJoystickTest, PluggingAndPullingMidGameKeepsTheOthersWorking) {
     poll();
     EXPECT_EQ(switch_held[0], SW_SHOOT | SW_DOWN);
     EXPECT_EQ(switch_held[1], SW_RIGHT | SW_PASS);
+}
+
+// Keys as SDL delivers them: a tap whose press and release come in one pump
+// of events never shows in SDL's key state, and still reaches the player's
+// switch word, once.
+using SdlKeysTest = SdlJoystickTest;
+TEST_F(SdlKeysTest, AKeyTappedBetweenTwoReadsIsSeenOnce) {
+    input_init();
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = SDL_SCANCODE_UP;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    poll();
+    EXPECT_EQ(switch_pressed[0], SW_UP);
+    poll();
+    EXPECT_EQ(switch_held[0], 0u);
 }
 
 TEST_F(SdlJoystickTest, TheControlsMenuOffersTheJoystick) {
