@@ -61,6 +61,7 @@ protected:
         ::setenv("SDL_VIDEODRIVER", "x11", 1);
         ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         ::setenv("XDG_CONFIG_HOME", (dir / "config").string().c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);   // no Wayland socket in it
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -83,15 +84,28 @@ protected:
 };
 
 // Without a display the dialog is told on standard error and the launcher
-// ends as by its EXIT button.
-TEST_F(LauncherProgram, WithoutADisplayTheDialogGoesToStandardError) {
-    std::string err;
-    EXPECT_EQ(run(LAUNCHER_PROGRAM, {}, err), 0u);
-    EXPECT_NE(err.find("Welcome to Quenmark's ZBL Skybrawl for Win95: there is no display"), std::string::npos)
-        << err;
-    EXPECT_NE(err.find("Click \"EXIT\" to exit this program."), std::string::npos) << err;
-    EXPECT_NE(err.find("[Install DirectX3]  [Install Skybrawl]  [Run Skybrawl]  [EXIT]"), std::string::npos)
-        << err;
+// fails at once: with the driver asked for by name, and with none named,
+// where SDL could only fall back to drawing nowhere (no Wayland socket in
+// the runtime folder either).
+TEST_F(LauncherProgram, WithoutADisplayTheDialogGoesToStandardErrorAndItFails) {
+    for (const char* driver : {"x11", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(driver ? driver : "no driver named");
+        if (driver) ::setenv("SDL_VIDEODRIVER", driver, 1);
+        else ::unsetenv("SDL_VIDEODRIVER");
+        std::string err;
+        EXPECT_EQ(run(LAUNCHER_PROGRAM, {}, err), 1u);
+        EXPECT_NE(err.find("Welcome to Quenmark's ZBL Skybrawl for Win95: there is no display"), std::string::npos)
+            << err;
+        EXPECT_NE(err.find("Click \"EXIT\" to exit this program."), std::string::npos) << err;
+        EXPECT_NE(err.find("[Install DirectX3]  [Install Skybrawl]  [Run Skybrawl]  [EXIT]"), std::string::npos)
+            << err;
+        if (!driver) {
+            EXPECT_NE(err.find("skybrawl-install: no display found (DISPLAY and WAYLAND_DISPLAY name none that "
+                               "opens); to run without a display, set SKYBRAWL_PLATFORM=headless"),
+                      std::string::npos)
+                << err;
+        }
+    }
 }
 
 // The installer puts the game, its data and a starter under ~/.local and
@@ -113,7 +127,7 @@ TEST_F(LauncherProgram, InstallerInstallsAndTheLauncherSeesTheKey) {
 
     EXPECT_EQ(run(LAUNCHER_PROGRAM, {"/UPDATE"}, err), 0u);
     EXPECT_EQ(err, "");
-    EXPECT_EQ(run(LAUNCHER_PROGRAM, {"/update"}, err), 0u);
+    EXPECT_EQ(run(LAUNCHER_PROGRAM, {"/update"}, err), 1u);
     EXPECT_NE(err.find("there is no display"), std::string::npos) << err;
 }
 
