@@ -57,7 +57,8 @@ void install(const fs::path& cd, const fs::path& prefix) {
     install_data(cd / "GameData", game / "GameData");
     fs::create_directories(bin);
     const fs::path starter = bin / "skybrawl";
-    if (!file_replace(starter, {reinterpret_cast<const uint8_t*>(kStarter.data()), kStarter.size()}, 0755))
+    if (!file_replace(starter, {reinterpret_cast<const uint8_t*>(kStarter.data()), kStarter.size()},
+                      static_cast<mode_t>(kProgramMode)))
         throw fs::filesystem_error("cannot write", starter, std::error_code(errno, std::generic_category()));
 }
 
