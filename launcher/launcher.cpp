@@ -71,10 +71,12 @@ ProgramId launcher_start(const std::filesystem::path& folder, const char* name) 
     return id;
 }
 
-void launcher_run_dialog() {
+// False when the dialog could not be shown at all (no display).
+bool launcher_run_dialog() {
     const std::filesystem::path folder = launcher_folder;
     for (;;) {
         switch (platform().dialog_box(launcher_dialog_101, launcher_dialog_proc)) {
+        case kDialogNotShown: return false;
         case launcher_id_setup: {
             ProgramId setup = launcher_start(folder / launcher_setup_folder, launcher_setup_program);
             auto code = program_exit_code(setup);
@@ -86,19 +88,19 @@ void launcher_run_dialog() {
             break;
         }
         case launcher_id_install:
-            if (launcher_start(folder, launcher_installer_program)) return;
+            if (launcher_start(folder, launcher_installer_program)) return true;
             break;
         case launcher_id_run:
-            if (launcher_start(folder, launcher_game_program)) return;
+            if (launcher_start(folder, launcher_game_program)) return true;
             break;
-        case launcher_id_exit: return;
+        case launcher_id_exit: return true;
         default:
             // A quit that ended the dialog was posted again: take it here,
             // or the dialog would come back for ever.
             launcher_pump_messages();
             break;
         }
-        if (launcher_quit_seen) return;
+        if (launcher_quit_seen) return true;
     }
 }
 }  // namespace
@@ -126,7 +128,7 @@ int32_t launcher_main(const std::string& folder, const std::string& command_line
 
     if (!launcher_create_window()) return launcher_exit_code;
     launcher_pump_messages();
-    launcher_run_dialog();
+    const bool shown = launcher_run_dialog();
     if (launcher_window) {
         if (launcher_timer) platform().kill_timer(launcher_window, launcher_timer);
         launcher_timer = 0;
@@ -137,5 +139,6 @@ int32_t launcher_main(const std::string& folder, const std::string& command_line
         launcher_pump_messages();
         if (!launcher_quit_seen) platform().wait_message();
     }
-    return launcher_exit_code;
+    // A launcher that could show nothing has failed, as the game does then.
+    return shown ? launcher_exit_code : 1;
 }

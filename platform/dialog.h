@@ -37,3 +37,6 @@ struct DialogMessage {
 };
 
 using DialogProc = std::function<void(const DialogMessage&)>;
+
+// What a modal dialog gives when it could not be put up at all.
+inline constexpr int32_t kDialogNotShown = -2;

@@ -4,7 +4,7 @@
 
 int32_t PlatformBase::dialog_box(const DialogTemplate& t, DialogProc proc) {
     if (dialog_up_) return -1;   // one modal dialog at a time
-    if (!dialog_open(t)) return t.cancel_id;
+    if (!dialog_open(t)) return kDialogNotShown;
     dialog_up_ = true;
     dialog_result_.reset();
     while (!dialog_result_) {

@@ -1,6 +1,7 @@
 #include "platform/registry.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -62,11 +63,19 @@ bool has_key(const Values& values, const std::string& key) {
 
 // The values of the file, none when it does not exist; nullopt when it
 // cannot be used (not a regular file, larger than a registry grows, or
-// unreadable), so that no set writes over what it holds.
+// unreadable), so that no set writes over what it holds; errno then says
+// why.
 std::optional<Values> read_values(const std::string& path) {
     OpenedFile f = file_open_for_reading(path, REGISTRY_FILE_MAX);
     if (f.status == FileOpen::missing) return Values{};
-    if (f.status != FileOpen::ok) return std::nullopt;
+    if (f.status != FileOpen::ok) {
+        std::error_code ec;
+        errno = f.status == FileOpen::unreadable          ? f.error
+                : f.status == FileOpen::too_large         ? EFBIG
+                : std::filesystem::is_directory(path, ec) ? EISDIR
+                                                          : EINVAL;
+        return std::nullopt;
+    }
     std::string text(static_cast<std::size_t>(f.size), '\0');
     if (std::fread(text.data(), 1, text.size(), f.file.get()) != text.size()) return std::nullopt;
     Values values;

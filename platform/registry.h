@@ -11,6 +11,7 @@ class Registry {
 public:
     virtual ~Registry() = default;
     virtual std::optional<std::string> get(const std::string& key, const std::string& name) = 0;
+    // False, with errno saying why, when the value could not be stored.
     virtual bool set(const std::string& key, const std::string& name, const std::string& value) = 0;
     // A key exists while it holds a value.
     virtual bool key_exists(const std::string& key) = 0;

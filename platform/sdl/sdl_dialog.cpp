@@ -37,8 +37,9 @@ uint32_t event_window(const SDL_Event& e) {
 
 bool SdlPlatform::dialog_open(const DialogTemplate& t) {
     if (!video_ && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) video_ = true;
-    dialog_view_ = video_ ? DialogView::create(t) : nullptr;
-    if (video_ && !dialog_view_) std::fprintf(stderr, "The dialog font %s cannot be loaded.\n", kDialogFontPath);
+    const bool display = video_ && !no_display();
+    dialog_view_ = display ? DialogView::create(t) : nullptr;
+    if (display && !dialog_view_) std::fprintf(stderr, "The dialog font %s cannot be loaded.\n", kDialogFontPath);
     // Closing the dialog cancels it; it does not quit the program.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (dialog_view_)

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -56,8 +57,9 @@ bool SdlPlatform::no_display() const {
     const std::string_view chosen = driver ? driver : "";
     if (std::getenv("SDL_VIDEODRIVER") || (chosen != "offscreen" && chosen != "dummy")) return false;
     std::fprintf(stderr,
-                 "skybrawl: no display found (DISPLAY and WAYLAND_DISPLAY name none that opens); "
-                 "to run without a display, set SKYBRAWL_PLATFORM=headless\n");
+                 "%s: no display found (DISPLAY and WAYLAND_DISPLAY name none that opens); "
+                 "to run without a display, set SKYBRAWL_PLATFORM=headless\n",
+                 program_invocation_short_name);
     return true;
 }
 

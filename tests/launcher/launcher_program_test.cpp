@@ -1,14 +1,17 @@
 // The launcher and the installer as the programs they are: without a
-// display, after a real install, and on a private X server driven by
-// xdotool.
+// display, after a real install, installing from a read-only CD, and on a
+// private X server driven by xdotool.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -61,6 +64,7 @@ protected:
         ::setenv("SDL_VIDEODRIVER", "x11", 1);
         ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         ::setenv("XDG_CONFIG_HOME", (dir / "config").string().c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);   // no Wayland socket in it
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -83,15 +87,28 @@ protected:
 };
 
 // Without a display the dialog is told on standard error and the launcher
-// ends as by its EXIT button.
-TEST_F(LauncherProgram, WithoutADisplayTheDialogGoesToStandardError) {
-    std::string err;
-    EXPECT_EQ(run(LAUNCHER_PROGRAM, {}, err), 0u);
-    EXPECT_NE(err.find("Welcome to Quenmark's ZBL Skybrawl for Win95: there is no display"), std::string::npos)
-        << err;
-    EXPECT_NE(err.find("Click \"EXIT\" to exit this program."), std::string::npos) << err;
-    EXPECT_NE(err.find("[Install DirectX3]  [Install Skybrawl]  [Run Skybrawl]  [EXIT]"), std::string::npos)
-        << err;
+// fails at once: with the driver asked for by name, and with none named,
+// where SDL could only fall back to drawing nowhere (no Wayland socket in
+// the runtime folder either).
+TEST_F(LauncherProgram, WithoutADisplayTheDialogGoesToStandardErrorAndItFails) {
+    for (const char* driver : {"x11", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(driver ? driver : "no driver named");
+        if (driver) ::setenv("SDL_VIDEODRIVER", driver, 1);
+        else ::unsetenv("SDL_VIDEODRIVER");
+        std::string err;
+        EXPECT_EQ(run(LAUNCHER_PROGRAM, {}, err), 1u);
+        EXPECT_NE(err.find("Welcome to Quenmark's ZBL Skybrawl for Win95: there is no display"), std::string::npos)
+            << err;
+        EXPECT_NE(err.find("Click \"EXIT\" to exit this program."), std::string::npos) << err;
+        EXPECT_NE(err.find("[Install DirectX3]  [Install Skybrawl]  [Run Skybrawl]  [EXIT]"), std::string::npos)
+            << err;
+        if (!driver) {
+            EXPECT_NE(err.find("skybrawl-install: no display found (DISPLAY and WAYLAND_DISPLAY name none that "
+                               "opens); to run without a display, set SKYBRAWL_PLATFORM=headless"),
+                      std::string::npos)
+                << err;
+        }
+    }
 }
 
 // The installer puts the game, its data and a starter under ~/.local and
@@ -113,8 +130,136 @@ TEST_F(LauncherProgram, InstallerInstallsAndTheLauncherSeesTheKey) {
 
     EXPECT_EQ(run(LAUNCHER_PROGRAM, {"/UPDATE"}, err), 0u);
     EXPECT_EQ(err, "");
-    EXPECT_EQ(run(LAUNCHER_PROGRAM, {"/update"}, err), 0u);
+    EXPECT_EQ(run(LAUNCHER_PROGRAM, {"/update"}, err), 1u);
     EXPECT_NE(err.find("there is no display"), std::string::npos) << err;
+}
+
+// The installer run from a CD: a copy of the laid-out launcher folder with
+// every write bit taken away. Root writes through any mode, so a root test
+// runs the installer as nobody, who owns the home and configuration folders.
+class InstallerFromCd : public LauncherProgram {
+protected:
+    void SetUp() override {
+        LauncherProgram::SetUp();
+        if (::geteuid() == 0) {
+            auto setpriv = find_program("setpriv");
+            if (!setpriv) GTEST_SKIP() << "setpriv is not installed";
+            as_nobody = {*setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
+        }
+        cd = dir / "cd";
+        home = dir / "home";
+        config = dir / "config";
+        fs::permissions(dir, fs::perms(0755));
+        fs::copy(fs::path(INSTALLER_PROGRAM).parent_path(), cd, fs::copy_options::recursive);
+        writable(cd, false);
+        cd_files = files_of(cd);
+        ::setenv("HOME", home.c_str(), 1);
+    }
+    void TearDown() override {
+        if (fs::exists(cd)) writable(cd, true);
+        for (const fs::path& p : {home, config}) {
+            if (fs::exists(p)) writable(p, true);
+        }
+        LauncherProgram::TearDown();
+    }
+
+    // A fresh home and configuration folder of the installing user.
+    void fresh_folders() {
+        for (const fs::path& p : {home, config}) {
+            if (fs::exists(p)) writable(p, true);
+            fs::remove_all(p);
+            fs::create_directory(p);
+            give(p);
+        }
+    }
+    void give(const fs::path& p) {
+        if (as_nobody.empty()) return;
+        ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0) << p;
+    }
+    static void writable(const fs::path& top, bool yes) {
+        const auto opt = yes ? fs::perm_options::add : fs::perm_options::remove;
+        const auto bits = yes ? fs::perms::owner_write : fs::perms::owner_write | fs::perms::group_write |
+                                                            fs::perms::others_write;
+        fs::permissions(top, bits, opt);
+        if (fs::is_directory(top))
+            for (const auto& e : fs::recursive_directory_iterator(top)) fs::permissions(e.path(), bits, opt);
+    }
+    static std::vector<std::string> files_of(const fs::path& top) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(top)) names.push_back(e.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::optional<uint32_t> install(std::string& err) {
+        std::vector<std::string> command = as_nobody;
+        command.push_back((cd / "z").string());
+        return run(command[0], {command.begin() + 1, command.end()}, err);
+    }
+
+    fs::path cd, home, config;
+    std::vector<std::string> as_nobody, cd_files;
+};
+
+// It installs, writes the key and leaves the CD as it was; a second install
+// replaces the first, whose files came off the CD without write bits.
+TEST_F(InstallerFromCd, InstallsFromAReadOnlyCdAndAgainOverItself) {
+    fresh_folders();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::string err;
+        EXPECT_EQ(install(err), 0u) << err;
+        EXPECT_NE(err.find("Skybrawl is installed. Start it with " + (home / ".local/bin/skybrawl").string() + "."),
+                  std::string::npos)
+            << err;
+        fs::path game = home / ".local/lib/skybrawl";
+        EXPECT_EQ(::access((game / "skybrawl").c_str(), X_OK), 0);
+        EXPECT_EQ(::access((home / ".local/bin/skybrawl").c_str(), X_OK), 0);
+        EXPECT_TRUE(fs::exists(game / "GameData/PlyrFrms/PFramOFS.mrg"));
+        FileRegistry registry((config / "skybrawl/registry").string());
+        EXPECT_EQ(registry.get(launcher_registry_key, "InstallDir"), game.string());
+        EXPECT_EQ(files_of(cd), cd_files);
+    }
+}
+
+// A failure names the path and the system's reason; a key that cannot be
+// written after the files are in says that they are.
+TEST_F(InstallerFromCd, FailuresNameThePathAndTheReason) {
+    const std::string local = (home / ".local").string();
+    const std::string not_installed = "Skybrawl could not be installed into " + local + ".\n";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string box;
+    } cases[] = {
+        {"~/.local/bin is a file",
+         [&] {
+             fs::create_directory(local);
+             give(local);
+             std::ofstream(local + "/bin") << "mine\n";
+         },
+         not_installed + local + "/bin: Not a directory."},
+        {"the home folder is read-only", [&] { writable(home, false); },
+         not_installed + local + "/lib/skybrawl: Permission denied."},
+        {"the registry folder is read-only",
+         [&] {
+             fs::create_directory(config / "skybrawl");
+             give(config / "skybrawl");
+             writable(config / "skybrawl", false);
+         },
+         "Skybrawl is installed, but its registry key cannot be written.\n" +
+             (config / "skybrawl/registry").string() + ": Permission denied."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_folders();
+        c.make();
+        std::string err;
+        EXPECT_EQ(install(err), 1u) << err;
+        EXPECT_EQ(err, "Skybrawl Install: " + c.box + "\n");
+    }
+    EXPECT_TRUE(fs::exists(home / ".local/lib/skybrawl/GameData/PlyrFrms/PFramOFS.mrg"));   // the last case's
+    EXPECT_EQ(files_of(cd), cd_files);
 }
 
 // On a real X server: the dialog is on screen as the dialog view paints it,

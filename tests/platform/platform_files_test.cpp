@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -106,6 +107,26 @@ TEST(Registry, ASetNeitherWaitsOnNorWritesThroughWhatLiesBesideTheFile) {
         // Nothing else is left beside it.
         EXPECT_EQ(std::distance(fs::directory_iterator(d.path), fs::directory_iterator()), 3);
         fs::remove(beside);
+    }
+}
+
+// A set that fails leaves errno saying why, for the message that tells it.
+TEST(Registry, AFailedSetSaysWhyInErrno) {
+    TempDir d;
+    std::ofstream(d.path / "file") << "x";
+    const fs::path fifo = d.path / "fifo", large = d.path / "large";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(large).close();
+    fs::resize_file(large, REGISTRY_FILE_MAX + 1);
+    struct Case {
+        fs::path path;
+        int error;
+    } cases[] = {{d.path, EISDIR}, {fifo, EINVAL}, {large, EFBIG}, {d.path / "file/registry", ENOTDIR}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        errno = 0;
+        EXPECT_FALSE(FileRegistry(c.path.string()).set("Software\\Skybrawl", "Path", "/games"));
+        EXPECT_EQ(errno, c.error);
     }
 }
 
