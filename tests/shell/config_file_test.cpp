@@ -14,6 +14,10 @@
 
 namespace {
 
+// The end of the line that tells a file that cannot be read.
+const std::string KEPT_LATER = "; the default display mode and controls are used, and the file is kept as "
+                               "config.cfg.bad (or the next free name) when the settings are saved\n";
+
 struct ConfigFileTest : TempDataFolder {
     void SetUp() override {
         TempDataFolder::SetUp();
@@ -254,11 +258,18 @@ TEST_F(ConfigFileTest, AFileLargerThanTheGameWritesIsNotRead) {
         testing::internal::CaptureStderr();
         cfg_load_mode();
         cfg_load_controls();
-        const std::string line =
-            "skybrawl: GameData/config.cfg: larger than 244 bytes (" + std::to_string(size) + " bytes)\n";
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), line + line);
+        // Said once, though both reads find it.
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "skybrawl: GameData/config.cfg: larger than 244 bytes (" + std::to_string(size) + " bytes)" +
+                      KEPT_LATER);
         EXPECT_EQ(start_display_mode, 0);
         EXPECT_EQ(std::memcmp(control_records, defaults, sizeof defaults), 0);
+        // The file the game did not write is kept.
+        display_mode = 0;
+        EXPECT_TRUE(cfg_save());
+        EXPECT_EQ(std::filesystem::file_size(data("config.cfg.bad")), size);
+        EXPECT_EQ(std::filesystem::file_size(data("config.cfg")), CONFIG_FILE_SIZE);
+        std::filesystem::remove(data("config.cfg.bad"));
     }
 }
 
@@ -294,10 +305,11 @@ TEST_F(ConfigFileTest, AConfigurationThatIsNoFileIsNotWaitedOn) {
     testing::internal::CaptureStderr();
     cfg_load_mode();
     cfg_load_controls();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "skybrawl: GameData/config.cfg: not a regular file\nskybrawl: GameData/config.cfg: not a regular file\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("skybrawl: GameData/config.cfg: not a regular file") + KEPT_LATER);
     EXPECT_EQ(start_display_mode, 0);
     EXPECT_EQ(std::memcmp(control_records, defaults, sizeof defaults), 0);
+    EXPECT_TRUE(cfg_save());
+    EXPECT_EQ(std::filesystem::status(data("config.cfg.bad")).type(), std::filesystem::file_type::fifo);
 }
 
 TEST_F(ConfigFileTest, ShortFileReplacesOnlyWhatItHolds) {
@@ -335,11 +347,13 @@ TEST_F(ConfigFileTest, SavedControlsLoadBack) {
 TEST_F(ConfigFileTest, AFailedSaveIsReportedAndLeavesTheOldFile) {
     two_joysticks();
     write_file(data("config.cfg"), {6, 0, 0, 0});
-    // A temporary of a save killed half-way, and a name only like one.
-    write_file(data("config.cfg.a1B2c3"), {1});
-    write_file(data("config.cfg.a1B2c"), {2});
+    // A temporary of a save killed half-way, and names only like one.
+    write_file(data("config.cfg.skybrawl-save-a1B2c3"), {1});
+    write_file(data("config.cfg.skybrawl-save-a1B2c"), {2});
+    write_file(data("config.cfg.a1B2c3"), {3});
     cfg_load_mode();
-    EXPECT_EQ(other_files({"config.cfg", "config.cfg.a1B2c", "Music"}), std::vector<std::string>{});
+    EXPECT_EQ(other_files({"config.cfg", "config.cfg.skybrawl-save-a1B2c", "config.cfg.a1B2c3", "Music"}),
+              std::vector<std::string>{});
 
     // Writes beyond 100 bytes fail, as on a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -353,7 +367,9 @@ TEST_F(ConfigFileTest, AFailedSaveIsReportedAndLeavesTheOldFile) {
     setrlimit(RLIMIT_FSIZE, &saved);
     ASSERT_EQ(pf->message_boxes.size(), 1u);
     EXPECT_EQ(pf->message_boxes[0].caption, "ZBL SKYBRAWL");
-    EXPECT_NE(pf->message_boxes[0].text.find("config.cfg"), std::string::npos);
+    EXPECT_EQ(pf->message_boxes[0].text,
+              "Unable to save the display mode and the controls to config.cfg: File too large. The configuration "
+              "file on disk has not been changed.");
     EXPECT_EQ(read_file(data("config.cfg")), (std::vector<u8>{6, 0, 0, 0}));
 }
 
