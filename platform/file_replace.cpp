@@ -136,40 +136,47 @@ bool is_temporary_of(const char* entry, const std::string& name) {
     return true;
 }
 
+// Writes data to a new temporary beside the file path leads to; then
+// put_in_place(temporary, that file) decides what becomes of it.
+template <class PutInPlace>
+FileSave save_through_temporary(const std::string& path, std::span<const std::uint8_t> data, mode_t mode,
+                                PutInPlace put_in_place) {
+    std::string target;
+    if (const int e = save_target(path, target)) return FileSave(e);
+    SaveTemporary temp(target, data, mode);
+    if (temp.error()) return FileSave(temp.error());
+    return put_in_place(temp.path(), target);
+}
+
 }  // namespace
 
 FileSave file_replace(const std::string& path, std::span<const std::uint8_t> data, mode_t mode) {
-    std::string target;
-    if (const int e = save_target(path, target)) return FileSave(e);
-    SaveTemporary temp(target, data, mode);
-    if (temp.error()) return FileSave(temp.error());
-    return FileSave(move_file(temp.path(), target));
+    return save_through_temporary(path, data, mode, [](const std::string& temp, const std::string& target) {
+        return FileSave(move_file(temp, target));
+    });
 }
 
 FileSave file_replace_keeping_old(const std::string& path, std::span<const std::uint8_t> data, mode_t mode) {
-    std::string target;
-    if (const int e = save_target(path, target)) return FileSave(e);
     // The new contents are on disk before the old file moves, so that no
     // failure on the way leaves neither.
-    SaveTemporary temp(target, data, mode);
-    if (temp.error()) return FileSave(temp.error());
-    FileSave out;
-    if (const int e = set_aside(target, target, out.kept_as); e == ENOENT) out.kept_as.clear();
-    else if (e) return FileSave(e);
-    out.error = move_file(temp.path(), target);
-    if (out.error && !out.kept_as.empty() && ::rename(out.kept_as.c_str(), target.c_str()) == 0) out.kept_as.clear();
-    return out;
+    return save_through_temporary(path, data, mode, [](const std::string& temp, const std::string& target) {
+        FileSave out;
+        if (const int e = set_aside(target, target, out.kept_as); e == ENOENT) out.kept_as.clear();
+        else if (e) return FileSave(e);
+        out.error = move_file(temp, target);
+        if (out.error && !out.kept_as.empty() && ::rename(out.kept_as.c_str(), target.c_str()) == 0)
+            out.kept_as.clear();
+        return out;
+    });
 }
 
 FileSave file_keep_copy(const std::string& path, std::span<const std::uint8_t> data, mode_t mode) {
-    std::string target;
-    if (const int e = save_target(path, target)) return FileSave(e);
-    SaveTemporary temp(target, data, mode);
-    if (temp.error()) return FileSave(temp.error());
-    FileSave out;
-    out.error = set_aside(temp.path(), target, out.kept_as);
-    if (out.error) out.kept_as.clear();
-    return out;
+    return save_through_temporary(path, data, mode, [](const std::string& temp, const std::string& target) {
+        FileSave out;
+        out.error = set_aside(temp, target, out.kept_as);
+        if (out.error) out.kept_as.clear();
+        return out;
+    });
 }
 
 void file_remove_stale_temporaries(const std::string& path) {
