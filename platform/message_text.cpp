@@ -11,10 +11,9 @@ std::size_t printable_utf8(std::string_view text) {
     const unsigned char lead = static_cast<unsigned char>(text[0]);
     const std::size_t n = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
                         : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-    if (n == 0) return 0;
+    if (n == 0 || text.size() < n) return 0;
     constexpr char32_t least[] = {0, 0, 0xA0, 0x800, 0x10000};  // shorter forms are not well-formed
     char32_t c = lead & (0x7F >> n);
-    if (text.size() < n) return 0;
     for (std::size_t i = 1; i < n; ++i) {
         const unsigned char next = static_cast<unsigned char>(text[i]);
         if ((next & 0xC0) != 0x80) return 0;
