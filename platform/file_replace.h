@@ -1,27 +1,46 @@
 // Saving a file so that it is never lost: the new contents go to a temporary
-// file beside it ("NAME.XXXXXX"), are flushed to disk, and only then take
-// the old file's place by a rename. A save killed half-way leaves the old
-// file whole and a temporary behind, which file_remove_stale_temporaries
-// removes on the next load (the game's files) or save (the registry). The
+// file beside it ("NAME.skybrawl-save-XXXXXX", a name no one else gives a
+// file), are flushed to disk, and only then take the old file's place by a
+// rename. A save killed half-way leaves the old file whole and a temporary
+// behind, which file_remove_stale_temporaries removes on the next load (the
+// game's files) or save (the registry).
+//
+// A temporary is locked (flock) from its creation until it has taken its
+// file's place, and the clean-up removes only those it can lock: another
+// copy of the program saving into the same folder keeps its temporary.
+//
+// A file that is a symbolic link is saved where the link leads (the
+// temporary beside that file), so that the link keeps working. The
 // temporary is always a new file, so nothing lying beside the file (a FIFO,
 // a link) is ever waited on or written through.
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <sys/types.h>
 
-// A new temporary beside path holding data, with the given permissions,
-// flushed to disk; its name, or nullopt (nothing left behind) when any step
-// failed.
-std::optional<std::string> file_write_temporary(const std::string& path, std::span<const std::uint8_t> data, mode_t mode);
-// Renames the temporary over path and flushes the rename; false when the
-// rename failed (the temporary is then removed and path untouched).
-bool file_commit_temporary(const std::string& temp, const std::string& path);
-// Both steps: false when any failed; the old file is then untouched and no
-// temporary remains.
-bool file_replace(const std::string& path, std::span<const std::uint8_t> data, mode_t mode);
-// Removes the temporaries of path ("NAME." and six letters or digits) that
-// an interrupted save left in its folder.
+// What became of a save.
+struct FileSave {
+    explicit FileSave(int failed_with = 0) : error(failed_with) {}
+    int error;  // the errno of the step that failed; 0 when saved
+    // Where the file that was there has been moved, by the calls that keep
+    // it; empty when nothing was moved, or when it was put back after a
+    // failed save.
+    std::string kept_as;
+    bool saved() const { return error == 0; }
+};
+
+// Replaces the file with data, with the given permissions. When the save
+// fails the old file is untouched and no temporary remains.
+FileSave file_replace(const std::string& path, std::span<const std::uint8_t> data, mode_t mode);
+// The same, and the file that was there is first moved to the first free
+// name of "PATH.bad", "PATH.bad1"... (kept_as), so that it is never lost.
+// When the save then fails it is put back; should that fail too, it stays
+// as kept_as and the file is missing.
+FileSave file_replace_keeping_old(const std::string& path, std::span<const std::uint8_t> data, mode_t mode);
+// Writes data, as a save does, to the first free name of "PATH.bad",
+// "PATH.bad1"... (kept_as); the file itself is untouched.
+FileSave file_keep_copy(const std::string& path, std::span<const std::uint8_t> data, mode_t mode);
+// Removes the temporaries of the file that an interrupted save left, and
+// nothing else: no file of another name, none another save is writing.
 void file_remove_stale_temporaries(const std::string& path);

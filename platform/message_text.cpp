@@ -1,8 +1,27 @@
 #include "platform/message_text.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
+
+// The length of the well-formed UTF-8 sequence that starts text when it is
+// a printable character (U+00A0 on; not the C1 controls), else 0.
+std::size_t printable_utf8(std::string_view text) {
+    const unsigned char lead = static_cast<unsigned char>(text[0]);
+    const std::size_t n = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (n == 0 || text.size() < n) return 0;
+    constexpr char32_t least[] = {0, 0, 0xA0, 0x800, 0x10000};  // shorter forms are not well-formed
+    char32_t c = lead & (0x7F >> n);
+    for (std::size_t i = 1; i < n; ++i) {
+        const unsigned char next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80) return 0;
+        c = c << 6 | (next & 0x3F);
+    }
+    if (c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    return n;
+}
 
 std::string expand_tabs(std::string_view line) {
     std::string out;
@@ -40,6 +59,26 @@ void wrap(const std::string& line, std::size_t width, std::string& out) {
 }
 
 }  // namespace
+
+std::string shown_text(std::string_view text, std::size_t max_bytes) {
+    const std::string_view head = text.substr(0, max_bytes);
+    std::string out;
+    for (std::size_t i = 0; i < head.size();) {
+        const unsigned char c = static_cast<unsigned char>(head[i]);
+        std::size_t n = c >= 0x20 && c < 0x7F && c != '"' && c != '\\' ? 1 : printable_utf8(head.substr(i));
+        if (n) {
+            out.append(head.substr(i, n));
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+            n = 1;
+        }
+        i += n;
+    }
+    if (text.size() > head.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
 
 std::string message_box_layout(std::string_view text, std::size_t width) {
     std::string out;

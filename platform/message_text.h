@@ -1,7 +1,5 @@
-// The text of a message box laid out for a window: its own line breaks kept,
-// tabs turned into blanks up to the next stop of 8 columns, and a longer line
-// broken between words to at most `width` columns (a word longer than that
-// keeps a line of its own).
+// The text of messages: text from outside the program as a message may show
+// it, and a message box's text laid out for a window.
 #pragma once
 
 #include <cstddef>
@@ -9,5 +7,16 @@
 #include <string_view>
 
 inline constexpr std::size_t kMessageBoxColumns = 64;
+
+// Text the program did not write (a path, a value from the environment) as
+// a message shows it: printable ASCII and well-formed UTF-8 characters as
+// they are, every other byte (and the quote and the backslash) as \xNN, so
+// that no control byte reaches the terminal. At most max_bytes of it, then
+// "... (N bytes)".
+std::string shown_text(std::string_view text, std::size_t max_bytes = std::string_view::npos);
+
+// Its own line breaks kept, tabs turned into blanks up to the next stop of 8
+// columns, and a longer line broken between words to at most `width`
+// columns (a word longer than that keeps a line of its own).
 
 std::string message_box_layout(std::string_view text, std::size_t width = kMessageBoxColumns);

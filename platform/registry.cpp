@@ -113,7 +113,8 @@ bool FileRegistry::set(const std::string& key, const std::string& name, const st
     // a registry.
     file_remove_stale_temporaries(path_);
     return file_replace(path_, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
-                        S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+                        S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH)
+        .saved();
 }
 
 bool MemoryRegistry::key_exists(const std::string& key) { return has_key(values_, key); }

@@ -6,29 +6,32 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "platform/file_replace.h"
 #include "platform/platform.h"
 #include "shell/display.h"
 #include "shell/input.h"
 #include "shell/file_open.h"
-#include "platform/file_replace.h"
+#include "shell/file_save.h"
 #include "shell/paths.h"
 #include "shell/session.h"
 
 namespace {
 
 constexpr const char* CONFIG_NAME = "config.cfg";
+constexpr mode_t CONFIG_MODE = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+const SavedFileWords CONFIG_WORDS = {"the display mode and the controls", "configuration file",
+                                     "unreadable configuration file", "the game starts with the default settings next time"};
+
+// Set when the file on disk could not be read: the save keeps it aside, as
+// it does a damaged records file, so that no key binding in it is lost.
+bool keep_unread_config = false;
 
 const char* const MUSIC_PROMPT =
     "Unable to locate music files.  Please insert game CD and select \"Retry\".\n\n"
     "\tSelecting \"Cancel\" may continue game without music.";
 
-// Reads up to n bytes from the start of the file; -1 when it does not open,
-// is not a regular file or is larger than the game writes it (which is told).
-long read_config(u8* out, std::size_t n) {
-    OpenedFile f = file_open_checked(path_disk_data(CONFIG_NAME), CONFIG_FILE_SIZE);
-    if (f.status != FileOpen::ok) return -1;
-    return static_cast<long>(std::fread(out, 1, n, f.file.get()));
-}
+// The file, when it is a regular one no larger than the game writes it.
+OpenedFile config_open() { return file_open_for_reading(path_disk_data(CONFIG_NAME), CONFIG_FILE_SIZE); }
 
 // A value of the file that the game did not write, and what is used instead.
 void config_problem_tell(const std::string& what) { file_problem_tell(path_disk_data(CONFIG_NAME), what); }
@@ -108,18 +111,26 @@ void cfg_load_mode() {
     fallback_display_mode = 7;
     start_display_mode = 0;
     file_remove_stale_temporaries(path_disk_data(CONFIG_NAME));
+    // A file that cannot be read is told by the controls' read that follows.
     s32 mode = 0;
-    if (read_config(reinterpret_cast<u8*>(&mode), 4) != 4) return;
+    OpenedFile f = config_open();
+    if (f.status != FileOpen::ok || std::fread(&mode, 1, 4, f.file.get()) != 4) return;
     if (display_mode_listed(mode)) start_display_mode = mode;
     else config_problem_tell("display mode " + std::to_string(mode) + " is not one of the game's; mode 0 is used");
 }
 
 void cfg_load_controls() {
+    OpenedFile f = config_open();
+    keep_unread_config = f.status != FileOpen::ok && f.status != FileOpen::missing;
+    if (keep_unread_config)
+        config_problem_tell(file_open_problem(f, CONFIG_FILE_SIZE) +
+                            "; the default display mode and controls are used, and the file is kept as "
+                            "config.cfg.bad (or the next free name) when the settings are saved");
+    if (f.status != FileOpen::ok) return;
     u8 file[CONFIG_FILE_SIZE];
-    long got = read_config(file, sizeof file);
-    if (got < 0) return;
+    const std::size_t got = std::fread(file, 1, sizeof file, f.file.get());
     // A short file replaces the records only as far as it reaches.
-    if (got > 4) std::memcpy(control_records, file + 4, static_cast<std::size_t>(got - 4));
+    if (got > 4) std::memcpy(control_records, file + 4, got - 4);
     for (int i = 0; i < 4; ++i) check_controls(i);
 }
 
@@ -127,9 +138,5 @@ bool cfg_save() {
     std::vector<u8> file(CONFIG_FILE_SIZE);
     std::memcpy(file.data(), &display_mode, 4);
     std::memcpy(file.data() + 4, control_records, sizeof control_records);
-    if (file_replace(path_disk_data(CONFIG_NAME), file, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH)) return true;
-    platform().message_box("Unable to save the display mode and the controls to config.cfg. The "
-                           "configuration file on disk has not been changed.",
-                           SHELL_CAPTION, MsgBoxButtons::ok);
-    return false;
+    return game_file_save(path_disk_data(CONFIG_NAME), file, CONFIG_MODE, keep_unread_config, CONFIG_WORDS);
 }

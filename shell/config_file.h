@@ -15,8 +15,10 @@ inline constexpr std::size_t CONFIG_FILE_SIZE = 4 + 4 * 60;
 void cfg_load_mode();
 // Replaces the control records by those of "config.cfg", checked: a
 // record with a key code that no key has is the player's default controls.
-// The defaults stay when there is no such file.
+// The defaults stay when there is no such file, and when it cannot be read
+// (told on standard error): that file is then kept as "config.cfg.bad" (or
+// the next free name) by the save.
 void cfg_load_controls();
 // Writes the display mode in use and the control records; false, after
-// telling the player, when it could not (the file on disk is unchanged).
+// telling the player why, when it could not.
 bool cfg_save();

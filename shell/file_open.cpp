@@ -4,10 +4,11 @@
 #include <mutex>
 #include <set>
 
+#include "platform/message_text.h"
 #include "shell/paths.h"
 
 void file_problem_tell(const std::string& path, const std::string& why) {
-    std::fprintf(stderr, "skybrawl: %s: %s\n", path.c_str(), why.c_str());
+    std::fprintf(stderr, "skybrawl: %s: %s\n", shown_text(path).c_str(), why.c_str());
 }
 
 OpenedFile file_open_checked(const std::string& path, std::uint64_t max_bytes, Tell tell) {

@@ -20,7 +20,7 @@ OpenedFile file_open_checked(const std::string& path, std::uint64_t max_bytes = 
 // The data file name, found as path_find_data finds it; the same.
 OpenedFile data_file_open(std::string_view name, std::uint64_t max_bytes = UINT64_MAX);
 
-// "skybrawl: PATH: WHY" on standard error.
+// "skybrawl: PATH: WHY" on standard error, the path as shown_text shows it.
 void file_problem_tell(const std::string& path, const std::string& why);
 // Tells that a data file the game cannot do without is not there, naming
 // every path that was tried.

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/files.h"
+#include "platform/message_text.h"
 #include "platform/platform.h"
 
 std::string cd_root;
@@ -151,7 +152,7 @@ bool data_folder_found() {
 std::string data_folder_search_report() {
     std::error_code ec;
     const std::filesystem::path here = std::filesystem::current_path(ec);
-    const std::string where = ec ? "the current folder" : here.string();
+    const std::string where = ec ? "the current folder" : shown_text(here.string());
     const std::string problem = disk_data_folder().problem;
     std::string text = std::string("no \"") + data_folder + "\" folder in " + where;
     std::string nor = ", nor on ";
@@ -164,7 +165,7 @@ std::string data_folder_search_report() {
     if (roots->empty()) return text + nor + "a CD-ROM drive (none is mounted)";
     text += nor + "the CD-ROM drive";
     if (roots->size() > 1) text += 's';
-    for (std::size_t i = 0; i < roots->size(); ++i) text += (i ? ", " : " ") + (*roots)[i];
+    for (std::size_t i = 0; i < roots->size(); ++i) text += (i ? ", " : " ") + shown_text((*roots)[i]);
     return text;
 }
 

@@ -43,7 +43,8 @@ bool data_folder_found();
 // Where "GameData" was looked for, for a person: the current directory and
 // each CD-ROM root, e.g. "no \"GameData\" folder in /home/ann/game, nor on
 // a CD-ROM drive (none is mounted)", or "\"GameData\" in /home/ann/game: not
-// a folder; nor is there one on a CD-ROM drive (none is mounted)".
+// a folder; nor is there one on a CD-ROM drive (none is mounted)"; the paths
+// as shown_text shows them.
 std::string data_folder_search_report();
 // Why path is no folder to look into: "not a folder" (a file, a FIFO, a link
 // to nothing), or the system's reason it cannot be looked at; empty when it

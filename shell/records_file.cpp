@@ -3,15 +3,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <vector>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include "platform/file_replace.h"
 #include "platform/platform.h"
 #include "runtime/coderef.h"
 #include "runtime/memory.h"
 #include "shell/file_open.h"
-#include "platform/file_replace.h"
+#include "shell/file_save.h"
 #include "shell/paths.h"
 #include "shell/session.h"
 
@@ -21,8 +20,8 @@ namespace {
 
 constexpr const char* RECORDS_NAME = "RECORD.bin";
 constexpr mode_t RECORDS_MODE = S_IRUSR | S_IWUSR;  // it holds PINs
-const char* const NOT_SAVED =
-    "Unable to save the player records to RECORD.bin. The records file on disk has not been changed.";
+const SavedFileWords RECORDS_WORDS = {"the player records", "records file", "damaged records file",
+                                      "the game starts with new records next time"};
 
 // Set when the file on disk could not be loaded: it is moved aside before
 // anything takes its name.
@@ -60,52 +59,6 @@ void install_defaults() {
     call_routine("world_records_reset"_routine);
 }
 
-enum class Aside { moved, gone, failed };
-
-// Moves `from` (the old file, or a copy of it) to the first free name
-// "RECORD.bin.bad", ".bad1"..., which it names in `aside`.
-Aside set_aside(const std::string& from, const std::string& path, std::string& aside) {
-    for (int n = 0; n < 1000; ++n) {
-        aside = path + ".bad" + (n ? std::to_string(n) : "");
-        struct stat st;
-        if (::lstat(aside.c_str(), &st) == 0) continue;
-        if (::rename(from.c_str(), aside.c_str()) == 0) return Aside::moved;
-        return errno == ENOENT ? Aside::gone : Aside::failed;
-    }
-    return Aside::failed;
-}
-
-std::string file_name(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
-
-// The damaged file is kept: the new records are written and flushed first,
-// then the damaged file moves aside and the new one takes its name, so
-// that no failure on the way leaves neither.
-bool save_beside_damaged(const std::string& path, std::span<const u8> block) {
-    std::optional<std::string> temp = file_write_temporary(path, block, RECORDS_MODE);
-    if (!temp) {
-        tell(NOT_SAVED);
-        return false;
-    }
-    std::string aside;
-    const Aside moved = set_aside(path, path, aside);
-    if (moved == Aside::failed) {
-        ::unlink(temp->c_str());
-        tell(NOT_SAVED);
-        return false;
-    }
-    if (!file_commit_temporary(*temp, path)) {
-        if (moved == Aside::gone || ::rename(aside.c_str(), path.c_str()) == 0) {
-            tell(NOT_SAVED);
-        } else {
-            tell("Unable to save the player records to RECORD.bin. The damaged records file has been kept as " +
-                 file_name(aside) + ", and the game starts with new records next time.");
-        }
-        return false;
-    }
-    keep_old_file = false;
-    return true;
-}
-
 }  // namespace
 
 void records_load() {
@@ -137,12 +90,8 @@ void records_load() {
 }
 
 bool records_save() {
-    std::string path = path_disk_data(RECORDS_NAME);
     std::span<const u8> block{mem_read_span(record_block, RECORD_BLOCK_SIZE), RECORD_BLOCK_SIZE};
-    if (keep_old_file) return save_beside_damaged(path, block);
-    if (file_replace(path, block, RECORDS_MODE)) return true;
-    tell(NOT_SAVED);
-    return false;
+    return game_file_save(path_disk_data(RECORDS_NAME), block, RECORDS_MODE, keep_old_file, RECORDS_WORDS);
 }
 
 void records_keep_damaged_copy() {
@@ -153,14 +102,12 @@ void records_keep_damaged_copy() {
     const std::string path = path_disk_data(RECORDS_NAME);
     std::vector<u8> bytes(RECORD_BLOCK_SIZE);
     OpenedFile f = file_open_checked(path, RECORD_BLOCK_SIZE);
-    std::optional<std::string> temp;
+    FileSave kept(EIO);
     if (f.status == FileOpen::ok && std::fread(bytes.data(), 1, bytes.size(), f.file.get()) == f.size) {
         bytes.resize(static_cast<std::size_t>(f.size));
-        temp = file_write_temporary(path, bytes, RECORDS_MODE);
+        kept = file_keep_copy(path, bytes, RECORDS_MODE);
     }
-    std::string aside;
-    const bool kept = temp && set_aside(*temp, path, aside) == Aside::moved;
-    if (temp && !kept) ::unlink(temp->c_str());
-    file_problem_tell(path, kept ? "a damaged record was reset; the file as it was is kept as " + file_name(aside)
-                                 : "a damaged record was reset, and no copy of the file as it was could be kept");
+    file_problem_tell(path, kept.saved()
+                                ? "a damaged record was reset; the file as it was is kept as " + shown_file_name(kept.kept_as)
+                                : "a damaged record was reset, and no copy of the file as it was could be kept");
 }

@@ -7,7 +7,7 @@
 // and writable by its owner only (it holds PINs). A file that exists but
 // cannot be read, or has the wrong size, is left as it is and set aside
 // under another name once the next save has written its new file; a failed
-// save is reported, saying what became of the file on disk.
+// save is reported, saying why and what became of the file on disk.
 #pragma once
 #include <cstddef>
 

@@ -44,16 +44,16 @@ TEST_F(RecordsFileFaults, TheLoadRemovesTemporariesOfKilledSaves) {
     write_file(records(), good);
     // What a save killed before its rename leaves, twice; and names that
     // are not such temporaries.
-    write_file(data("RECORD.bin.x7Kq2Z"), random_bytes(RECORD_BLOCK_SIZE, 2));
-    write_file(data("RECORD.bin.a1b2c3"), {1, 2});
+    write_file(data("RECORD.bin.skybrawl-save-x7Kq2Z"), random_bytes(RECORD_BLOCK_SIZE, 2));
+    write_file(data("RECORD.bin.skybrawl-save-a1b2c3"), {1, 2});
     write_file(data("RECORD.bin.bad"), {3});
-    write_file(data("RECORD.bin.a1b2c"), {4});
-    write_file(data("RECORD.bin.a1b2c3d"), {5});
-    write_file(data("RECORD.bin.a1-2c3"), {6});
-    fs::create_directory(data("RECORD.bin.folder"));
+    write_file(data("RECORD.bin.a1b2c3"), {4});
+    write_file(data("RECORD.bin.skybrawl-save-a1b2c3d"), {5});
+    write_file(data("RECORD.bin.skybrawl-save-a1-2c3"), {6});
+    fs::create_directory(data("RECORD.bin.skybrawl-save-folder"));
     records_load();
-    EXPECT_EQ(other_files({"RECORD.bin", "RECORD.bin.bad", "RECORD.bin.a1b2c", "RECORD.bin.a1b2c3d",
-                           "RECORD.bin.a1-2c3", "RECORD.bin.folder"}),
+    EXPECT_EQ(other_files({"RECORD.bin", "RECORD.bin.bad", "RECORD.bin.a1b2c3", "RECORD.bin.skybrawl-save-a1b2c3d",
+                           "RECORD.bin.skybrawl-save-a1-2c3", "RECORD.bin.skybrawl-save-folder"}),
               std::vector<std::string>{});
     EXPECT_EQ(read_file(records()), good);
     EXPECT_TRUE(pf->message_boxes.empty());
@@ -76,7 +76,8 @@ TEST_F(RecordsFileFaults, ADamagedFileOnAFullDiskStaysWhereItIs) {
     EXPECT_EQ(other_files({"RECORD.bin"}), std::vector<std::string>{});
     ASSERT_EQ(pf->message_boxes.size(), 2u);
     EXPECT_EQ(pf->message_boxes[1].text,
-              "Unable to save the player records to RECORD.bin. The records file on disk has not been changed.");
+              "Unable to save the player records to RECORD.bin: File too large. The records file on disk has not "
+              "been changed.");
 
     // With room again the new file goes in and the damaged one is kept.
     EXPECT_TRUE(records_save());

@@ -236,7 +236,9 @@ TEST_F(RecordsFileTest, SaveInterruptedBeforeTheRenameKeepsTheOldFile) {
 TEST_F(RecordsFileTest, SaveWithoutADataFolderIsReported) {
     fs::remove_all(dir / "GameData");
     records_load();  // defaults built; the save cannot create the file
-    EXPECT_EQ(pf->message_boxes.size(), 1u);
+    ASSERT_EQ(pf->message_boxes.size(), 1u);
+    // The reason, and no word of a file on disk: there is none.
+    EXPECT_EQ(pf->message_boxes[0].text, "Unable to save the player records to RECORD.bin: No such file or directory.");
     EXPECT_FALSE(fs::exists(records()));
 }
 

@@ -2,6 +2,28 @@
 
 #include "platform/message_text.h"
 
+TEST(ShownText, ControlBytesAreEscapedAndLettersKept) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t max;
+        std::string shown;
+    } cases[] = {
+        {"printable ASCII", "GameData/a b", std::string::npos, "GameData/a b"},
+        {"controls", "\x1b]0;\x07\n\r\x7f", std::string::npos, "\\x1B]0;\\x07\\x0A\\x0D\\x7F"},
+        {"the quote and the backslash", "\"\\", std::string::npos, "\\x22\\x5C"},
+        {"letters beyond ASCII", "zo\xc3\xab/\xe6\x97\xa5/\xf0\x9f\x8f\x80", std::string::npos,
+         "zo\xc3\xab/\xe6\x97\xa5/\xf0\x9f\x8f\x80"},
+        {"a control of the upper half", "\xc2\x9b", std::string::npos, "\\xC2\\x9B"},
+        {"an overlong form", "\xc0\xaf\xe0\x80\xaf", std::string::npos, "\\xC0\\xAF\\xE0\\x80\\xAF"},
+        {"a surrogate", "\xed\xa0\x80", std::string::npos, "\\xED\\xA0\\x80"},
+        {"a sequence cut short", "a\xe6\x97", std::string::npos, "a\\xE6\\x97"},
+        {"no character", "\xff\x80", std::string::npos, "\\xFF\\x80"},
+        {"longer than shown", "abcdef", 3, "abc... (6 bytes)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(shown_text(c.text, c.max), c.shown) << c.what;
+}
+
 TEST(MessageBoxLayout, KeepsLineBreaksExpandsTabsAndWrapsBetweenWords) {
     struct Case {
         const char* what;

@@ -14,6 +14,10 @@
 
 namespace {
 
+// The end of the line that tells a file that cannot be read.
+const std::string KEPT_LATER = "; the default display mode and controls are used, and the file is kept as "
+                               "config.cfg.bad (or the next free name) when the settings are saved\n";
+
 struct ConfigFileTest : TempDataFolder {
     void SetUp() override {
         TempDataFolder::SetUp();
@@ -254,11 +258,18 @@ TEST_F(ConfigFileTest, AFileLargerThanTheGameWritesIsNotRead) {
         testing::internal::CaptureStderr();
         cfg_load_mode();
         cfg_load_controls();
-        const std::string line =
-            "skybrawl: GameData/config.cfg: larger than 244 bytes (" + std::to_string(size) + " bytes)\n";
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), line + line);
+        // Said once, though both reads find it.
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "skybrawl: GameData/config.cfg: larger than 244 bytes (" + std::to_string(size) + " bytes)" +
+                      KEPT_LATER);
         EXPECT_EQ(start_display_mode, 0);
         EXPECT_EQ(std::memcmp(control_records, defaults, sizeof defaults), 0);
+        // The file the game did not write is kept.
+        display_mode = 0;
+        EXPECT_TRUE(cfg_save());
+        EXPECT_EQ(std::filesystem::file_size(data("config.cfg.bad")), size);
+        EXPECT_EQ(std::filesystem::file_size(data("config.cfg")), CONFIG_FILE_SIZE);
+        std::filesystem::remove(data("config.cfg.bad"));
     }
 }
 
@@ -294,10 +305,11 @@ TEST_F(ConfigFileTest, AConfigurationThatIsNoFileIsNotWaitedOn) {
     testing::internal::CaptureStderr();
     cfg_load_mode();
     cfg_load_controls();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "skybrawl: GameData/config.cfg: not a regular file\nskybrawl: GameData/config.cfg: not a regular file\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("skybrawl: GameData/config.cfg: not a regular file") + KEPT_LATER);
     EXPECT_EQ(start_display_mode, 0);
     EXPECT_EQ(std::memcmp(control_records, defaults, sizeof defaults), 0);
+    EXPECT_TRUE(cfg_save());
+    EXPECT_EQ(std::filesystem::status(data("config.cfg.bad")).type(), std::filesystem::file_type::fifo);
 }
 
 TEST_F(ConfigFileTest, ShortFileReplacesOnlyWhatItHolds) {
@@ -335,11 +347,13 @@ TEST_F(ConfigFileTest, SavedControlsLoadBack) {
 TEST_F(ConfigFileTest, AFailedSaveIsReportedAndLeavesTheOldFile) {
     two_joysticks();
     write_file(data("config.cfg"), {6, 0, 0, 0});
-    // A temporary of a save killed half-way, and a name only like one.
-    write_file(data("config.cfg.a1B2c3"), {1});
-    write_file(data("config.cfg.a1B2c"), {2});
+    // A temporary of a save killed half-way, and names only like one.
+    write_file(data("config.cfg.skybrawl-save-a1B2c3"), {1});
+    write_file(data("config.cfg.skybrawl-save-a1B2c"), {2});
+    write_file(data("config.cfg.a1B2c3"), {3});
     cfg_load_mode();
-    EXPECT_EQ(other_files({"config.cfg", "config.cfg.a1B2c", "Music"}), std::vector<std::string>{});
+    EXPECT_EQ(other_files({"config.cfg", "config.cfg.skybrawl-save-a1B2c", "config.cfg.a1B2c3", "Music"}),
+              std::vector<std::string>{});
 
     // Writes beyond 100 bytes fail, as on a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -353,8 +367,93 @@ TEST_F(ConfigFileTest, AFailedSaveIsReportedAndLeavesTheOldFile) {
     setrlimit(RLIMIT_FSIZE, &saved);
     ASSERT_EQ(pf->message_boxes.size(), 1u);
     EXPECT_EQ(pf->message_boxes[0].caption, "ZBL SKYBRAWL");
-    EXPECT_NE(pf->message_boxes[0].text.find("config.cfg"), std::string::npos);
+    EXPECT_EQ(pf->message_boxes[0].text,
+              "Unable to save the display mode and the controls to config.cfg: File too large. The configuration "
+              "file on disk has not been changed.");
     EXPECT_EQ(read_file(data("config.cfg")), (std::vector<u8>{6, 0, 0, 0}));
+
+    // With no file on disk there is no file to speak of.
+    std::filesystem::remove(data("config.cfg"));
+    setrlimit(RLIMIT_FSIZE, &small);
+    cfg_save();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    ASSERT_EQ(pf->message_boxes.size(), 2u);
+    EXPECT_EQ(pf->message_boxes[1].text, "Unable to save the display mode and the controls to config.cfg: File too large.");
+    EXPECT_FALSE(std::filesystem::exists(data("config.cfg")));
+}
+
+// A file the player cannot read (mode 000) keeps his key bindings: it is
+// kept aside, not overwritten with the defaults.
+TEST_F(ConfigFileTest, AConfigurationThatCannotBeReadIsKeptAsideBeforeTheSave) {
+    ControlRecord stored[4];
+    std::memcpy(stored, control_records, sizeof stored);
+    stored[0].keys[KEY_SHOOT] = 'Q';
+    write_config(6, stored);
+    const std::vector<u8> old = read_file(data("config.cfg"));
+    namespace fs = std::filesystem;
+    fs::permissions(data("config.cfg"), fs::perms::none);
+    fs::permissions(dir / "GameData", fs::perms::all);  // the other user saves there
+    const auto run = run_as_other_user([] {
+        input_init();
+        cfg_load_mode();
+        cfg_load_controls();
+        display_mode = start_display_mode;
+        return cfg_save() && control_records[0].keys[KEY_SHOOT] != 'Q' ? 0 : 1;
+    });
+    if (!run) GTEST_SKIP() << "no user to whom a file of mode 000 is closed";
+    EXPECT_EQ(run->code, 0);
+    EXPECT_EQ(run->err, "skybrawl: GameData/config.cfg: Permission denied" + KEPT_LATER);
+    fs::permissions(data("config.cfg.bad"), fs::perms::owner_read);
+    EXPECT_EQ(read_file(data("config.cfg.bad")), old);
+    EXPECT_EQ(fs::file_size(data("config.cfg")), CONFIG_FILE_SIZE);
+    EXPECT_EQ(other_files({"config.cfg", "config.cfg.bad", "Music"}), std::vector<std::string>{});
+}
+
+// A config.cfg that is a link to the player's own file: saved there, the
+// link kept; and when that file's folder cannot be written, not saved.
+TEST_F(ConfigFileTest, AConfigurationThatIsALinkIsSavedWhereItLeads) {
+    namespace fs = std::filesystem;
+    const fs::path mine = dir / "settings" / "keys.cfg";
+    ControlRecord stored[4];
+    std::memcpy(stored, control_records, sizeof stored);
+    write_config(6, stored);
+    fs::create_directories(mine.parent_path());
+    fs::rename(data("config.cfg"), mine);
+    fs::create_symlink("../settings/keys.cfg", data("config.cfg"));
+
+    cfg_load_mode();
+    cfg_load_controls();
+    EXPECT_EQ(start_display_mode, 6);
+    control_records[1].keys[KEY_PASS] = 'W';
+    display_mode = 4;
+    EXPECT_TRUE(cfg_save());
+    EXPECT_EQ(fs::read_symlink(data("config.cfg")), "../settings/keys.cfg");
+    EXPECT_EQ(fs::file_size(mine), CONFIG_FILE_SIZE);
+    input_init();
+    cfg_load_mode();
+    cfg_load_controls();
+    EXPECT_EQ(start_display_mode, 4);
+    EXPECT_EQ(control_records[1].keys[KEY_PASS], 'W');
+
+    const std::vector<u8> saved = read_file(mine);
+    fs::permissions(dir / "GameData", fs::perms::all);
+    fs::permissions(mine.parent_path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const auto run = run_as_other_user([this] {
+        display_mode = 0;
+        const bool ok = cfg_save();
+        return !ok && pf->message_boxes.size() == 1 &&
+                       pf->message_boxes[0].text ==
+                           "Unable to save the display mode and the controls to config.cfg: Permission denied. The "
+                           "configuration file on disk has not been changed."
+                   ? 0
+                   : 1;
+    });
+    fs::permissions(mine.parent_path(), fs::perms::owner_all);
+    if (!run) GTEST_SKIP() << "no user to whom a folder of mode 555 is closed";
+    EXPECT_EQ(run->code, 0) << run->err;
+    EXPECT_EQ(fs::read_symlink(data("config.cfg")), "../settings/keys.cfg");
+    EXPECT_EQ(read_file(mine), saved);
 }
 
 TEST_F(ConfigFileTest, MissingMusicAsksForTheCd) {

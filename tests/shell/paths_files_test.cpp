@@ -12,6 +12,7 @@
 
 #include "platform/headless/headless_platform.h"
 #include "platform/platform_base.h"
+#include "shell/file_open.h"
 #include "shell/files.h"
 #include "shell/paths.h"
 
@@ -118,6 +119,27 @@ TEST_F(DataPaths, OverlongPathsAreRefused) {
     roots_ = std::vector<std::string>{"/" + std::string(255, 'r') + "/"};
     ASSERT_NE(cd_find_drive("GameData"), nullptr);
     EXPECT_EQ(cd_root, "");
+}
+
+// Folder names from outside the game reach the terminal with their control
+// bytes escaped, their letters as they are.
+TEST_F(DataPaths, FoldersInMessagesShowNoControlBytes) {
+    const std::string odd = "g\x1b]0;owned\x07\n\xc3\xbc";  // ESC, BEL, newline, u with diaeresis
+    const std::string shown = "g\\x1B]0;owned\\x07\\x0A\xc3\xbc";
+    const fs::path here = fs::canonical(dir_) / odd;
+    fs::create_directories(here);
+    fs::current_path(here);
+    const std::string drive = cd(odd.c_str());
+    roots_ = std::vector<std::string>{drive};
+    const std::string drive_shown = fs::canonical(dir_).string() + "/" + shown + "/";
+    EXPECT_EQ(data_folder_search_report(), "no \"GameData\" folder in " + fs::canonical(dir_).string() + "/" +
+                                               shown + ", nor on the CD-ROM drive " + drive_shown);
+
+    cd_root = drive;
+    testing::internal::CaptureStderr();
+    data_file_missing_tell("SND.bin");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "skybrawl: GameData/SND.bin, nor " + drive_shown + "GameData/SND.bin: not found\n");
 }
 
 TEST_F(DataPaths, CdRomsComeFromThePlatformDriveList) {
