@@ -112,9 +112,10 @@ bool FileRegistry::set(const std::string& key, const std::string& name, const st
     // Saved as the game's own files are, so that a crash never leaves half
     // a registry.
     file_remove_stale_temporaries(path_);
-    return file_replace(path_, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
-                        S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH)
-        .saved();
+    const FileSave save = file_replace(path_, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
+                                       S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+    if (!save.saved()) errno = save.error;  // the caller says why
+    return save.saved();
 }
 
 bool MemoryRegistry::key_exists(const std::string& key) { return has_key(values_, key); }

@@ -57,9 +57,10 @@ void install(const fs::path& cd, const fs::path& prefix) {
     install_data(cd / "GameData", game / "GameData");
     fs::create_directories(bin);
     const fs::path starter = bin / "skybrawl";
-    if (!file_replace(starter, {reinterpret_cast<const uint8_t*>(kStarter.data()), kStarter.size()},
-                      static_cast<mode_t>(kProgramMode)))
-        throw fs::filesystem_error("cannot write", starter, std::error_code(errno, std::generic_category()));
+    const FileSave save = file_replace(starter, {reinterpret_cast<const uint8_t*>(kStarter.data()), kStarter.size()},
+                                       static_cast<mode_t>(kProgramMode));
+    if (!save.saved())
+        throw fs::filesystem_error("cannot write", starter, std::error_code(save.error, std::generic_category()));
 }
 
 // "PATH: reason." of a failed step, both paths for a copy.
