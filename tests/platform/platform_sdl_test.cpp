@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "platform/platform.h"
@@ -30,6 +35,37 @@ TEST(SdlWithoutDisplay, NoWindowAndMessageBoxOnStandardError) {
     platform_shutdown();
     ::unsetenv("SDL_VIDEODRIVER");
     if (old) ::setenv("DISPLAY", saved.c_str(), 1);
+}
+
+// Short of memory no thread can be had for a periodic timer: the start
+// fails as the platform says (0, the music goes without), never an abort.
+TEST(SdlPeriodicTimer, NoThreadToBeHadIsAFailedStart) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit here";
+#endif
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int code = 4;  // the start threw
+        try {
+            ::unsetenv("SKYBRAWL_PLATFORM");
+            Platform& p = platform_init();
+            // Room for small allocations, none for a thread's stack.
+            std::ifstream status("/proc/self/status");
+            rlim_t used = 0;
+            for (std::string line; std::getline(status, line);)
+                if (line.rfind("VmSize:", 0) == 0) used = std::stoull(line.substr(7)) << 10;
+            const rlimit limit{used + (1 << 20), RLIM_INFINITY};
+            if (used == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(3);
+            code = p.periodic_start(10, [] {}) == 0 ? 0 : 2;
+        } catch (...) {
+        }
+        ::_exit(code);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: a timer was started, 3: no limit could be set, 4: the start threw";
 }
 
 }  // namespace
