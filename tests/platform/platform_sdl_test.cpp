@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "platform/platform.h"
@@ -37,25 +36,19 @@ TEST(SdlWithoutDisplay, NoWindowAndMessageBoxOnStandardError) {
     if (old) ::setenv("DISPLAY", saved.c_str(), 1);
 }
 
-// Short of memory no thread can be had for a periodic timer: the start
-// fails as the platform says (0, the music goes without), never an abort.
+// No thread can be had for a periodic timer (as when memory runs short;
+// here the limit on processes is reached): the start fails as the platform
+// says (0, the music goes without), never an abort.
 TEST(SdlPeriodicTimer, NoThreadToBeHadIsAFailedStart) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit here";
-#endif
     const pid_t pid = ::fork();
     if (pid == 0) {
         int code = 4;  // the start threw
         try {
             ::unsetenv("SKYBRAWL_PLATFORM");
             Platform& p = platform_init();
-            // Room for small allocations, none for a thread's stack.
-            std::ifstream status("/proc/self/status");
-            rlim_t used = 0;
-            for (std::string line; std::getline(status, line);)
-                if (line.rfind("VmSize:", 0) == 0) used = std::stoull(line.substr(7)) << 10;
-            const rlimit limit{used + (1 << 20), RLIM_INFINITY};
-            if (used == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(3);
+            // Root is held to no such limit: the child gives it up.
+            const rlimit none{0, 0};
+            if ((::geteuid() == 0 && ::setuid(65534) != 0) || ::setrlimit(RLIMIT_NPROC, &none) != 0) ::_exit(3);
             code = p.periodic_start(10, [] {}) == 0 ? 0 : 2;
         } catch (...) {
         }
