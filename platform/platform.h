@@ -180,12 +180,11 @@ public:
 // std::invalid_argument naming the accepted ones. Calling it again replaces
 // the backend.
 Platform& platform_init();
-// From now on SIGTERM and SIGINT post a close to the window at the next look
-// at the messages (or once there is a window), as the user closing it does.
-// Called first thing, before the backend starts (SDL sets no handler where
-// one is set already). Each handler is taken back after its first signal,
-// so a second one ends the program at once; a signal ignored when the
-// program started stays ignored.
+// From now on SIGTERM, SIGINT and SIGHUP post a close to the window at the
+// next look at the messages (or once there is a window), as the user closing
+// it does; more of them while the game ends change nothing. Called first
+// thing, before the backend starts (SDL sets no handler where one is set
+// already). A signal ignored when the program started stays ignored.
 void platform_catch_termination();
 Platform& platform();
 PlatformKind platform_kind();

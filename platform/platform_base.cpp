@@ -12,8 +12,12 @@ void platform_catch_termination() {
     struct sigaction sa {};
     sa.sa_handler = on_termination;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESETHAND;  // a second signal ends the program the usual way
-    for (int sig : {SIGTERM, SIGINT}) {
+    // No SA_RESETHAND: a repeated signal (timeout signals the process, then
+    // its group) only asks again, and never cuts the save at the end short.
+    sa.sa_flags = 0;
+    // SIGHUP: the terminal closed, and the player's records are saved as for
+    // any other request to end.
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         struct sigaction old {};
         // A signal ignored from the start (a background job's Ctrl+C) stays ignored.
         if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) sigaction(sig, &sa, nullptr);

@@ -3,8 +3,8 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
+#include <new>
 #include <vector>
 
 #include "runtime/fatal.h"
@@ -33,13 +33,12 @@ struct Arena {
 
     Arena() {
         // Reserved once and never moved; untouched pages cost nothing.
+        // Before main nothing can be told: without it the base stays null
+        // and the tables' install, the program's first use, fails as any
+        // allocation does.
         void* p = mmap(nullptr, MEM_END - MEM_LOW, PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (p == MAP_FAILED) {
-            std::fputs("cannot reserve game memory\n", stderr);
-            std::abort();
-        }
-        mem_detail::base = static_cast<u8*>(p);
+        if (p != MAP_FAILED) mem_detail::base = static_cast<u8*>(p);
     }
 };
 
@@ -116,6 +115,7 @@ void persistent_region_clear() {
 }
 
 void mem_install_tables(const u8* image, std::size_t size) {
+    if (!mem_detail::base) throw std::bad_alloc();  // the arena could not be reserved
     if (size > MEM_END - TABLE_BASE) fatal("Table image too large for game memory");
     std::memcpy(mem_detail::host(TABLE_BASE), image, size);
     mem_detail::table_end = TABLE_BASE + static_cast<Addr>(size);

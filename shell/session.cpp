@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <new>
 #include <stdexcept>
 
 #include "codec/p8b.h"
@@ -37,6 +38,7 @@ const TableName glob_size_word("glob_size");
 const TableName snd_size_word("snd_size");
 const TableName head_view_table_name("HeadViewTable");
 const TableName palette_table("PaletteTable");
+const char* const OUT_OF_MEMORY = "ERROR: Not enough memory.";
 
 void destroy_main_window() {
     if (!main_window) return;
@@ -234,16 +236,24 @@ bool game_session_start() {
 }
 
 bool game_session_end() {
-    const bool records_saved = records_save();
-    const bool config_saved = cfg_save();
+    // The data goes first: a save after memory ran out has room.
     data_free_all();
     dynimg_close();
+    const bool records_saved = records_save();
+    const bool config_saved = cfg_save();
     return records_saved && config_saved;
 }
 
 bool game_session() {
     if (!game_session_start()) return true;  // nothing to save yet
-    game_main_loop();
+    try {
+        game_main_loop();
+    } catch (...) {
+        // A fatal error or memory running out during play: what the player
+        // did so far is still saved, and the error is shown.
+        game_session_end();
+        throw;
+    }
     return game_session_end();
 }
 
@@ -253,8 +263,9 @@ int WinMain() {
     platform_catch_termination();
     // A save past the file-size limit then fails with EFBIG and is told as a
     // failed save, old file kept, instead of the signal ending the game with
-    // its temporary left behind.
-    std::signal(SIGXFSZ, SIG_IGN);
+    // its temporary left behind. A message to a standard error nobody reads
+    // any more (a closed pipe) is lost, and the game goes on to its save.
+    for (int sig : {SIGXFSZ, SIGPIPE}) std::signal(sig, SIG_IGN);
     Platform* chosen = nullptr;
     try {
         chosen = &platform_init();
@@ -280,6 +291,8 @@ int WinMain() {
         }
     } catch (const FatalError& e) {
         set_error_text(e.what());
+    } catch (const std::bad_alloc&) {
+        set_error_text(OUT_OF_MEMORY);
     }
     dd_shutdown();
     snd_shutdown();

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,20 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How the program's process is set up beyond its environment.
+struct Process {
+    // The largest file the program may write, as under a file-size
+    // limit; a write beyond it sends SIGXFSZ, whose default action ends
+    // a program that does not ignore it.
+    rlim_t file_limit = RLIM_INFINITY;
+    // The most address space it may take, as under `prlimit --as`.
+    rlim_t memory_limit = RLIM_INFINITY;
+    // Standard error a pipe whose reader is gone, as in
+    // `skybrawl 2>&1 >/dev/null | true`: a write to it sends SIGPIPE,
+    // whose default action ends a program that does not ignore it.
+    bool stderr_unread = false;
+};
 
 struct ProgramTest : ::testing::Test {
     fs::path dir;
@@ -56,22 +71,28 @@ struct ProgramTest : ::testing::Test {
     // Environment changes for the program: a null value unsets the name.
     using Env = std::vector<std::pair<std::string, const char*>>;
 
-    // file_limit: the largest file the program may write, as under a
-    // file-size limit; a write beyond it sends SIGXFSZ, whose default action
-    // ends a program that does not ignore it.
-    void start(const char* platform_value, const Env& env = {}, rlim_t file_limit = RLIM_INFINITY) {
+    void start(const char* platform_value, const Env& env = {}, const Process& process = {}) {
         pid = ::fork();
         if (pid == 0) {
             if (::chdir(dir.c_str()) != 0) ::_exit(126);
-            if (file_limit != RLIM_INFINITY) {
-                ::signal(SIGXFSZ, SIG_DFL);
-                rlimit limit{file_limit, file_limit};
-                ::setrlimit(RLIMIT_FSIZE, &limit);
+            for (const auto& [resource, value] :
+                 {std::pair{RLIMIT_FSIZE, process.file_limit}, std::pair{RLIMIT_AS, process.memory_limit}}) {
+                rlimit limit{value, value};
+                if (value != RLIM_INFINITY) ::setrlimit(resource, &limit);
             }
+            for (int sig : {SIGXFSZ, SIGPIPE}) ::signal(sig, SIG_DFL);
             ::setenv("SKYBRAWL_PLATFORM", platform_value, 1);
             for (const auto& [name, value] : env)
                 value ? ::setenv(name.c_str(), value, 1) : ::unsetenv(name.c_str());
-            int err = ::open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int err;
+            if (process.stderr_unread) {
+                int ends[2];
+                if (::pipe(ends) != 0) ::_exit(126);
+                ::close(ends[0]);
+                err = ends[1];
+            } else {
+                err = ::open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            }
             int out = ::open("/dev/null", O_WRONLY);
             ::dup2(err, 2);
             ::dup2(out, 1);
@@ -82,17 +103,18 @@ struct ProgramTest : ::testing::Test {
     }
 
     // The exit code, or -1 when the program did not end in time.
-    int wait_for_exit(std::chrono::seconds limit = std::chrono::seconds(60)) {
+    int wait_for_exit(std::chrono::milliseconds limit = std::chrono::seconds(60)) {
         const auto deadline = Clock::now() + limit;
-        while (Clock::now() < deadline) {
+        for (;;) {
             int status = 0;
             if (::waitpid(pid, &status, WNOHANG) == pid) {
                 pid = -1;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            const auto now = Clock::now();
+            if (now >= deadline) return -1;
+            std::this_thread::sleep_for(std::min<Clock::duration>(std::chrono::milliseconds(20), deadline - now));
         }
-        return -1;
     }
 
     bool wait_for_file(const fs::path& p, std::chrono::seconds limit = std::chrono::seconds(60)) {
@@ -141,7 +163,7 @@ struct ProgramTest : ::testing::Test {
 };
 
 TEST_F(ProgramTest, TerminationSignalsEndItAsClosingTheWindowDoes) {
-    for (int sig : {SIGTERM, SIGINT}) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(sig));
         fs::remove_all(dir / "GameData");
         add_game_data();
@@ -154,6 +176,30 @@ TEST_F(ProgramTest, TerminationSignalsEndItAsClosingTheWindowDoes) {
         // The quit path saved what it saves.
         EXPECT_EQ(fs::file_size(dir / "GameData" / "config.cfg"), 244u);
         EXPECT_EQ(fs::file_size(dir / "GameData" / "RECORD.bin"), 49602u);
+        EXPECT_EQ(standard_error(), "");
+    }
+}
+
+// timeout signals the program and then its group; a person presses Ctrl+C
+// again. However many come while the game ends, it saves and ends as for one.
+TEST_F(ProgramTest, RepeatedTerminationSignalsDoNotCutTheSaveShort) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        fs::remove_all(dir / "GameData");
+        add_game_data();
+        start("headless");
+        const fs::path records = dir / "GameData" / "RECORD.bin";
+        ASSERT_TRUE(wait_for_file(records));
+        // Only the save at the end brings it back.
+        fs::remove(records);
+        int code = -1;
+        for (const auto deadline = Clock::now() + std::chrono::seconds(20); code < 0 && Clock::now() < deadline;) {
+            ASSERT_EQ(::kill(pid, sig), 0);
+            code = wait_for_exit(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(fs::file_size(dir / "GameData" / "config.cfg"), 244u);
+        EXPECT_EQ(fs::file_size(records), 49602u);
         EXPECT_EQ(standard_error(), "");
     }
 }
@@ -208,7 +254,7 @@ TEST_F(ProgramTest, RecordsThatCannotBeSavedPastTheFileSizeLimitMakeItFail) {
             old = read_all(records);
         }
         // Room for the configuration, not for the records.
-        start("headless", {}, 4096);
+        start("headless", {}, {.file_limit = 4096});
         // The defaults' save at the start fails at once; earlier records
         // are saved only as the game ends.
         if (earlier) {
@@ -226,6 +272,71 @@ TEST_F(ProgramTest, RecordsThatCannotBeSavedPastTheFileSizeLimitMakeItFail) {
         for (const auto& e : fs::directory_iterator(dir / "GameData"))
             EXPECT_EQ(e.path().filename().string().rfind("RECORD.bin.", 0), std::string::npos) << e.path();
     }
+}
+
+// What the game tells on standard error is lost when nobody reads it any
+// more; the game goes on, and saves.
+TEST_F(ProgramTest, AStandardErrorNobodyReadsDoesNotEndIt) {
+    add_game_data();
+    const fs::path records = dir / "GameData" / "RECORD.bin";
+    std::ofstream(records) << "not records";  // told as damaged at the start
+    start("headless", {}, {.stderr_unread = true});
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!catches_termination() && Clock::now() < deadline) std::this_thread::yield();
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(fs::file_size(records), 49602u);
+    EXPECT_EQ(read_all(dir / "GameData" / "RECORD.bin.bad"), "not records");
+    EXPECT_EQ(fs::file_size(dir / "GameData" / "config.cfg"), 244u);
+}
+
+// Under a limit on its address space the game runs out of memory while
+// reserving its game memory before main, at start-up, or during play. Each
+// ends with a box saying why and exit 1, never an abort; once the game has
+// loaded the records (writing the defaults), they and the settings are
+// saved as it ends.
+TEST_F(ProgramTest, RunningOutOfMemoryEndsItWithABoxAfterSavingWhatItCan) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit here";
+#endif
+    add_game_data();
+    const fs::path records = dir / "GameData" / "RECORD.bin", config = dir / "GameData" / "config.cfg";
+    enum class Ended { before_session, during_session, plays };
+    auto run = [&](rlim_t mb) {
+        SCOPED_TRACE(std::to_string(mb) + " MB");
+        fs::remove(records);
+        fs::remove(config);
+        start("headless", {}, {.memory_limit = mb << 20});
+        // Running out during play comes soon after the records' first
+        // save; a run still going half a second later is taken to play on
+        // (one that would fail later only makes the search go on).
+        int code = -1;
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (code < 0 && !fs::exists(records) && Clock::now() < deadline)
+            code = wait_for_exit(std::chrono::milliseconds(20));
+        if (code < 0) code = wait_for_exit(std::chrono::milliseconds(500));
+        if (code < 0) {
+            ::kill(pid, SIGTERM);
+            code = wait_for_exit();
+        }
+        const std::string err = standard_error();
+        EXPECT_TRUE(code == 0 || code == 1) << code << "\n" << err;
+        EXPECT_EQ(fs::exists(config), fs::exists(records)) << err;
+        EXPECT_EQ(err.find("Unable to save"), std::string::npos) << err;
+        if (code == 0) return Ended::plays;
+        EXPECT_NE(err.find("ZBL SKYBRAWL: ERROR: "), std::string::npos) << err;
+        return fs::exists(records) ? Ended::during_session : Ended::before_session;
+    };
+    // Below what the game memory alone takes.
+    rlim_t mb = 48;
+    EXPECT_EQ(run(mb), Ended::before_session);
+    EXPECT_EQ(standard_error(), "ZBL SKYBRAWL: ERROR: Not enough memory.\n");
+    // Up in large steps until the game plays, then down in small ones to
+    // where it runs out during play.
+    while (run(mb += 8) != Ended::plays) ASSERT_LT(mb, 256u);
+    Ended e = Ended::plays;
+    while (e == Ended::plays) e = run(mb -= 2);
+    EXPECT_EQ(e, Ended::during_session);
 }
 
 TEST_F(ProgramTest, AnUnknownPlatformIsRefusedByName) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -30,6 +34,31 @@ TEST(SdlWithoutDisplay, NoWindowAndMessageBoxOnStandardError) {
     platform_shutdown();
     ::unsetenv("SDL_VIDEODRIVER");
     if (old) ::setenv("DISPLAY", saved.c_str(), 1);
+}
+
+// No thread can be had for a periodic timer (as when memory runs short;
+// here the limit on processes is reached): the start fails as the platform
+// says (0, the music goes without), never an abort.
+TEST(SdlPeriodicTimer, NoThreadToBeHadIsAFailedStart) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int code = 4;  // the start threw
+        try {
+            ::unsetenv("SKYBRAWL_PLATFORM");
+            Platform& p = platform_init();
+            // Root is held to no such limit: the child gives it up.
+            const rlimit none{0, 0};
+            if ((::geteuid() == 0 && ::setuid(65534) != 0) || ::setrlimit(RLIMIT_NPROC, &none) != 0) ::_exit(3);
+            code = p.periodic_start(10, [] {}) == 0 ? 0 : 2;
+        } catch (...) {
+        }
+        ::_exit(code);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: a timer was started, 3: no limit could be set, 4: the start threw";
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ TEST(Termination, CaughtBeforeThePlatformStarts) {
     EXPECT_EQ(WinMain(), 1);
     testing::internal::GetCapturedStderr();
     ::unsetenv("SKYBRAWL_PLATFORM");
-    for (int sig : {SIGTERM, SIGINT}) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         struct sigaction now {};
         ASSERT_EQ(sigaction(sig, nullptr, &now), 0);
         EXPECT_NE(now.sa_handler, SIG_DFL) << sig;
