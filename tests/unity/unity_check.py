@@ -20,6 +20,7 @@ source file that joins a unit of the target, or a folder ending in "/"
 whose headers may reach its units; a relative path is taken from the
 manifest's folder)
 Prints each fault as "file:line: ..." and exits 1 when there is one."""
+import functools
 import os
 import re
 import sys
@@ -70,9 +71,10 @@ class Scan:
     def _read(self, text, header):
         defined = {}
         stack = []       # per open brace: a namespace's name ("" anonymous, "extern" for extern "C"),
-        enum_open = []   # else None; parallel: the scope of an unscoped enum's enumerators, or None
+        enum_open = []   # else None; parallel: the scope of an open unscoped enum's enumerators, or None
         statement = []   # tokens since the last ; { or } at this level, (kind, text, line)
         line, counted = 1, 0
+        bodies = 0       # the open braces that are no namespace's
         for m in TOKEN.finditer(text):
             kind = m.lastgroup
             if kind in ("space", "line_comment", "block_comment"):
@@ -89,7 +91,7 @@ class Scan:
                 continue
             if kind in ("raw", "str", "chr"):
                 tok = '""'
-            at_namespace_scope = all(s is not None for s in stack)
+            at_namespace_scope = bodies == 0
             if tok == "{":
                 if at_namespace_scope and starts_namespace(statement):
                     stack.append(namespace_name(statement))
@@ -100,10 +102,11 @@ class Scan:
                         enum_scope = self._declaration(statement, stack, "{")
                     stack.append(None)
                     enum_open.append(enum_scope)
+                    bodies += 1
                 statement = []
             elif tok == "}":
                 if stack:
-                    stack.pop()
+                    bodies -= stack.pop() is None
                     enum_open.pop()
                 statement = []
             elif tok == ";":
@@ -115,7 +118,7 @@ class Scan:
             else:
                 statement.append((kind, tok, line))
                 if enum_open and enum_open[-1] is not None and len(statement) == 1 and kind == "ident":
-                    self._enumerator(statement, enum_open[-1])
+                    self._add(enum_open[-1], tok, "constant", line, False)  # an enumerator
         if not header:
             for name, line in defined.items():
                 self.faults.append((line, f"macro {name} is still defined at the end of the file"))
@@ -125,16 +128,10 @@ class Scan:
         self.names.append(Name(scope + "::" + name if scope else name, kind, line,
                                True if "" in stack else local, alias))
 
-    def _enumerator(self, statement, scope):
-        stack, local = scope
-        kind, tok, line = statement[0]
-        if kind == "ident":
-            self._add(stack, tok, "constant", line, local)  # an enumerator
-
     def _declaration(self, statement, stack, end):
         """Records the name the statement before a { or ; declares at
-        namespace scope; returns (scope, internal) when the { opens an
-        unscoped enum, whose enumerators join its scope."""
+        namespace scope; returns the scope (a copy of the stack) when the {
+        opens an unscoped enum, whose enumerators join that scope."""
         words = [t for _, t, _ in statement]
         if not words:
             return None
@@ -162,7 +159,7 @@ class Scan:
             if end == "{":
                 unscoped_enum = words[type_key] == "enum" and not (head and head[2]) and \
                     words[type_key + 1:type_key + 2] not in (["class"], ["struct"])
-                return (stack[:], False) if unscoped_enum else None
+                return stack[:] if unscoped_enum else None
             if head or not declarator_follows(toks, type_key):
                 return None  # struct X; or a use of an elaborated type
         f = function_declared(toks)
@@ -195,9 +192,9 @@ def skip_template_head(statement):
 
 
 def skip_group(toks, i):
-    """The index after the balanced group that opens at toks[i]."""
+    """The index after the balanced ( or [ group that opens at toks[i]."""
     opening = toks[i][1]
-    closing = {"(": ")", "[": "]", "<": ">"}[opening]
+    closing = {"(": ")", "[": "]"}[opening]
     depth = 0
     while i < len(toks):
         t = toks[i][1]
@@ -205,8 +202,6 @@ def skip_group(toks, i):
             depth += 1
         elif t == closing:
             depth -= 1
-        elif opening == "<" and t == ">>":
-            depth -= 2
         i += 1
         if depth <= 0:
             break
@@ -215,8 +210,8 @@ def skip_group(toks, i):
 
 def type_head(toks, i, end):
     """(name, line, scoped enum) of the type a struct/class/union/enum key at
-    toks[i] defines; None for a forward declaration, a specialisation, a
-    nested class defined outside its class or an anonymous type."""
+    toks[i] defines or declares; None for a specialisation, a nested class
+    defined outside its class, an anonymous type or a use of the type."""
     enum = toks[i][1] == "enum"
     i += 1
     scoped = False
@@ -236,12 +231,8 @@ def type_head(toks, i, end):
     after = toks[i + 1][1] if i + 1 < len(toks) else None
     if after in ("<", "::"):
         return None
-    if end == "{" and after in (None, ":", "final"):
-        return name, line, scoped
-    if end == ";" and after is None and enum and scoped:
-        return None  # an opaque enum declaration
-    if end == ";" and after is None:
-        return name, line, scoped  # a forward declaration: it declares the name all the same
+    if after is None or (end == "{" and after in (":", "final")):
+        return name, line, scoped  # a forward declaration declares the name all the same
     return None
 
 
@@ -380,6 +371,7 @@ def namespace_name(statement):
     return "".join(words[words.index("namespace") + 1:])
 
 
+@functools.cache
 def headers_of(folder):
     """Every header under a folder, build folders and the planted faults of
     the checks' own tests left out."""
