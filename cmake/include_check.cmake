@@ -3,8 +3,8 @@
 #   tests/sdl (the backend against SDL's virtual devices);
 # - a header of a folder that is not below its own in the order of use
 #   (cmake/order_of_use.cmake). An include is judged by the file it names:
-#   taken from the including file's folder when it starts with ./ or ../ or
-#   is found there, else from the top of the tree (ROOT).
+#   a quoted one is taken from the including file's folder when it starts
+#   with ./ or ../ or is found there, else from the top of the tree (ROOT).
 # Folders named planted hold the checks' own planted faults and are left out.
 cmake_minimum_required(VERSION 3.25)  # CMP0009: the build folders hold symlinks; never follow them
 include(${CMAKE_CURRENT_LIST_DIR}/order_of_use.cmake)
@@ -37,7 +37,7 @@ foreach(f ${sources})
       endif()
       continue()
     endif()
-    if(name MATCHES "^\\.\\.?/" OR EXISTS ${ROOT}/${dir}/${name})
+    if(hit MATCHES "\"" AND (name MATCHES "^\\.\\.?/" OR EXISTS ${ROOT}/${dir}/${name}))
       set(name ${dir}/${name})
     endif()
     cmake_path(NORMAL_PATH name)
