@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/order_of_use.cmake)
+
 # Every game library is linked whole wherever it is linked, so that routines
 # that register themselves by name are never dropped. External libraries
 # (SDL2, libpng...) are linked normally.
@@ -55,14 +57,17 @@ function(skybrawl_unity target files)
 endfunction()
 
 # skybrawl_unity_manifest(FILE): writes "target<TAB>source" for every source
-# that joins a unit of a skybrawl_unity target (also when units are off), for
-# the unity_check test. Called once every target is defined.
+# that joins a unit of a skybrawl_unity target (also when units are off), and
+# "target<TAB>folder/" for every folder whose headers may reach its units
+# (its sources' folders and those they may include), for the unity_check
+# test. Called once every target is defined.
 function(skybrawl_unity_manifest file)
   get_property(targets GLOBAL PROPERTY SKYBRAWL_UNITY_TARGETS)
   set(rows "")
   foreach(target ${targets})
     get_target_property(srcs ${target} SOURCES)
     get_target_property(dir ${target} SOURCE_DIR)
+    set(reach "")
     foreach(src ${srcs})
       if(NOT src MATCHES "\\.(cpp|cc|c)$")
         continue()
@@ -73,6 +78,16 @@ function(skybrawl_unity_manifest file)
       endif()
       cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${dir} NORMALIZE)
       string(APPEND rows "${target}\t${src}\n")
+      cmake_path(RELATIVE_PATH src BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE rel)
+      skybrawl_folder_of(${rel} folder)
+      if(folder)
+        skybrawl_may_include(${folder} allowed)
+        list(APPEND reach ${allowed})
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES reach)
+    foreach(folder ${reach})
+      string(APPEND rows "${target}\t${CMAKE_SOURCE_DIR}/${folder}/\n")
     endforeach()
   endforeach()
   file(CONFIGURE OUTPUT ${file} CONTENT "${rows}" @ONLY)

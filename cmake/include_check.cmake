@@ -1,37 +1,50 @@
 # Fails when a source includes what its folder must not:
 # - an SDL header outside platform/sdl, platform/audio/sdl, bench and
 #   tests/sdl (the backend against SDL's virtual devices);
-# - a header of a folder above it: the game, the text printer and the
-#   folders below them include nothing from frontend/ (or launcher/), the
-#   text printer and the folders below the game nothing from game/.
-cmake_policy(SET CMP0009 NEW)   # the build folders hold symlinks; never follow them
-file(GLOB_RECURSE sources RELATIVE ${ROOT}
-     ${ROOT}/*.h ${ROOT}/*.hpp ${ROOT}/*.c ${ROOT}/*.cc ${ROOT}/*.cpp)
-set(below_frontend "^(game|text|shell|runtime|content|platform|codec)/")
-set(below_game "^(text|shell|runtime|content|platform|codec)/")
+# - a header of a folder that is not below its own in the order of use
+#   (cmake/order_of_use.cmake). An include is judged by the file it names:
+#   a quoted one is taken from the including file's folder when it starts
+#   with ./ or ../ or is found there, else from the top of the tree (ROOT).
+# Folders named planted hold the checks' own planted faults and are left out.
+cmake_minimum_required(VERSION 3.25)  # CMP0009: the build folders hold symlinks; never follow them
+include(${CMAKE_CURRENT_LIST_DIR}/order_of_use.cmake)
+set(globs "")
+foreach(folder ${SKYBRAWL_FOLDERS})
+  foreach(ext h hpp c cc cpp)
+    list(APPEND globs ${ROOT}/${folder}/*.${ext})
+  endforeach()
+endforeach()
+file(GLOB_RECURSE sources RELATIVE ${ROOT} ${globs})
+list(SORT sources)
 set(offenders "")
 foreach(f ${sources})
-  if(f MATCHES "^(build[^/]*|\\.git)/")
+  if(f MATCHES "(^|/)planted/")
     continue()
   endif()
-  set(wrong "")
-  if(NOT f MATCHES "^(platform/sdl|platform/audio/sdl|tests/sdl|bench)/")
-    list(APPEND wrong "(SDL2/)?SDL[^/]*\\.h")
-  endif()
-  if(f MATCHES "${below_frontend}")
-    list(APPEND wrong "(frontend|launcher)/[^\"]*")
-  endif()
-  if(f MATCHES "${below_game}")
-    list(APPEND wrong "game/[^\"]*")
-  endif()
-  if(NOT wrong)
+  file(STRINGS ${ROOT}/${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  if(NOT includes)
     continue()
   endif()
-  list(JOIN wrong "|" wrong)
-  file(STRINGS ${ROOT}/${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](${wrong})[>\"]")
-  foreach(hit ${hits})
+  skybrawl_folder_of(${f} own)
+  skybrawl_may_include(${own} allowed)
+  get_filename_component(dir ${f} DIRECTORY)
+  foreach(hit ${includes})
     string(STRIP "${hit}" hit)
-    list(APPEND offenders "${f}: ${hit}")
+    string(REGEX REPLACE "^#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*" "\\1" name "${hit}")
+    if(name MATCHES "^(SDL2/)?SDL[^/]*\\.h$")
+      if(NOT f MATCHES "^(platform/sdl|platform/audio/sdl|tests/sdl|bench)/")
+        list(APPEND offenders "${f}: ${hit} (SDL stays in platform/sdl)")
+      endif()
+      continue()
+    endif()
+    if(hit MATCHES "\"" AND (name MATCHES "^\\.\\.?/" OR EXISTS ${ROOT}/${dir}/${name}))
+      set(name ${dir}/${name})
+    endif()
+    cmake_path(NORMAL_PATH name)
+    skybrawl_folder_of(${name} theirs)
+    if(theirs AND NOT theirs IN_LIST allowed)
+      list(APPEND offenders "${f}: ${hit} (${own} may not include ${theirs})")
+    endif()
   endforeach()
 endforeach()
 if(offenders)

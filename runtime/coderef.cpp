@@ -14,15 +14,15 @@ struct Entry {
     void (*fn)();
 };
 
-struct Registry {
+struct CodeRegistry {
     std::unordered_map<CodeRef, Entry> by_ref;
     std::unordered_map<void (*)(), CodeRef> by_fn[2];  // by kind
     std::vector<std::string> collisions;
     std::vector<std::pair<const char*, CodeKind>> asked_for;
 };
 
-Registry& registry() {
-    static Registry r;
+CodeRegistry& registry() {
+    static CodeRegistry r;
     return r;
 }
 
@@ -41,7 +41,7 @@ const Entry& lookup(CodeRef ref, CodeKind kind) {
 }  // namespace
 
 CodeRegistrar::CodeRegistrar(const char* name, CodeKind kind, void (*fn)()) {
-    Registry& r = registry();
+    CodeRegistry& r = registry();
     CodeRef ref = code_hash(name);
     auto [it, fresh] = r.by_ref.emplace(ref, Entry{name, kind, fn});
     if (!fresh && std::string(it->second.name) != name)
@@ -87,7 +87,7 @@ bool code_asked_for(const char* name, CodeKind kind) {
 }
 
 void coderef_verify() {
-    Registry& r = registry();
+    CodeRegistry& r = registry();
     if (!r.collisions.empty()) fatal("Code reference names collide: " + r.collisions.front());
     for (auto [name, kind] : r.asked_for) {
         auto it = r.by_ref.find(code_hash(name));

@@ -8,7 +8,7 @@
 // The operations take their arguments and give their results in the
 // register file; the table beside each names them.
 #pragma once
-#include "content/image_headers.h"
+#include "runtime/image_records.h"
 #include "runtime/memory.h"
 #include "runtime/scheduler.h"
 

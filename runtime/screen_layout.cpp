@@ -1,6 +1,6 @@
 #include "runtime/screen_layout.h"
 
-#include "content/image_headers.h"
+#include "runtime/image_records.h"
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 

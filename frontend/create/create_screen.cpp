@@ -32,7 +32,7 @@ u32 (&create_menu_word_objects)[8] = game_var<u32[8]>("create_menu_word_objects"
 namespace {
 
 #pragma pack(push, 1)
-struct MenuItem {
+struct CreateMenuItem {
     s32 x, y;  // 16.16
     u32 left_frame, right_frame, label_bar;
     s32 word_y;
@@ -43,7 +43,7 @@ struct DribbleEntry {
     s16 head_step;
 };
 #pragma pack(pop)
-static_assert(sizeof(MenuItem) == 28 && sizeof(DribbleEntry) == 6);
+static_assert(sizeof(CreateMenuItem) == 28 && sizeof(DribbleEntry) == 6);
 
 const TableName menu_items("CreateMenuItemList");
 const TableName menu_flash("CreateMenuFlashList");
@@ -55,7 +55,7 @@ constexpr u32 MENU_LABEL_PALETTE = 497, MENU_LABEL_LIT = 496, MENU_FRAME_PALETTE
 constexpr s32 PREVIEW_DEPTH = 1384, BALL_DEPTH = 1389, FLOOR_Y = 165, GRAVITY = 0x2600;
 constexpr u32 MODEL = 0x8042, BALL_UNSCALED = 0x1000;
 
-const MenuItem& item(int i) { return mem_cref<MenuItem>(menu_items.addr() + sizeof(MenuItem) * static_cast<u32>(i)); }
+const CreateMenuItem& item(int i) { return mem_cref<CreateMenuItem>(menu_items.addr() + sizeof(CreateMenuItem) * static_cast<u32>(i)); }
 
 void delete_ids(std::initializer_list<u32> ids) {
     for (u32 id : ids) delete_id(id);
@@ -191,7 +191,7 @@ STRETCH(create_preview_process) {
 
 ROUTINE(create_show_menu) {
     for (int i = 0; i < 8; ++i) {
-        const MenuItem& m = item(i);
+        const CreateMenuItem& m = item(i);
         const s32 x = fx_int(m.x), y = fx_int(m.y);
         create_menu_frame_objects[i][0] = make_object(m.left_frame, x, y, 7, SCREEN_FIXED_FLAGS, CreateId::MENU);
         create_menu_frame_objects[i][1] = make_object(m.right_frame, x, y, 7, SCREEN_FIXED_FLAGS, CreateId::MENU);

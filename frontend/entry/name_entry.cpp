@@ -65,7 +65,7 @@ s32 pixel_width(Addr image) { return image ? mem_u16(image) : 0; }
 s32 pixel_height(Addr image) { return image ? mem_u16(image + 2) : 0; }
 
 u32 player_bit(const NameEntryState& e) { return 1u << (e.player & 3); }
-bool is_human(const NameEntryState& e) { return (human_mask & player_bit(e)) != 0; }
+bool is_human_entry(const NameEntryState& e) { return (human_mask & player_bit(e)) != 0; }
 
 void delete_masked(u32 id, u32 ignore) {
     R[0] = id;
@@ -307,7 +307,7 @@ Flow entry_finish();
 // While the record shows: a player who leaves restarts, the time-up ends.
 bool column_interrupted(Flow& next) {
     const NameEntryState& e = entry_state();
-    if (!is_human(e)) {
+    if (!is_human_entry(e)) {
         next = jump(entry_restart);
         return true;
     }
@@ -407,7 +407,7 @@ STRETCH(entry_pressed) {
 // r26 = the stick repeat counter.
 STRETCH(entry_tick) {
     NameEntryState& e = entry_state();
-    if (!is_human(e) || select_time_up) return jump(entry_restart);
+    if (!is_human_entry(e) || select_time_up) return jump(entry_restart);
     if (wipe_hides_screen()) {
         R[26] = ENTRY_FIRST_REPEAT;
         return proc_sleep(1, entry_tick);
@@ -458,7 +458,7 @@ STRETCH(entry_begin) {
 
 STRETCH(entry_wait_human) {
     const NameEntryState& e = entry_state();
-    if (!is_human(e)) return proc_sleep(1, entry_wait_human);
+    if (!is_human_entry(e)) return proc_sleep(1, entry_wait_human);
     if (select_time_up) return jump(entry_finish);
     if (!name_entry_open) return proc_kill_self();
     return jump(entry_begin);

@@ -29,7 +29,7 @@
 namespace {
 
 const TableName pregame_layout("PregameScreenLayout");
-const TableName speech_chain("pregame_speech_chain");
+const TableName pregame_speech_chain("pregame_speech_chain");
 const TableName quarter_images("QuarterStatusImageList");
 
 constexpr s32 JOIN_PROMPT_X[4] = {58, 149, 251, 343};
@@ -47,7 +47,7 @@ constexpr s32 BANNER_START_Y = -73, BANNER_LANDING_Y = 183, BANNER_FALL = 16;
 // --- Companions of the backdrop ---------------------------------------------------
 
 STRETCH(pregame_speech_say) {
-    R[0] = speech_chain.addr();
+    R[0] = pregame_speech_chain.addr();
     snd_call_chain();
     return proc_kill_self();
 }

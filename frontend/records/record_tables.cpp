@@ -34,7 +34,7 @@ const TableName pulse_list("RecordPulseList");
 constexpr u32 TABLES = 9;
 constexpr u32 FIRST_ROW_ID = 0x701, LAST_ROW_ID = 0x708;
 constexpr u32 PULSE_ID = 0x4401, CYCLE_ID = 0x6D;
-constexpr u32 HOLD_TICKS = 318, FLY_HOLD_TICKS = 106, RISE_WAIT_TICKS = 159;
+constexpr u32 TABLE_HOLD_TICKS = 318, FLY_HOLD_TICKS = 106, RISE_WAIT_TICKS = 159;
 constexpr s32 RISE_SPEED = 10, FLY_SPEED = 30, FLY_GONE_X = 460;
 constexpr u32 FLY_WATCH_TICKS = 40;
 
@@ -192,7 +192,7 @@ STRETCH(record_tables_hold) {
 }
 
 STRETCH(record_tables_hold_start) {
-    R[15] = HOLD_TICKS;
+    R[15] = TABLE_HOLD_TICKS;
     return proc_sleep(25, record_tables_hold);
 }
 

@@ -54,7 +54,7 @@ std::vector<Item> items_of(const Bytes& s) {
     }
 }
 
-Bytes random_bytes(std::size_t n, unsigned seed, int alphabet = 256) {
+Bytes random_symbols(std::size_t n, unsigned seed, int alphabet = 256) {
     std::mt19937 rng(seed);
     Bytes b(n);
     for (auto& x : b) x = static_cast<std::uint8_t>(rng() % alphabet);
@@ -100,7 +100,7 @@ TEST(LzStreams, SearchPrefersNearestOfEqualLengthButFarthestFullLength) {
     // Four copies of 300 random bytes: items of 273 bytes at distance 300
     // start at 300 and 573; at 846 the copies at distances 300 and 600 both
     // give a full 273-byte match, and the earliest is taken.
-    const Bytes block = random_bytes(300, 7);
+    const Bytes block = random_symbols(300, 7);
     Bytes data;
     for (int i = 0; i < 4; ++i) data.insert(data.end(), block.begin(), block.end());
     const auto items = items_of(encode(lz_encode_search, data));
@@ -125,8 +125,8 @@ TEST(LzStreams, SearchPrefersNearestOfEqualLengthButFarthestFullLength) {
 TEST(LzStreams, RoundTripsThroughBothEncoders) {
     std::vector<std::pair<std::string, Bytes>> inputs;
     for (std::size_t n : {1, 2, 3, 17, 18, 20, 21, 273, 274, 4095, 4096, 4097, 9000})
-        inputs.push_back({"random " + std::to_string(n), random_bytes(n, unsigned(n))});
-    inputs.push_back({"small alphabet", random_bytes(20000, 3, 3)});
+        inputs.push_back({"random " + std::to_string(n), random_symbols(n, unsigned(n))});
+    inputs.push_back({"small alphabet", random_symbols(20000, 3, 3)});
     inputs.push_back({"zeros", Bytes(10000, 0)});
     Bytes runs;
     std::mt19937 rng(11);
@@ -135,7 +135,7 @@ TEST(LzStreams, RoundTripsThroughBothEncoders) {
     // A picture-like block: rows that repeat with small changes and
     // repeats just beyond the window.
     Bytes rows;
-    const Bytes row = random_bytes(4100, 5, 16);
+    const Bytes row = random_symbols(4100, 5, 16);
     for (int r = 0; r < 6; ++r) {
         Bytes copy = row;
         copy[r * 97 % copy.size()] ^= 1;
@@ -163,7 +163,7 @@ TEST(LzStreams, RoundTripsThroughBothEncoders) {
 }
 
 TEST(LzDecode, RefusesDamagedStreams) {
-    const Bytes data = random_bytes(3000, 21, 4);
+    const Bytes data = random_symbols(3000, 21, 4);
     const Bytes s = encode(lz_encode_search, data);
     // Every cut short of the end marker fails.
     for (std::size_t len = 0; len < s.size(); ++len) {
@@ -199,7 +199,7 @@ TEST(LzDecode, PixelsMatchBytesThroughThePalette) {
     std::uint16_t palette[256];
     for (int i = 0; i < 256; ++i) palette[i] = static_cast<std::uint16_t>(i * 257 ^ 0x1234);
     for (unsigned seed : {1u, 2u, 3u}) {
-        const Bytes data = random_bytes(5000 + seed, seed, 5);
+        const Bytes data = random_symbols(5000 + seed, seed, 5);
         const Bytes s = encode(lz_encode_hashed, data);
         std::vector<std::uint16_t> px(data.size());
         ASSERT_EQ(lz_decode_to_pixels16(s.data(), s.size(), px.data(), px.size(), palette),

@@ -594,7 +594,7 @@ struct Screen {
                      list = std::vector<int>(400 * 256, -1);
     std::set<Addr> title_blocks;
 };
-Screen compose(const std::string& layout) {
+Screen compose_screen(const std::string& layout) {
     Screen s;
     int n = 0, l = 0;
     for (Addr e = table_addr(layout); mem_u32(e); e += 8, ++l) {
@@ -627,7 +627,7 @@ int colour_distance(int a, int b) {
 TEST_F(Generated, ScreenLayoutsJoinTheirBlocksIntoOnePicture) {
     for (const char* layout : {"TitleLayout", "TipsPageLayout", "CreditsLayout", "PregameScreenLayout", "CardsLayout",
                                "StatsPageLayout", "FinalResultsLayout", "SubstitutionLayout", "MatchupLayout"}) {
-        const Screen s = compose(layout);
+        const Screen s = compose_screen(layout);
         double inside = 0, across = 0;
         int n_in = 0, n_across = 0;
         for (int y = 0; y < 255; ++y)
@@ -644,7 +644,7 @@ TEST_F(Generated, ScreenLayoutsJoinTheirBlocksIntoOnePicture) {
         EXPECT_LT(across / n_across, 2 * inside / n_in + 1.0) << layout;
     }
     // the title picture shows no block twice
-    EXPECT_EQ(compose("TitleLayout").title_blocks.size(), 10u);
+    EXPECT_EQ(compose_screen("TitleLayout").title_blocks.size(), 10u);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr u16 GUARD = 0xBEEF;
+constexpr u16 ROW_GUARD = 0xBEEF;
 
 // Every path this processor has, painting, painting leftwards and copying,
 // against the plain rule, for rows shorter and longer than one vector step,
@@ -30,8 +30,8 @@ TEST(PaletteRows, EveryPathMatchesThePlainRule) {
                 }
                 std::vector<u16> before(n + off + 2);
                 for (auto& c : before) c = static_cast<u16>(rng());
-                before.front() = GUARD;
-                before.back() = GUARD;
+                before.front() = ROW_GUARD;
+                before.back() = ROW_GUARD;
                 enum Way { PAINT, LEFTWARDS, COPY };
                 for (Way way : {PAINT, LEFTWARDS, COPY}) {
                     std::vector<u16> d = before;
@@ -50,7 +50,7 @@ TEST(PaletteRows, EveryPathMatchesThePlainRule) {
                                                 << " at " << j;
                     }
                     for (int j = 0; j < 1 + off; ++j) EXPECT_EQ(d[j], before[j]);
-                    EXPECT_EQ(d.back(), GUARD);
+                    EXPECT_EQ(d.back(), ROW_GUARD);
                 }
             }
         }
@@ -76,15 +76,15 @@ TEST(PaletteRows, SampledRowsOnEveryPathMatchPickingOneByOne) {
             const s64 first = step > 0 ? static_cast<s64>(rng() % 64) << 16 : (s64{999} << 16) - static_cast<s64>(rng() % 64);
             SampledColumns c;
             c.set(first, step, n);
-            std::vector<u16> d(n + 2, GUARD), before = d;
+            std::vector<u16> d(n + 2, ROW_GUARD), before = d;
             for (int j = 1; j <= n; ++j) before[j] = d[j] = static_cast<u16>(rng());
             rows.paint_sampled(d.data() + 1, src.data(), c, n);
             for (int j = 0; j < n; ++j) {
                 const u8 v = src[static_cast<std::size_t>((first + j * step) >> 16)];
                 ASSERT_EQ(d[1 + j], v ? pal[v] : before[1 + j]) << "path " << int(path) << " step " << step << " at " << j;
             }
-            EXPECT_EQ(d.front(), GUARD);
-            EXPECT_EQ(d.back(), GUARD);
+            EXPECT_EQ(d.front(), ROW_GUARD);
+            EXPECT_EQ(d.back(), ROW_GUARD);
         }
     }
     PaletteRows::use_path(RowPath::wide);

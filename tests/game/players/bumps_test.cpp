@@ -17,7 +17,7 @@
 namespace {
 
 constexpr s32 STAND = 1, HOLD = 4, JUMP_SHOT = 23, STAGGER = 46, STAGGER_AIR = 47, FALL_DROP = 48, FALL_KEEP = 50,
-              STUMBLE = 51, PROTECT = 53, DUNK = 59, LAYUP = 123, REBOUND_JUMP = 17;
+              STUMBLE = 51, PROTECT = 53, DUNK = 59, LAYUP_MOVE = 123, REBOUND_JUMP = 17;
 
 // Per-mille values of the chance tables, as the rules give them.
 constexpr s32 kShovedStumble[11] = {85, 100, 105, 110, 115, 120, 150, 190, 250, 250, 300};
@@ -395,7 +395,7 @@ TEST_F(BlockMeeting, AnAirborneDefenderBlocksADunkByHisRatingButNeverALayup) {
         {"computer", {DUNK, false, 3, 9}, false, 18},
         {"too low", {DUNK, true, 9, 10}, false, 0},
         {"the dunk is at the rim", {DUNK, true, 9, 0}, true, 0},
-        {"a layup", {LAYUP, true, 9, 0}, false, 0},
+        {"a layup", {LAYUP_MOVE, true, 9, 0}, false, 0},
     };
     constexpr int trials = 20000;
     for (const Case& c : cases) {

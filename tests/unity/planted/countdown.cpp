@@ -1,6 +1,6 @@
-// Planted faults for the unity check's own test (never compiled): a
-// file-local digit() that a second file of the target defines as well, and
-// a using-directive at namespace scope.
+// Planted faults for the unity check's own test (never compiled): file-local
+// names that create_player.cpp declares as well, one of each kind and form,
+// and a using-directive at namespace scope.
 #include <string>
 
 using namespace std;
@@ -8,14 +8,24 @@ using namespace std;
 namespace {
 
 int digit(unsigned v) { return static_cast<int>(v % 10); }
+struct Slot { int count; };
+constexpr int kLimit = 3;
+template <typename T = int> static constexpr T pick(T v) { return v; }
+auto width(int v) -> decltype(v) { return v; }
+__attribute__((unused)) int spare(int v) { return v; }
+enum Phase { WAITING, COUNTING };
 
-// Neither of these is a fault: a member function, and a function of one
-// name in another namespace.
+// Neither of these is a fault: a member function, and an alias of the
+// type create_player.cpp's alias of this name stands for.
 struct Clock {
     int digit(int v) { return v; }
 };
+using Digits = std::basic_string<char>;
 
 }  // namespace
+
+static int count = 0;
+const char* const kTitle = "countdown";
 
 namespace other {
 int tens(int v) { return v / 10; }
@@ -23,5 +33,5 @@ int tens(int v) { return v / 10; }
 
 int countdown_digit(unsigned v) {
     using namespace std::string_literals;  // inside a function: no fault
-    return digit(v);
+    return digit(v) + count + kLimit + pick(1) + width(2) + spare(3);
 }

@@ -26,8 +26,8 @@ Canvas indices(const Sprite& s) {
 // Own colours: skin 1-12, ball 13-20, frame greys 21-28, whites 29-36; then
 // (filled at run time) team colours 38-52, shorts 54-68, jersey 70-92, the
 // banner's greys 93-105, trim 107-116 and 118-127.
-constexpr int SKIN = 1, BALL = 13, FRAME = 21, WHITE = 29, TEAM = 38, TEAM2 = 46, SHORTS = 54, JERSEY = 70, GREY = 93,
-              TRIM = 107;
+// The art draws in the own colours, the team colours and the greys only.
+constexpr int SKIN = 1, BALL = 13, FRAME = 21, WHITE = 29, TEAM = 38, TEAM2 = 46, GREY = 93;
 
 std::vector<u16> banner_palette() {
     std::vector<u16> p(128, 0);

@@ -33,7 +33,7 @@ void ensure_open() {
 }
 
 // The raw voice at espeak's own rate.
-Signal say(const std::string& text, const char* variant, int rate, int pitch, int range) {
+Signal speak_raw(const std::string& text, const char* variant, int rate, int pitch, int range) {
     ensure_open();
     if (espeak_SetVoiceByName(variant) != EE_OK) throw std::runtime_error(std::string("no espeak voice ") + variant);
     espeak_SetParameter(espeakRATE, rate, 0);
@@ -53,7 +53,7 @@ Signal say(const std::string& text, const char* variant, int rate, int pitch, in
 }  // namespace
 
 Signal speak(const std::string& text, const Voice& v) {
-    Signal s = say(text, v.variant, v.rate, v.pitch, v.range);
+    Signal s = speak_raw(text, v.variant, v.rate, v.pitch, v.range);
     filter(s, Filter::HighPass, 110, 0.7, ESPEAK_RATE);
     if (v.presence != 0) filter(s, Filter::Peak, 2500, 0.9, ESPEAK_RATE, v.presence);
     if (v.drive > 0) drive(s, v.drive);
@@ -74,7 +74,7 @@ Signal crowd_voices(const std::string& words, int people, double spread, uint32_
     Signal all;
     for (int p = 0; p < people; ++p) {
         const char* v = voices[static_cast<int>(n.uniform() * 12) % 12];
-        Signal s = say(words, v, 150 + static_cast<int>(n.uniform() * 80), 20 + static_cast<int>(n.uniform() * 60),
+        Signal s = speak_raw(words, v, 150 + static_cast<int>(n.uniform() * 80), 20 + static_cast<int>(n.uniform() * 60),
                        60 + static_cast<int>(n.uniform() * 40));
         // Each voice a little nearer or farther.
         filter(s, Filter::LowPass, 1800 + n.uniform() * 2500, 0.7, ESPEAK_RATE);

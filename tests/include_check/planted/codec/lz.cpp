@@ -1,0 +1,2 @@
+#include "codec/lz.h"
+#include "platform/files.h"

@@ -1,0 +1,2 @@
+#include "game/players/player_tick.h"
+#include "launcher/launcher.h"

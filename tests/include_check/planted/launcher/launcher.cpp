@@ -1,0 +1,2 @@
+#include "platform/programs.h"
+#include "codec/lz.h"

@@ -1,0 +1,3 @@
+#include "shell/session.h"
+#include <SDL2/SDL.h>
+#include "frontend/flow/flow.h"

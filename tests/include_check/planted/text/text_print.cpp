@@ -1,0 +1,2 @@
+#include "shell/display_list.h"
+#include "../game/court_state.h"

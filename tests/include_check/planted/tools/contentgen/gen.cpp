@@ -1,0 +1,5 @@
+#include "content/table_manifest.h"
+#include "tools/png/png_write.h"
+#include "text/fonts.h"
+#include "text/text_print.h"
+#include "shell/data_files.h"

@@ -1,0 +1,14 @@
+// Planted faults for the unity check's own test (never compiled): a header
+// that may reach the units, with a using-directive at namespace scope.
+#pragma once
+#include <string>
+
+namespace lib {
+using namespace std::string_literals;
+}  // namespace lib
+
+class Registry {
+public:
+    virtual ~Registry() = default;
+};
+extern const int kShared;
