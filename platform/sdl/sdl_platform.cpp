@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string_view>
+#include <system_error>
 
 #include "platform/message_text.h"
 #include "platform/sdl/sdl_backend.h"
@@ -141,8 +142,14 @@ void SdlPlatform::delay_ms(uint32_t ms) { SDL_Delay(ms); }
 
 uint32_t SdlPlatform::periodic_start(uint32_t period_ms, std::function<void()> callback) {
     if (period_ms == 0 || !callback) return 0;
+    std::unique_ptr<PeriodicTimer> timer;
+    try {
+        timer = std::make_unique<PeriodicTimer>(period_ms, std::move(callback));
+    } catch (const std::system_error&) {
+        return 0;  // no thread could be had: short of memory, the caller goes without
+    }
     uint32_t id = next_periodic_++;
-    periodic_[id] = std::make_unique<PeriodicTimer>(period_ms, std::move(callback));
+    periodic_[id] = std::move(timer);
     return id;
 }
 
