@@ -141,13 +141,13 @@ struct ObjectSpec {
     s32 vx = 0, vy = 0;
 };
 Addr create_object(const ObjectSpec& spec);
-// Creations that found the pool empty since the program started: the
-// screens are built to keep within the pool, so the soak tests count it.
-extern u32 objects_refused;
 // The same at whole pixels (x, y), without velocity.
 inline Addr make_object(Addr image, s32 x, s32 y, s32 depth, u32 flags, u32 id, Addr palette = 0) {
     return create_object({fx_make(x), fx_make(y), image, depth, flags, id, palette});
 }
+// Creations that found the pool empty since the program started: the
+// screens are built to keep within the pool, so the soak tests count it.
+extern u32 objects_refused;
 
 // Deletion.
 void obj_delete();          // r0; clears the integer x word
