@@ -1,8 +1,8 @@
 // "gHD.bin" of any content and length (the input's first word pads it out
 // with zeros, or makes it exactly the size the table gives) under the game's
-// own HeadViewTable: the file opens only at that size, and then each view
-// tried loads with exactly its file bytes or stays unloaded, and unloads
-// again.
+// own HeadViewTable: the file opens at any size, and each view tried loads
+// with exactly its file bytes when it lies wholly inside the file or stays
+// unloaded, and unloads again.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,12 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t length = std::max(padded, file.size());
     std::memcpy(mem_write_span(head_view_table, table.size()), table.data(), table.size());
 
-    const int opened = dynimg_open();
-    FUZZ_CHECK(opened == (length == file_size_word ? 1 : 0));
-    if (!opened) {
-        FUZZ_CHECK(std::memcmp(mem_read_span(head_view_table, table.size()), table.data(), table.size()) == 0);
-        return 0;
-    }
+    FUZZ_CHECK(dynimg_open() == 1);
     for (u32 i = 0; i < head_view_count; ++i) {
         ImageHeader h;
         std::memcpy(&h, table.data() + i * sizeof(ImageHeader), sizeof h);

@@ -1,6 +1,5 @@
 #include "runtime/objects.h"
 
-#include "runtime/fatal.h"
 #include "runtime/game_globals.h"
 #include "runtime/registers.h"
 
@@ -81,11 +80,13 @@ void keep_anchor(ObjectRecord& o, Anchor old_anchor, Anchor new_anchor) {
     o.y = add_wrap(o.y, sub_wrap(old_anchor.y, new_anchor.y));
 }
 
-void create(Addr palette) {
+// False when the pool is empty: nothing is created and no register changes.
+bool create(Addr palette) {
     Addr obj = take_free();
-    if (!obj)
-        fatalf("Out of display objects: all %d are in use (creating ID 0x%04X)", OBJECT_COUNT,
-               R[7] & 0xFFFF);
+    if (!obj) {
+        ++objects_refused;
+        return false;
+    }
     ObjectRecord& o = obj_record(obj);
     Addr header = R[2];
     o.scaled_anchor_x = 0;
@@ -111,12 +112,17 @@ void create(Addr palette) {
     R[13] = obj;
     R[0] = obj;
     obj_insert();
+    return true;
 }
 
 }  // namespace
 
+u32 objects_refused = 0;
+
 ROUTINE(obj_create) { create(mem_cref<ImageHeader>(R[2]).palette); }
-ROUTINE(obj_create_pal) { create(R[4]); }
+ROUTINE(obj_create_pal) {
+    if (!create(R[4])) R[13] = 0;
+}
 ROUTINE(obj_create_screen) {
     R[0] += static_cast<u32>(camera_x);
     if (!(R[5] & CreationFlags::COURT)) R[1] += static_cast<u32>(camera_y);
@@ -329,7 +335,7 @@ ROUTINE(obj_insert) {
 }
 
 Addr create_object(const ObjectSpec& s) {
-    if (!object_free_list) return 0;
+    const bool room = object_free_list != 0;
     const KeptRegisters kept;
     R[0] = static_cast<u32>(s.x);
     R[1] = static_cast<u32>(s.y);
@@ -342,7 +348,7 @@ Addr create_object(const ObjectSpec& s) {
     R[11] = static_cast<u32>(s.vy);
     if (s.palette) obj_create_pal();
     else obj_create();
-    return R[0];
+    return room ? R[0] : 0;
 }
 
 ROUTINE(display_hold_on) { display_hold = 1; }

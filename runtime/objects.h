@@ -121,7 +121,8 @@ void obj_delete_where(Match match) {
 // Creation. r0 x, r1 y (16.16, where the anchor lands), r2 ImageHeader,
 // r3 integer depth, r5 CreationFlags, r7 ID, r9/r11 x/y velocity.
 // r13 = r0 = the object; r2 r3 r5 r9 r11 r15 r25 kept; r1 r29 changed.
-// An exhausted pool is a fatal error.
+// With the pool empty nothing is created and no register changes, but
+// obj_create_pal sets r13 = 0.
 void obj_create();         // palette from the header
 void obj_create_pal();     // palette r4
 void obj_create_screen();  // r0 += camera_x, r1 += camera_y unless COURT
@@ -144,6 +145,9 @@ Addr create_object(const ObjectSpec& spec);
 inline Addr make_object(Addr image, s32 x, s32 y, s32 depth, u32 flags, u32 id, Addr palette = 0) {
     return create_object({fx_make(x), fx_make(y), image, depth, flags, id, palette});
 }
+// Creations that found the pool empty since the program started: the
+// screens are built to keep within the pool, so the soak tests count it.
+extern u32 objects_refused;
 
 // Deletion.
 void obj_delete();          // r0; clears the integer x word

@@ -57,18 +57,22 @@ int dynimg_open() {
         forget_all();
         return 0;
     }
-    // The views' pixels are counted back from the end of a file of exactly
-    // this size: in any other the offsets miss them.
+    // The offsets come from the table's size word, not the file's: in a
+    // shorter file the views before the cut still load, a longer one reads
+    // as a whole one. Views are read by seek, so a huge file costs nothing.
     const u32 file_size_word = mem_u32(head_view_table + count * sizeof(ImageHeader));
-    OpenedFile f = data_file_open("gHD.bin", file_size_word);
-    const bool short_file = f.status == FileOpen::ok && f.size < file_size_word;
-    if (short_file)
-        file_problem_tell(path_find_data("gHD.bin"), "shorter than " + std::to_string(file_size_word) + " bytes");
-    if (f.status != FileOpen::ok || short_file) {
+    OpenedFile f = data_file_open("gHD.bin");
+    if (f.status != FileOpen::ok) {
         if (f.status == FileOpen::missing) data_file_missing_tell("gHD.bin");
         forget_all();
         return 0;
     }
+    const std::string table_size = "the table's " + std::to_string(file_size_word) + " bytes";
+    if (f.size < file_size_word)
+        file_problem_tell(path_find_data("gHD.bin"),
+                          "shorter than " + table_size + ": head views past that point are not drawn");
+    else if (f.size > file_size_word)
+        file_problem_tell(path_find_data("gHD.bin"), "longer than " + table_size);
     head_view_file = f.file.release();
     head_view_file_length = static_cast<long>(f.size);
     head_view_count = count;

@@ -15,9 +15,9 @@ extern u32 head_view_table_extent;
 extern u32 head_view_count;  // set by dynimg_open
 
 // Notes each view's file offset, marks every view not loaded and keeps
-// "gHD.bin" open: 1, or 0 with nothing kept when the file is missing, no
-// regular file, or not of the size the table gives (told on standard
-// error).
+// "gHD.bin" open: 1, or 0 with nothing kept when the file is missing or no
+// regular file (told on standard error). A file of another size than the
+// table gives opens, told once.
 int dynimg_open();
 // Loads one view unless it is loaded already. View 0 is never loaded, and
 // a view that does not lie wholly inside the file stays unloaded.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "codec/bitmap.h"
 #include "content/image_headers.h"
 #include "content/sound_records.h"
 #include "content/table_image.h"
@@ -111,8 +112,6 @@ void draw_item(Addr table, s32 gap, const u16* palette, const MenuItem& item) {
 // items and its help lines) share one plate, so nothing of the still shows
 // between them.
 constexpr s32 kPlateMargin = 3, kPlateJoin = 40;
-constexpr u16 rgb565(int r, int g, int b) { return static_cast<u16>((r >> 3) << 11 | (g >> 2) << 5 | b >> 3); }
-constexpr u16 kPlateBody = rgb565(10, 12, 28), kPlateRim = rgb565(60, 70, 110);
 
 void fill_game_rect(s32 left, s32 top, s32 right, s32 bottom, u16 colour) {
     left = std::max(left, 0), top = std::max(top, 0);
@@ -123,10 +122,11 @@ void fill_game_rect(s32 left, s32 top, s32 right, s32 bottom, u16 colour) {
     }
 }
 
+// In the display's pixel layout, as the mode in use has it.
 void draw_plate(const TextBox& b) {
     const s32 m = kPlateMargin;
-    fill_game_rect(b.left - m, b.top - m, b.right + m, b.bottom + m, kPlateRim);
-    fill_game_rect(b.left - m + 1, b.top - m + 1, b.right + m - 1, b.bottom + m - 1, kPlateBody);
+    fill_game_rect(b.left - m, b.top - m, b.right + m, b.bottom + m, display_colour(60, 70, 110));
+    fill_game_rect(b.left - m + 1, b.top - m + 1, b.right + m - 1, b.bottom + m - 1, display_colour(10, 12, 28));
 }
 
 // The texts' boxes joined while any two come within kPlateJoin of each

@@ -52,7 +52,6 @@ void skip_to_end(Addr& p) {
 
 // One glyph object at the cursor; false when the pool has no object left.
 bool put_glyph(Addr glyph) {
-    if (!object_free_list) return false;
     const u32 keep13 = R[13];
     R[0] = static_cast<u32>(fx_make(text_state.cursor_x));
     R[1] = static_cast<u32>(fx_make(text_state.cursor_y));
@@ -63,9 +62,10 @@ bool put_glyph(Addr glyph) {
     R[7] = text_state.glyph_id;
     R[9] = R[11] = 0;
     obj_create_pal();
-    text_state.cursor_x += static_cast<s32>(obj_record(R[0]).size & 0xFFFF) + text_state.char_gap;
+    const Addr made = R[13];
+    if (made) text_state.cursor_x += static_cast<s32>(obj_record(made).size & 0xFFFF) + text_state.char_gap;
     R[13] = keep13;
-    return true;
+    return made != 0;
 }
 
 void print_with(CodeRef line_start, bool run_first) {

@@ -37,11 +37,6 @@ extern const Addr wipe_strip_states;  // WIPE_MAX_STRIPS WipeStripStates
 extern s32& wipe_saved_play_halted;
 extern s32& wipe_strips_up;           // 1 from a wipe's start until an opening wipe ends
 
-// The strips close over the screen or stand on it. An opening wipe (one
-// that takes its strips away at the end) shows the screen as they leave,
-// so a screen that takes keys takes them from its start.
-inline bool wipe_hides_screen() { return wipe_strips_up && !wipe_delete_at_end; }
-
 // Sleeping subroutine: r0 = WipeScript, r29 = mode. Returns when every
 // strip has arrived; r29 is not kept.
 Flow wipe_run();

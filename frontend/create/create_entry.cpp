@@ -137,10 +137,6 @@ STRETCH(create_entry_tick) {
         create_drop_unfinished_rename();
         return jump(create_entry_finish);
     }
-    if (wipe_hides_screen()) {
-        R[26] = ENTRY_FIRST_REPEAT;
-        return jump(create_entry_loop);
-    }
     NameEntryState& st = create_entry_state();
     st.tick_count += 1;
     call_routine("entry_store_char"_routine);
@@ -169,10 +165,6 @@ STRETCH(create_entry_begin) {
     return jump(create_entry_loop);
 }
 
-// The first entry's opening wipe runs beside the entry, which takes keys
-// as soon as its grid shows through the leaving strips.
-STRETCH(create_open_wipe_done) { return proc_kill_self(); }
-STRETCH(create_open_wipe_process) { return run_wipe("StandardOpenWipeList", WIPE_OPEN, create_open_wipe_done); }
 STRETCH(create_entry_start) {
     NameEntryState& st = create_entry_state();
     // The record field is the name, the PIN follows it.
@@ -195,7 +187,8 @@ STRETCH(create_entry_start) {
     st.stage = 0;
     call_routine("entry_build_grid"_routine);
     call_routine("entry_place_cursor"_routine);
-    if (!create_renaming) proc_spawn(0, create_open_wipe_process);
+    // The first entry's wipe reveals the whole screen; typing starts after it.
+    if (!create_renaming) return run_wipe("StandardOpenWipeList", WIPE_OPEN, create_entry_begin);
     return jump(create_entry_begin);
 }
 

@@ -170,7 +170,7 @@ STRETCH(create_preview_process) {
     preview_head_object = make_object(head_view(create_stored_head()), 346, 70, PREVIEW_DEPTH, MODEL, CreateId::PREVIEW,
                                       player_palette_blocks + 2);
     create_preview_palette();
-    obj_record(preview_head_object).palette = player_palette_blocks + 2;
+    if (preview_head_object) obj_record(preview_head_object).palette = player_palette_blocks + 2;
     R[0] = static_cast<u32>(fx_make(300));
     R[1] = static_cast<u32>(fx_make(116));
     R[2] = table_record("BallImageTable", 1);
@@ -178,8 +178,15 @@ STRETCH(create_preview_process) {
     R[5] = MODEL | BALL_UNSCALED;
     R[7] = CreateId::PREVIEW;
     R[9] = R[11] = 0;
+    R[13] = 0;  // stays 0 when no object is free
     obj_create_screen();
-    preview_ball_object = R[0];
+    preview_ball_object = R[13];
+    if (!preview_body_object || !preview_head_object || !preview_ball_object) {
+        // No preview without all three of its objects.
+        delete_id(CreateId::PREVIEW);
+        preview_body_object = preview_head_object = preview_ball_object = 0;
+        return proc_kill_self();
+    }
     create_apply_body_scale();
     R[13] = preview_body_object;
     R[9] = preview_head_object;

@@ -408,7 +408,7 @@ STRETCH(entry_pressed) {
 STRETCH(entry_tick) {
     NameEntryState& e = entry_state();
     if (!is_human_entry(e) || select_time_up) return jump(entry_restart);
-    if (wipe_hides_screen()) {
+    if (wipe_strips_up) {
         R[26] = ENTRY_FIRST_REPEAT;
         return proc_sleep(1, entry_tick);
     }

@@ -109,18 +109,14 @@ STRETCH(select_banner_create) {
     const BannerColumn& c = banner_column_of(column);
     const bool leader = banner_state().column >= 0;
     ++banner_state().dropped;
-    const u32 image = R[15];
-    R[0] = static_cast<u32>(fx_make(c.x));
-    R[1] = static_cast<u32>(fx_make(START_Y));
-    R[2] = image;
-    R[3] = BANNER_DEPTH + static_cast<u32>(banner_state().dropped);
-    R[4] = c.palette;
-    R[5] = CreationFlags::SCREEN;
-    R[7] = 0;
-    R[9] = 0;
-    R[11] = static_cast<u32>(fx_make(FALL_SPEED));
-    if (leader) obj_create_pal();
-    else obj_create();
+    const Addr banner = create_object({fx_make(c.x), fx_make(START_Y), R[15],
+                                       static_cast<s32>(BANNER_DEPTH) + banner_state().dropped, CreationFlags::SCREEN, 0,
+                                       leader ? c.palette : 0, 0, fx_make(FALL_SPEED)});
+    if (!banner) {  // no object free: the banner is left out
+        R[13] = ps_pop();
+        return proc_return();
+    }
+    R[13] = banner;
     play_banner_sound(c.drop_sound);
     return proc_sleep(1, select_banner_fall);
 }

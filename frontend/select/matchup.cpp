@@ -36,19 +36,10 @@ void print_in_style(const char* style, Addr text) {
 
 // r25 = position set 0 or 1.
 ROUTINE(show_stat_headers) {
-    const u32 kept15 = R[15];
     const Addr set = mem_u32(stat_positions.addr() + 4 * (R[25] & 1));
-    for (u32 n = 0; n < 4; ++n) {
-        R[0] = mem_u32(set + 8 * n);
-        R[1] = mem_u32(set + 8 * n + 4);
-        R[2] = mem_u32(stat_headers.addr() + 4 * n);
-        R[3] = 3500;
-        R[5] = 0x8802;
-        R[7] = 0;
-        R[9] = R[11] = 0;
-        obj_create();
-    }
-    R[15] = kept15;
+    for (u32 n = 0; n < 4; ++n)
+        create_object({static_cast<s32>(mem_u32(set + 8 * n)), static_cast<s32>(mem_u32(set + 8 * n + 4)),
+                       mem_u32(stat_headers.addr() + 4 * n), 3500, 0x8802, 0});
 }
 
 STRETCH(matchup_done) {

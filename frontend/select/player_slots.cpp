@@ -166,7 +166,8 @@ ROUTINE(update_player_names) {
             column_visible(p, true);
             const PlayerRecord& r = player_record(p);
             const Addr plate = pair_entry(lineup_plates, team, lineup_of(side, team), k);
-            if (!created(p) && !has_hidden(p) && plate && obj_record(slot_name_objects[p]).image != plate)
+            if (!created(p) && !has_hidden(p) && plate && slot_name_objects[p] &&
+                obj_record(slot_name_objects[p]).image != plate)
                 set_image_and_palette(slot_name_objects[p], plate, obj_record(slot_name_objects[p]).draw_control);
             if (has_hidden(p) || (created(p) && (r.privileges & PRIVILEGE_BADGE))) {
                 if (badge_started[p] < 0) {

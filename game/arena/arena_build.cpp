@@ -91,7 +91,9 @@ void create_script_object(const ScriptObject& r) {
     R[5] = r.flags | ARENA_FLAGS;
     R[7] = ARENA_OBJECT_ID;
     R[9] = R[11] = 0;
+    R[13] = 0;  // stays 0 when no object is free
     obj_create_screen();
+    if (!R[13]) return;
     ObjectRecord& o = obj_record(R[13]);
     o.depth_adjust = r.dz;
     R[1] = r.image;

@@ -292,9 +292,10 @@ ROUTINE(ball_create_shadow) {
     R[5] = (ball.draw_control & 0x30) | SHADOW_FLAGS;
     R[7] = SHADOW_ID;
     R[9] = R[11] = 0;
+    R[13] = 0;  // stays 0 when no object is free
     obj_create();
-    obj_record(R[0]).depth_adjust = SHADOW_DEPTH_GAP;
-    R[15] = R[0];
+    if (R[13]) obj_record(R[13]).depth_adjust = SHADOW_DEPTH_GAP;
+    R[15] = R[13];
     R[13] = ball_addr;
 }
 
@@ -314,6 +315,7 @@ STRETCH(ball_process) {
     R[5] = BALL_FLAGS;
     R[7] = BALL_ID;
     R[9] = R[11] = 0;
+    R[13] = 0;  // stays 0 when no object is free
     obj_create();
     ball_object = R[13];
     ball_create_shadow();

@@ -10,6 +10,7 @@ namespace hud {
 Addr entry(const char* table, u32 n) { return mem_u32(table_record(table, n)); }
 
 void set_image(Addr obj, Addr image) {
+    if (!obj) return;
     const KeptRegisters kept;
     R[13] = obj;
     R[0] = image;
@@ -18,6 +19,7 @@ void set_image(Addr obj, Addr image) {
 }
 
 void move_to_x(Addr obj, s32 x) {
+    if (!obj) return;
     ObjectRecord& o = obj_record(obj);
     const s16 ax = mem_cref<ImageHeaderNoPalette>(o.image).anchor_x;
     o.x = fx_make(x - ax, fx_frac(o.x));

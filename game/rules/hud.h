@@ -15,7 +15,8 @@ namespace hud {
 // Entry n of a table of u32 words (image or record pointers).
 Addr entry(const char* table, u32 n);
 
-// The head-up pictures are make_object's with CreationFlags::SCREEN_LAYOUT.
+// The head-up pictures are make_object's with CreationFlags::SCREEN_LAYOUT;
+// one the full pool left out (0) is left alone by these.
 // obj_set_image with the object's own control bits.
 void set_image(Addr obj, Addr image);
 // The integer x of the object's anchor point moved to x.

@@ -90,10 +90,12 @@ STRETCH(score_popup_show) {
     const s32 x = panel_x_of(scorer);
     if (R[25] == 3) {
         R[13] = make_object(palette_cycle.addr() - sizeof(ImageHeaderNoPalette), x, 0, THREE_POINT_DEPTH, CreationFlags::SCREEN_LAYOUT, POPUP_ID);
+        if (!R[13]) return proc_kill_self();  // no object free: no pop-up
         R[15] = 0;  // steps of the five cycles
         return proc_sleep(20, score_popup_cycle);
     }
     R[13] = make_object(glob(TWO_POINT_POPUP), x, 0, POPUP_DEPTH, CreationFlags::SCREEN_LAYOUT, POPUP_ID);
+    if (!R[13]) return proc_kill_self();
     R[15] = 8;
     return jump(score_popup_blink_on);
 }
@@ -273,6 +275,7 @@ Flow holder_marker_wait();
 
 STRETCH(holder_marker_process) {
     R[13] = make_object(glob(HOLDER_MARKER), 0, 0, POPUP_DEPTH, CreationFlags::SCREEN_LAYOUT, POPUP_ID);
+    if (!R[13]) return proc_sleep(3, holder_marker_process);  // until an object is free
     return proc_sleep(3, holder_marker_step);
 }
 STRETCH(holder_marker_step) {

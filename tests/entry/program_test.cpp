@@ -217,6 +217,20 @@ TEST_F(ProgramTest, ATerminationSignalAtTheStartEndsItCleanly) {
     EXPECT_EQ(fs::file_size(dir / "GameData" / "config.cfg"), 244u);
 }
 
+TEST_F(ProgramTest, ACutHeadImageFileIsToldOnceAndTheGameStarts) {
+    add_game_data();
+    const fs::path heads = dir / "GameData" / "gHD.bin";
+    const std::string whole = read_all(heads);
+    fs::remove(heads);
+    std::ofstream(heads, std::ios::binary).write(whole.data(), std::streamsize(whole.size() / 2));
+    start("headless");
+    ASSERT_TRUE(wait_for_file(dir / "GameData" / "RECORD.bin")) << standard_error();
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(standard_error(), "skybrawl: GameData/gHD.bin: shorter than the table's " + std::to_string(whole.size()) +
+                                    " bytes: head views past that point are not drawn\n");
+}
+
 TEST_F(ProgramTest, FifosInPlaceOfItsOwnFilesDoNotHoldTheStart) {
     add_game_data();
     ASSERT_EQ(::mkfifo((dir / "GameData" / "config.cfg").c_str(), 0600), 0);

@@ -117,15 +117,28 @@ TEST_F(Objects, ScreenCreationAddsTheCamera) {
     }
 }
 
-TEST_F(Objects, ExhaustedPoolIsFatalAndAllocReportsEmpty) {
+// An empty pool creates nothing: every register as it was, except that
+// obj_create_pal gives r13 = 0.
+TEST_F(Objects, ExhaustedPoolCreatesNothingAndAllocReportsEmpty) {
     Addr h = image(4, 4, 0, 0);
     for (int i = 0; i < OBJECT_COUNT; ++i) create(i, 0, 1, 0x11, h);
     Addr last = R[13];
     EXPECT_EQ(free_count(), 0);
-    EXPECT_THROW(create(0, 0, 1, 0x22, h), FatalError);
+    const u32 refused = objects_refused;
+    for (const bool own_palette : {false, true}) {
+        SCOPED_TRACE(own_palette ? "obj_create_pal" : "obj_create");
+        for (int i = 0; i < 32; ++i) R[i] = 0x3000u + static_cast<u32>(i);
+        R[2] = h;
+        R[13] = last;
+        RegisterFile expected = R;
+        if (own_palette) expected.r[13] = 0;
+        if (own_palette) obj_create_pal();
+        else obj_create();
+        EXPECT_EQ(std::vector<u32>(R.r, R.r + 32), std::vector<u32>(expected.r, expected.r + 32));
+    }
+    EXPECT_EQ(objects_refused, refused + 2);
     EXPECT_EQ(listed().size(), static_cast<size_t>(OBJECT_COUNT));
     for (Addr o : listed()) EXPECT_EQ(obj_record(o).id, 0x11u);
-    EXPECT_EQ(R[13], last);
 
     obj_alloc();
     EXPECT_EQ(R[0], 0u);

@@ -1,11 +1,11 @@
 // A created player must come back on every way a person may go from
-// creating him to playing him: keys pressed while a screen's opening wipe
-// still moves, another seat than player 1's, the program closed and
-// started again in between, a record store already full, a privilege
-// chosen, the name changed before saving. Each path creates KAY / 1234 (or
-// renames him), logs in with the name last shown, and checks the slot
-// plays him: his record found, his head on court, his name on the welcome
-// box.
+// creating him to playing him: keys pressed (and ignored) while a screen's
+// opening wipe still moves, another seat than player 1's, the program
+// closed and started again in between, a record store already full, a
+// privilege chosen, the name changed before saving. Each path creates KAY
+// / 1234 (or renames him), logs in with the name last shown, and checks the
+// slot plays him: his record found, his head on court, his name on the
+// welcome box.
 #include <cstring>
 
 #include "content/roster_records.h"
@@ -18,7 +18,7 @@ namespace {
 struct Path {
     const char* name;
     int creator = 0, player = 0;  // the seats that create and log in
-    bool early = false;           // typing starts while the opening wipes still move
+    bool early = false;           // keys tapped while the opening wipes still move
     bool restart = false;         // the program closed and started between the two
     bool full_store = false;      // every slot of the store held beforehand
     bool privilege = false;       // the badge privilege checked
@@ -38,9 +38,6 @@ const Path kPaths[] = {
 };
 
 struct CreatedPaths : CreatedScenario, ::testing::WithParamInterface<Path> {
-    // Ticks into an opening wipe at which a person sees the grid and starts.
-    static constexpr int kGridShows = 30;
-
     static PlayerRecord keyed(const std::string& name, const std::string& pin) {
         PlayerRecord r{};
         for (std::size_t i = 0; i < name.size(); ++i) r.name[i] = static_cast<u8>(name[i] - 'A' + 1);
@@ -74,16 +71,33 @@ struct CreatedPaths : CreatedScenario, ::testing::WithParamInterface<Path> {
             record_store();
         }
     }
-    // Waits out the given ticks of an opening wipe, or all of it.
-    void until_typing(bool early) {
+    // Waits out the opening wipe; with `early`, tapping keys on every other
+    // tick of it, the buttons first and then the stick up to its last tick.
+    // While the strips are up the entry takes none: it stores nothing (its
+    // record's name and PIN stay blank) and its cursor stays on A. A tap on
+    // the very tick the strips go is the first key after the wipe, so a
+    // direction tapped then is taken back.
+    void until_typing(bool early, Addr record) {
+        const PlayerRecord& r = mem_cref<PlayerRecord>(record);
         if (early) {
             ASSERT_TRUE(wipe_up()) << "the wipe is over before the grid shows";
-            h.run_ticks(kGridShows);
-            ASSERT_TRUE(wipe_up()) << "the wipe is over before the typing starts";
-        } else {
-            ASSERT_TRUE(run_until([] { return !wipe_up(); }, 200));
-            h.run_ticks(4);
+            u32 last = 0;
+            for (int k = 0; wipe_up(); ++k) {
+                last = k < 4 ? (k % 2 ? SW_PASS : SW_SHOOT) : k % 2 ? SW_RIGHT : SW_DOWN;
+                h.hold_switches(seat, last);
+                h.run_ticks(1);
+                h.hold_switches(seat, 0);
+                if (!wipe_up()) break;
+                ASSERT_EQ(name_pin_of(r), std::string(10, '\0')) << "a key was taken under the wipe, tap " << k;
+                last = 0;
+                h.run_ticks(1);
+            }
+            ASSERT_TRUE(last == 0 || last == SW_RIGHT || last == SW_DOWN) << "the wipe ended on a button's tap";
+            if (last) press(seat, last == SW_RIGHT ? SW_LEFT : SW_UP);
         }
+        ASSERT_TRUE(run_until([] { return !wipe_up(); }, 200));
+        h.run_ticks(4);
+        EXPECT_EQ(name_pin_of(r), std::string("\x01", 1) + std::string(9, '\0')) << "the cursor is not on A";
     }
 };
 
@@ -95,7 +109,7 @@ TEST_P(CreatedPaths, TheCreatedPlayerComesBackAndPlays) {
     seat = path.creator;
     enter_create_player(true);
     ASSERT_TRUE(run_until([] { return objects_with_id(CreateId::ENTRY) > 0; }, 100));
-    until_typing(path.early);
+    until_typing(path.early, in_game_record(0));
     type_name_and_pin("KAY", "1234");
     ASSERT_NE(create_record_slot, 0u);
     h.run_ticks(90);
@@ -145,7 +159,7 @@ TEST_P(CreatedPaths, TheCreatedPlayerComesBackAndPlays) {
     ASSERT_EQ(option_choice, 1);
     press(seat, SW_SHOOT);
     ASSERT_TRUE(run_until([] { return var<s32>("name_entry_open") == 1 && players_choosing != 0; }, 400));
-    until_typing(path.early);
+    until_typing(path.early, in_game_record(static_cast<u32>(seat)));
     type_name_and_pin(name, pin);
     const PlayerRecord& logged = player_record(seat);
     EXPECT_EQ(std::memcmp(logged.name, made.name, 10), 0) << "the name kept is not the name typed";

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "codec/bitmap.h"
 #include "platform/vkeys.h"
 #include "runtime/game_globals.h"
 #include "runtime/memory.h"
@@ -120,6 +121,39 @@ TEST_F(Menu, ItsTextsStandOnPlatesThatHideTheStill) {
     for (int y = 60; y < 171; ++y)
         for (int x = 160; x < 240; ++x) between += over_game[y * 400 + x] != over_nothing[y * 400 + x];
     EXPECT_EQ(between, 0) << "the still shows between the items";
+}
+
+// The plates take the display's pixel layout: under 5:5:5 their rim and
+// body are the same colours as under 5:6:5.
+TEST_F(Menu, ItsPlatesAreDrawnInTheDisplaysPixelLayout) {
+    using namespace vk;
+    struct Layout {
+        const char* name;
+        int shift[3], loss[3];
+        u32 half_mask;
+    } layouts[] = {{"5:6:5", {11, 5, 0}, {3, 2, 3}, 0xF7DE}, {"5:5:5", {10, 5, 0}, {3, 3, 3}, 0x7BDE}};
+    const int kept[6] = {red_shift, green_shift, blue_shift, red_loss, green_loss, blue_loss};
+    const u32 kept_mask = half_colour_mask;
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.name);
+        red_shift = l.shift[0], green_shift = l.shift[1], blue_shift = l.shift[2];
+        red_loss = l.loss[0], green_loss = l.loss[1], blue_loss = l.loss[2];
+        half_colour_mask = l.half_mask;
+        screens.clear();
+        type({escape, escape});
+        const std::vector<u16>& menu = screens[1];
+        // Between the first two items, and the plate's left edge (its rim)
+        // at that height.
+        const u16 body = menu[78 * 400 + 200];
+        int left = 0;
+        while (left < 200 && menu[78 * 400 + left] != display_colour(60, 70, 110)) ++left;
+        EXPECT_EQ(body, display_colour(10, 12, 28)) << std::hex << body;
+        EXPECT_LT(left, 200) << "no rim";
+        EXPECT_EQ(menu[78 * 400 + left + 1], body);
+    }
+    red_shift = kept[0], green_shift = kept[1], blue_shift = kept[2];
+    red_loss = kept[3], green_loss = kept[4], blue_loss = kept[5];
+    half_colour_mask = kept_mask;
 }
 
 TEST_F(Menu, ACapturedKeyForPlayerTwosShootLandsInTheRecordsAndInTheConfiguration) {

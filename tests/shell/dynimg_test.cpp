@@ -53,6 +53,7 @@ protected:
             std::memcpy(&image[views * sizeof(ImageHeader) + 4 + 4 * k], &a, 4);
         }
         mem_install_tables(image.data(), image.size());
+        table_.assign(image.begin(), image.begin() + views * sizeof(ImageHeader));
         mem_allow_write(TABLE_BASE, views * sizeof(ImageHeader));
         head_view_table = TABLE_BASE;
         head_view_table_extent = views * sizeof(ImageHeader);
@@ -79,8 +80,12 @@ protected:
         return {file_.begin() + offset, file_.begin() + offset + w(int(i)) * h(int(i))};
     }
 
+    // Opening rewrites the headers' pixels fields: a second open needs them
+    // back as the image holds them.
+    void table_restore() { std::memcpy(mem_write_span(TABLE_BASE, table_.size()), table_.data(), table_.size()); }
+
     fs::path dir_, old_;
-    std::vector<u8> file_;
+    std::vector<u8> file_, table_;
     Addr list_ = 0;
 };
 
@@ -153,35 +158,53 @@ TEST_F(HeadViews, HeadLoadedTwiceKeepsOneBufferPerView) {
     EXPECT_EQ(std::vector<u8>(px.begin(), px.end()), expected(16));
 }
 
-TEST_F(HeadViews, AFileOfAnotherSizeThanTheTableGivesIsRefused) {
-    // The views are counted back from the file's end: in a file of another
-    // size every offset misses its pixels.
-    const std::string size = std::to_string(file_.size());
+TEST_F(HeadViews, AFileOfAnotherSizeThanTheTableGivesOpensAndIsToldOnce) {
+    // The offsets come from the table: a cut file keeps the views before the
+    // cut, a longer one (a sparse 100 GB one too) reads as a whole one.
+    const std::string table = "the table's " + std::to_string(file_.size()) + " bytes";
+    const std::string shorter = "shorter than " + table + ": head views past that point are not drawn";
+    const std::string longer = "longer than " + table;
+    const u32 cut = w(0) * h(0) + w(1) * h(1) + w(2) * h(2) + 1;  // one byte into view 3
     struct Case {
         const char* what;
         std::size_t bytes;
         std::string told;
+        u32 views_loaded;  // the views before this one load
     } cases[] = {
-        {"empty", 0, "shorter than " + size + " bytes"},
-        {"cut in half", file_.size() / 2, "shorter than " + size + " bytes"},
-        {"one byte short", file_.size() - 1, "shorter than " + size + " bytes"},
-        {"one byte long", file_.size() + 1, "larger than " + size + " bytes (" + std::to_string(file_.size() + 1) + " bytes)"},
-        {"sparse 100 GB", std::size_t{100} << 30,
-         "larger than " + size + " bytes (" + std::to_string(std::size_t{100} << 30) + " bytes)"},
+        {"empty", 0, shorter, 0},
+        {"cut inside view 3", cut, shorter, 3},
+        {"one byte short", file_.size() - 1, shorter, views - 1},
+        {"one byte long", file_.size() + 1, longer, views},
+        {"sparse 100 GB", std::size_t{100} << 30, longer, views},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        dynimg_close();
+        table_restore();
         write_file(std::min(c.bytes, file_.size()));
         fs::resize_file("GameData/gHD.bin", c.bytes);
-        const u32 first = field(1);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(dynimg_open(), 0);
+        ASSERT_EQ(dynimg_open(), 1);
+        for (u32 i = 1; i < views; ++i) dynimg_load(i);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "skybrawl: GameData/gHD.bin: " + c.told + "\n");
-        EXPECT_EQ(field(1), first);  // nothing kept, nothing changed
-        EXPECT_EQ(head_view_count, 0u);
+        for (u32 i = 1; i < views; ++i) {
+            const auto px = dynimg_pixels(i);
+            if (i < c.views_loaded) {
+                EXPECT_EQ(field(i), i << 16) << i;
+                EXPECT_EQ(std::vector<u8>(px.begin(), px.end()), expected(i)) << i;
+            } else {
+                EXPECT_EQ(field(i), GRAPHICS_NOT_LOADED) << i;
+                EXPECT_TRUE(px.empty()) << i;
+            }
+        }
     }
+    // The file of the table's size is told nothing.
+    dynimg_close();
+    table_restore();
     write_file(file_.size());
+    testing::internal::CaptureStderr();
     EXPECT_EQ(dynimg_open(), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(HeadViews, HeaderAddressesMustBeTableEntries) {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "runtime/objects.h"
 #include "shell/session_state.h"
 #include "tests/frontend/select/select_fixture.h"
 
@@ -89,10 +90,12 @@ TEST_F(Monkey, RandomPlayersNeverStopOrFreezeTheGame) {
     bool in_game = false, played = false;
     int game_start = 0, period_start = 0, periods = 0, last_period = -1, games = 0, matches = 0, returns = 0, longest_game = 0;
     int most_processes = 0, most_objects = 0, longest_stretch = 0;
+    const u32 refused = objects_refused;
     for (int t = 0; t < ticks; ++t) {
         step_hands();
         h.run_ticks(1);
         ASSERT_FALSE(quit_received || quit_game) << "the program stopped at tick " << t << ": " << error_text;
+        ASSERT_EQ(objects_refused, refused) << "the object pool ran full at tick " << t << ", game_phase " << game_phase;
         if (t % kFrameCheck == 0) {
             const u64 f = frame_hash(h);
             still = f == last_frame ? still + kFrameCheck : 0;

@@ -9,6 +9,7 @@
 
 #include "frontend/attract/overlays.h"
 #include "runtime/game_globals.h"
+#include "runtime/objects.h"
 #include "shell/input.h"
 #include "shell/session_state.h"
 #include "tests/frontend/attract/attract_fixture.h"
@@ -51,9 +52,11 @@ TEST(AttractSoak, NoErrorNoFullPoolAndNothingLeftOverBetweenGames) {
     InUse first{};
     // Counted a little way into the title, once its page is set up.
     constexpr int kTitleCount = 50;
+    const u32 refused = objects_refused;
     for (int t = 0; t < ticks; ++t) {
         h.run_ticks(1);
         ASSERT_FALSE(quit_received || quit_game) << "the program stopped at tick " << t << ": " << error_text;
+        ASSERT_EQ(objects_refused, refused) << "the object pool ran full at tick " << t << ", page " << attract_page();
         if (attract_page() != page) page = attract_page(), entered = t, counted_game = false;
         if (demo_page(page) && !counted_game && t == entered + 600) {
             // A match of four computer players is on.
