@@ -18,5 +18,4 @@ std::string shown_text(std::string_view text, std::size_t max_bytes = std::strin
 // Its own line breaks kept, tabs turned into blanks up to the next stop of 8
 // columns, and a longer line broken between words to at most `width`
 // columns (a word longer than that keeps a line of its own).
-
 std::string message_box_layout(std::string_view text, std::size_t width = kMessageBoxColumns);

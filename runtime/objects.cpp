@@ -335,8 +335,8 @@ ROUTINE(obj_insert) {
 }
 
 Addr create_object(const ObjectSpec& s) {
-    const bool room = object_free_list != 0;
     const KeptRegisters kept;
+    R[13] = 0;  // stays 0 when the pool is empty
     R[0] = static_cast<u32>(s.x);
     R[1] = static_cast<u32>(s.y);
     R[2] = s.image;
@@ -348,7 +348,7 @@ Addr create_object(const ObjectSpec& s) {
     R[11] = static_cast<u32>(s.vy);
     if (s.palette) obj_create_pal();
     else obj_create();
-    return room ? R[0] : 0;
+    return R[13];
 }
 
 ROUTINE(display_hold_on) { display_hold = 1; }
