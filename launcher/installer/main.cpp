@@ -64,10 +64,11 @@ void install_data(const fs::path& from, const fs::path& to) {
     fs::create_directory(to);
     for (const fs::directory_entry& e : fs::directory_iterator(from)) {
         const fs::path name = e.path().filename();
+        if (name == "config.cfg" || name == "RECORD.bin") continue;
         if (e.is_symlink()) throw NotCopied{e.path(), "a symbolic link"};
         if (e.is_directory()) install_data(e.path(), to / name);
-        else if (!e.is_regular_file()) throw NotCopied{e.path(), "neither a file nor a folder"};
-        else if (name != "config.cfg" && name != "RECORD.bin") install_file(e.path(), to / name);
+        else if (e.is_regular_file()) install_file(e.path(), to / name);
+        else throw NotCopied{e.path(), "neither a file nor a folder"};
     }
 }
 
