@@ -136,24 +136,29 @@ bool is_temporary_of(const char* entry, const std::string& name) {
     return true;
 }
 
-// Writes data to a new temporary beside the file path leads to; then
-// put_in_place(temporary, that file) decides what becomes of it.
+// Writes data to a new temporary beside the file path leads to (path
+// itself when links are not followed); then put_in_place(temporary, that
+// file) decides what becomes of it.
 template <class PutInPlace>
 FileSave save_through_temporary(const std::string& path, std::span<const std::uint8_t> data, mode_t mode,
-                                PutInPlace put_in_place) {
-    std::string target;
-    if (const int e = save_target(path, target)) return FileSave(e);
+                                PutInPlace put_in_place, bool follow_links = true) {
+    std::string target = path;
+    if (const int e = follow_links ? save_target(path, target) : 0) return FileSave(e);
     SaveTemporary temp(target, data, mode);
     if (temp.error()) return FileSave(temp.error());
     return put_in_place(temp.path(), target);
 }
 
+FileSave put_over(const std::string& temp, const std::string& target) { return FileSave(move_file(temp, target)); }
+
 }  // namespace
 
 FileSave file_replace(const std::string& path, std::span<const std::uint8_t> data, mode_t mode) {
-    return save_through_temporary(path, data, mode, [](const std::string& temp, const std::string& target) {
-        return FileSave(move_file(temp, target));
-    });
+    return save_through_temporary(path, data, mode, put_over);
+}
+
+FileSave file_replace_itself(const std::string& path, std::span<const std::uint8_t> data, mode_t mode) {
+    return save_through_temporary(path, data, mode, put_over, false);
 }
 
 FileSave file_replace_keeping_old(const std::string& path, std::span<const std::uint8_t> data, mode_t mode) {

@@ -33,7 +33,10 @@ struct FileSave {
 // Replaces the file with data, with the given permissions. When the save
 // fails the old file is untouched and no temporary remains.
 FileSave file_replace(const std::string& path, std::span<const std::uint8_t> data, mode_t mode);
-// The same, and the file that was there is first moved to the first free
+// The same, but a symbolic link of that name is itself replaced: for a file
+// that is the program's own, where a link's target is someone else's.
+FileSave file_replace_itself(const std::string& path, std::span<const std::uint8_t> data, mode_t mode);
+// The same as file_replace, and the file that was there is first moved to the first free
 // name of "PATH.bad", "PATH.bad1"... (kept_as), so that it is never lost.
 // When the save then fails it is put back; should that fail too, it stays
 // as kept_as and the file is missing.

@@ -2,11 +2,30 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
+// The format characters (invisible, but they reorder, join or hide the text
+// around them: bidirectional overrides and isolates, zero widths, tags) and
+// the line and paragraph separators, which break a line as a newline does.
+constexpr struct {
+    char32_t first, last;
+} kUnshown[] = {
+    {0xAD, 0xAD},       {0x600, 0x605},     {0x61C, 0x61C},     {0x6DD, 0x6DD},     {0x70F, 0x70F},
+    {0x890, 0x891},     {0x8E2, 0x8E2},     {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},
+    {0x2060, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+};
+
+bool unshown(char32_t c) {
+    return std::any_of(std::begin(kUnshown), std::end(kUnshown),
+                       [c](const auto& r) { return c >= r.first && c <= r.last; });
+}
+
 // The length of the well-formed UTF-8 sequence that starts text when it is
-// a printable character (U+00A0 on; not the C1 controls), else 0.
+// a printable character (U+00A0 on; not the C1 controls, the format
+// characters or the separators), else 0.
 std::size_t printable_utf8(std::string_view text) {
     const unsigned char lead = static_cast<unsigned char>(text[0]);
     const std::size_t n = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
@@ -19,7 +38,7 @@ std::size_t printable_utf8(std::string_view text) {
         if ((next & 0xC0) != 0x80) return 0;
         c = c << 6 | (next & 0x3F);
     }
-    if (c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    if (c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || unshown(c)) return 0;
     return n;
 }
 

@@ -10,8 +10,10 @@ inline constexpr std::size_t kMessageBoxColumns = 64;
 
 // Text the program did not write (a path, a value from the environment) as
 // a message shows it: printable ASCII and well-formed UTF-8 characters as
-// they are, every other byte (and the quote and the backslash) as \xNN, so
-// that no control byte reaches the terminal. At most max_bytes of it, then
+// they are, every other byte (and the quote and the backslash, and the
+// bytes of the Unicode format characters and line and paragraph
+// separators) as \xNN, so that no control byte reaches the terminal and
+// nothing reorders or breaks the message around the text. At most max_bytes of it, then
 // "... (N bytes)".
 std::string shown_text(std::string_view text, std::size_t max_bytes = std::string_view::npos);
 

@@ -77,7 +77,13 @@ std::optional<Values> read_values(const std::string& path) {
         return std::nullopt;
     }
     std::string text(static_cast<std::size_t>(f.size), '\0');
-    if (std::fread(text.data(), 1, text.size(), f.file.get()) != text.size()) return std::nullopt;
+    errno = 0;
+    if (std::fread(text.data(), 1, text.size(), f.file.get()) != text.size()) {
+        // A read that ends early without a reason of its own (a file cut
+        // while it is read, or one whose size says more than it holds).
+        if (!std::ferror(f.file.get()) || errno == 0) errno = EIO;
+        return std::nullopt;
+    }
     Values values;
     for (std::size_t at = 0; at < text.size();) {
         std::size_t end = std::min(text.find('\n', at), text.size());

@@ -238,9 +238,9 @@ TEST_F(InstallerFromCd, FailuresNameThePathAndTheReason) {
              give(local);
              std::ofstream(local + "/bin") << "mine\n";
          },
-         not_installed + local + "/bin: Not a directory."},
+         not_installed + local + "/bin: Not a directory.\nNothing is installed."},
         {"the home folder is read-only", [&] { writable(home, false); },
-         not_installed + local + "/lib/skybrawl: Permission denied."},
+         not_installed + local + "/bin: Permission denied.\nNothing is installed."},
         {"the registry folder is read-only",
          [&] {
              fs::create_directory(config / "skybrawl");
@@ -260,6 +260,130 @@ TEST_F(InstallerFromCd, FailuresNameThePathAndTheReason) {
     }
     EXPECT_TRUE(fs::exists(home / ".local/lib/skybrawl/GameData/PlyrFrms/PFramOFS.mrg"));   // the last case's
     EXPECT_EQ(files_of(cd), cd_files);
+}
+
+// A failure part-way, while copying or after, leaves the earlier install,
+// its starter and its key as they were, or, with none, nothing.
+TEST_F(InstallerFromCd, AFailedInstallLeavesTheEarlierOneWhole) {
+    const fs::path local = home / ".local", game = local / "lib/skybrawl", registry = config / "skybrawl/registry";
+    const fs::path unreadable = cd / "GameData/PlyrFrms/PFramOFS.mrg";
+    struct Case {
+        const char* what;
+        std::function<void(bool)> make;  // true: make the failure, false: take it away
+        std::string step;
+    } cases[] = {
+        {"a file of the CD cannot be read",
+         [&](bool on) { fs::permissions(unreadable, on ? fs::perms::none : fs::perms(0444)); },
+         "Copying " + unreadable.string() + " to " + (local / "lib/.skybrawl-installing/GameData/PlyrFrms").string() +
+             "/PFramOFS.mrg: Permission denied."},
+        {"~/.local/bin is a file",
+         [&](bool on) {
+             if (!on) return;
+             fs::remove_all(local / "bin");
+             fs::create_directories(local);
+             give(local);
+             std::ofstream(local / "bin") << "mine\n";
+         },
+         (local / "bin").string() + ": Not a directory."},
+    };
+    for (const Case& c : cases) {
+        for (bool earlier : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (earlier ? ", over an earlier install" : ""));
+            fresh_folders();
+            std::string err;
+            if (earlier) {
+                ASSERT_EQ(install(err), 0u) << err;
+                std::ofstream(game / "skybrawl") << "the earlier program\n";
+            }
+            const std::vector<std::string> before = files_of(home);
+            const std::string key = read_text(registry);
+            c.make(true);
+            EXPECT_EQ(install(err), 1u) << err;
+            c.make(false);
+            EXPECT_EQ(err, "Skybrawl Install: Skybrawl could not be installed into " + local.string() + ".\n" + c.step +
+                               (earlier ? "\nThe earlier install is kept as it was.\n" : "\nNothing is installed.\n"));
+            if (earlier) {
+                EXPECT_EQ(read_text(game / "skybrawl"), "the earlier program\n");
+            }
+            const std::vector<std::string> after = files_of(home);
+            for (const std::string& f : after) {
+                EXPECT_TRUE(std::find(before.begin(), before.end(), f) != before.end() ||
+                            f.find("/.local/lib/skybrawl") == std::string::npos)
+                    << f;
+                EXPECT_EQ(f.find(".skybrawl-installing"), std::string::npos) << f;
+            }
+            EXPECT_EQ(fs::exists(game / "GameData/PlyrFrms/PFramOFS.mrg"), earlier);
+            EXPECT_EQ(read_text(registry), key);
+        }
+    }
+}
+
+// What the CD's data holds besides files and folders is refused by name,
+// before anything is installed: a link loop, a linked folder.
+TEST_F(InstallerFromCd, LinksInTheDataAreRefused) {
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directory(elsewhere);
+    std::ofstream(elsewhere / "extra.bin") << "x";
+    struct Case {
+        const char* name;
+        fs::path to;
+    } cases[] = {{"loop", "."}, {"more", elsewhere}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_folders();
+        const fs::path link = cd / "GameData/PlyrFrms" / c.name;
+        writable(cd, true);
+        fs::create_directory_symlink(c.to, link);
+        writable(cd, false);
+        std::string err;
+        EXPECT_EQ(install(err), 1u) << err;
+        EXPECT_EQ(err, "Skybrawl Install: Skybrawl could not be installed into " + (home / ".local").string() +
+                           ".\n" + link.string() + ": a symbolic link, which the installer does not copy.\n"
+                           "Nothing is installed.\n");
+        EXPECT_FALSE(fs::exists(home / ".local/lib/skybrawl"));
+        EXPECT_FALSE(fs::exists(config / "skybrawl/registry"));
+        writable(cd, true);
+        fs::remove(link);
+        writable(cd, false);
+    }
+}
+
+// A starter that is a link is replaced by the starter; what it led to is
+// left as it was.
+TEST_F(InstallerFromCd, AStarterThatIsALinkIsReplaced) {
+    fresh_folders();
+    const fs::path bin = home / ".local/bin", mine = home / "mine";
+    fs::create_directories(bin);
+    give(home / ".local");
+    give(bin);
+    std::ofstream(mine) << "mine\n";
+    fs::create_symlink(mine, bin / "skybrawl");
+    std::string err;
+    EXPECT_EQ(install(err), 0u) << err;
+    EXPECT_FALSE(fs::is_symlink(bin / "skybrawl"));
+    EXPECT_EQ(::access((bin / "skybrawl").c_str(), X_OK), 0);
+    EXPECT_EQ(read_text(bin / "skybrawl").rfind("#!/bin/sh\n", 0), 0u);
+    EXPECT_EQ(read_text(mine), "mine\n");
+}
+
+// A home folder whose name holds control bytes, a right-to-left override
+// and a newline is shown escaped, in success and in failure.
+TEST_F(InstallerFromCd, TheHomeFolderIsShownEscaped) {
+    fresh_folders();
+    const fs::path odd = home / "a\x1b[2J\xe2\x80\xae\nb";
+    const std::string shown = (home / "a\\x1B[2J\\xE2\\x80\\xAE\\x0Ab").string() + "/.local";
+    fs::create_directory(odd);
+    give(odd);
+    ::setenv("HOME", odd.c_str(), 1);
+    std::string err;
+    EXPECT_EQ(install(err), 0u) << err;
+    EXPECT_EQ(err, "Skybrawl Install: Skybrawl is installed. Start it with " + shown + "/bin/skybrawl.\n");
+    fs::remove(odd / ".local/bin/skybrawl");
+    fs::remove(odd / ".local/bin");
+    std::ofstream(odd / ".local/bin") << "mine\n";
+    EXPECT_EQ(install(err), 1u) << err;
+    EXPECT_EQ(err, "Skybrawl Install: Skybrawl could not be installed into " + shown + ".\n" + shown +
+                       "/bin: Not a directory.\nThe earlier install is kept as it was.\n");
 }
 
 // On a real X server: the dialog is on screen as the dialog view paints it,

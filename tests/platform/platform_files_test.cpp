@@ -11,6 +11,8 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/drives.h"
 #include "platform/files.h"
@@ -121,7 +123,15 @@ TEST(Registry, AFailedSetSaysWhyInErrno) {
     struct Case {
         fs::path path;
         int error;
-    } cases[] = {{d.path, EISDIR}, {fifo, EINVAL}, {large, EFBIG}, {d.path / "file/registry", ENOTDIR}};
+    };
+    std::vector<Case> cases = {{d.path, EISDIR}, {fifo, EINVAL}, {large, EFBIG}, {d.path / "file/registry", ENOTDIR}};
+    // A kernel attribute file says 4096 bytes and holds a few: a read that
+    // ends early, which has no reason of its own.
+    const fs::path short_read = "/sys/devices/system/cpu/online";
+    std::ifstream attribute(short_read);
+    const std::string held{std::istreambuf_iterator<char>(attribute), {}};
+    std::error_code ec;
+    if (const auto size = fs::file_size(short_read, ec); !ec && size > held.size()) cases.push_back({short_read, EIO});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         errno = 0;
