@@ -5,8 +5,8 @@
 // The file must never be lost: a save goes to a temporary file in the same
 // folder, is flushed to disk and then renamed over the old file, readable
 // and writable by its owner only (it holds PINs). A file that exists but
-// cannot be read, or has the wrong size, is left as it is and set aside
-// under another name once the next save has written its new file; a failed
+// cannot be read, or has the wrong size, is left as it is and kept under
+// another name by the next save, once its new file is written; a failed
 // save is reported, saying why and what became of the file on disk.
 #pragma once
 #include <cstddef>
