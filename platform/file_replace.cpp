@@ -90,7 +90,8 @@ int first_free_kept(const std::string& path) {
 // The name a kept copy of path takes: the first free one, or when every
 // one is taken, that of the copy kept longest ago (the oldest change of
 // status: a link, a rename or a new file), which is removed to make room,
-// so that keeping never stops a save. 0, or the errno.
+// so that keeping never stops a save. A folder kept there is never removed
+// with all it holds. 0, or the errno.
 int free_kept_name(const std::string& path, std::string& name) {
     if (const int n = first_free_kept(path); n < FILE_KEPT_NAMES) {
         name = file_kept_name(path, n);
@@ -101,16 +102,15 @@ int free_kept_name(const std::string& path, std::string& name) {
     for (int n = 0; n < FILE_KEPT_NAMES; ++n) {
         const std::string kept = file_kept_name(path, n);
         struct stat st;
-        if (::lstat(kept.c_str(), &st) != 0) continue;
+        if (::lstat(kept.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
         if (name.empty() || st.st_ctim.tv_sec < oldest.tv_sec ||
             (st.st_ctim.tv_sec == oldest.tv_sec && st.st_ctim.tv_nsec < oldest.tv_nsec)) {
             name = kept;
             oldest = st.st_ctim;
         }
     }
-    std::error_code ec;
-    std::filesystem::remove_all(name, ec);
-    return ec.value();
+    if (name.empty()) return EEXIST;
+    return ::unlink(name.c_str()) == 0 || errno == ENOENT ? 0 : errno;
 }
 
 // Moves `from` to a kept name of path (aside): 0, or the errno (ENOENT:
