@@ -36,14 +36,25 @@ FileSave file_replace(const std::string& path, std::span<const std::uint8_t> dat
 // The same, but a symbolic link of that name is itself replaced: for a file
 // that is the program's own, where a link's target is someone else's.
 FileSave file_replace_itself(const std::string& path, std::span<const std::uint8_t> data, mode_t mode);
-// The same as file_replace, and the file that was there is first moved to the first free
-// name of "PATH.bad", "PATH.bad1"... (kept_as), so that it is never lost.
-// When the save then fails it is put back; should that fail too, it stays
-// as kept_as and the file is missing.
+// The same as file_replace, and the file that was there is first kept under a kept name
+// (kept_as), so that it is never lost: a second name for it (a copy where
+// the file system has no hard links), the file staying in its place until
+// the new one takes it, so that there is no moment without the file. What
+// cannot be copied (a FIFO, a folder) is moved there instead; when the
+// save then fails it is put back, and should that fail too, it stays as
+// kept_as and the file is missing.
 FileSave file_replace_keeping_old(const std::string& path, std::span<const std::uint8_t> data, mode_t mode);
-// Writes data, as a save does, to the first free name of "PATH.bad",
-// "PATH.bad1"... (kept_as); the file itself is untouched.
+// Writes data, as a save does, to a kept name (kept_as); the file itself is
+// untouched.
 FileSave file_keep_copy(const std::string& path, std::span<const std::uint8_t> data, mode_t mode);
+
+// The kept names of a file: "PATH.bad", "PATH.bad1"... "PATH.bad999". A
+// copy takes the first free one; when every one is taken, that of the copy
+// kept longest ago, which is removed.
+inline constexpr int FILE_KEPT_NAMES = 1000;
+std::string file_kept_name(const std::string& path, int n);
+// Every kept name of the file (where its links lead) is taken.
+bool file_kept_names_taken(const std::string& path);
 // Removes the temporaries of the file that an interrupted save left, and
 // nothing else: no file of another name, none another save is writing.
 void file_remove_stale_temporaries(const std::string& path);

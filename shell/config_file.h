@@ -17,7 +17,7 @@ void cfg_load_mode();
 // record with a key code that no key has is the player's default controls.
 // The defaults stay when there is no such file, and when it cannot be read
 // (told on standard error): that file is then kept as "config.cfg.bad" (or
-// the next free name) by the save.
+// another kept name) by the save.
 void cfg_load_controls();
 // Writes the display mode in use and the control records; false, after
 // telling the player why, when it could not.

@@ -20,9 +20,14 @@ struct SavedFileWords {
 // The name of the file at path without its folder, as a message shows it.
 std::string shown_file_name(const std::string& path);
 
+// Where a file that could not be loaded is to be kept, as a message says
+// it: "as NAME.bad (or the next free name)"; with every kept name taken,
+// in place of the copy kept longest ago.
+std::string kept_aside_words(const std::string& path);
+
 // Saves data as the file at path. When keep_old is set the file there was
-// not loaded: it is moved to "NAME.bad" (or the next free name) by the
-// save, which then clears keep_old. False, after telling the player, when
+// not loaded: it is kept (kept_aside_words) by the save, which then clears
+// keep_old. False, after telling the player, when
 // the file could not be saved.
 bool game_file_save(const std::string& path, std::span<const u8> data, mode_t mode, bool& keep_old,
                     const SavedFileWords& words);

@@ -26,6 +26,9 @@ const SavedFileWords RECORDS_WORDS = {"the player records", "records file", "dam
 // Set when the file on disk could not be loaded: it is moved aside before
 // anything takes its name.
 bool keep_old_file = false;
+// Set while the block holds whole records: loaded, or defaults built, and
+// no change begun that has not ended.
+bool block_whole = false;
 // Set while the block holds a whole file as it was loaded, until a copy of
 // it has been kept for a damaged record.
 bool copy_for_damaged_record = false;
@@ -62,37 +65,45 @@ void install_defaults() {
 }  // namespace
 
 void records_load() {
+    block_whole = false;
     std::string path = path_disk_data(RECORDS_NAME);
     file_remove_stale_temporaries(path);
     u8* block = mem_write_span(record_block, RECORD_BLOCK_SIZE);
     keep_old_file = false;
     copy_for_damaged_record = false;
-    switch (read_records(path, block)) {
+    const ReadResult read = read_records(path, block);
+    if (read == ReadResult::missing || read == ReadResult::unreadable) install_defaults();
+    block_whole = true;
+    switch (read) {
     case ReadResult::loaded:
         copy_for_damaged_record = true;
         return;
     case ReadResult::missing:
-        install_defaults();
         records_save();
         return;
-    case ReadResult::unreadable:
-        install_defaults();
-        break;
+    case ReadResult::unreadable:  // defaults in the block
     case ReadResult::wrong_size:
         // What could be read stays; the check words reset damaged records
         // when they are used.
         break;
     }
     keep_old_file = true;
-    tell("The player records file RECORD.bin is damaged or cannot be read. It is left as "
-         "it is, and is kept as RECORD.bin.bad (or the next free name) before new records "
-         "are saved.");
+    tell("The player records file RECORD.bin is damaged or cannot be read. It is left as it is, and is kept " +
+         kept_aside_words(path) + " before new records are saved.");
 }
 
 bool records_save() {
+    if (!block_whole) {
+        file_problem_tell(path_disk_data(RECORDS_NAME), "not saved, as an error came while the records were being "
+                                                        "loaded or changed; the file on disk has not been changed");
+        return false;
+    }
     std::span<const u8> block{mem_read_span(record_block, RECORD_BLOCK_SIZE), RECORD_BLOCK_SIZE};
     return game_file_save(path_disk_data(RECORDS_NAME), block, RECORDS_MODE, keep_old_file, RECORDS_WORDS);
 }
+
+void records_changing() { block_whole = false; }
+void records_changed() { block_whole = true; }
 
 void records_keep_damaged_copy() {
     // Default records have no damage, and a file that did not load whole is

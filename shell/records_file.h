@@ -5,8 +5,8 @@
 // The file must never be lost: a save goes to a temporary file in the same
 // folder, is flushed to disk and then renamed over the old file, readable
 // and writable by its owner only (it holds PINs). A file that exists but
-// cannot be read, or has the wrong size, is left as it is and set aside
-// under another name once the next save has written its new file; a failed
+// cannot be read, or has the wrong size, is left as it is and kept under
+// another name by the next save, once its new file is written; a failed
 // save is reported, saying why and what became of the file on disk.
 #pragma once
 #include <cstddef>
@@ -24,8 +24,15 @@ extern const Addr record_block;
 // team_records_reset and world_records_reset) and saves them.
 void records_load();
 // Writes the record block to "RECORD.bin"; false, after telling the player,
-// when it could not be saved.
+// when it could not be saved. A block that is not whole (records_changing)
+// is not written: the file on disk stays as it is, and standard error says
+// so.
 bool records_save();
+// The block is whole once loaded. From here until the change is complete
+// (records_changed, or the next load) it is not: an update that several
+// steps make, or game memory cleared, which an error may stop half-way.
+void records_changing();
+void records_changed();
 // A record of the block failed its check word and is reset: the first time
 // after a load, the file as it is on disk (still holding the record's old
 // bytes) is copied to "RECORD.bin.bad" (or the next free name), and

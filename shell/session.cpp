@@ -190,6 +190,7 @@ void game_restart() {
     music_stop();
     snd_stop_all();
     records_save();
+    records_changing();  // the records go with game memory until loaded again
     dynimg_unload_all();
     display_hold = 0;
     game_ram_clear();

@@ -24,6 +24,7 @@
 #include "runtime/screen_layout.h"
 #include "shell/dynimg.h"
 #include "shell/input.h"
+#include "shell/records_file.h"
 
 u32 (&create_menu_frame_objects)[8][2] = game_var<u32[8][2]>("create_menu_frame_objects");
 u32 (&create_menu_label_objects)[8] = game_var<u32[8]>("create_menu_label_objects");
@@ -320,6 +321,7 @@ STRETCH(create_screen_wait) {
     if (create_record_storable()) {
         R[9] = in_game_record(0);
         R[25] = create_record_slot;
+        records_changing();
         record_store();
         records_commit();
     }

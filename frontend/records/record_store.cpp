@@ -291,7 +291,10 @@ ROUTINE(records_init) {
     }
 }
 
-void records_commit() { records_save(); }
+void records_commit() {
+    records_changed();
+    records_save();
+}
 
 void rank_index_build() {
     for (u32 n = 0; n < PLAYER_RECORD_SLOTS; ++n) {

@@ -25,7 +25,8 @@ void rank_compute_defensive();  // r0 allowed average x 100; r0 := defensive ran
 void records_init();          // every slot empty, then the 8 default records
 
 // Saves the records image now (the shell's safe write), so that a crash
-// loses nothing: after every end-of-game update and every created player.
+// loses nothing: after every end-of-game update and every created player,
+// which begin with records_changing (shell/records_file.h).
 void records_commit();
 
 // Sleeping subroutine of the end-of-game statistics page, before the

@@ -72,6 +72,7 @@ struct ProgramTest : ::testing::Test {
     using Env = std::vector<std::pair<std::string, const char*>>;
 
     void start(const char* platform_value, const Env& env = {}, const Process& process = {}) {
+        fs::remove(dir / "stderr.txt");  // none of an earlier run's text is taken for this one's
         pid = ::fork();
         if (pid == 0) {
             if (::chdir(dir.c_str()) != 0) ::_exit(126);
@@ -369,6 +370,99 @@ TEST_F(ProgramTest, AnUnknownPlatformIsRefusedByName) {
         EXPECT_EQ(wait_for_exit(), 1);
         EXPECT_EQ(standard_error(), lead + c.shown + "\"\n");
     }
+}
+
+// A damaged file is kept under its kept name before the save takes its
+// place. Killed the moment that name is given, by a hard link or, on a file
+// system without them, a copy, the game leaves the file whole in its place.
+TEST_F(ProgramTest, AKillAsADamagedFileIsKeptLeavesItInItsPlace) {
+    struct Case {
+        const char* file;
+        std::string damaged;
+        const char* wait_for;  // said as the start-up reads it
+    } files[] = {
+        {"RECORD.bin", "not records", "RECORD.bin is damaged or cannot be read"},
+        {"config.cfg", std::string(1000, 'x'), "config.cfg: larger than"},
+    };
+    program = SKYBRAWL_PROGRAM_WITH_FAULTS;
+    for (const Case& c : files)
+        for (const char* faults : {"kill-when-kept", "no-hard-links kill-when-kept"}) {
+            SCOPED_TRACE(std::string(c.file) + ", " + faults);
+            fs::remove_all(dir / "GameData");
+            add_game_data();
+            const fs::path file = dir / "GameData" / c.file;
+            std::ofstream(file, std::ios::binary) << c.damaged;
+            start("headless", {{"SKYBRAWL_TEST_FAULTS", faults}});
+            ASSERT_TRUE(wait_for_error_text(c.wait_for)) << standard_error();
+            ASSERT_TRUE(wait_for_file(dir / "GameData" / "RECORD.bin"));
+            ASSERT_EQ(::kill(pid, SIGTERM), 0);
+            EXPECT_EQ(wait_for_exit(), 128 + SIGKILL) << standard_error();
+            EXPECT_EQ(read_all(file), c.damaged);
+            EXPECT_EQ(read_all(fs::path(file) += ".bad"), c.damaged);
+        }
+}
+
+// With every kept name taken, a damaged file is kept in place of the copy
+// kept longest ago, and the save goes on; start-up says so.
+TEST_F(ProgramTest, WithEveryKeptNameTakenTheOldestKeptCopyMakesRoom) {
+    add_game_data();
+    const fs::path data = dir / "GameData";
+    const std::string damaged_records = "not records", damaged_config(1000, 'x');
+    std::ofstream(data / "RECORD.bin", std::ios::binary) << damaged_records;
+    std::ofstream(data / "config.cfg", std::ios::binary) << damaged_config;
+    // Kept one after another, the oldest first: ".bad500" is the oldest.
+    auto kept = [&](const char* file, int n) { return data / (std::string(file) + ".bad" + (n ? std::to_string(n) : "")); };
+    for (const char* file : {"RECORD.bin", "config.cfg"}) {
+        std::ofstream(kept(file, 500)) << 500;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // past the file times' step
+        for (int n = 0; n < 1000; ++n)
+            if (n != 500) std::ofstream(kept(file, n)) << n;
+    }
+    start("headless");
+    ASSERT_TRUE(wait_for_error_text("RECORD.bin is damaged")) << standard_error();
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    EXPECT_EQ(wait_for_exit(), 0) << standard_error();
+    const std::string err = standard_error();
+    EXPECT_NE(err.find("It is left as it is, and is kept in place of the oldest kept copy (every name from "
+                       "RECORD.bin.bad to RECORD.bin.bad999 is taken) before new records are saved."),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("the file is kept in place of the oldest kept copy (every name from config.cfg.bad to "
+                       "config.cfg.bad999 is taken) when the settings are saved"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("Unable to save"), std::string::npos) << err;
+    EXPECT_EQ(fs::file_size(data / "RECORD.bin"), 49602u);
+    EXPECT_EQ(fs::file_size(data / "config.cfg"), 244u);
+    EXPECT_EQ(read_all(kept("RECORD.bin", 500)), damaged_records);
+    EXPECT_EQ(read_all(kept("config.cfg", 500)), damaged_config);
+    for (const char* file : {"RECORD.bin", "config.cfg"})
+        for (int n : {0, 1, 499, 501, 999}) EXPECT_EQ(read_all(kept(file, n)), std::to_string(n));
+}
+
+// Memory runs out as a restart loads the records, after game memory (and
+// the records in it) was cleared: the error path saves the settings but
+// leaves the records file as the restart's own save wrote it.
+TEST_F(ProgramTest, AnErrorAsARestartLoadsTheRecordsLeavesThemOnDisk) {
+    add_game_data();
+    const fs::path data = dir / "GameData", records = data / "RECORD.bin";
+    std::string old(49602, '\0');
+    for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<char>(i * 7 + 1);
+    std::ofstream(records, std::ios::binary) << old;
+    // Its removal shows the start-up has loaded the records.
+    const fs::path stale = data / "RECORD.bin.skybrawl-save-AbC123";
+    std::ofstream(stale) << "stale";
+    program = SKYBRAWL_PROGRAM_WITH_FAULTS;
+    start("headless", {{"SKYBRAWL_TEST_FAULTS", "restart-runs-out"}});
+    for (const auto deadline = Clock::now() + std::chrono::seconds(30); fs::exists(stale) && Clock::now() < deadline;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    EXPECT_EQ(wait_for_exit(), 1);
+    const std::string err = standard_error();
+    EXPECT_NE(err.find("ZBL SKYBRAWL: ERROR: Not enough memory."), std::string::npos) << err;  // the restart ran
+    EXPECT_NE(err.find("skybrawl: GameData/RECORD.bin: not saved"), std::string::npos) << err;
+    EXPECT_TRUE(read_all(records) == old) << "the records file was changed";
+    EXPECT_EQ(fs::file_size(data / "config.cfg"), 244u);
 }
 
 // A routine asked for by a name that nothing defines (renamed, say) stops

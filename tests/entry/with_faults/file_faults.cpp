@@ -1,0 +1,93 @@
+// Linked into a copy of the game program for the start-up and save tests:
+// faults a file system or the machine can bring, chosen by the words of
+// SKYBRAWL_TEST_FAULTS (this copy only reads it).
+//   no-hard-links       every hard link is refused, as on a file system
+//                       without them
+//   kill-when-kept      the program is killed as soon as a kept name
+//                       ("NAME.bad", "NAME.bad1"...) has been given
+//   restart-runs-out    the menu's Restart is chosen as the game ends, and
+//                       memory runs out as the restart loads the records
+// The calls are the C library's own, found past this program's.
+#include <dlfcn.h>
+#include <dirent.h>
+#include <signal.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string_view>
+
+#include "shell/session_state.h"
+
+namespace {
+
+bool fault(std::string_view word) {
+    const char* words = std::getenv("SKYBRAWL_TEST_FAULTS");
+    return words && std::string_view(words).find(word) != std::string_view::npos;
+}
+
+template <class F>
+F next_definition(const char* name) {
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+bool is_kept_name(const char* path) {
+    std::string_view p(path);
+    const std::size_t bad = p.rfind(".bad");
+    if (bad == std::string_view::npos) return false;
+    for (char c : p.substr(bad + 4))
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool ends_with(const char* path, std::string_view tail) {
+    const std::string_view p(path);
+    return p.size() >= tail.size() && p.substr(p.size() - tail.size()) == tail;
+}
+
+void kill_if_kept(const char* to) {
+    if (is_kept_name(to) && fault("kill-when-kept")) ::raise(SIGKILL);
+}
+
+// Armed by the restart's save of the records; its load reads the folder
+// first.
+bool records_saved_for_restart = false;
+
+const bool restart_chosen = [] {
+    if (!fault("restart-runs-out")) return false;
+    restart_requested = 1;
+    menu_requested = 1;
+    return true;
+}();
+
+}  // namespace
+
+extern "C" {
+
+int link(const char* from, const char* to) noexcept {
+    if (fault("no-hard-links")) {
+        errno = EPERM;
+        return -1;
+    }
+    const int r = next_definition<int (*)(const char*, const char*)>("link")(from, to);
+    if (r == 0) kill_if_kept(to);
+    return r;
+}
+
+int rename(const char* from, const char* to) noexcept {
+    const int r = next_definition<int (*)(const char*, const char*)>("rename")(from, to);
+    if (r == 0) kill_if_kept(to);
+    if (r == 0 && restart_chosen && ends_with(to, "/RECORD.bin")) records_saved_for_restart = true;
+    return r;
+}
+
+DIR* opendir(const char* name) {
+    if (records_saved_for_restart) {
+        records_saved_for_restart = false;
+        throw std::bad_alloc();
+    }
+    return next_definition<DIR* (*)(const char*)>("opendir")(name);
+}
+
+}  // extern "C"
