@@ -3,14 +3,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <malloc.h>
 #include <pwd.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +19,7 @@
 
 #include "platform/headless/headless_platform.h"
 #include "runtime/types.h"
+#include "tests/shell/child_run.h"
 
 struct TempDataFolder : ::testing::Test {
     std::filesystem::path old_cwd, dir;
@@ -51,45 +49,10 @@ struct TempDataFolder : ::testing::Test {
         std::ofstream f(p, std::ios::binary);
         f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    // Runs fn in a child process: what the child wrote on standard error,
-    // and fn's result as its exit code (128 + the signal for a child that
-    // a signal ended, an uncaught exception's abort among them).
-    struct ChildRun {
-        int code;
-        std::string err;
-        bool signalled = false;
-    };
-    static std::optional<ChildRun> run_in_child(const std::function<int()>& fn) {
-        int out[2];
-        if (::pipe(out) != 0) return std::nullopt;
-        std::fflush(stderr);
-        const pid_t pid = ::fork();
-        if (pid < 0) {
-            ::close(out[0]);
-            ::close(out[1]);
-            return std::nullopt;
-        }
-        if (pid == 0) {
-            ::dup2(out[1], 2);
-            ::close(out[0]);
-            const int code = fn();
-            std::fflush(stderr);
-            ::_exit(code);
-        }
-        ::close(out[1]);
-        std::string err;
-        char buf[512];
-        for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) err.append(buf, static_cast<std::size_t>(n));
-        ::close(out[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (WIFSIGNALED(status)) return ChildRun{128 + WTERMSIG(status), err, true};
-        return ChildRun{WEXITSTATUS(status), err};
-    }
-    // The same as a user to whom a file of mode 000 is closed: this one, or
-    // "nobody" when the tests run as root (root reads every file). The
-    // folder is opened to that user first. nullopt when no such user can be
-    // had, or the child did not end by itself.
+    // Runs fn as run_in_child does, as a user to whom a file of mode 000 is
+    // closed: this one, or "nobody" when the tests run as root (root reads
+    // every file). The folder is opened to that user first. nullopt when no
+    // such user can be had, or the child did not end by itself.
     std::optional<ChildRun> run_as_other_user(const std::function<int()>& fn) {
         const passwd* nobody = ::getpwnam("nobody");
         if (::geteuid() == 0 && !nobody) return std::nullopt;
@@ -102,32 +65,6 @@ struct TempDataFolder : ::testing::Test {
         });
         if (!run || run->signalled || run->code == 255) return std::nullopt;
         return run;
-    }
-
-    // For a child: its address space limited to `spare` bytes past what it
-    // holds now, as under `prlimit --as`; an allocation past that fails.
-    static void memory_limit_to(std::size_t spare) {
-        ::malloc_trim(0);  // what the heap holds free is not spare
-        std::size_t pages = 0;
-        std::ifstream("/proc/self/statm") >> pages;
-        const rlim_t limit = pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) + spare;
-        const rlimit r{limit, limit};
-        ::setrlimit(RLIMIT_AS, &r);
-    }
-    // For a child: every block the heap still gives is taken (and never
-    // given back), so that the next allocation fails.
-    static void memory_use_up() {
-        memory_limit_to(1u << 20);
-        void** kept = nullptr;
-        for (std::size_t n = 1u << 16; n >= sizeof(void*);) {
-            void** block = static_cast<void**>(std::malloc(n));
-            if (!block) {
-                n /= 2;
-                continue;
-            }
-            *block = kept;
-            kept = block;
-        }
     }
 
     // Names in the data folder other than those given.
