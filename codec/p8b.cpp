@@ -92,9 +92,14 @@ bool fill_bytes(const Record& r, Bitmap& bm) {
     return n && *n == r.pixel_bytes;
 }
 
+// False for a depth or stride the bitmap cannot take; the sizes are those of
+// a record read whole, so a bitmap that still cannot be made is memory
+// running out.
 bool make_exact(Bitmap& bm, const Record& r, int bits, std::int32_t stride) {
-    return bm.bitmap_create_stride(r.header.width, r.header.height, bits, stride) &&
-           bm.stride == stride;
+    if (bits != 8 && bits != 16 && bits != 24) return false;
+    if (bitmap_stride_for(r.header.width, bits, stride) != stride) return false;
+    if (!bm.bitmap_create_stride(r.header.width, r.header.height, bits, stride)) throw std::bad_alloc();
+    return true;
 }
 
 }  // namespace
@@ -118,7 +123,10 @@ void image_read_16bit(std::FILE* f, Bitmap& bm) {
             return;
         }
         bm.bitmap_to_16bit(1);
-        if (bm.bits_per_pixel != 16) bm.bitmap_release();
+        if (bm.bits_per_pixel != 16) {
+            bm.bitmap_release();
+            throw std::bad_alloc();  // no room for the 16-bit copy
+        }
         return;
     }
     if (!make_exact(bm, r, 16, 2 * std::int32_t{r.header.stride})) {

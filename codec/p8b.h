@@ -8,7 +8,9 @@
 //
 // The readers take damaged files: any record that is inconsistent (sizes,
 // dimensions, stride, compression, a short file or a bad LZ stream) leaves
-// the bitmap empty, and nothing is read or written out of bounds.
+// the bitmap empty, and nothing is read or written out of bounds. Memory
+// running out while a record is read throws std::bad_alloc, the bitmap
+// empty: the file is not blamed.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -55,7 +55,7 @@ Whole read_whole(const char* name, std::uint64_t max_bytes) {
     try {
         w.bytes.resize(static_cast<std::size_t>(f.size));
     } catch (const std::bad_alloc&) {
-        file_problem_tell(path_find_data(name), "not enough memory to read it");
+        data_file_memory_tell(name);
         return {Read::refused, {}};
     }
     if (std::fread(w.bytes.data(), 1, w.bytes.size(), f.file.get()) != w.bytes.size()) {
@@ -80,6 +80,7 @@ int glob_load() {
     try {
         glob_data.assign(std::size_t(glob_size) + 20, 0);
     } catch (const std::bad_alloc&) {
+        data_file_memory_tell(path_find_data("Glob.SLZ").empty() ? "Glob.bin" : "Glob.SLZ");
         return 0;
     }
     Whole slz = read_whole("Glob.SLZ", glob_stream_max());
@@ -113,6 +114,7 @@ void sound_samples_load() {
         case Read::refused: release(snd_data); break;
         }
     } catch (const std::bad_alloc&) {
+        data_file_memory_tell("SND.bin");
         release(snd_data);
     }
 }
@@ -125,7 +127,7 @@ enum class Walk { ok, damaged, too_large };
 // inside the file and decodes to exactly stride x height bytes that fit a
 // frame slot.
 Walk walk_frame_chunks() {
-    std::vector<u8> slot(FRAME_SLOT_BYTES);
+    static u8 slot[FRAME_SLOT_BYTES];  // not from the heap: memory cannot run out here
     std::size_t offset = 0;
     for (u32 k = 0; k < PLAYER_FRAME_COUNT; ++k) {
         std::size_t left = frame_chunks.size() - offset;
@@ -136,7 +138,7 @@ Walk walk_frame_chunks() {
         std::size_t pixels = std::size_t(h.stride) * std::size_t(h.height);
         if (pixels > FRAME_SLOT_BYTES) return Walk::too_large;
         auto n = lz_decode(&frame_chunks[offset + p8b_header_size], h.size - p8b_header_size,
-                           slot.data(), pixels);
+                           slot, pixels);
         if (!n || *n != pixels) return Walk::damaged;
         frame_records[k].chunk = static_cast<u32>(offset);
         offset += h.size;
@@ -149,13 +151,20 @@ Walk walk_frame_chunks() {
 int player_frames_load() {
     // Only the chunk word of each record is used, and the walk below sets
     // it: a short file is as good as a whole one.
-    frame_records.assign(PLAYER_FRAME_COUNT, FrameRecord{});
+    const char* ofs_error = "ERROR: Unable to read datafile - PFRAMOFS.MRG";
+    try {
+        frame_records.assign(PLAYER_FRAME_COUNT, FrameRecord{});
+    } catch (const std::bad_alloc&) {
+        data_file_memory_tell("PlyrFrms\\PFramOFS.mrg");
+        error_text = ofs_error;
+        return 0;
+    }
     switch (read_exact("PlyrFrms\\PFramOFS.mrg", frame_records.data(), PLAYER_FRAME_COUNT * sizeof(FrameRecord))) {
     case Read::ok:
     case Read::short_file: break;
     case Read::missing: data_file_missing_tell("PlyrFrms\\PFramOFS.mrg"); [[fallthrough]];
     case Read::refused:
-        error_text = "ERROR: Unable to read datafile - PFRAMOFS.MRG";
+        error_text = ofs_error;
         return 0;
     }
     const char* p8b_error = "ERROR: Unable to read datafile - PFRAMP8B.MRG";
@@ -225,7 +234,14 @@ void palette_block_convert(Addr palette_table) {
 void p8b_load(const char* name, Bitmap& bm, void (*reader)(std::FILE*, Bitmap&), bool needed) {
     OpenedFile f = data_file_open(name, P8B_FILE_MAX);
     bm.bitmap_release();
-    if (f.status == FileOpen::ok) reader(f.file.get(), bm);
+    if (f.status == FileOpen::ok) {
+        try {
+            reader(f.file.get(), bm);
+        } catch (const std::bad_alloc&) {
+            data_file_memory_tell(name);
+            return;
+        }
+    }
     if (f.status == FileOpen::missing && needed) data_file_missing_tell(name);
     else if (f.status == FileOpen::ok && !bm.pixels)
         file_problem_tell(path_find_data(name), "not a picture this game can read");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 
 #include "codec/lz.h"
@@ -87,10 +88,16 @@ struct FrameStore {
         if (static_cast<std::size_t>(n) >= frames.size() || frames[n].empty()) return nullptr;
         return &frames[n];
     }
+    // A frame there is no memory for is not stored: it is decoded again
+    // when it comes back.
     void keep(s32 n, const u8* decoded, std::size_t size) {
         if (bytes + size > BUDGET) return;
-        if (frames.size() <= static_cast<std::size_t>(n)) frames.resize(n + 1);
-        frames[n].assign(decoded, decoded + size);
+        try {
+            if (frames.size() <= static_cast<std::size_t>(n)) frames.resize(n + 1);
+            frames[n].assign(decoded, decoded + size);
+        } catch (const std::bad_alloc&) {
+            return;
+        }
         bytes += size;
     }
 };

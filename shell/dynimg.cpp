@@ -54,6 +54,7 @@ int dynimg_open() {
         head_view_offsets.assign(count, 0);
         loaded_images.resize(count);
     } catch (const std::bad_alloc&) {
+        data_file_memory_tell("gHD.bin");
         forget_all();
         return 0;
     }

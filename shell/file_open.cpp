@@ -29,6 +29,11 @@ OpenedFile data_file_open(std::string_view name, std::uint64_t max_bytes) {
     return file_open_checked(path_find_data(name), max_bytes);
 }
 
+void data_file_memory_tell(std::string_view name) {
+    const std::string found = path_find_data(name);
+    file_problem_tell(found.empty() ? path_disk_data(name) : found, "not enough memory to read it");
+}
+
 void data_file_missing_tell(std::string_view name) {
     std::string tried = path_disk_data(name);
     if (!cd_root.empty()) tried += ", nor " + path_cd_data(name);

@@ -22,6 +22,9 @@ OpenedFile data_file_open(std::string_view name, std::uint64_t max_bytes = UINT6
 
 // "skybrawl: PATH: WHY" on standard error, the path as shown_text shows it.
 void file_problem_tell(const std::string& path, const std::string& why);
+// Tells that data file name could not be read for want of memory, so that a
+// good file is not taken for a damaged one.
+void data_file_memory_tell(std::string_view name);
 // Tells that a data file the game cannot do without is not there, naming
 // every path that was tried.
 void data_file_missing_tell(std::string_view name);

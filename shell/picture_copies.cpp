@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -110,9 +111,7 @@ void make_form(const SpriteRecord& r, bool mirrored, Entry& e) {
     e.form = {kept ? e.colours.data() : nullptr, e.runs.data(), e.row_runs.data()};
 }
 
-}  // namespace
-
-const PictureCopy* picture_copy(const SpriteRecord& r, bool mirrored) {
+const PictureCopy* copy_found_or_made(const SpriteRecord& r, bool mirrored) {
     const std::size_t glob_bytes = std::min<std::size_t>(glob_size, glob_data.size());
     const u8* glob = glob_data.data();
     if (!r.palette || !glob || r.pixels < glob || r.stride < r.width ||
@@ -140,6 +139,19 @@ const PictureCopy* picture_copy(const SpriteRecord& r, bool mirrored) {
     std::memcpy(e.palette, r.palette, sizeof e.palette);
     make_form(r, mirrored, e);
     return e.form.colours ? &e.form : nullptr;
+}
+
+}  // namespace
+
+const PictureCopy* picture_copy(const SpriteRecord& r, bool mirrored) {
+    try {
+        return copy_found_or_made(r, mirrored);
+    } catch (const std::bad_alloc&) {
+        // No room for the form: the picture is painted through its palette,
+        // and what the forms held is given back.
+        cache.forget_entries();
+        return nullptr;
+    }
 }
 
 void picture_copies_clear() { cache.clear(); }

@@ -23,8 +23,8 @@ struct PictureCopy {
 
 // The form of an 8-bit record's whole picture through its palette, its
 // columns reversed when mirrored; null for pictures it does not keep (not
-// in the Glob block, or broken into many short runs). Valid until the
-// next call.
+// in the Glob block, broken into many short runs, or with no memory left
+// to make the form). Valid until the next call.
 const PictureCopy* picture_copy(const SpriteRecord& r, bool mirrored);
 
 // Forgets every form (the Glob block is loaded afresh).

@@ -273,6 +273,10 @@ int WinMain() {
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "skybrawl: %s\n", e.what());
         return 1;
+    } catch (const std::bad_alloc&) {
+        // No platform to show a box: said as the headless box says it.
+        std::fprintf(stderr, "%s: %s\n", SHELL_CAPTION, OUT_OF_MEMORY);
+        return 1;
     }
     Platform& P = *chosen;
     bool window_made = false, saved = true;

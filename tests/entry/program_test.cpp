@@ -309,7 +309,8 @@ TEST_F(ProgramTest, AStandardErrorNobodyReadsDoesNotEndIt) {
 // reserving its game memory before main, at start-up, or during play. Each
 // ends with a box saying why and exit 1, never an abort; once the game has
 // loaded the records (writing the defaults), they and the settings are
-// saved as it ends.
+// saved as it ends. The data files are good: one that memory ran out
+// reading is told as such, never as a file the game cannot read.
 TEST_F(ProgramTest, RunningOutOfMemoryEndsItWithABoxAfterSavingWhatItCan) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer reserves more address space than any limit here";
@@ -317,19 +318,22 @@ TEST_F(ProgramTest, RunningOutOfMemoryEndsItWithABoxAfterSavingWhatItCan) {
     add_game_data();
     const fs::path records = dir / "GameData" / "RECORD.bin", config = dir / "GameData" / "config.cfg";
     enum class Ended { before_session, during_session, plays };
+    const std::string out_of_memory = "ZBL SKYBRAWL: ERROR: Not enough memory.\n",
+                      file_memory = ": not enough memory to read it";
     auto run = [&](rlim_t mb) {
         SCOPED_TRACE(std::to_string(mb) + " MB");
         fs::remove(records);
         fs::remove(config);
         start("headless", {}, {.memory_limit = mb << 20});
-        // Running out during play comes soon after the records' first
-        // save; a run still going half a second later is taken to play on
-        // (one that would fail later only makes the search go on).
+        // Running out during play comes within a few seconds of the
+        // records' first save, when the first match loads its court; a run
+        // still going 8 s later is taken to play on (one that would fail
+        // later only makes the search go on).
         int code = -1;
         const auto deadline = Clock::now() + std::chrono::seconds(20);
         while (code < 0 && !fs::exists(records) && Clock::now() < deadline)
             code = wait_for_exit(std::chrono::milliseconds(20));
-        if (code < 0) code = wait_for_exit(std::chrono::milliseconds(500));
+        if (code < 0) code = wait_for_exit(std::chrono::seconds(8));
         if (code < 0) {
             ::kill(pid, SIGTERM);
             code = wait_for_exit();
@@ -340,15 +344,29 @@ TEST_F(ProgramTest, RunningOutOfMemoryEndsItWithABoxAfterSavingWhatItCan) {
         EXPECT_EQ(err.find("Unable to save"), std::string::npos) << err;
         if (code == 0) return Ended::plays;
         EXPECT_NE(err.find("ZBL SKYBRAWL: ERROR: "), std::string::npos) << err;
+        // Any other message than the memory box follows a file's line.
+        EXPECT_TRUE(err == out_of_memory || err.find(file_memory + "\n") != std::string::npos) << err;
+        std::istringstream lines(err);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_TRUE(!line.starts_with("skybrawl: ") || line.ends_with(file_memory)) << err;
         return fs::exists(records) ? Ended::during_session : Ended::before_session;
     };
     // Below what the game memory alone takes.
     rlim_t mb = 48;
     EXPECT_EQ(run(mb), Ended::before_session);
-    EXPECT_EQ(standard_error(), "ZBL SKYBRAWL: ERROR: Not enough memory.\n");
+    EXPECT_EQ(standard_error(), out_of_memory);
     // Up in large steps until the game plays, then down in small ones to
     // where it runs out during play.
-    while (run(mb += 8) != Ended::plays) ASSERT_LT(mb, 256u);
+    rlim_t game_memory_short = mb;  // the highest step ending with the memory box alone
+    for (Ended e; (e = run(mb += 8)) != Ended::plays;) {
+        ASSERT_LT(mb, 256u);
+        if (e == Ended::before_session && standard_error() == out_of_memory) game_memory_short = mb;
+    }
+    const rlim_t plays = mb;
+    // Past the game memory the data files are read: in steps of 1 MB to
+    // where the session starts, so that every reader runs out in turn.
+    for (rlim_t m = game_memory_short + 1; m < plays && run(m) == Ended::before_session; ++m) {
+    }
     Ended e = Ended::plays;
     while (e == Ended::plays) e = run(mb -= 2);
     EXPECT_EQ(e, Ended::during_session);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "shell/session.h"
+#include "tests/shell/child_run.h"
 
 TEST(Termination, CaughtBeforeThePlatformStarts) {
     ::setenv("SKYBRAWL_PLATFORM", "none", 1);
@@ -20,4 +21,20 @@ TEST(Termination, CaughtBeforeThePlatformStarts) {
         EXPECT_NE(now.sa_handler, SIG_DFL) << sig;
         std::signal(sig, SIG_DFL);
     }
+}
+
+// Memory running out while the platform starts ends the run as it does
+// later on: the memory message, and exit 1.
+TEST(Termination, MemoryRunningOutAsThePlatformStartsIsSaid) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit here";
+#endif
+    const auto run = run_in_child([] {
+        ::setenv("SKYBRAWL_PLATFORM", "headless", 1);
+        memory_use_up();
+        return WinMain();
+    });
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->code, 1);
+    EXPECT_EQ(run->err, "ZBL SKYBRAWL: ERROR: Not enough memory.\n");
 }

@@ -315,6 +315,73 @@ TEST_F(DataFilesTest, AFileOrFolderClosedToThePlayerIsToldAsSuch) {
     }
 }
 
+// A good file that memory runs out reading is told as memory on its own
+// line, never as a file the game cannot read; the message that follows is
+// the loader's own. Each read runs in a child whose address space ends a
+// little past what it holds: the pictures are large, their files small.
+TEST_F(DataFilesTest, MemoryRunningOutIsToldAsSuchNotAsABadFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit here";
+#endif
+    auto write_picture = [&](const char* name, int size, std::uint8_t bits) {
+        const int depth = bits == p8b_bits_own_palette ? 1 : bits / 8;
+        const std::vector<u8> pixels(std::size_t(size) * size * depth, 7);
+        const RgbPalette palette{};
+        P8bPicture pic;
+        pic.width = pic.height = size;
+        pic.stride = size * depth;
+        pic.bits = bits;
+        pic.data = pixels;
+        pic.palette = &palette;
+        pic.packing = P8bPacking::lz_hashed;
+        write_file(data(name), p8b_build(pic));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::function<bool()> read;  // true when it failed as it should
+        std::size_t spare;
+        std::string told;
+    } cases[] = {
+        {"court picture (16 MB)", [&] { write_picture("bkca.p8b", 4096, p8b_bits_own_palette); },
+         [] {
+             court_loaded = -2;
+             rooftop_court = 0;
+             return court_image_load() == 0 && error_text == "ERROR: Unable to load court image";
+         },
+         4u << 20, "bkca.p8b"},
+        {"24-bit picture with no room for its 16-bit copy", [&] { write_picture("splash.p8b", 2048, 24); },
+         [] {
+             Bitmap bm;
+             p8b_load("splash.p8b", bm, image_read_16bit, false);
+             return !bm.pixels;
+         },
+         16u << 20, "splash.p8b"},
+        {"Glob block", [] { glob_size = 1u << 30; }, [] { return glob_load() == 0 && error_text.empty(); },
+         16u << 20, "Glob.bin"},
+        {"sound samples", [] {
+             snd_size = 1u << 30;
+             sound_ready = 1;
+         },
+         [] {
+             sound_samples_load();
+             return snd_data.empty();
+         },
+         16u << 20, "SND.bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        const auto run = run_in_child([&] {
+            memory_limit_to(c.spare);
+            return c.read() ? 0 : 1;
+        });
+        ASSERT_TRUE(run);
+        EXPECT_EQ(run->code, 0);
+        EXPECT_EQ(run->err, "skybrawl: GameData/" + c.told + ": not enough memory to read it\n");
+    }
+}
+
 // A palette table in the table image: flag, palettes, end word.
 struct PaletteTableTest : ::testing::Test {
     std::vector<std::vector<u16>> palettes = {{0x0000, 0x7FFF, 0x001F, 0x03E0, 0x7C00, 0x0421},

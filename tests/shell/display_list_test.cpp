@@ -4,6 +4,8 @@
 
 #include "codec/lz.h"
 #include "shell/court.h"
+#include "shell/picture_copies.h"
+#include "tests/shell/child_run.h"
 #include "tests/shell/drawing_fixture.h"
 
 namespace {
@@ -310,6 +312,40 @@ TEST(DisplayList, PlayerFrameSlots) {
         blit_sprite(sprite_records[0]);
         EXPECT_TRUE(cv.border_intact());
     }
+    player_objects[2] = 0;
+}
+
+// With no memory left the caches of drawn pictures store nothing and the
+// frame is drawn all the same: a player frame decoded into its slot, a Glob
+// picture painted through its palette instead of from a 16-bit form.
+TEST(DisplayList, CachesWithNoMemoryLeftDrawWithoutStoring) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit here";
+#endif
+    DrawWorld w;
+    Frames fr;
+    fr.pack(3, 40);
+    Addr body = w.object(I(200), 0, I(900), COURT, 2, 6, 5);
+    obj_record(body).scale_table = w.scale;
+    player_objects[2] = body;
+    dlist_build();
+    ASSERT_EQ(frame_slot_records[2], &sprite_records[0]);
+    w.glob_picture(64, 16, 16, ones);
+    static const u16 palette[256] = {};
+    SpriteRecord glob_picture;
+    glob_picture.pixels = glob_data.data() + 64;
+    glob_picture.stride = glob_picture.width = glob_picture.height = 16;
+    glob_picture.palette = palette;
+    const auto run = run_in_child([&] {
+        memory_use_up();
+        frame_slots_decode();
+        const bool frame_drawn = sprite_records[0].pixels == frame_slot_buffers[2] && frame_slot_buffers[2][0] == 42;
+        const bool painted_through_palette = picture_copy(glob_picture, false) == nullptr;
+        return frame_drawn && painted_through_palette ? 0 : 1;
+    });
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->code, 0) << run->err;
+    EXPECT_NE(picture_copy(glob_picture, false), nullptr);  // the form with memory to make it
     player_objects[2] = 0;
 }
 

@@ -19,6 +19,7 @@
 
 #include "platform/headless/headless_platform.h"
 #include "runtime/types.h"
+#include "tests/shell/child_run.h"
 
 struct TempDataFolder : ::testing::Test {
     std::filesystem::path old_cwd, dir;
@@ -48,47 +49,22 @@ struct TempDataFolder : ::testing::Test {
         std::ofstream f(p, std::ios::binary);
         f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    // Runs fn in a child process as a user to whom a file of mode 000 is
+    // Runs fn as run_in_child does, as a user to whom a file of mode 000 is
     // closed: this one, or "nobody" when the tests run as root (root reads
-    // every file). The folder is opened to that user first. What the child
-    // wrote on standard error, and fn's result as its exit code; nullopt
-    // when no such user can be had.
-    struct ChildRun {
-        int code;
-        std::string err;
-    };
+    // every file). The folder is opened to that user first. nullopt when no
+    // such user can be had, or the child did not end by itself.
     std::optional<ChildRun> run_as_other_user(const std::function<int()>& fn) {
         const passwd* nobody = ::getpwnam("nobody");
         if (::geteuid() == 0 && !nobody) return std::nullopt;
         std::filesystem::permissions(dir, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
                                               std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
                                               std::filesystem::perms::others_exec);
-        int out[2];
-        if (::pipe(out) != 0) return std::nullopt;
-        std::fflush(stderr);
-        const pid_t pid = ::fork();
-        if (pid < 0) {
-            ::close(out[0]);
-            ::close(out[1]);
-            return std::nullopt;
-        }
-        if (pid == 0) {
-            ::dup2(out[1], 2);
-            ::close(out[0]);
-            if (::geteuid() == 0 && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)) ::_exit(255);
-            const int code = fn();
-            std::fflush(stderr);
-            ::_exit(code);
-        }
-        ::close(out[1]);
-        std::string err;
-        char buf[512];
-        for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) err.append(buf, static_cast<std::size_t>(n));
-        ::close(out[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) == 255) return std::nullopt;
-        return ChildRun{WEXITSTATUS(status), err};
+        auto run = run_in_child([&] {
+            if (::geteuid() == 0 && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)) return 255;
+            return fn();
+        });
+        if (!run || run->signalled || run->code == 255) return std::nullopt;
+        return run;
     }
 
     // Names in the data folder other than those given.
