@@ -53,14 +53,16 @@ WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
 
 bool SdlPlatform::no_display() const {
     // Without a display SDL falls back to a driver that draws nowhere; the
-    // game would then run unseen. Whoever names the driver means it.
+    // game would then run unseen. Whoever names the driver means it; an
+    // empty name names none, and SDL too then tries them all.
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string_view chosen = driver ? driver : "";
-    if (std::getenv("SDL_VIDEODRIVER") || (chosen != "offscreen" && chosen != "dummy")) return false;
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    if ((named && *named) || (chosen != "offscreen" && chosen != "dummy")) return false;
     std::fprintf(stderr,
                  "%s: no display found (DISPLAY and WAYLAND_DISPLAY name none that opens); "
                  "to run without a display, set SKYBRAWL_PLATFORM=headless\n",
-                 program_invocation_short_name);
+                 shown_text(program_invocation_short_name).c_str());
     return true;
 }
 

@@ -39,6 +39,8 @@ struct Process {
     // `skybrawl 2>&1 >/dev/null | true`: a write to it sends SIGPIPE,
     // whose default action ends a program that does not ignore it.
     bool stderr_unread = false;
+    // The name it is started under (its argv[0]); the program's path if null.
+    const char* name = nullptr;
 };
 
 struct ProgramTest : ::testing::Test {
@@ -96,7 +98,7 @@ struct ProgramTest : ::testing::Test {
             int out = ::open("/dev/null", O_WRONLY);
             ::dup2(err, 2);
             ::dup2(out, 1);
-            ::execl(program, program, static_cast<char*>(nullptr));
+            ::execl(program, process.name ? process.name : program, static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ASSERT_GT(pid, 0);
@@ -426,17 +428,34 @@ ProgramTest::Env without_display(const std::string& runtime_dir) {
     return {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"XDG_RUNTIME_DIR", runtime_dir.c_str()}};
 }
 
+// No driver named: the variable unset or empty. The program's name, which
+// whoever starts it chooses, reaches the terminal escaped.
 TEST_F(ProgramTest, WithoutADisplayItSaysSoAndHowToRunWithoutOne) {
     add_game_data();
     const std::string runtime_dir = dir.string();
-    ProgramTest::Env env = without_display(runtime_dir);
-    env.push_back({"SDL_VIDEODRIVER", nullptr});
-    start("sdl", env);
-    EXPECT_EQ(wait_for_exit(), 1);
-    const std::string err = standard_error();
-    EXPECT_NE(err.find("skybrawl: no display found"), std::string::npos) << err;
-    EXPECT_NE(err.find("set SKYBRAWL_PLATFORM=headless"), std::string::npos) << err;
-    EXPECT_FALSE(fs::exists(dir / "GameData" / "RECORD.bin"));  // the game never started
+    const struct Case {
+        const char* driver;
+        const char* name;
+        const char* told;
+    } cases[] = {
+        {nullptr, nullptr, "skybrawl"},
+        {"", nullptr, "skybrawl"},
+        {nullptr, "/opt/sky\x1b[2Jbrawl", "sky\\x1B[2Jbrawl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.driver ? "SDL_VIDEODRIVER empty" : "SDL_VIDEODRIVER unset") + ", " + c.told);
+        ProgramTest::Env env = without_display(runtime_dir);
+        env.push_back({"SDL_VIDEODRIVER", c.driver});
+        Process process;
+        process.name = c.name;
+        start("sdl", env, process);
+        EXPECT_EQ(wait_for_exit(), 1);
+        const std::string err = standard_error();
+        EXPECT_EQ(err.rfind(std::string(c.told) + ": no display found", 0), 0u) << err;
+        EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+        EXPECT_NE(err.find("set SKYBRAWL_PLATFORM=headless"), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(dir / "GameData" / "RECORD.bin"));  // the game never started
+    }
 }
 
 // The off-screen driver asked for by name runs the game; ALSA, pointed at a
