@@ -11,6 +11,7 @@
 
 #include "platform/message_text.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_x11.h"
 #include "platform/vkeys.h"
 
 std::unique_ptr<Platform> make_sdl_platform() { return std::make_unique<SdlPlatform>(); }
@@ -29,7 +30,8 @@ SdlPlatform::~SdlPlatform() {
     for (SDL_Joystick*& j : joysticks_)
         if (j) SDL_JoystickClose(j), j = nullptr;
     window_gone(queue_.window());
-    SDL_Quit();
+    if (x11_connection_lost()) SDL_QuitSubSystem(SDL_INIT_EVERYTHING & ~SDL_INIT_VIDEO);
+    else SDL_Quit();
 }
 
 WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
@@ -48,6 +50,7 @@ WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
         window_ = nullptr;
         return 0;
     }
+    x11_watch_window(window_);
     return queue_.open(std::move(proc));
 }
 
@@ -250,6 +253,11 @@ void SdlPlatform::pump_events() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) translate(e);
     sync_joysticks();
+    if (x11_take_window_lost()) {
+        std::fprintf(stderr, "%s: the window or its display went away; ending as when the window is closed\n",
+                     shown_text(program_invocation_short_name).c_str());
+        if (WindowId w = queue_.window()) queue_.post({Msg::close, w});
+    }
 }
 
 void SdlPlatform::block_for_events(std::optional<uint32_t> timeout_ms) {

@@ -1,6 +1,6 @@
-// The program started as a script starts it: headless, in a folder of its
-// own, ended by a signal or by what it cannot find, with its standard error
-// read back.
+// The program started as a script starts it: headless (or on a private X
+// server), in a folder of its own, ended by a signal, by what it cannot find
+// or by losing its display, with its standard error read back.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -20,6 +20,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "tests/xvfb/xvfb.h"
 
 namespace fs = std::filesystem;
 
@@ -455,6 +457,43 @@ TEST_F(ProgramTest, WithoutADisplayItSaysSoAndHowToRunWithoutOne) {
         EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
         EXPECT_NE(err.find("set SKYBRAWL_PLATFORM=headless"), std::string::npos) << err;
         EXPECT_FALSE(fs::exists(dir / "GameData" / "RECORD.bin"));  // the game never started
+    }
+}
+
+// On an X server: its window destroyed from outside, or the server ended
+// under it. The game ends as when its window is closed, saving what it saves.
+TEST_F(ProgramTest, ALostWindowOrDisplayEndsItAsClosingTheWindowDoes) {
+    const auto xvfb = find_program("Xvfb"), xdotool = find_program("xdotool");
+    if (!xvfb || !xdotool) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    for (const bool server_ends : {false, true}) {
+        SCOPED_TRACE(server_ends ? "X server ended" : "window destroyed");
+        fs::remove_all(dir / "GameData");
+        add_game_data();
+        Xvfb server;
+        ASSERT_TRUE(server.start(*xvfb)) << "Xvfb did not start";
+        // SDL's X11 start-up leaves allocations behind in libraries it
+        // unloads again; the headless runs check the game's own memory.
+        start("sdl", {{"DISPLAY", server.display().c_str()},
+                      {"SDL_VIDEODRIVER", "x11"},
+                      {"SDL_AUDIODRIVER", "dummy"},
+                      {"LSAN_OPTIONS", "detect_leaks=0"}});
+        const fs::path records = dir / "GameData" / "RECORD.bin";
+        // Written once the window is up; only the save at the end brings it back.
+        ASSERT_TRUE(wait_for_file(records));
+        fs::remove(records);
+        if (server_ends) {
+            server.stop();
+        } else {
+            const std::string close = "DISPLAY=" + server.display() + " timeout 20 " + *xdotool +
+                                      " search --sync --name '^ZBL SKYBRAWL$' windowclose";
+            ASSERT_EQ(std::system(close.c_str()), 0);
+        }
+        EXPECT_EQ(wait_for_exit(), 0);
+        std::error_code none;  // a file not written fails this case, not the test
+        EXPECT_EQ(fs::file_size(dir / "GameData" / "config.cfg", none), 244u);
+        EXPECT_EQ(fs::file_size(records, none), 49602u);
+        EXPECT_EQ(standard_error(),
+                  "skybrawl: the window or its display went away; ending as when the window is closed\n");
     }
 }
 
