@@ -70,9 +70,12 @@ bool SdlPlatform::no_display() const {
 }
 
 void SdlPlatform::window_gone(WindowId) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    // Not on a dead X connection (see x11_connection_lost).
+    if (!x11_connection_lost()) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+    }
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;

@@ -14,7 +14,9 @@ enum LossState { WATCHING, LOST, TAKEN };
 std::atomic<int> loss_state{WATCHING};
 std::atomic<bool> connection_lost{false};
 std::atomic<unsigned long> watched_window{0};
+std::atomic<Display*> watched_display{nullptr};
 XErrorHandler earlier_error_handler = nullptr;
+XIOErrorHandler earlier_io_handler = nullptr;
 
 void note_loss() {
     int expected = WATCHING;
@@ -40,8 +42,13 @@ void on_connection_lost_exit(Display*, void*) {
     note_loss();
 }
 
-// In place of Xlib's line about it: the backend says what follows.
-int on_connection_lost(Display*) { return 0; }
+// In place of Xlib's line about the window's connection: the backend says
+// what follows. SDL's other connection (it wakes itself through it) ends the
+// program as before.
+int on_connection_lost(Display* display) {
+    if (display == watched_display.load() || !earlier_io_handler) return 0;
+    return earlier_io_handler(display);
+}
 }  // namespace
 
 void x11_watch_window(SDL_Window* window) {
@@ -49,13 +56,15 @@ void x11_watch_window(SDL_Window* window) {
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     watched_window = info.info.x11.window;
+    watched_display = info.info.x11.display;
     loss_state = WATCHING;
     connection_lost = false;
     // SDL sets its handler when its video starts (and puts Xlib's back when
     // it ends), so this one goes in after it, each time.
     const XErrorHandler before = XSetErrorHandler(on_x_error);
     if (before != on_x_error) earlier_error_handler = before;
-    XSetIOErrorHandler(on_connection_lost);
+    const XIOErrorHandler io_before = XSetIOErrorHandler(on_connection_lost);
+    if (io_before != on_connection_lost) earlier_io_handler = io_before;
     XSetIOErrorExitHandler(info.info.x11.display, on_connection_lost_exit, nullptr);
 }
 

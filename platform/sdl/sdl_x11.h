@@ -12,7 +12,8 @@ struct SDL_Window;
 void x11_watch_window(SDL_Window* window);
 // True once after the watched window or its display went away.
 bool x11_take_window_lost();
-// The watched window's display connection is gone. SDL's other connection
-// to it would fail as SDL ends its video, and Xlib would end the program
-// there (exit 1), so SDL's video is then left to the program's end.
+// The watched window's display connection is gone. SDL would wait for ever
+// for the server as it hides the window, and its other connection would
+// fail as its video ends (Xlib then ends the program, exit 1): the window
+// and SDL's video are then left to the program's end.
 bool x11_connection_lost();

@@ -461,12 +461,22 @@ TEST_F(ProgramTest, WithoutADisplayItSaysSoAndHowToRunWithoutOne) {
 }
 
 // On an X server: its window destroyed from outside, or the server ended
-// under it. The game ends as when its window is closed, saving what it saves.
+// under it, also while the game waits for messages (its window unmapped, so
+// inactive). The game ends as when its window is closed, saving what it saves.
 TEST_F(ProgramTest, ALostWindowOrDisplayEndsItAsClosingTheWindowDoes) {
     const auto xvfb = find_program("Xvfb"), xdotool = find_program("xdotool");
     if (!xvfb || !xdotool) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    for (const bool server_ends : {false, true}) {
-        SCOPED_TRACE(server_ends ? "X server ended" : "window destroyed");
+    const struct Case {
+        const char* what;
+        const char* first;  // what xdotool does to the window first, if anything
+        bool server_ends;
+    } cases[] = {
+        {"window destroyed", "windowclose", false},
+        {"X server ended", nullptr, true},
+        {"X server ended while inactive", "windowunmap", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         fs::remove_all(dir / "GameData");
         add_game_data();
         Xvfb server;
@@ -481,12 +491,14 @@ TEST_F(ProgramTest, ALostWindowOrDisplayEndsItAsClosingTheWindowDoes) {
         // Written once the window is up; only the save at the end brings it back.
         ASSERT_TRUE(wait_for_file(records));
         fs::remove(records);
-        if (server_ends) {
+        if (c.first) {
+            const std::string command = "DISPLAY=" + server.display() + " timeout 20 " + *xdotool +
+                                        " search --sync --name '^ZBL SKYBRAWL$' " + c.first;
+            ASSERT_EQ(std::system(command.c_str()), 0);
+        }
+        if (c.server_ends) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the game has seen it
             server.stop();
-        } else {
-            const std::string close = "DISPLAY=" + server.display() + " timeout 20 " + *xdotool +
-                                      " search --sync --name '^ZBL SKYBRAWL$' windowclose";
-            ASSERT_EQ(std::system(close.c_str()), 0);
         }
         EXPECT_EQ(wait_for_exit(), 0);
         std::error_code none;  // a file not written fails this case, not the test
