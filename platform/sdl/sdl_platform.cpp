@@ -11,6 +11,7 @@
 
 #include "platform/message_text.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_x11.h"
 #include "platform/vkeys.h"
 
 std::unique_ptr<Platform> make_sdl_platform() { return std::make_unique<SdlPlatform>(); }
@@ -29,7 +30,8 @@ SdlPlatform::~SdlPlatform() {
     for (SDL_Joystick*& j : joysticks_)
         if (j) SDL_JoystickClose(j), j = nullptr;
     window_gone(queue_.window());
-    SDL_Quit();
+    if (x11_connection_lost()) SDL_QuitSubSystem(SDL_INIT_EVERYTHING & ~SDL_INIT_VIDEO);
+    else SDL_Quit();
 }
 
 WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
@@ -48,26 +50,32 @@ WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
         window_ = nullptr;
         return 0;
     }
+    x11_watch_window(window_);
     return queue_.open(std::move(proc));
 }
 
 bool SdlPlatform::no_display() const {
     // Without a display SDL falls back to a driver that draws nowhere; the
-    // game would then run unseen. Whoever names the driver means it.
+    // game would then run unseen. Whoever names the driver means it; an
+    // empty name names none, and SDL too then tries them all.
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string_view chosen = driver ? driver : "";
-    if (std::getenv("SDL_VIDEODRIVER") || (chosen != "offscreen" && chosen != "dummy")) return false;
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    if ((named && *named) || (chosen != "offscreen" && chosen != "dummy")) return false;
     std::fprintf(stderr,
                  "%s: no display found (DISPLAY and WAYLAND_DISPLAY name none that opens); "
                  "to run without a display, set SKYBRAWL_PLATFORM=headless\n",
-                 program_invocation_short_name);
+                 shown_text(program_invocation_short_name).c_str());
     return true;
 }
 
 void SdlPlatform::window_gone(WindowId) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    // Not on a dead X connection (see x11_connection_lost).
+    if (!x11_connection_lost()) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+    }
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
@@ -248,6 +256,11 @@ void SdlPlatform::pump_events() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) translate(e);
     sync_joysticks();
+    if (x11_take_window_lost()) {
+        std::fprintf(stderr, "%s: the window or its display went away; ending as when the window is closed\n",
+                     shown_text(program_invocation_short_name).c_str());
+        if (WindowId w = queue_.window()) queue_.post({Msg::close, w});
+    }
 }
 
 void SdlPlatform::block_for_events(std::optional<uint32_t> timeout_ms) {

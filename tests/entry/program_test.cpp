@@ -1,6 +1,6 @@
-// The program started as a script starts it: headless, in a folder of its
-// own, ended by a signal or by what it cannot find, with its standard error
-// read back.
+// The program started as a script starts it: headless (or on a private X
+// server), in a folder of its own, ended by a signal, by what it cannot find
+// or by losing its display, with its standard error read back.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/xvfb/xvfb.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -39,6 +41,8 @@ struct Process {
     // `skybrawl 2>&1 >/dev/null | true`: a write to it sends SIGPIPE,
     // whose default action ends a program that does not ignore it.
     bool stderr_unread = false;
+    // The name it is started under (its argv[0]); the program's path if null.
+    const char* name = nullptr;
 };
 
 struct ProgramTest : ::testing::Test {
@@ -97,7 +101,7 @@ struct ProgramTest : ::testing::Test {
             int out = ::open("/dev/null", O_WRONLY);
             ::dup2(err, 2);
             ::dup2(out, 1);
-            ::execl(program, program, static_cast<char*>(nullptr));
+            ::execl(program, process.name ? process.name : program, static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ASSERT_GT(pid, 0);
@@ -538,17 +542,83 @@ ProgramTest::Env without_display(const std::string& runtime_dir) {
     return {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"XDG_RUNTIME_DIR", runtime_dir.c_str()}};
 }
 
+// No driver named: the variable unset or empty. The program's name, which
+// whoever starts it chooses, reaches the terminal escaped.
 TEST_F(ProgramTest, WithoutADisplayItSaysSoAndHowToRunWithoutOne) {
     add_game_data();
     const std::string runtime_dir = dir.string();
-    ProgramTest::Env env = without_display(runtime_dir);
-    env.push_back({"SDL_VIDEODRIVER", nullptr});
-    start("sdl", env);
-    EXPECT_EQ(wait_for_exit(), 1);
-    const std::string err = standard_error();
-    EXPECT_NE(err.find("skybrawl: no display found"), std::string::npos) << err;
-    EXPECT_NE(err.find("set SKYBRAWL_PLATFORM=headless"), std::string::npos) << err;
-    EXPECT_FALSE(fs::exists(dir / "GameData" / "RECORD.bin"));  // the game never started
+    const struct Case {
+        const char* driver;
+        const char* name;
+        const char* told;
+    } cases[] = {
+        {nullptr, nullptr, "skybrawl"},
+        {"", nullptr, "skybrawl"},
+        {nullptr, "/opt/sky\x1b[2Jbrawl", "sky\\x1B[2Jbrawl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.driver ? "SDL_VIDEODRIVER empty" : "SDL_VIDEODRIVER unset") + ", " + c.told);
+        ProgramTest::Env env = without_display(runtime_dir);
+        env.push_back({"SDL_VIDEODRIVER", c.driver});
+        Process process;
+        process.name = c.name;
+        start("sdl", env, process);
+        EXPECT_EQ(wait_for_exit(), 1);
+        const std::string err = standard_error();
+        EXPECT_EQ(err.rfind(std::string(c.told) + ": no display found", 0), 0u) << err;
+        EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+        EXPECT_NE(err.find("set SKYBRAWL_PLATFORM=headless"), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(dir / "GameData" / "RECORD.bin"));  // the game never started
+    }
+}
+
+// On an X server: its window destroyed from outside, or the server ended
+// under it, also while the game waits for messages (its window unmapped, so
+// inactive). The game ends as when its window is closed, saving what it saves.
+TEST_F(ProgramTest, ALostWindowOrDisplayEndsItAsClosingTheWindowDoes) {
+    const auto xvfb = find_program("Xvfb"), xdotool = find_program("xdotool");
+    if (!xvfb || !xdotool) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    const struct Case {
+        const char* what;
+        const char* first;  // what xdotool does to the window first, if anything
+        bool server_ends;
+    } cases[] = {
+        {"window destroyed", "windowclose", false},
+        {"X server ended", nullptr, true},
+        {"X server ended while inactive", "windowunmap", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "GameData");
+        add_game_data();
+        Xvfb server;
+        ASSERT_TRUE(server.start(*xvfb)) << "Xvfb did not start";
+        // SDL's X11 start-up leaves allocations behind in libraries it
+        // unloads again; the headless runs check the game's own memory.
+        start("sdl", {{"DISPLAY", server.display().c_str()},
+                      {"SDL_VIDEODRIVER", "x11"},
+                      {"SDL_AUDIODRIVER", "dummy"},
+                      {"LSAN_OPTIONS", "detect_leaks=0"}});
+        const fs::path records = dir / "GameData" / "RECORD.bin";
+        // Written once the window is up; only the save at the end brings it back.
+        ASSERT_TRUE(wait_for_file(records));
+        fs::remove(records);
+        if (c.first) {
+            const std::string command = "DISPLAY=" + server.display() + " timeout 20 " + *xdotool +
+                                        " search --sync --name '^ZBL SKYBRAWL$' " + c.first;
+            ASSERT_EQ(std::system(command.c_str()), 0);
+        }
+        if (c.server_ends) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the game has seen it
+            server.stop();
+        }
+        EXPECT_EQ(wait_for_exit(), 0);
+        std::error_code none;  // a file not written fails this case, not the test
+        EXPECT_EQ(fs::file_size(dir / "GameData" / "config.cfg", none), 244u);
+        EXPECT_EQ(fs::file_size(records, none), 49602u);
+        EXPECT_EQ(standard_error(),
+                  "skybrawl: the window or its display went away; ending as when the window is closed\n");
+    }
 }
 
 // The off-screen driver asked for by name runs the game; ALSA, pointed at a

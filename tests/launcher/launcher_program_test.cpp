@@ -87,11 +87,11 @@ protected:
 };
 
 // Without a display the dialog is told on standard error and the launcher
-// fails at once: with the driver asked for by name, and with none named,
-// where SDL could only fall back to drawing nowhere (no Wayland socket in
-// the runtime folder either).
+// fails at once: with the driver asked for by name, and with none named
+// (the variable unset or empty), where SDL could only fall back to drawing
+// nowhere (no Wayland socket in the runtime folder either).
 TEST_F(LauncherProgram, WithoutADisplayTheDialogGoesToStandardErrorAndItFails) {
-    for (const char* driver : {"x11", static_cast<const char*>(nullptr)}) {
+    for (const char* driver : {"x11", static_cast<const char*>(nullptr), ""}) {
         SCOPED_TRACE(driver ? driver : "no driver named");
         if (driver) ::setenv("SDL_VIDEODRIVER", driver, 1);
         else ::unsetenv("SDL_VIDEODRIVER");
@@ -102,7 +102,7 @@ TEST_F(LauncherProgram, WithoutADisplayTheDialogGoesToStandardErrorAndItFails) {
         EXPECT_NE(err.find("Click \"EXIT\" to exit this program."), std::string::npos) << err;
         EXPECT_NE(err.find("[Install DirectX3]  [Install Skybrawl]  [Run Skybrawl]  [EXIT]"), std::string::npos)
             << err;
-        if (!driver) {
+        if (!driver || !*driver) {
             EXPECT_NE(err.find("skybrawl-install: no display found (DISPLAY and WAYLAND_DISPLAY name none that "
                                "opens); to run without a display, set SKYBRAWL_PLATFORM=headless"),
                       std::string::npos)

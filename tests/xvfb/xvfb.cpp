@@ -54,11 +54,12 @@ bool Xvfb::start(const std::string& program) {
     return true;
 }
 
-Xvfb::~Xvfb() {
+void Xvfb::stop() {
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
         ::waitpid(pid_, nullptr, 0);
     }
+    pid_ = -1;
 }
 
 std::optional<Screenshot> xwd_root(const std::string& xwd, const std::string& display) {

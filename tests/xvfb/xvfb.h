@@ -16,7 +16,9 @@ std::optional<std::string> find_program(const std::string& name);
 class Xvfb {
 public:
     bool start(const std::string& program);
-    ~Xvfb();
+    // Ends the server as a script stopping it does (SIGTERM) and waits for it.
+    void stop();
+    ~Xvfb() { stop(); }
     const std::string& display() const { return display_; }
 
 private:
