@@ -311,6 +311,8 @@ ROUTINE(obj_alloc) {
     if (obj) {
         obj_record(obj).owner = 0;
         obj_record(obj).scale_table = 0;
+    } else {
+        ++objects_refused;
     }
     R[0] = obj;
     cond_set_value(obj);

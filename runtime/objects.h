@@ -145,8 +145,9 @@ Addr create_object(const ObjectSpec& spec);
 inline Addr make_object(Addr image, s32 x, s32 y, s32 depth, u32 flags, u32 id, Addr palette = 0) {
     return create_object({fx_make(x), fx_make(y), image, depth, flags, id, palette});
 }
-// Creations that found the pool empty since the program started: the
-// screens are built to keep within the pool, so the soak tests count it.
+// Creations and allocations that found the pool empty since the program
+// started: the screens are built to keep within the pool, so the soak tests
+// count it.
 extern u32 objects_refused;
 
 // Deletion.
