@@ -178,14 +178,7 @@ TEST_F(MatchStart, APoolWithoutRoomForTheMatchsObjectsStopsTheProgramSayingSo) {
         h.run_ticks(2);
         h.start_match({});
         h.run_ticks(c.ticks_first);
-        if (c.ball) {
-            const RegisterFile saved = R;
-            R[28] = process_list_head();
-            R[1] = 0;
-            R[11] = code_ref("ball_process");
-            proc_create();
-            R = saved;
-        }
+        if (c.ball) start_ball_process();
         int free_records = 0;
         for (Addr o = object_free_list; o; o = obj_record(o).link) ++free_records;
         for (; free_records > c.left; --free_records) obj_alloc();
