@@ -1,5 +1,6 @@
 #include "runtime/objects.h"
 
+#include "runtime/fatal.h"
 #include "runtime/game_globals.h"
 #include "runtime/registers.h"
 
@@ -118,6 +119,11 @@ bool create(Addr palette) {
 }  // namespace
 
 u32 objects_refused = 0;
+
+Addr obj_needed(Addr obj, u32 id) {
+    if (!obj) fatalf("Out of display objects: all %d are in use (creating ID 0x%04X)", OBJECT_COUNT, id & 0xFFFF);
+    return obj;
+}
 
 ROUTINE(obj_create) { create(mem_cref<ImageHeader>(R[2]).palette); }
 ROUTINE(obj_create_pal) {
@@ -311,6 +317,8 @@ ROUTINE(obj_alloc) {
     if (obj) {
         obj_record(obj).owner = 0;
         obj_record(obj).scale_table = 0;
+    } else {
+        ++objects_refused;
     }
     R[0] = obj;
     cond_set_value(obj);

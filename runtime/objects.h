@@ -145,9 +145,14 @@ Addr create_object(const ObjectSpec& spec);
 inline Addr make_object(Addr image, s32 x, s32 y, s32 depth, u32 flags, u32 id, Addr palette = 0) {
     return create_object({fx_make(x), fx_make(y), image, depth, flags, id, palette});
 }
-// Creations that found the pool empty since the program started: the
-// screens are built to keep within the pool, so the soak tests count it.
+// Creations and allocations that found the pool empty since the program
+// started: the screens are built to keep within the pool, so the soak tests
+// count it.
 extern u32 objects_refused;
+// For the objects a match cannot be played without (the ball, its shadow,
+// the court players' parts): obj, or, when the pool gave none, a fatal
+// error naming the ID.
+Addr obj_needed(Addr obj, u32 id);
 
 // Deletion.
 void obj_delete();          // r0; clears the integer x word

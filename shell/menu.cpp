@@ -108,10 +108,11 @@ void draw_item(Addr table, s32 gap, const u16* palette, const MenuItem& item) {
 // Every text of a page stands on an opaque plate, so that whatever the
 // still shows behind it (portraits, names, large titles) never runs into
 // its letters: a dark body with a lighter rim, a few pixels round the
-// glyphs. Texts within a few lines of each other (a page's title, its
-// items and its help lines) share one plate, so nothing of the still shows
-// between them.
-constexpr s32 kPlateMargin = 3, kPlateJoin = 40;
+// glyphs, more at the sides so that the widest line (the main menu's
+// items, the player names) keeps clear of the rim. Texts within a few lines
+// of each other (a page's title, its items and its help lines) share one
+// plate, so nothing of the still shows between them.
+constexpr s32 kPlateMarginX = 8, kPlateMarginY = 3, kPlateJoin = 40;
 
 void fill_game_rect(s32 left, s32 top, s32 right, s32 bottom, u16 colour) {
     left = std::max(left, 0), top = std::max(top, 0);
@@ -124,9 +125,9 @@ void fill_game_rect(s32 left, s32 top, s32 right, s32 bottom, u16 colour) {
 
 // In the display's pixel layout, as the mode in use has it.
 void draw_plate(const TextBox& b) {
-    const s32 m = kPlateMargin;
-    fill_game_rect(b.left - m, b.top - m, b.right + m, b.bottom + m, display_colour(60, 70, 110));
-    fill_game_rect(b.left - m + 1, b.top - m + 1, b.right + m - 1, b.bottom + m - 1, display_colour(10, 12, 28));
+    const s32 mx = kPlateMarginX, my = kPlateMarginY;
+    fill_game_rect(b.left - mx, b.top - my, b.right + mx, b.bottom + my, display_colour(60, 70, 110));
+    fill_game_rect(b.left - mx + 1, b.top - my + 1, b.right + mx - 1, b.bottom + my - 1, display_colour(10, 12, 28));
 }
 
 // The texts' boxes joined while any two come within kPlateJoin of each
@@ -136,14 +137,15 @@ std::vector<TextBox> plates_of(const MenuPage& page) {
     for (const MenuEntry& e : page)
         for (const MenuItem& item : e.items)
             if (const TextBox b = item_box(glyph_table(e.font), e.gap, item); b.right > b.left) plates.push_back(b);
-    const s32 near = 2 * kPlateMargin + kPlateJoin;
+    const s32 near_x = 2 * kPlateMarginX + kPlateJoin, near_y = 2 * kPlateMarginY + kPlateJoin;
     for (bool joined = true; joined;) {
         joined = false;
         for (std::size_t i = 0; i < plates.size() && !joined; ++i)
             for (std::size_t j = i + 1; j < plates.size() && !joined; ++j) {
                 TextBox& a = plates[i];
                 const TextBox& b = plates[j];
-                if (a.left - near >= b.right || b.left - near >= a.right || a.top - near >= b.bottom || b.top - near >= a.bottom) continue;
+                if (a.left - near_x >= b.right || b.left - near_x >= a.right || a.top - near_y >= b.bottom || b.top - near_y >= a.bottom)
+                    continue;
                 a = {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
                 plates.erase(plates.begin() + static_cast<std::ptrdiff_t>(j));
                 joined = true;

@@ -17,6 +17,7 @@
 #include "frontend/widgets/widgets.h"
 #include "game/court_calls.h"
 #include "game/court_state.h"
+#include "game/fx/fx_objects.h"
 #include "game/players/placement.h"
 #include "runtime/game_globals.h"
 #include "runtime/objects.h"
@@ -183,8 +184,9 @@ STRETCH(create_preview_process) {
     obj_create_screen();
     preview_ball_object = R[13];
     if (!preview_body_object || !preview_head_object || !preview_ball_object) {
-        // No preview without all three of its objects.
-        delete_id(CreateId::PREVIEW);
+        // No preview without all three of its objects. The summary panel
+        // shares their ID, so only the ones made here go.
+        for (const Addr o : {preview_body_object, preview_head_object, preview_ball_object}) delete_object(o);
         preview_body_object = preview_head_object = preview_ball_object = 0;
         return proc_kill_self();
     }

@@ -294,8 +294,8 @@ ROUTINE(ball_create_shadow) {
     R[9] = R[11] = 0;
     R[13] = 0;  // stays 0 when no object is free
     obj_create();
-    if (R[13]) obj_record(R[13]).depth_adjust = SHADOW_DEPTH_GAP;
-    R[15] = R[13];
+    R[15] = obj_needed(R[13], SHADOW_ID);
+    obj_record(R[15]).depth_adjust = SHADOW_DEPTH_GAP;
     R[13] = ball_addr;
 }
 
@@ -317,7 +317,7 @@ STRETCH(ball_process) {
     R[9] = R[11] = 0;
     R[13] = 0;  // stays 0 when no object is free
     obj_create();
-    ball_object = R[13];
+    ball_object = obj_needed(R[13], BALL_ID);
     ball_create_shadow();
     reset_ball_state();
     ball_data(R[28]).ball_depth_step = -1;

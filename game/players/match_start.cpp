@@ -48,7 +48,8 @@ constexpr s32 SIDE1_DEFENDS_X = 0x1E91, SIDE1_ATTACKS_X = 0x216F;
 const PlayerStart& start_of(int p) { return mem_cref<PlayerStart>(player_start_table.addr() + sizeof(PlayerStart) * p); }
 
 // Creates an object from r0-r11 as obj_create takes them; r13 is kept. The
-// match's objects are made on the pool its start has just emptied.
+// match's objects are made on the pool its start has just emptied, and a
+// player cannot play without one: an empty pool stops the program.
 Addr create_player_object(s32 x, Addr header, s32 depth, u32 flags, u32 id, Addr palette, bool own_palette) {
     const u32 r13 = R[13];
     R[0] = static_cast<u32>(x);
@@ -62,7 +63,7 @@ Addr create_player_object(s32 x, Addr header, s32 depth, u32 flags, u32 id, Addr
     R[13] = 0;  // stays 0 when no object is free
     if (own_palette) obj_create_pal();
     else obj_create();
-    const Addr obj = R[13];
+    const Addr obj = obj_needed(R[13], id);
     R[13] = r13;
     return obj;
 }

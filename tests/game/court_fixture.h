@@ -68,6 +68,17 @@ struct CourtMatch : ::testing::Test {
     // him without restarting it).
     static void keep_move(int p) { player(p).sequence_flags |= SeqFlag::NO_LOCOMOTION; }
 
+    // The ball process started, as match creation starts it; the
+    // registers are left as they were.
+    static void start_ball_process() {
+        const RegisterFile saved = R;
+        R[28] = process_list_head();
+        R[1] = 0;
+        R[11] = code_ref("ball_process");
+        proc_create();
+        R = saved;
+    }
+
     // A ball object at centre court, y above the floor (the ball process
     // is not here); the registers are left as they were.
     static void make_ball(s32 y) {

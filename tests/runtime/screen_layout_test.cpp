@@ -98,8 +98,10 @@ TEST_F(ScreenLayouts, BuiltTwiceThenClearedKeepsOnlyDepthOneAndAbove) {
 TEST_F(ScreenLayouts, AShortPoolLeavesTheRestUnbuilt) {
     Addr h = image(4, 4, 0, 0);
     for (int i = 0; i < OBJECT_COUNT - 3; ++i) create(0, 0, 1, 0, h);
+    const u32 refused = objects_refused;
     build(layout({{list_a, 0, 0}, {list_b, 0, 178}}));
     EXPECT_EQ(free_count(), 0);
+    EXPECT_EQ(objects_refused, refused + 1) << "the soak tests see the item left out";
     std::vector<std::pair<s32, s32>> built;
     for (Addr o : listed())
         if (fx_int(obj_record(o).z) == 0) built.emplace_back(fx_int(obj_record(o).x), fx_int(obj_record(o).y));

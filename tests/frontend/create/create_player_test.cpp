@@ -264,4 +264,66 @@ TEST_F(CreatePlayer, AnEmptyNameStoresNothingAndTheClosingPageSaysNothingSaved) 
     EXPECT_EQ(records_image(), before);
 }
 
+// The preview's body, head and ball and the summary panel share an ID. A
+// pool that runs out at the preview's ball leaves the preview out without
+// taking the summary with it: its bars stay on screen and follow the ratings.
+TEST_F(CreatePlayer, APreviewLeftOutOnANearlyFullPoolKeepsTheSummaryPanel) {
+    // The tick that takes the last PIN digit makes the summary and then the
+    // preview; `left` free records (all with -1) are all it may take.
+    std::vector<Addr> taken;
+    const auto finish_entry = [&](int left) {
+        enter_create_player();
+        type_name_and_pin("ZED", "123");
+        move_to(4);
+        std::vector<Addr> pool;
+        for (Addr o = object_free_list; o; o = obj_record(o).link) pool.push_back(o);
+        if (left >= 0)
+            for (std::size_t n = pool.size(); n > static_cast<std::size_t>(left); --n) {
+                obj_alloc();
+                taken.push_back(R[0]);
+            }
+        h.hold_switches(seat, SW_SHOOT);
+        h.run_ticks(1);
+        h.hold_switches(seat, 0);
+        return pool;
+    };
+    // With the whole pool, the deepest free record the tick takes is the ball's.
+    const std::vector<Addr> pool = finish_entry(-1);
+    ASSERT_NE(preview_ball_object, 0u);
+    const auto needed = std::find(pool.begin(), pool.end(), preview_ball_object) - pool.begin() + 1;
+    h.restart();
+
+    const u32 refused = objects_refused;
+    finish_entry(static_cast<int>(needed) - 1);
+    ASSERT_EQ(objects_refused, refused + 1) << "the ball alone left out";
+    EXPECT_EQ(preview_body_object | preview_head_object | preview_ball_object, 0u);
+    EXPECT_EQ(objects_with_id(CreateId::PREVIEW), 7) << "the summary frame and its six bars, no body or head";
+    const Addr bars = mem_find_named("create_summary_bar_objects");
+    const auto bars_show_ratings = [&] {
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            const Addr bar = mem_u32(bars + 4 * static_cast<u32>(i));
+            bool listed = false;
+            for (Addr o = object_list; o; o = obj_record(o).link) listed |= o == bar;
+            ASSERT_TRUE(listed);
+            EXPECT_EQ(obj_record(bar).id, CreateId::PREVIEW);
+            EXPECT_EQ(obj_record(bar).image, create_list_image("CreateSummaryBarList", create_ratings[i]));
+        }
+    };
+    bars_show_ratings();
+    // The records come back; the screen goes on making pictures, and a
+    // rating changed shows on its bar.
+    for (const Addr o : taken) obj_free(o);
+    h.run_ticks(90);
+    press(seat, SW_PASS);
+    ASSERT_TRUE(run_until([] { return objects_with_id(CreateId::PROMPT) > 0; }, 300));
+    choose_step(3);
+    press(seat, SW_DOWN);
+    press(seat, SW_DOWN);
+    const s32 speed = create_ratings[0];
+    press(seat, SW_RIGHT);
+    EXPECT_EQ(create_ratings[0], speed + 1);
+    bars_show_ratings();
+}
+
 }  // namespace

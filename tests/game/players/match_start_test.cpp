@@ -1,4 +1,7 @@
+#include <string>
+
 #include "game/players/placement.h"
+#include "runtime/fatal.h"
 #include "tests/game/court_fixture.h"
 
 namespace {
@@ -150,6 +153,43 @@ TEST_F(MatchStart, AFullProcessPoolLeavesPlayersUnstartedAndTheOthersPlay) {
     EXPECT_EQ(player(0).teammate, 0u);
     EXPECT_EQ(players_ready, 1);
     EXPECT_TRUE(player(0).sequence == 1 || player(0).sequence == 2 || player(0).sequence == 57);
+}
+
+// The ball, its shadow and the players' parts are what a match is played
+// with: a pool without room for one of them stops the program with a
+// message naming its ID, rather than the match going on at address 0.
+TEST_F(MatchStart, APoolWithoutRoomForTheMatchsObjectsStopsTheProgramSayingSo) {
+    struct Case {
+        const char* what;
+        int ticks_first;  // run with the whole pool, after the match starts
+        bool ball;        // then the ball process starts
+        int left;         // free records left for what comes next
+        const char* id;
+    };
+    const Case cases[] = {
+        {"a body", 0, false, 0, "0x4100"},
+        {"a head", 1, false, 0, "0x2000"},  // the bodies are made in the first tick
+        {"the ball", 8, true, 0, "0x8200"},
+        {"its shadow", 8, true, 1, "0x2000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.restart();
+        h.run_ticks(2);
+        h.start_match({});
+        h.run_ticks(c.ticks_first);
+        if (c.ball) start_ball_process();
+        int free_records = 0;
+        for (Addr o = object_free_list; o; o = obj_record(o).link) ++free_records;
+        for (; free_records > c.left; --free_records) obj_alloc();
+        std::string stopped;
+        try {
+            h.run_ticks(4);
+        } catch (const FatalError& e) {
+            stopped = e.what();
+        }
+        EXPECT_EQ(stopped, std::string("Out of display objects: all 450 are in use (creating ID ") + c.id + ")");
+    }
 }
 
 }  // namespace

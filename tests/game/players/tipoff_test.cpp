@@ -101,14 +101,7 @@ TEST_F(Tipoff, TheRefereeTossesTheJumpersLeapAndTheBallGoesToOneSide) {
 
 TEST_F(Tipoff, WithTheBallProcessTheTossedBallComesDownToTheJumpersAndIsTipped) {
     start();
-    {
-        const RegisterFile saved = R;
-        R[28] = process_list_head();
-        R[1] = 0;
-        R[11] = code_ref("ball_process");
-        proc_create();
-        R = saved;
-    }
+    start_ball_process();
     game_clock_stopped = 1;  // as the clock panel leaves it; the toss starts it
     int t = 0, toss = -1;
     for (; t < 400 && !done(); ++t) {

@@ -160,7 +160,18 @@ void draw_create_art(Gen& g, std::vector<GlobRecord>& recs) {
         }
         a.put(kSidePiece, steel, side);
         a.put(kStrip14, steel, bevelled_plate(144, 14, 5, 11));
-        a.put(kPanelBar, bright, bevelled_plate(144, 8, 8, 14));
+        {
+            // A line of text (the privilege hint, the points left) stands
+            // over the bar's upper rows: a dark body under the letters and
+            // the gold edge along the bottom, below them.
+            Canvas bar(144, 8);
+            bar.fill_rect(0, 0, 144, 8, 2);
+            bar.fill_rect(0, 0, 1, 8, 9);
+            bar.fill_rect(143, 0, 1, 8, 9);
+            bar.fill_rect(0, 6, 144, 1, 10);
+            bar.fill_rect(0, 7, 144, 1, 14);
+            a.put(kPanelBar, bright, bar);
+        }
         a.put(kBox131, deep, bevelled_plate(131, 77, 3, 7));
         a.put(kPiece12, steel, bevelled_plate(12, 14));
         a.put(kBox130, deep, bevelled_plate(130, 45, 3, 7));

@@ -49,16 +49,42 @@ int menu_space_width(int f) { return f == 4 ? 4 : f == 5 ? 7 : 0; }
 // Font 3's word pictures, codes 0x80-0x97: the labels of the record pages.
 // The team list stands 0x92 ("YOUR") or 0x87 ("NOT YET") over 0x85, which
 // also leads the count of teams beaten.
-const std::vector<std::pair<std::string, std::string>> kWordPictures = {
+// The win-loss label and the percentage's label stand one line step above
+// and below the win-loss figures: their letters are smaller and keep to the
+// side of the picture away from the figures, so the three lines stand apart.
+enum class WordFit { full, small_top, small_bottom };
+struct WordPicture {
+    std::string top, bottom;
+    WordFit fit = WordFit::full;
+};
+const std::vector<WordPicture> kWordPictures = {
     {"PLAYER", ""},          {"POINTS SCORED", "PER GAME"}, {"POINTS ALLOWED", "PER GAME"},
     {"TOTAL POINTS", ""},    {"WIN STREAK", ""},            {"TEAMS BEATEN:", ""},
     {"DEFENSIVE RANK", ""},  {"NOT YET", ""},               {"RECORD", ""},
     {"TO BE GRAND", "CHAMPION"}, {"NEXT OPPONENT", ""},     {"OFFENSIVE RANK", ""},
-    {"BEAT ALL 29 TEAMS", ""}, {"RANK", ""},                {"WIN - LOSS", ""},
+    {"BEAT ALL 29 TEAMS", ""}, {"RANK", ""},                {"WIN - LOSS", "", WordFit::small_top},
     {"GAMES", ""},           {"WINS", ""},                  {"WORLD RECORDS", ""},
     {"YOUR", ""},            {"LOSSES", ""},                {"NO GAMES", "PLAYED YET"},
-    {"WIN %", ""},           {"STATS", ""},                 {"PAGE", ""},
+    {"WIN %", "", WordFit::small_bottom}, {"STATS", ""},    {"PAGE", ""},
 };
+constexpr int kSmallWordCap = 7;
+
+GlyphPic word_picture(const WordPicture& word) {
+    const GlyphLook& look = font_plan(3).look;
+    if (word.fit == WordFit::full)
+        return word.bottom.empty() ? glyph_picture(look, word.top) : glyph_two_lines(look, word.top, word.bottom);
+    GlyphLook small = look;
+    small.cap = kSmallWordCap;
+    const GlyphPic letters = glyph_picture(small, word.top);
+    GlyphPic g;
+    g.pic = Canvas(letters.pic.w, look.cap);
+    const int dy = word.fit == WordFit::small_top ? 0 : look.cap - letters.pic.h;
+    for (int y = 0; y < letters.pic.h; ++y)
+        for (int x = 0; x < letters.pic.w; ++x) g.pic.set(x, y + dy, pixel(letters.pic, x, y));
+    g.ax = letters.ax;
+    g.ay = letters.ay;
+    return g;
+}
 constexpr int kWordFirst = 0x80;
 constexpr int kTeamFirst = 0x90;
 constexpr int kFontFirst = 0x20, kFontLast = 0x9A, kTeamFontLast = 0xAC;
@@ -297,9 +323,8 @@ void build_font_glyphs(Gen& g, std::vector<GlobRecord>& recs, const std::vector<
         }
         if (f == 3) {
             for (std::size_t w = 0; w < kWordPictures.size(); ++w) {
-                const auto& [top, bottom] = kWordPictures[w];
                 const int n = take();
-                put(g, at(n), n, bottom.empty() ? glyph_picture(font_plan(3).look, top) : glyph_two_lines(font_plan(3).look, top, bottom), white);
+                put(g, at(n), n, word_picture(kWordPictures[w]), white);
                 font_glyph[{3, kWordFirst + static_cast<int>(w)}] = n;
             }
             letter_blank = take();
