@@ -4,21 +4,48 @@
 # - a header of a folder that is not below its own in the order of use
 #   (cmake/order_of_use.cmake). An include is judged by the file it names:
 #   a quoted one is taken from the including file's folder when it starts
-#   with ./ or ../ or is found there, else from the top of the tree (ROOT).
-# Folders named planted hold the checks' own planted faults and are left out.
+#   with ./ or ../ or is found there, else from the top of the tree (ROOT);
+# - a C/C++ file in, or an include of a file in, a folder (top level, or
+#   under tools/) that the order of use does not list: such a folder would
+#   be held to nothing, and a folder of headers needs no CMakeLists.txt to
+#   be included from anywhere.
+# Build trees (a folder holding CMakeCache.txt), hidden folders and the
+# checks' own planted faults are left out.
 cmake_minimum_required(VERSION 3.25)  # CMP0009: the build folders hold symlinks; never follow them
 include(${CMAKE_CURRENT_LIST_DIR}/order_of_use.cmake)
+set(planted "^tests/(include_check|unity)/planted/")
+file(GLOB tops LIST_DIRECTORIES true RELATIVE ${ROOT} ${ROOT}/*)
 set(globs "")
-foreach(folder ${SKYBRAWL_FOLDERS})
+foreach(top ${tops})
+  if(NOT IS_DIRECTORY ${ROOT}/${top} OR top MATCHES "^\\." OR EXISTS ${ROOT}/${top}/CMakeCache.txt)
+    continue()
+  endif()
   foreach(ext h hpp c cc cpp)
-    list(APPEND globs ${ROOT}/${folder}/*.${ext})
+    list(APPEND globs ${ROOT}/${top}/*.${ext})
   endforeach()
 endforeach()
 file(GLOB_RECURSE sources RELATIVE ${ROOT} ${globs})
 list(SORT sources)
+
+# unlisted(PATH OUT): the folder (top level, or under tools/) of PATH when
+# the order of use lists none of PATH's folders, else "".
+function(unlisted path out)
+  skybrawl_folder_of(${path} listed)
+  set(${out} "" PARENT_SCOPE)
+  if(NOT listed AND path MATCHES "^(tools/[^/]+|[^/]+)/")
+    set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  endif()
+endfunction()
+set(list_it "is not in the order of use: list it in cmake/order_of_use.cmake")
+
 set(offenders "")
 foreach(f ${sources})
-  if(f MATCHES "(^|/)planted/")
+  if(f MATCHES "${planted}")
+    continue()
+  endif()
+  unlisted(${f} folder)
+  if(folder)
+    list(APPEND offenders "${f}: folder ${folder} ${list_it}")
     continue()
   endif()
   file(STRINGS ${ROOT}/${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
@@ -44,10 +71,15 @@ foreach(f ${sources})
     skybrawl_folder_of(${name} theirs)
     if(theirs AND NOT theirs IN_LIST allowed)
       list(APPEND offenders "${f}: ${hit} (${own} may not include ${theirs})")
+    elseif(NOT theirs AND EXISTS ${ROOT}/${name})  # else a system header, or one the build cannot find
+      unlisted(${name} folder)
+      if(folder)
+        list(APPEND offenders "${f}: ${hit} (folder ${folder} ${list_it})")
+      endif()
     endif()
   endforeach()
 endforeach()
 if(offenders)
   list(JOIN offenders "\n  " text)
-  message(FATAL_ERROR "Includes that reach where their folder must not:\n  ${text}")
+  message(FATAL_ERROR "Includes that reach where their folder must not, and folders the order of use does not list:\n  ${text}")
 endif()

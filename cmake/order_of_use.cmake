@@ -2,8 +2,10 @@
 # the folders it may include besides itself, all of them below it. A file
 # belongs to the nearest folder named here (platform/sdl to platform,
 # shell/entry, the game's main(), to shell); tests, bench and fuzz may
-# include anything ("*"). The include check holds every include to it, and
-# the unity check takes from it the headers that may reach a unit.
+# include anything ("*"). The include check holds every include to it and
+# fails on a C/C++ file in, or an include of, a folder (top level, or under
+# tools/) that is not named here, and the unity check takes from it the
+# headers that may reach a unit.
 set(SKYBRAWL_ORDER_OF_USE
   "codec:"
   "platform:"

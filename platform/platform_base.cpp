@@ -5,7 +5,9 @@
 namespace {
 volatile std::sig_atomic_t termination_signalled = 0;
 
-extern "C" void on_termination(int) { termination_signalled = 1; }
+extern "C" {
+static void on_termination(int) { termination_signalled = 1; }
+}
 }  // namespace
 
 void platform_catch_termination() {

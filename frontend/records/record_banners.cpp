@@ -69,10 +69,6 @@ bool banner_for_place(u32 place, u32 first, u32 top5, u32 top10, u32& list) {
     return true;
 }
 
-}  // namespace
-
-const BannerColumn& banner_column_of(u32 c) { return mem_cref<BannerColumn>(table_record(column_data.name(), c)); }
-
 // The banner process's r13 waits on the process stack; r13 is the banner
 // while it falls and flashes, r15 the flash list.
 Flow select_drop_banner_done() {
@@ -80,6 +76,10 @@ Flow select_drop_banner_done() {
     R[13] = ps_pop();
     return proc_return();
 }
+
+}  // namespace
+
+const BannerColumn& banner_column_of(u32 c) { return mem_cref<BannerColumn>(table_record(column_data.name(), c)); }
 
 STRETCH(select_banner_flash) {
     const u32 p = mem_u32(R[15]);

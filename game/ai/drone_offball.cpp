@@ -20,7 +20,7 @@ const TableName commit_chance_table("DroneCommitChanceTable");
 const TableName guard_delay_table("DroneGuardDelayTable");
 const TableName swipe_reach_table("DroneSwipeReachTable");
 const TableName swipe_chance_table("DroneSwipeChanceTable");
-const TableName block_chance_table("DroneBlockChanceTable");
+const TableName block_chances("DroneBlockChanceTable");
 const TableName reset_delay_table("DroneResetDelayTable");
 const TableName loose_delay_table("DroneLooseDelayTable");
 const TableName loose_retarget_table("DroneLooseRetargetTable");
@@ -184,7 +184,7 @@ void drone_defend(PlayerProcess& pp) {
     // A block.
     if (acted || pp.dist_ball >= 65) return;
     bool jump = false;
-    s32 c = table_s32(block_chance_table, i);
+    s32 c = table_s32(block_chances, i);
     if (in_dunk(holder)) {
         if (pp.dist_ball > 35) return;
         if (mate.dist_ball <= 45 && mate.airborne && (tick_counter & 7)) return;

@@ -16,7 +16,7 @@ const TableName catchup_skill_table("DroneCatchupSkillTable");
 const TableName period_floor_table("DronePeriodFloorTable");
 const TableName team_skill_table("DroneTeamSkillTable");
 
-constexpr int TEAMS = 29;
+constexpr int SKILL_TEAMS = 29;
 constexpr int SKILL_COLUMNS = 12;
 // The adjustable difficulty setting: it always reads 0, which puts every
 // band 12 below its table value.
@@ -57,7 +57,7 @@ s32 adjusted_skill(const PlayerProcess& pp, int c) {
     skill = std::max<s32>(skill, static_cast<s8>(mem_u8(period_floor_table.addr() + c)) + DIFFICULTY_SHIFT);
     if (!human_player(p ^ 1)) {
         s32 team = team_choice[p >> 1];
-        if (team < 0 || team >= TEAMS) team = 1;
+        if (team < 0 || team >= SKILL_TEAMS) team = 1;
         const s32 floor =
             static_cast<s8>(mem_u8(table_record(team_skill_table.name(), static_cast<u32>(team)) + c)) + DIFFICULTY_SHIFT;
         skill = std::min(std::max(skill, floor), floor + 8);

@@ -7,12 +7,14 @@ file that joins a unit:
     function, type, variable or constant in an anonymous namespace, static,
     or a const or constexpr variable) a name that no other file of its
     target and no header that may reach its units declares in the same
-    namespace: two such types or variables are a redefinition or an
-    ambiguity once they meet in a unit, and two such functions meet as
-    overloads, so that a call silently takes the other file's;
-  - has no using-directive at namespace scope;
+    namespace, one that encloses it or one it encloses: two such types or
+    variables are a redefinition or an ambiguity once they meet in a unit,
+    two such functions (operators too) meet as overloads, so that a call
+    silently takes the other file's, and a name of an inner namespace hides
+    the outer one from the code in that namespace;
+  - has no using-directive or using-declaration at namespace scope;
   - leaves no macro defined at its end.
-No header that may reach a unit has a using-directive at namespace scope.
+No header that may reach a unit has either at namespace scope.
 Files kept out of units (SKIP_UNITY_BUILD_INCLUSION) are not held to it.
 
 usage: unity_check.py MANIFEST   (lines "target<TAB>path", from CMake: a
@@ -31,8 +33,7 @@ from collections import defaultdict, namedtuple
 GROUP_KEYWORDS = {"decltype", "noexcept", "alignas", "__attribute__", "__declspec", "requires",
                   "sizeof", "alignof", "throw"}
 # Keywords whose parentheses mean the statement is no declaration of a name.
-NOT_DECLARATIONS = {"if", "for", "while", "switch", "return", "static_assert", "operator",
-                    "asm", "__asm__"}
+NOT_DECLARATIONS = {"if", "for", "while", "switch", "return", "static_assert", "asm", "__asm__"}
 # Macros that define a registered routine: the name is their argument.
 DEFINING_MACROS = {"STRETCH", "ROUTINE"}
 TYPE_KEYS = {"struct", "class", "union", "enum"}
@@ -53,10 +54,19 @@ TOKEN = re.compile(r"""
 """, re.VERBOSE | re.MULTILINE)
 
 
-# A name declared at namespace scope: local is True for internal linkage,
-# "const" for a const variable (internal unless an extern declaration makes
-# it external); alias is the type an alias stands for.
-Name = namedtuple("Name", "name kind line local alias")
+# A name declared at namespace scope (scope: its named namespaces, joined by
+# ::): local is True for internal linkage, "const" for a const variable
+# (internal unless an extern declaration makes it external); alias is the
+# type an alias stands for.
+Name = namedtuple("Name", "scope name kind line local alias")
+
+
+def qualified(n):
+    return f"{n.scope}::{n.name}" if n.scope else n.name
+
+
+def encloses(outer, inner):
+    return outer == "" or inner == outer or inner.startswith(outer + "::")
 
 
 class Scan:
@@ -125,8 +135,7 @@ class Scan:
 
     def _add(self, stack, name, kind, line, local, alias=None):
         scope = "::".join(s for s in stack if s and s != "extern")
-        self.names.append(Name(scope + "::" + name if scope else name, kind, line,
-                               True if "" in stack else local, alias))
+        self.names.append(Name(scope, name, kind, line, True if "" in stack else local, alias))
 
     def _declaration(self, statement, stack, end):
         """Records the name the statement before a { or ; declares at
@@ -137,6 +146,9 @@ class Scan:
             return None
         if words[:2] == ["using", "namespace"]:
             self.faults.append((statement[0][2], "using namespace at namespace scope"))
+            return None
+        if words[:1] == ["using"] and "=" not in words:
+            self.faults.append((statement[0][2], "using-declaration at namespace scope"))
             return None
         toks = skip_template_head(statement)
         words = [t for _, t, _ in toks]
@@ -251,6 +263,8 @@ def function_declared(toks):
     i = 0
     while i < len(toks):
         kind, tok, line = toks[i]
+        if tok == "operator" and depth == 0 and angle == 0:
+            return operator_declared(toks, i)
         if tok == "=" and depth == 0 and angle == 0:
             return None  # an initialiser: a variable, a lambda
         if tok in GROUP_KEYWORDS and i + 1 < len(toks) and toks[i + 1][1] == "(":
@@ -265,7 +279,7 @@ def function_declared(toks):
             if depth == 0 and angle == 0 and i > 0 and toks[i - 1][0] == "ident" and not in_parens:
                 name = toks[i - 1][1]
                 before = toks[i - 2][1] if i > 1 else ""
-                if name in NOT_DECLARATIONS or before in ("operator", "::", "~"):
+                if name in NOT_DECLARATIONS or before in ("::", "~"):
                     return False
                 if name in DEFINING_MACROS and i + 1 < len(toks):
                     return toks[i + 1][1], line
@@ -283,6 +297,23 @@ def function_declared(toks):
             angle = max(0, angle - 2)
         i += 1
     return None
+
+
+def operator_declared(toks, i):
+    """(name, line) of the operator whose keyword is toks[i], named by its
+    symbol (operator+, operator<=>, operator()); False for a member defined
+    outside its class."""
+    if i and toks[i - 1][1] == "::":
+        return False
+    end = i + 1
+    if end + 1 < len(toks) and toks[end][1] == "(" and toks[end + 1][1] == ")":
+        end += 2  # operator()
+    while end < len(toks) and toks[end][1] != "(":
+        end += 1
+    symbol = [t for _, t, _ in toks[i + 1:end]]
+    if symbol and symbol[0][0].isalpha():
+        return "operator " + " ".join(symbol), toks[i][2]  # a conversion, new or delete
+    return "operator" + "".join(symbol), toks[i][2]
 
 
 def variables_declared(toks):
@@ -371,13 +402,19 @@ def namespace_name(statement):
     return "".join(words[words.index("namespace") + 1:])
 
 
+# The planted faults of the checks' own tests.
+TESTS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PLANTED = {os.path.join(TESTS, "unity", "planted"), os.path.join(TESTS, "include_check", "planted")}
+
+
 @functools.cache
 def headers_of(folder):
     """Every header under a folder, build folders and the planted faults of
     the checks' own tests left out."""
     found = []
     for dirpath, dirs, files in os.walk(folder):
-        dirs[:] = [d for d in dirs if not d.startswith(("build", ".")) and d != "planted"]
+        dirs[:] = [d for d in dirs if not d.startswith(("build", "."))
+                   and os.path.join(dirpath, d) not in PLANTED]
         found += [os.path.join(dirpath, f) for f in files if f.endswith(HEADER_SUFFIXES)]
     return found
 
@@ -405,7 +442,7 @@ def check(manifest):
     faults = []
     header_faults = set()
     for target, files in sorted(sources_of.items()):
-        declared_in = defaultdict(list)   # name -> [(file, Name)]
+        declared_in = defaultdict(list)   # unqualified name -> [(file, Name)]
         for path in sorted(headers[target]) + files:
             s = scanned(path)
             if path.endswith(HEADER_SUFFIXES):
@@ -414,18 +451,24 @@ def check(manifest):
                 faults += [f"{path}:{line}: {text}" for line, text in s.faults]
             for n in s.names:
                 declared_in[n.name].append((path, n))
-        for name, places in sorted(declared_in.items()):
+        for _, places in sorted(declared_in.items()):
             reported = set()
-            for path, n in places:
-                if not n.local or path.endswith(HEADER_SUFFIXES) or path in reported:
+            for path, n in sorted(places, key=lambda place: qualified(place[1])):
+                if not n.local or path.endswith(HEADER_SUFFIXES) or (path, n.scope) in reported:
                     continue
-                if n.local == "const" and any(o.kind == "constant" and not o.local for _, o in places):
+                # The names of this one's namespace and of those that enclose
+                # it, which it hides, and the file-local ones of those it
+                # encloses, which hide it.
+                kin = [(p, o) for p, o in places if encloses(o.scope, n.scope) or
+                       (encloses(n.scope, o.scope) and o.local and not p.endswith(HEADER_SUFFIXES))]
+                if n.local == "const" and any(o.kind == "constant" and not o.local and o.scope == n.scope
+                                              for _, o in kin):
                     continue  # the definition of an extern constant
-                others = sorted({f"{p}:{o.line}" for p, o in places
-                                 if p != path and (o.alias is None or o.alias != n.alias)})
+                others = sorted({f"{p}:{o.line}" + ("" if o.scope == n.scope else f" as {qualified(o)}")
+                                 for p, o in kin if p != path and (o.alias is None or o.alias != n.alias)})
                 if others:
-                    reported.add(path)
-                    faults.append(f"{path}:{n.line}: file-local {n.kind} {name} is also declared in "
+                    reported.add((path, n.scope))
+                    faults.append(f"{path}:{n.line}: file-local {n.kind} {qualified(n)} is also declared in "
                                   f"{', '.join(others)} (target {target})")
     faults = sorted(header_faults) + faults
     for fault in faults:

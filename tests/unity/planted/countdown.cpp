@@ -1,6 +1,6 @@
 // Planted faults for the unity check's own test (never compiled): file-local
 // names that create_player.cpp declares as well, one of each kind and form,
-// and a using-directive at namespace scope.
+// and a using-directive and a using-declaration at namespace scope.
 #include <string>
 
 using namespace std;
@@ -35,3 +35,21 @@ int countdown_digit(unsigned v) {
     using namespace std::string_literals;  // inside a function: no fault
     return digit(v) + count + kLimit + pick(1) + width(2) + spare(3);
 }
+
+using std::to_string;
+
+// A file-local name of an inner namespace: in a unit it hides
+// create_player.cpp's bounce from the code in namespace court there.
+namespace court {
+namespace {
+int bounce(int v) { return v; }
+}  // namespace
+}  // namespace court
+
+// Operators meet as overloads like any function.
+namespace {
+Vec operator+(Vec v, int n) { return {v.x + n, v.y}; }
+bool operator==(Vec a, Vec b) { return a.x == b.x && a.y == b.y; }
+bool operator<(Vec a, Vec b) { return a.x < b.x; }
+auto operator<=>(Vec a, Vec b) { return a.x <=> b.x; }
+}  // namespace

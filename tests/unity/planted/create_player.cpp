@@ -23,6 +23,16 @@ enum class Step { WAITING };  // a scoped enum keeps WAITING to itself
 
 const int kShared = 7;  // made external by the header's extern declaration
 
+static long bounce(long v) { return v; }
+namespace court {
+long rebound(long v) { return bounce(v); }  // countdown.cpp's court::bounce in a unit
+}  // namespace court
+
+static Vec operator+(Vec v, long n) { return {v.x + static_cast<int>(n), v.y}; }
+static bool operator==(const Vec& a, const Vec& b) { return a.x == b.x; }
+static bool operator<(const Vec& a, const Vec& b) { return a.y < b.y; }
+static auto operator<=>(const Vec& a, const Vec& b) { return a.y <=> b.y; }
+
 int create_player_digit(int v) { return digit(v) + tens(v) + PLANTED_UNDONE; }
 
 #undef PLANTED_UNDONE

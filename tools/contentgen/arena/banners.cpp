@@ -29,7 +29,7 @@ Canvas indices(const Sprite& s) {
 // The art draws in the own colours, the team colours and the greys only.
 constexpr int SKIN = 1, BALL = 13, FRAME = 21, WHITE = 29, TEAM = 38, TEAM2 = 46, GREY = 93;
 
-std::vector<u16> banner_palette() {
+std::vector<u16> arena_banner_palette() {
     std::vector<u16> p(128, 0);
     auto ramp = [&](int first, int n, Rgb a, Rgb b) {
         for (int i = 0; i < n; ++i) p[first + i] = rgb15(mix(a, b, n > 1 ? double(i) / (n - 1) : 1));
@@ -118,7 +118,7 @@ Sprite home_board() {
 }
 
 // --- Floor decals in the court palette (its lines and its paint) ------------------------
-constexpr int PAINT = 97, LINE = 161;
+constexpr int DECAL_PAINT = 97, DECAL_LINE = 161;
 Sprite decal(int w, int h, int kind) {
     Sprite p(w, h, w / 2, h / 2);
     const double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0, rx = w / 2.0 - 0.5, ry = h / 2.0 - 0.5;
@@ -128,14 +128,14 @@ Sprite decal(int w, int h, int kind) {
             const double a = -M_PI / 2 + k * M_PI / 5, r = k % 2 ? 0.45 : 1.0;
             star.push_back({cx + rx * r * std::cos(a), cy + ry * r * std::sin(a)});
         }
-        p.poly(star, ix(LINE + 28));
+        p.poly(star, ix(DECAL_LINE + 28));
         for (Pt& s : star) s = {cx + (s.x - cx) * 0.6, cy + (s.y - cy) * 0.6};
-        p.poly(star, ix(PAINT + 22));
+        p.poly(star, ix(DECAL_PAINT + 22));
     } else {
-        p.ellipse(cx, cy, rx, ry, ix(LINE + 28));
-        p.ellipse(cx, cy, rx - 1.5, ry - 1.5, ix(PAINT + 18));
-        p.line(cx - rx + 2, cy, cx + rx - 2, cy, ix(LINE + 20), 1);
-        p.line(cx, cy - ry + 2, cx, cy + ry - 2, ix(LINE + 20), 1);
+        p.ellipse(cx, cy, rx, ry, ix(DECAL_LINE + 28));
+        p.ellipse(cx, cy, rx - 1.5, ry - 1.5, ix(DECAL_PAINT + 18));
+        p.line(cx - rx + 2, cy, cx + rx - 2, cy, ix(DECAL_LINE + 20), 1);
+        p.line(cx, cy - ry + 2, cx, cy + ry - 2, ix(DECAL_LINE + 20), 1);
     }
     return p;
 }
@@ -144,7 +144,7 @@ Sprite decal(int w, int h, int kind) {
 
 void banner_pictures(Gen& g, Made& made) {
     const Sprite big = team_banner();
-    made.indexed(3236, indices(big), big.ax, big.ay, g.palette_new(banner_palette()));
+    made.indexed(3236, indices(big), big.ax, big.ay, g.palette_new(arena_banner_palette()));
     const Sprite flag = team_flag();
     made.indexed(3235, indices(flag), flag.ax, flag.ay, g.palette_new(flag_palette(g.palette(team_palette_of_team(0)))));
     const Sprite board = home_board();
@@ -157,8 +157,8 @@ void banner_pictures(Gen& g, Made& made) {
     // The roof-top court palettes ride on twelve small swatches of the court.
     for (int i = 0; i < 12; ++i) {
         Canvas c(5, 7, 40);
-        c.fill_rect(0, 4, 5, 2, PAINT + 20);
-        c.fill_rect(0, 6, 5, 1, LINE + 28);
+        c.fill_rect(0, 4, 5, 2, DECAL_PAINT + 20);
+        c.fill_rect(0, 6, 5, 1, DECAL_LINE + 28);
         made.indexed(ROOFTOP_PALETTE_IMAGES + i, c, 0, 0, FIRST_ROOFTOP_PALETTE + i);
     }
 }

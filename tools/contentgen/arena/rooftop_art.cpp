@@ -134,7 +134,7 @@ Sprite fence_crowd(int w, int h, int seed, int frame, int frames) {
 }
 
 // The city at night, 600 x 200, cut into the three scenery pictures.
-RgbCanvas skyline() {
+RgbCanvas rooftop_skyline() {
     RgbCanvas c(600, 200);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 600; ++x) c.at(x, y) = mix({0, 0, 0}, {58, 36, 86}, std::pow(y / 199.0, 1.3));
@@ -167,7 +167,7 @@ RgbCanvas skyline() {
     return c;
 }
 
-Sprite tile(const RgbCanvas& city, int k) {
+Sprite skyline_tile(const RgbCanvas& city, int k) {
     Sprite p(200, 200, 0, 0);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x) p.c.at(x, y) = city.at(k * 200 + x, y);
@@ -211,8 +211,8 @@ void rooftop_pictures(Gen& g, Made& made) {
         for (int f = 0; f < c.frames; ++f) people.push_back({c.first_frame + f, fence_crowd(w, h, c.resting, f, c.frames)});
     }
     made.group(g, people, 64, false);
-    const RgbCanvas city = skyline();
-    made.group(g, {{3328, tile(city, 0)}, {3329, tile(city, 1)}, {3330, tile(city, 2)}, {3324, moon()}, {3343, blimp()}}, 160, true);
+    const RgbCanvas city = rooftop_skyline();
+    made.group(g, {{3328, skyline_tile(city, 0)}, {3329, skyline_tile(city, 1)}, {3330, skyline_tile(city, 2)}, {3324, moon()}, {3343, blimp()}}, 160, true);
 }
 
 }  // namespace arena

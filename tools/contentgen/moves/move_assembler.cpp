@@ -11,7 +11,7 @@ namespace moves {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what) { throw std::runtime_error("move library: " + what); }
+[[noreturn]] void library_fail(const std::string& what) { throw std::runtime_error("move library: " + what); }
 
 constexpr int SEQUENCES = 153;
 // Frames that keep their numbers but show nothing a script may name.
@@ -151,8 +151,8 @@ Script& Sequence::octants(std::vector<int> list) {
     scripts.push_back(std::make_unique<Script>(name));
     Script* s = scripts.back().get();
     for (int o : list) {
-        if (o < 0 || o > 7) fail(name + ": no octant " + std::to_string(o));
-        if (slot[o]) fail(name + ": octant " + std::to_string(o) + " given twice");
+        if (o < 0 || o > 7) library_fail(name + ": no octant " + std::to_string(o));
+        if (slot[o]) library_fail(name + ": octant " + std::to_string(o) + " given twice");
         slot[o] = s;
     }
     s->label(name);
@@ -161,7 +161,7 @@ Script& Sequence::octants(std::vector<int> list) {
 
 Sequence& Sequence::use(std::vector<int> list, Script& shared) {
     for (int o : list) {
-        if (o < 0 || o > 7 || slot[o]) fail(shared.name() + ": octant " + std::to_string(o) + " cannot take it");
+        if (o < 0 || o > 7 || slot[o]) library_fail(shared.name() + ": octant " + std::to_string(o) + " cannot take it");
         slot[o] = &shared;
     }
     return *this;
@@ -196,26 +196,26 @@ void Library::resolve() {
         Sequence& s = *sp;
         const std::string who = "sequence " + std::to_string(s.numbers.front());
         for (int n : s.numbers) {
-            if (n < 1 || n >= SEQUENCES) fail(who + ": no move number " + std::to_string(n));
-            if (by_number_[n]) fail("move " + std::to_string(n) + " defined twice");
+            if (n < 1 || n >= SEQUENCES) library_fail(who + ": no move number " + std::to_string(n));
+            if (by_number_[n]) library_fail("move " + std::to_string(n) + " defined twice");
             by_number_[n] = &s;
         }
-        if (!s.routine.empty() && !is_sequence_routine(s.routine)) fail(who + ": no sequence routine " + s.routine);
+        if (!s.routine.empty() && !is_sequence_routine(s.routine)) library_fail(who + ": no sequence routine " + s.routine);
         for (int o = 5; o < 8; ++o) {
             Script*& mirrored = s.slot[o];
             if (!mirrored) mirrored = s.slot[8 - o];
             else if (!s.own_mirror_ && mirrored != s.slot[8 - o])
-                fail(who + ": octant " + std::to_string(o) + " must repeat octant " + std::to_string(8 - o));
+                library_fail(who + ": octant " + std::to_string(o) + " must repeat octant " + std::to_string(8 - o));
         }
         if (s.same_layout_) {
             std::set<std::string> layouts;
             for (Script* sc : s.slot)
                 if (sc) layouts.insert(layout_of(*sc));
-            if (layouts.size() > 1) fail(who + ": its octant scripts differ in layout");
+            if (layouts.size() > 1) library_fail(who + ": its octant scripts differ in layout");
         }
     }
     for (int n = 1; n < SEQUENCES; ++n)
-        if (!by_number_[n]) fail("move " + std::to_string(n) + " is missing");
+        if (!by_number_[n]) library_fail("move " + std::to_string(n) + " is missing");
 }
 
 void Library::lay_out(Gen& g) {
@@ -240,14 +240,14 @@ void Library::lay_out(Gen& g) {
     for (const Script* s : all) {
         script_addr[s] = at;
         for (const auto& e : s->entries()) {
-            if (e.kind == Script::Entry::Label && !labels.emplace(e.name, at).second) fail("label " + e.name + " given twice");
+            if (e.kind == Script::Entry::Label && !labels.emplace(e.name, at).second) library_fail("label " + e.name + " given twice");
             at += entry_bytes(e);
         }
         at += 2;
     }
     auto label_addr = [&](const std::string& l) {
         auto it = labels.find(l);
-        if (it == labels.end()) fail("no label " + l);
+        if (it == labels.end()) library_fail("no label " + l);
         return it->second;
     };
 
@@ -255,36 +255,36 @@ void Library::lay_out(Gen& g) {
     img.begin_table("MoveScripts");
     img.put_s16(0);  // the empty script: an end word alone
     for (const Script* s : all) {
-        if (img.here() != script_addr[s]) fail("script layout drifted at " + s->name());
+        if (img.here() != script_addr[s]) library_fail("script layout drifted at " + s->name());
         for (const auto& e : s->entries()) {
             switch (e.kind) {
                 case Script::Entry::Label: break;
                 case Script::Entry::End: img.put_s16(0); break;
                 case Script::Entry::Frame:
                     if (e.n < 0 || e.n >= frames || frame_never_shown(e.n))
-                        fail(s->name() + " shows frame " + std::to_string(e.n) + ", which no body picture has");
-                    if (e.ticks <= 0 || e.ticks > 0x7FFF) fail(s->name() + ": frame ticks out of range");
+                        library_fail(s->name() + " shows frame " + std::to_string(e.n) + ", which no body picture has");
+                    if (e.ticks <= 0 || e.ticks > 0x7FFF) library_fail(s->name() + ": frame ticks out of range");
                     img.put_s16(static_cast<s16>(e.ticks));
                     img.put_record_ref("PlayerFrameTable", e.n);
                     img.put_u16(e.draw);
                     break;
                 case Script::Entry::Command: {
                     auto sig = sigs.find(e.name);
-                    if (sig == sigs.end()) fail(s->name() + " names an unknown command " + e.name);
-                    if (sig->second.size() != e.args.size()) fail(s->name() + ": " + e.name + " takes " + std::to_string(sig->second.size()) + " arguments");
+                    if (sig == sigs.end()) library_fail(s->name() + " names an unknown command " + e.name);
+                    if (sig->second.size() != e.args.size()) library_fail(s->name() + ": " + e.name + " takes " + std::to_string(sig->second.size()) + " arguments");
                     img.put_s16(-1);
                     img.put_code_ref(e.name, CodeKind::Routine);
                     for (std::size_t i = 0; i < e.args.size(); ++i) {
                         const Arg& a = e.args[i];
                         const Arg::Kind want = sig->second[i];
                         if (a.kind != want && !(want == Arg::Script && a.kind == Arg::U32 && a.value == 0))
-                            fail(s->name() + ": argument " + std::to_string(i + 1) + " of " + e.name + " has the wrong form");
+                            library_fail(s->name() + ": argument " + std::to_string(i + 1) + " of " + e.name + " has the wrong form");
                         switch (a.kind) {
                             case Arg::S16: img.put_s16(static_cast<s16>(a.value)); break;
                             case Arg::U16: img.put_u16(static_cast<u16>(a.value)); break;
                             case Arg::U32: img.put_u32(static_cast<u32>(a.value)); break;
                             case Arg::Frame:
-                                if (a.value < 0 || a.value >= frames) fail(s->name() + ": no frame " + std::to_string(a.value));
+                                if (a.value < 0 || a.value >= frames) library_fail(s->name() + ": no frame " + std::to_string(a.value));
                                 img.put_record_ref("PlayerFrameTable", a.value);
                                 break;
                             case Arg::Sound:

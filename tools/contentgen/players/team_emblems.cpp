@@ -11,8 +11,6 @@
 
 namespace {
 
-using arena::Pt;
-
 // The logo palette's ramps (multi_ramp_palette with 60 colours each):
 // the first colour from dark through itself to white, the second colour
 // from dark to itself, then black to white.
@@ -25,15 +23,15 @@ class Figure {
 public:
     explicit Figure(int w, int h, double cx, double cy, double r) : role_(w, h, 0, 0), cx_(cx), cy_(cy), r_(r) {}
     void ellipse(double x, double y, double rx, double ry, Role k) { role_.ellipse(X(x), Y(y), rx * r_, ry * r_, ix(k)); }
-    void poly(std::vector<Pt> p, Role k) {
-        for (Pt& q : p) q = {X(q.x), Y(q.y)};
+    void poly(std::vector<arena::Pt> p, Role k) {
+        for (arena::Pt& q : p) q = {X(q.x), Y(q.y)};
         role_.poly(p, ix(k));
     }
     void line(double x0, double y0, double x1, double y1, double width, Role k) {
         role_.line(X(x0), Y(y0), X(x1), Y(y1), ix(k), std::max(1.0, width * r_));
     }
     // A thick stroke through the points.
-    void stroke(const std::vector<Pt>& p, double width, Role k) {
+    void stroke(const std::vector<arena::Pt>& p, double width, Role k) {
         for (std::size_t i = 1; i < p.size(); ++i) line(p[i - 1].x, p[i - 1].y, p[i].x, p[i].y, width, k);
     }
     // The role painted at a pixel, -1 where the figure leaves the disc.
@@ -49,7 +47,7 @@ private:
 
 using Draw = std::function<void(Figure&)>;
 
-Pt P(double x, double y) { return {x, y}; }
+arena::Pt P(double x, double y) { return {x, y}; }
 
 // One drawing per team, in team-number order.
 const std::vector<std::pair<const char*, Draw>>& drawings() {
@@ -116,7 +114,7 @@ const std::vector<std::pair<const char*, Draw>>& drawings() {
              f.poly({P(-0.1, 0.12), P(0.1, 0.12), P(0, 0.4)}, Dark);
          }},
         {"Yetis", [](Figure& f) {  // a shaggy yeti's face
-             std::vector<Pt> fur;
+             std::vector<arena::Pt> fur;
              for (int k = 0; k < 18; ++k) {
                  const double a = k * M_PI / 9, r = k % 2 ? 0.82 : 0.95;
                  fur.push_back(P(r * std::cos(a), r * std::sin(a)));
@@ -248,7 +246,7 @@ const std::vector<std::pair<const char*, Draw>>& drawings() {
              f.ellipse(-0.1, 0.75, 0.05, 0.04, Dark), f.ellipse(0.1, 0.75, 0.05, 0.04, Dark);
          }},
         {"Condors", [](Figure& f) {  // a condor with its wings spread
-             std::vector<Pt> w = {P(0, -0.1)};
+             std::vector<arena::Pt> w = {P(0, -0.1)};
              for (int k = 0; k < 5; ++k) w.push_back(P(-0.35 - 0.13 * k, -0.5 + 0.05 * k)), w.push_back(P(-0.4 - 0.13 * k, -0.3 + 0.07 * k));
              w.push_back(P(-0.9, 0.25)), w.push_back(P(0, 0.35));
              for (int k = 4; k >= 0; --k) w.push_back(P(0.4 + 0.13 * k, -0.3 + 0.07 * k)), w.push_back(P(0.35 + 0.13 * k, -0.5 + 0.05 * k));

@@ -219,7 +219,7 @@ std::pair<int, std::vector<int>> chord(const std::string& c) {
     return {r, {0, 4, 7}};
 }
 
-std::vector<std::string> split(const std::string& s, char sep) {
+std::vector<std::string> split_at(const std::string& s, char sep) {
     std::vector<std::string> out;
     std::stringstream in(s);
     std::string part;
@@ -265,9 +265,9 @@ void check_score(const Score& s) {
     for (const Section& x : s.sections) {
         bar(x.rhythm, "a lead rhythm");
         if (!x.lead) continue;
-        for (const std::string& b : split(x.lead, '|')) {
+        for (const std::string& b : split_at(x.lead, '|')) {
             int n = 0;
-            for (const std::string& t : split(b, ' '))
+            for (const std::string& t : split_at(b, ' '))
                 if (!t.empty()) n += std::stoi(t.substr(t.find(':') + 1));
             if (n != s.steps) throw std::runtime_error(std::string("song ") + s.title + ": a lead bar is not one bar long");
         }
@@ -287,12 +287,12 @@ std::vector<Event> events(const Score& s, double& length) {
     bool first = true;
     for (const char* f = s.form; *f; ++f) {
         const Section& sec = *by_name.at(*f);
-        const std::vector<std::string> bars = split(sec.chords, '|');
+        const std::vector<std::string> bars = split_at(sec.chords, '|');
         std::vector<std::string> lead_bars;
-        if (sec.lead) lead_bars = split(sec.lead, '|');
+        if (sec.lead) lead_bars = split_at(sec.lead, '|');
         int last_lead = 72 + 12 * s.lead_octave + s.transpose;
         for (std::size_t b = 0; b < bars.size(); ++b, at += S) {
-            const std::vector<std::string> names = split(bars[b], ' ');
+            const std::vector<std::string> names = split_at(bars[b], ' ');
             auto chord_at = [&](int k) { return chord(names[std::min<std::size_t>(names.size() - 1, std::size_t(k) * names.size() / S)]); };
             const bool last_bar = b + 1 == bars.size();
             // Drums: the groove, a crash where a section starts, a fill to end it.
@@ -340,7 +340,7 @@ std::vector<Event> events(const Score& s, double& length) {
             // The lead: as written, or from the chord tones on the rhythm.
             if (sec.lead) {
                 double step = at;
-                for (const std::string& tok : split(lead_bars[b % lead_bars.size()], ' ')) {
+                for (const std::string& tok : split_at(lead_bars[b % lead_bars.size()], ' ')) {
                     if (tok.empty()) continue;
                     const auto c = tok.find(':');
                     const std::string n = tok.substr(0, c);

@@ -1,5 +1,6 @@
 // Planted faults for the unity check's own test (never compiled): a header
-// that may reach the units, with a using-directive at namespace scope.
+// that may reach the units, with a using-directive at namespace scope, and
+// a type the files' operators take.
 #pragma once
 #include <string>
 
@@ -12,3 +13,4 @@ public:
     virtual ~Registry() = default;
 };
 extern const int kShared;
+struct Vec { int x, y; };

@@ -5,3 +5,4 @@
 #include "text/text_print.h"
 #include "../../frontend/attract/pages.h"
 #include <vector>
+#include "util/helpers.h"
