@@ -1,9 +1,13 @@
 // Every screen a person meets, through the real program: the attract
 // sequence page by page, the pre-game flow, a match with its breaks and
-// the end of the game, and the in-game menu over the credits, the grand
-// champions' table, the court and GAME OVER. On every screen each printed character stands wholly on the
-// screen, no two characters' ink covers the same pixel, and a character
-// over a framed box keeps its ink a clear pixel inside the box's frame.
+// the end of the game, the in-game menu over the credits, the grand
+// champions' table, the court and GAME OVER, then create player and the
+// option menu with create player withdrawn. On every screen each printed
+// character stands wholly on the screen, no two characters' ink covers
+// the same pixel, a character over a framed box keeps its ink a clear
+// pixel inside the box's frame, and one over a bar or strip no taller than
+// twice its ink stands wholly on it or off it. The create-player clock and
+// the cover of the withdrawn choice keep inside the frames of their plates.
 //
 // With SKYBRAWL_SCREEN_FRAMES set to a folder the tour also writes frames
 // of every screen there, three times their size (the `screen_frames`
@@ -12,6 +16,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -29,6 +34,7 @@
 namespace {
 
 constexpr int kW = GAME_AREA_WIDTH, kH = GAME_AREA_HEIGHT;
+constexpr int kMaxBand = 48;  // taller pictures are no bands under a line
 
 // Glyph headers of every font and of the letter-code table, with the
 // character each shows (for the messages).
@@ -98,6 +104,37 @@ bool box_frame(const u8* px, int w, int h, std::array<int, 4>& side) {
     return side[0] + side[1] + side[2] + side[3] > 0;
 }
 
+// The pixels of a shown picture whose object shows its header's own
+// picture, and where it stands on the screen.
+const u8* shown_picture(const ObjectRecord& r, int& x0, int& y0) {
+    if (!(r.draw_control & DrawControl::MODE_MASK) || !r.image || (r.creation_flags & CreationFlags::COURT)) return nullptr;
+    const int w = static_cast<int>(r.size & 0xFFFF), hgt = static_cast<int>(r.size >> 16);
+    const auto& head = mem_cref<ImageHeaderNoPalette>(r.image);
+    if (head.width != w || head.height != hgt) return nullptr;
+    const bool fixed = r.creation_flags & CreationFlags::SCREEN_FIXED;
+    x0 = fx_int(r.x - (fixed ? 0 : camera_x)), y0 = fx_int(r.y - (fixed ? 0 : camera_y));
+    return glob_pixels(r.pixels, u64(w) * hgt);
+}
+
+// Where a shown picture's drawn pixels lie on the screen, right and bottom
+// exclusive; empty (x1 <= x0) when it draws none.
+struct DrawnArea {
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -(1 << 20), y1 = -(1 << 20);
+    int w() const { return x1 - x0; }
+    int h() const { return y1 - y0; }
+};
+DrawnArea drawn_area(Addr o) {
+    const ObjectRecord& r = obj_record(o);
+    int x = 0, y = 0;
+    const u8* px = shown_picture(r, x, y);
+    const int w = static_cast<int>(r.size & 0xFFFF), hgt = static_cast<int>(r.size >> 16);
+    DrawnArea d;
+    for (int j = 0; px && j < hgt; ++j)
+        for (int i = 0; i < w; ++i)
+            if (px[j * w + i]) d.x0 = std::min(d.x0, x + i), d.y0 = std::min(d.y0, y + j), d.x1 = std::max(d.x1, x + i + 1), d.y1 = std::max(d.y1, y + j + 1);
+    return d;
+}
+
 const char* const kPageNames[PAGES] = {"title",   "record_tables", "highlights", "demo",     "music_reset", "legal",
                                   "song",    "credits",       "coaching_tip", "record_tables_2", "demo_2",
                                   "music_reset_2", "title_2", "showcase", "final_results", "demo_3", "music_reset_3"};
@@ -125,29 +162,36 @@ struct ScreenTour : NamedScenario {
                           r.size & 0xFFFF, r.size >> 16);
             return std::string(b);
         };
-        // A shown picture whose object shows its header's own picture.
-        auto picture = [&](const ObjectRecord& r, int& x0, int& y0) -> const u8* {
-            if (!(r.draw_control & DrawControl::MODE_MASK) || !r.image || (r.creation_flags & CreationFlags::COURT)) return nullptr;
-            const int w = static_cast<int>(r.size & 0xFFFF), hgt = static_cast<int>(r.size >> 16);
-            const auto& head = mem_cref<ImageHeaderNoPalette>(r.image);
-            if (head.width != w || head.height != hgt) return nullptr;
-            const bool fixed = r.creation_flags & CreationFlags::SCREEN_FIXED;
-            x0 = fx_int(r.x - (fixed ? 0 : camera_x)), y0 = fx_int(r.y - (fixed ? 0 : camera_y));
-            return glob_pixels(r.pixels, u64(w) * hgt);
-        };
         struct Box {
             Addr o;
             int x0, y0, x1, y1;
             std::array<int, 4> side;
         };
         std::vector<Box> boxes;
+        // Low pictures a line may stand on (bars, strips): the first and
+        // last drawn row of each of their columns (-1: none drawn).
+        struct Band {
+            int x0, y0, w, h;
+            std::vector<int> top, bottom;
+        };
+        std::vector<Band> bands;
         for (Addr o = object_list; o; o = obj_record(o).link) {
             const ObjectRecord& r = obj_record(o);
             if (glyphs.count(r.image) || words.count(r.image) || (r.draw_control & (DrawControl::FLIP_X | DrawControl::FLIP_Y))) continue;
             int x0 = 0, y0 = 0;
-            const u8* px = picture(r, x0, y0);
+            const u8* px = shown_picture(r, x0, y0);
             Box b{o, x0, y0, x0 + static_cast<int>(r.size & 0xFFFF), y0 + static_cast<int>(r.size >> 16), {}};
             if (px && box_frame(px, b.x1 - b.x0, b.y1 - b.y0, b.side)) boxes.push_back(b);
+            if (!px || b.y1 - b.y0 > kMaxBand) continue;
+            Band band{x0, y0, b.x1 - b.x0, b.y1 - b.y0, {}, {}};
+            band.top.assign(std::size_t(band.w), -1), band.bottom.assign(std::size_t(band.w), -1);
+            for (int j = 0; j < band.h; ++j)
+                for (int i = 0; i < band.w; ++i)
+                    if (px[j * band.w + i]) {
+                        if (band.top[i] < 0) band.top[i] = y0 + j;
+                        band.bottom[i] = y0 + j;
+                    }
+            bands.push_back(std::move(band));
         }
         for (Addr o = object_list; o; o = obj_record(o).link) {
             const ObjectRecord& r = obj_record(o);
@@ -159,7 +203,7 @@ struct ScreenTour : NamedScenario {
             int x0 = 0, y0 = 0;
             // An object that once took a glyph's header but shows pictures
             // of its own (the code-entry panel) is no printed character.
-            const u8* px = picture(r, x0, y0);
+            const u8* px = shown_picture(r, x0, y0);
             const int w = static_cast<int>(r.size & 0xFFFF), hgt = static_cast<int>(r.size >> 16);
             if (!px) continue;
             if (x0 >= kW || y0 >= kH || x0 + w <= 0 || y0 + hgt <= 0) continue;
@@ -177,6 +221,29 @@ struct ScreenTour : NamedScenario {
                     left = std::min(left, x0 + i), right = std::max(right, x0 + i);
                     top = std::min(top, y0 + j), bottom = std::max(bottom, y0 + j);
                 }
+            // A band no taller than twice the character's ink but not lower
+            // than it holds the ink wholly or not at all: a line half on a
+            // bar or a header strip rises out of it or is covered by it.
+            // (The strips of a screen wipe pass over everything; a word
+            // picture is a plate of its own.)
+            const int ink_h = bottom - top + 1;
+            for (const Band& band : bands) {
+                if (word || wipe_up() || band.h < ink_h || band.h >= 2 * ink_h || right < band.x0 || left >= band.x0 + band.w || bottom < band.y0 ||
+                    top >= band.y0 + band.h)
+                    continue;
+                int on = 0, off = 0;
+                for (int j = 0; j < hgt; ++j)
+                    for (int i = 0; i < w; ++i) {
+                        const int c = x0 + i - band.x0;
+                        if (px[j * w + i] < 2 || c < 0 || c >= band.w || band.top[c] < 0) continue;
+                        ++(y0 + j >= band.top[c] && y0 + j <= band.bottom[c] ? on : off);
+                    }
+                if (on && off) {
+                    char where[96];
+                    std::snprintf(where, sizeof where, " stands half on the %dx%d band at %d,%d", band.w, band.h, band.x0, band.y0);
+                    fault(name(o) + where);
+                }
+            }
             // The box that holds the character: the smallest one round the
             // middle of its ink that it could stand in (a title much larger
             // than a band behind it stands in front of it, not in it).
@@ -202,6 +269,33 @@ struct ScreenTour : NamedScenario {
                 fault(name(o) + where);
             }
         }
+    }
+
+    // Pictures set into a framed plate (a clock's digits, a cover over a
+    // box) keep every drawn pixel a clear pixel inside the plate's frame.
+    void check_inside(const std::string& screen, Addr plate, const std::vector<Addr>& inside) {
+        const ObjectRecord& r = obj_record(plate);
+        int x0 = 0, y0 = 0;
+        const u8* px = shown_picture(r, x0, y0);
+        const int w = static_cast<int>(r.size & 0xFFFF), hgt = static_cast<int>(r.size >> 16);
+        std::array<int, 4> side{};
+        ASSERT_TRUE(px && box_frame(px, w, hgt, side)) << screen << ": no framed plate";
+        ASSERT_FALSE(inside.empty()) << screen;
+        for (Addr o : inside) {
+            const DrawnArea d = drawn_area(o);
+            if (d.x0 <= x0 + side[0] || d.y0 <= y0 + side[1] || d.x1 >= x0 + w - side[2] || d.y1 >= y0 + hgt - side[3]) {
+                char b[160];
+                std::snprintf(b, sizeof b, "a %dx%d picture drawn over %d,%d-%d,%d reaches the frame of the %dx%d plate at %d,%d",
+                              int(obj_record(o).size & 0xFFFF), int(obj_record(o).size >> 16), d.x0, d.y0, d.x1 - 1, d.y1 - 1, w, hgt, x0, y0);
+                faults.emplace(screen, b);
+            }
+        }
+    }
+    static std::vector<Addr> objects_with(const std::function<bool(const ObjectRecord&)>& which) {
+        std::vector<Addr> found;
+        for (Addr o = object_list; o; o = obj_record(o).link)
+            if (which(obj_record(o))) found.push_back(o);
+        return found;
     }
 
     // Every computer player's tag stands above his head.
@@ -497,6 +591,64 @@ TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
     EXPECT_GT(tags_seen, 0);
     EXPECT_GT(welcome_names_seen, 0) << "no name on the created player's welcome box";
     EXPECT_GT(contrasts_checked, 0) << "no best figure or buy-in label looked at";
+
+    // Create player: its menu under the clock and the corner animation, and
+    // the steps that put a line over the panel bar or a list in the panel.
+    start_game(0);
+    press(0, SW_LEFT);
+    press(0, SW_SHOOT);
+    h.run_ticks(5);
+    press(0, SW_UP);  // "ARE YOU SURE ?": the upper answer
+    press(0, SW_SHOOT);
+    ASSERT_TRUE(run_until([] { return game_phase == CREATE_PHASE && create_player_active == 1 && !wipe_up(); }, 800));
+    run_checked(20, "create_entry");
+    frame("create_entry");
+    cell = 0, columns = 5;
+    enter(0, "BO", "4321");
+    h.run_ticks(90);
+    press(0, SW_PASS);
+    ASSERT_TRUE(run_until([] { return objects_with_id(CreateId::PROMPT) > 0; }, 300));
+    run_checked(20, "create_menu");
+    frame("create_menu");
+    const Addr clock_frame = create_picture(CreatePicture::clock_frame);
+    const std::vector<Addr> clock_plate = objects_with([&](const ObjectRecord& r) { return r.image == clock_frame; });
+    ASSERT_EQ(clock_plate.size(), 1u);
+    check_inside("create_menu", clock_plate[0], objects_with([&](const ObjectRecord& r) {
+                     return (r.id & 0xFFFF) == CreateId::CLOCK && r.image != clock_frame;
+                 }));
+    const std::pair<s32, const char*> steps[] = {{0, "create_statistics"}, {1, "create_head"}, {2, "create_uniform"}, {3, "create_attributes"},
+                                                 {4, "create_privileges"}};
+    for (const auto& [step, screen] : steps) {
+        while (create_step != step) press(0, SW_DOWN);
+        press(0, SW_SHOOT);
+        run_checked(30, screen);
+        frame(screen);
+        press(0, SW_SHOOT);
+        ASSERT_TRUE(run_until([] { return objects_with_id(CreateId::PROMPT) > 0; }, 300)) << screen;
+    }
+    while (create_step != 7) press(0, SW_DOWN);
+    press(0, SW_SHOOT);
+    press(0, SW_UP);
+    press(0, SW_SHOOT);
+    ASSERT_TRUE(run_until([] { return game_phase == 1; }, 1500)) << "create player did not end";
+    h.run_ticks(100);
+    // A second quarter paid withdraws create player: its box is covered.
+    start_game(0);
+    press(1, SW_BUYIN);
+    run_checked(20, "option_menu_covered");
+    frame("option_menu_covered");
+    ASSERT_EQ(create_option_blocked, -1);
+    const Addr doors[2] = {table_record("GlobImageTable", 320), table_record("GlobImageTable", 321)};
+    const Addr words_band = table_record("GlobImageTable", 319);
+    const std::vector<Addr> cover = objects_with([&](const ObjectRecord& r) { return r.image == doors[0] || r.image == doors[1] || r.image == words_band; });
+    EXPECT_EQ(cover.size(), 3u);
+    check_inside("option_menu_covered", option_box_objects[0], cover);
+    DrawnArea door[2];
+    for (Addr o : cover)
+        for (int k = 0; k < 2; ++k)
+            if (obj_record(o).image == doors[k]) door[k] = drawn_area(o);
+    EXPECT_TRUE(door[0].w() == door[1].w() && door[0].h() == door[1].h())
+        << "the cover's doors differ: " << door[0].w() << "x" << door[0].h() << " and " << door[1].w() << "x" << door[1].h();
     std::printf("%d screens checked, %d frames written\n", screens_checked, frames_written);
     for (const auto& [screen, what] : faults) ADD_FAILURE() << screen << ": " << what;
 }

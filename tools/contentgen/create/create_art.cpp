@@ -82,17 +82,21 @@ const char* const kPrivilegeNames[7] = {"NO MARKER", "NO HIGHLIGHT", "BIG HEAD",
 const char* const kUniformExtra[5] = {"GOLD RUSH", "MIDNIGHT", "STEEL", "EMBER", "GLACIER"};
 
 // Frame k of 16 of the corner animation: a ball spinning above a hoop.
+// The frame stands at (296, 0) under the clock, whose plate covers rows 9
+// to 24: the ball and its sparks keep below row 26, above the preview
+// player's head.
 Canvas corner_frame(int k) {
     Canvas c(74, 95);
     const double turn = 2 * 3.14159265 * k / 16;
-    for (int y = 0; y < 95; ++y)
+    constexpr int kBelowClock = 27;
+    for (int y = kBelowClock; y < 95; ++y)
         for (int x = 0; x < 74; ++x) {
-            const double dx = x + 0.5 - 37, dy = y + 0.5 - 36, d = std::hypot(dx, dy);
-            if (d < 20) {
+            const double dx = x + 0.5 - 37, dy = y + 0.5 - 38, d = std::hypot(dx, dy);
+            if (d < 11) {
                 const double seam = std::abs(std::sin(std::atan2(dy, dx) * 2 + turn));
-                const double shade = 0.55 + 0.45 * (-dx - dy) / 28;
+                const double shade = 0.55 + 0.45 * (-dx - dy) / 15;
                 c.set(x, y, static_cast<u8>(seam < 0.12 ? 2 : std::clamp(static_cast<int>(4 + shade * 10), 3, 14)));
-            } else if (d < 34 && d > 31) {
+            } else if (d < 18 && d > 15) {
                 const double a = std::atan2(dy, dx) + turn;
                 if (std::cos(6 * a) > 0.3) c.set(x, y, 22);
             }
@@ -159,18 +163,29 @@ void draw_create_art(Gen& g, std::vector<GlobRecord>& recs) {
             side.fill_rect(t, t, 1, 208 - 2 * t, v);
         }
         a.put(kSidePiece, steel, side);
-        a.put(kStrip14, steel, bevelled_plate(144, 14, 5, 11));
         {
-            // A line of text (the privilege hint, the points left) stands
-            // over the bar's upper rows: a dark body under the letters and
-            // the gold edge along the bottom, below them.
-            Canvas bar(144, 8);
-            bar.fill_rect(0, 0, 144, 8, 2);
-            bar.fill_rect(0, 0, 1, 8, 9);
-            bar.fill_rect(143, 0, 1, 8, 9);
-            bar.fill_rect(0, 6, 144, 1, 10);
-            bar.fill_rect(0, 7, 144, 1, 14);
-            a.put(kPanelBar, bright, bar);
+            // The strip a line is printed in (the step headings 1 row below
+            // its top, a name or "head number:" 2 rows): open at the top,
+            // where the panel's frame or a box meets it, so the line's ink
+            // keeps a clear row of the strip above it and below.
+            Canvas strip(144, 14, 8);
+            strip.fill_rect(0, 0, 1, 14, 2);
+            strip.fill_rect(143, 0, 1, 14, 2);
+            strip.fill_rect(0, 13, 144, 1, 2);
+            a.put(kStrip14, steel, strip);
+        }
+        {
+            // A line stands on the bar: the points left at its place, the
+            // privilege hint a row above it, both 8 rows of ink over a
+            // shadow row. The bar reaches from two rows above its place to
+            // nine below, so either line has a clear row of its dark body
+            // above it and the gold edge under its shadow.
+            Canvas bar(144, 12);
+            bar.fill_rect(0, 0, 144, 12, 2);
+            bar.fill_rect(0, 0, 1, 12, 9);
+            bar.fill_rect(143, 0, 1, 12, 9);
+            bar.fill_rect(0, 11, 144, 1, 14);
+            a.put(kPanelBar, bright, bar, 0, 2);
         }
         a.put(kBox131, deep, bevelled_plate(131, 77, 3, 7));
         a.put(kPiece12, steel, bevelled_plate(12, 14));
@@ -178,8 +193,21 @@ void draw_create_art(Gen& g, std::vector<GlobRecord>& recs) {
         a.put(kBox47, deep, bevelled_plate(144, 47, 3, 8));
         a.put(kBox67, deep, bevelled_plate(144, 67, 3, 8));
         a.put(kStrip17, steel, bevelled_plate(144, 17, 5, 11));
-        a.put(kListStrip, steel, bevelled_plate(18, 140, 5, 11));
-        a.put(kListBar, bright, bevelled_plate(125, 14, 3, 8));
+        {
+            // The list's side strip starts a row below the panel bar, which
+            // reaches row 98 over the list pages.
+            Canvas strip(18, 140);
+            strip.over(bevelled_plate(18, 137, 5, 11), 0, 3);
+            a.put(kListStrip, steel, strip);
+        }
+        {
+            // The chosen row's word (9 rows, two below the bar's top) keeps
+            // a clear row inside the bar's one-ring edge.
+            Canvas bar(125, 14);
+            bar.panel(0, 0, 125, 14, 3, 8);
+            bar.frame_rect(0, 0, 125, 14, 14);
+            a.put(kListBar, bright, bar);
+        }
     }
     // The centre panel's backdrop: a court-floor gradient in four quadrants.
     {
@@ -199,19 +227,33 @@ void draw_create_art(Gen& g, std::vector<GlobRecord>& recs) {
     }
     for (int k = 0; k < 16; ++k) a.put(kCornerFrames + k, bright, corner_frame(k));
 
-    // The clock: its frame, ten digits and the colon.
+    // The clock: its frame, ten digits and the colon. The frame stands at
+    // (293, 9), two rings round rows 11-22 and columns 295-373; the digits
+    // at x 311, 338 and 356 and the colon at 324, all at y 7. A digit is
+    // 12x10 in seven bars two pixels thick and lies 5 left of its place and
+    // 5 below it: digits and colon stand 6 columns apart, centred in the
+    // frame, with a clear row above and below.
     {
         Canvas f = bevelled_plate(83, 16, 3, 7);
         a.put(kClockFrame, deep, f);
+        constexpr int kLeft = 5, kDown = 5;
+        // Bars a-g: top, upper right, lower right, bottom, lower left, upper left, middle.
+        constexpr int kBar[7][4] = {{0, 0, 12, 2}, {10, 0, 2, 6}, {10, 4, 2, 6}, {0, 8, 12, 2}, {0, 4, 2, 6}, {0, 0, 2, 6}, {0, 4, 12, 2}};
+        const char* const kLit[10] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
         for (int d = 0; d < 10; ++d) {
             Canvas c(18, 20);
-            centred_words(c, std::string(1, static_cast<char>('0' + d)), 0, 20, 12, 2);
-            a.put(kClockDigits + d, bright, c);
+            for (const char* bar = kLit[d]; *bar; ++bar) {
+                const int* r = kBar[*bar - 'a'];
+                c.fill_rect(r[0], r[1], r[2], r[3], 26);
+            }
+            a.put(kClockDigits + d, bright, c, kLeft, -kDown);
         }
+        // The colon's dots, 3x2, in the middle of the 15 columns between
+        // the minutes and the tens.
         Canvas colon(10, 18);
-        colon.fill_rect(3, 4, 4, 4, 26);
-        colon.fill_rect(3, 11, 4, 4, 26);
-        a.put(kClockDigits + 10, bright, colon);
+        colon.fill_rect(0, 2, 3, 2, 26);
+        colon.fill_rect(0, 6, 3, 2, 26);
+        a.put(kClockDigits + 10, bright, colon, 0, -kDown);
     }
 
     // The step pages: arrows, question box, attribute rows and bars,
@@ -252,17 +294,21 @@ void draw_create_art(Gen& g, std::vector<GlobRecord>& recs) {
         if (v) small.fill_rect(0, 0, 4 + 4 * v + (v == 10 ? 2 : 0), 4, static_cast<u8>(14 + v));
         a.put(kSummaryBars + v, bright, small);
     }
-    a.put(kPrivilegeBox, 485, banded_frame(28, 16, 2), 183 - 121, 9);
+    // Privilege row k stands at y 112 + 18k: its box from 5 rows above
+    // that, clear of the panel bar over the first row (to row 105), its
+    // label centred on the box, and the check mark (placed at y 103 + 18k)
+    // drawn 4 rows lower to stand on the box.
+    a.put(kPrivilegeBox, 485, banded_frame(28, 16, 2), 183 - 121, 5);
     for (int k = 0; k < 7; ++k) {
         Canvas label(112, 12);
         centred_words(label, kPrivilegeNames[k], 1, 20, 12, 2);
-        a.put(kPrivilegeLabels + k, 485, label, 183 - 150, 7);
+        a.put(kPrivilegeLabels + k, 485, label, 183 - 150, 3);
     }
     {
         Canvas tick(23, 22);
         tick.line(3, 11, 9, 18, 26, 3);
         tick.line(9, 18, 20, 3, 26, 3);
-        a.put(kCheckMark, bright, tick);
+        a.put(kCheckMark, bright, tick, 0, -4);
         Canvas legend(36, 36);
         const char* names[6] = {"SPD", "PWR", "SHT", "DNK", "STL", "BLK"};
         for (int i = 0; i < 6; ++i) draw_text(legend, names[i], bold_condensed(7, 20, 10, 0), 1, 6 * i, 7);

@@ -321,25 +321,25 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
     {
         // Drawn through text palettes (666 and 547): 1-13 dark to ink, 14-15 lighter.
         // The four lines print at y 44, 56, 68 and 80 in capitals of 8 rows
-        // of ink, 44 to 87. The box's 45 rows take them from row 45 down to
-        // a clear row and the bottom edge under the last (row 89); the
-        // header strip right above ends in a row of the box's shade, the
-        // row the first line's tops stand on. The labels, in the pixel
-        // face so they stay crisp this small, stand on the lines' baseline.
+        // of ink over a shadow row, 44 to 88: with a clear row above the
+        // first and the bottom edge under the last's shadow they want 47
+        // rows, the box's, from row 43 to row 89, open at the top. The
+        // header strip stands right above it (rows 34-42), clear of the
+        // first line. The labels, in the pixel face so they stay crisp this
+        // small, stand on the lines' baseline.
         Canvas strip(68, 9);
-        strip.fill_rect(0, 0, 68, 8, 3);
-        strip.fill_rect(0, 8, 68, 1, 2);
-        require_ink_inside(draw_text(strip, "TEAM INFO", bold_condensed(8, 13, 3, 0), 0, 0, 8, true), strip, 1, "team-info strip");
-        a.put(942, 666, strip, -14, -5);
-        Canvas box(72, 45);
-        box.fill_rect(0, 0, 72, 45, 2);
-        box.fill_rect(0, 0, 1, 45, 10);
-        box.fill_rect(71, 0, 1, 45, 10);
-        box.fill_rect(0, 44, 72, 1, 10);
+        strip.fill_rect(0, 0, 68, 9, 3);
+        require_ink_inside(draw_text(strip, "TEAM INFO", bold_condensed(8, 13, 3, 0), 0, 0, 9, true), strip, 1, "team-info strip");
+        a.put(942, 666, strip, -14, -3);
+        Canvas box(72, 47);
+        box.fill_rect(0, 0, 72, 47, 2);
+        box.fill_rect(0, 0, 1, 47, 10);
+        box.fill_rect(71, 0, 1, 47, 10);
+        box.fill_rect(0, 46, 72, 1, 10);
         const char* labels[4] = {"WIN", "OFF", "DEF", "POP"};
         for (int i = 0; i < 4; ++i)
-            require_ink_inside(draw_pixel_text(box, labels[i], 3, 12 * i, 13, 1), box, 2, std::string("team-info ") + labels[i]);
-        a.put(943, 547, box, -20, -14);
+            require_ink_inside(draw_pixel_text(box, labels[i], 3, 2 + 12 * i, 13, 1), box, 2, std::string("team-info ") + labels[i]);
+        a.put(943, 547, box, -20, -12);
         text_palette_control(recs[942]);
         text_palette_control(recs[943]);
     }
@@ -548,15 +548,23 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
                 const int left = box_x[i] - 5 + 53 * k;
                 a.put(244 + 2 * i + k, burst, half, flash_x[i] - left, 61 - 62);
             }
-        // The cover of the create-player choice once it is withdrawn.
+        // The cover of the create-player choice once it is withdrawn, all
+        // three pictures at (20, 67), inside the rings of the box at
+        // (23, 66) (columns 27-115, rows 70-152): two doors of one size
+        // meeting in the middle, so the label under them does not show
+        // between them (the right one's larger picture keeps its door in
+        // its corner), and the words across their middle.
         const int cover = a.pal("menu cover", {90, 90, 100});
-        Canvas l = bevelled_plate(43, 71), r = bevelled_plate(50, 75);
-        a.put(320, cover, l, -4, -8);
-        a.put(321, cover, r, -47, -6);
-        Canvas band(124, 11);
-        band.fill_rect(0, 0, 124, 11, 8);
-        lines(band, {"NOT AVAILABLE"}, 0, 20, 0);
-        a.put(319, prompt, band, 6, -40);
+        constexpr int kCoverX = 20, kCoverY = 67, kDoorW = 43, kDoorH = 71, kDoorTop = 76, kDoorLeft = 28;
+        Canvas l = bevelled_plate(kDoorW, kDoorH), r(50, 75);
+        r.over(bevelled_plate(kDoorW, kDoorH), 0, 0);
+        a.put(320, cover, l, kCoverX - kDoorLeft, kCoverY - kDoorTop);
+        a.put(321, cover, r, kCoverX - (kDoorLeft + kDoorW), kCoverY - kDoorTop);
+        Canvas words(2 * kDoorW, 11), band(124, 11);
+        words.fill_rect(0, 0, words.w, words.h, 8);
+        lines(words, {"NOT AVAILABLE"}, 0, 20, 0, 1);
+        band.over(words, 0, 0);
+        a.put(319, prompt, band, kCoverX - kDoorLeft, kCoverY - (kDoorTop + (kDoorH - 11) / 2));
     }
 
     // Name plates stand on the middle of their place (the columns' names,

@@ -230,14 +230,19 @@ void build_font_glyphs(Gen& g, std::vector<GlobRecord>& recs, const std::vector<
     put(g, at(858), 858, key_picture(12, 5, 3), white);
 
     // Font 9 is the name row of the name entry: its letters, digits and
-    // punctuation, its dash shown for an empty place, and the blank.
+    // punctuation, its dash shown for an empty place, and the blank. The
+    // step headings print it too, in a strip with a row clear under the
+    // capitals: its slash ("name/pin") keeps to the capitals' box.
     {
         const std::string f9 = charset(9);
         const std::string order = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!#$&(),./:=?";
         int n = 1048;
         for (char c : order) {
             if (n == 1093) ++n;
-            glyph_at(n, font_plan(9).look, std::string(1, c), white);
+            if (c == '/')
+                put(g, at(n), n, glyph_picture(font_plan(9).look, "/", 0, font_plan(9).look.cap), white);
+            else
+                glyph_at(n, font_plan(9).look, std::string(1, c), white);
             font_glyph[{9, c}] = n++;
         }
         glyph_at(1093, font_plan(9).look, "-", white);
