@@ -14,6 +14,9 @@
 //   no-folder-swap       the file system cannot swap two folders (EINVAL)
 //   aside-cannot-move    a folder set aside as .skybrawl-aside cannot be
 //                        renamed from there (EBUSY)
+//   installed-cannot-move
+//                        the installed folder ~/.local/lib/skybrawl cannot be
+//                        renamed or swapped away from its place (EBUSY)
 //   starter-fails        the starter ~/.local/bin/skybrawl cannot be written:
 //                        the disk is full (ENOSPC)
 //   key-fails            the registry key cannot be written: the disk is
@@ -91,6 +94,7 @@ void written(int fd, ssize_t n) {
 int rename_fault(const char* from) {
     if (fault("swap-fails") && ends_with(from, "/.skybrawl-installing")) return EBUSY;
     if (fault("aside-cannot-move") && ends_with(from, "/.skybrawl-aside")) return EBUSY;
+    if (fault("installed-cannot-move") && ends_with(from, "/lib/skybrawl")) return EBUSY;
     return 0;
 }
 
