@@ -281,8 +281,11 @@ FileSave file_keep_copy(const std::string& path, std::span<const std::uint8_t> d
 
 void file_remove_stale_temporaries(const std::string& path) {
     std::string target;
-    if (save_target(path, target) != 0) return;
-    const std::string folder = folder_of(target), name = name_of(target);
+    if (save_target(path, target) == 0) file_remove_stale_temporaries_itself(target);
+}
+
+void file_remove_stale_temporaries_itself(const std::string& path) {
+    const std::string folder = folder_of(path), name = name_of(path);
     DIR* d = ::opendir(folder.c_str());
     if (!d) return;
     while (dirent* e = ::readdir(d)) {

@@ -58,3 +58,6 @@ bool file_kept_names_taken(const std::string& path);
 // Removes the temporaries of the file that an interrupted save left, and
 // nothing else: no file of another name, none another save is writing.
 void file_remove_stale_temporaries(const std::string& path);
+// The same for a file saved by file_replace_itself: beside the name itself,
+// a link not followed.
+void file_remove_stale_temporaries_itself(const std::string& path);

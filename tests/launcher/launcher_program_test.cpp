@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -151,6 +153,7 @@ protected:
         config = dir / "config";
         fs::permissions(dir, fs::perms(0755));
         fs::copy(fs::path(INSTALLER_PROGRAM).parent_path(), cd, fs::copy_options::recursive);
+        fs::copy_file(INSTALLER_WITH_FAULTS, cd / "z-with-faults");
         writable(cd, false);
         cd_files = files_of(cd);
         ::setenv("HOME", home.c_str(), 1);
@@ -184,6 +187,12 @@ protected:
         if (fs::is_directory(top))
             for (const auto& e : fs::recursive_directory_iterator(top)) fs::permissions(e.path(), bits, opt);
     }
+    static std::vector<std::string> names_in(const fs::path& folder) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     static std::vector<std::string> files_of(const fs::path& top) {
         std::vector<std::string> names;
         for (const auto& e : fs::recursive_directory_iterator(top)) names.push_back(e.path().string());
@@ -191,10 +200,77 @@ protected:
         return names;
     }
 
-    std::optional<uint32_t> install(std::string& err) {
+    // Runs the installer from the CD; with faults, its copy with those
+    // faults.
+    std::optional<uint32_t> install(std::string& err, const char* faults = nullptr) {
         std::vector<std::string> command = as_nobody;
-        command.push_back((cd / "z").string());
-        return run(command[0], {command.begin() + 1, command.end()}, err);
+        command.push_back((cd / (faults ? "z-with-faults" : "z")).string());
+        if (faults) ::setenv("SKYBRAWL_TEST_FAULTS", faults, 1);
+        auto code = run(command[0], {command.begin() + 1, command.end()}, err);
+        ::unsetenv("SKYBRAWL_TEST_FAULTS");
+        return code;
+    }
+
+    // Every entry under top as it is, by its path under top: a file as the
+    // very file it is (its inode, size and time of last write) and, when
+    // small (the player's files), its bytes; a link's target; or what it is.
+    static std::map<std::string, std::string> contents_of(const fs::path& top) {
+        std::map<std::string, std::string> out;
+        std::error_code none;
+        if (!fs::exists(fs::symlink_status(top, none))) return out;
+        for (const auto& e : fs::recursive_directory_iterator(top)) {
+            const fs::file_status s = e.symlink_status();
+            std::string& it = out[e.path().string().substr(top.string().size())];
+            if (fs::is_symlink(s)) {
+                it = "a link to " + fs::read_symlink(e.path()).string();
+            } else if (fs::is_directory(s)) {
+                it = "a folder";
+            } else if (!fs::is_regular_file(s)) {
+                it = "neither a file nor a folder";
+            } else {
+                struct stat st {};
+                ::lstat(e.path().c_str(), &st);
+                it = "file " + std::to_string(st.st_ino) + ", " + std::to_string(st.st_size) + " bytes, changed " +
+                     std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+                if (st.st_size <= (1 << 16)) it += ": " + read_text(e.path());
+            }
+        }
+        return out;
+    }
+
+    // The files a player's games leave in the install's data (records,
+    // settings, kept copies of damaged ones) and some the player put there,
+    // by their paths under GameData.
+    static inline const std::map<std::string, std::string> players_files = {
+        {"/RECORD.bin", "records of real play"},   {"/config.cfg", "changed controls"},
+        {"/RECORD.bin.bad", "a damaged record"},   {"/RECORD.bin.bad7", "an older damaged record"},
+        {"/config.cfg.bad", "damaged controls"},   {"/notes.txt", "the player's own notes"},
+        {"/notes.link", "a link to notes.txt"},    {"/PlyrFrms/mine.txt", "beside the game's own data"},
+        {"/mine", "a folder"},                     {"/mine/deep.txt", "in a folder of the player's"},
+    };
+    void leave_players_files(const fs::path& data) {
+        for (const auto& [name, text] : players_files) {
+            const fs::path p = data.string() + name;
+            if (text == "a folder") fs::create_directory(p);
+            else if (text.starts_with("a link to ")) fs::create_symlink(text.substr(10), p);
+            else std::ofstream(p) << text;
+            if (!as_nobody.empty()) {
+                ASSERT_EQ(::lchown(p.c_str(), 65534, 65534), 0) << p;
+            }
+        }
+    }
+    // The player's files as they are in the data: a file's bytes, a link's
+    // target, or a folder.
+    static std::map<std::string, std::string> players_files_in(const fs::path& data) {
+        std::map<std::string, std::string> found;
+        for (const auto& [name, text] : players_files) {
+            const fs::path p = data.string() + name;
+            const fs::file_status s = fs::symlink_status(p);
+            if (fs::is_symlink(s)) found[name] = "a link to " + fs::read_symlink(p).string();
+            else if (fs::is_directory(s)) found[name] = "a folder";
+            else if (fs::exists(s)) found[name] = read_text(p);
+        }
+        return found;
     }
 
     fs::path cd, home, config;
@@ -222,8 +298,7 @@ TEST_F(InstallerFromCd, InstallsFromAReadOnlyCdAndAgainOverItself) {
     }
 }
 
-// A failure names the path and the system's reason; a key that cannot be
-// written after the files are in says that they are.
+// A failure names the path and the system's reason.
 TEST_F(InstallerFromCd, FailuresNameThePathAndTheReason) {
     const std::string local = (home / ".local").string();
     const std::string not_installed = "Skybrawl could not be installed into " + local + ".\n";
@@ -247,8 +322,7 @@ TEST_F(InstallerFromCd, FailuresNameThePathAndTheReason) {
              give(config / "skybrawl");
              writable(config / "skybrawl", false);
          },
-         "Skybrawl is installed, but its registry key cannot be written.\n" +
-             (config / "skybrawl/registry").string() + ": Permission denied."},
+         not_installed + (config / "skybrawl/registry").string() + ": Permission denied.\nNothing is installed."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -258,7 +332,10 @@ TEST_F(InstallerFromCd, FailuresNameThePathAndTheReason) {
         EXPECT_EQ(install(err), 1u) << err;
         EXPECT_EQ(err, "Skybrawl Install: " + c.box + "\n");
     }
-    EXPECT_TRUE(fs::exists(home / ".local/lib/skybrawl/GameData/PlyrFrms/PFramOFS.mrg"));   // the last case's
+    // The last case's files were in before the key failed: they are taken out again.
+    EXPECT_FALSE(fs::exists(home / ".local/lib/skybrawl"));
+    EXPECT_FALSE(fs::exists(home / ".local/lib/.skybrawl-installing"));
+    EXPECT_FALSE(fs::exists(home / ".local/bin/skybrawl"));
     EXPECT_EQ(files_of(cd), cd_files);
 }
 
@@ -349,14 +426,20 @@ TEST_F(InstallerFromCd, LinksInTheDataAreRefused) {
 }
 
 // A starter that is a link is replaced by the starter; what it led to is
-// left as it was.
+// left as it was. The temporaries a killed install left go from beside the
+// starter, where they are written, and those beside what the link led to
+// are not the installer's.
 TEST_F(InstallerFromCd, AStarterThatIsALinkIsReplaced) {
     fresh_folders();
     const fs::path bin = home / ".local/bin", mine = home / "mine";
+    const fs::path stale = bin / "skybrawl.skybrawl-save-Ab12Cd", not_ours = home / "mine.skybrawl-save-Ef34Gh";
     fs::create_directories(bin);
     give(home / ".local");
     give(bin);
-    std::ofstream(mine) << "mine\n";
+    for (const fs::path& p : {mine, stale, not_ours}) {
+        std::ofstream(p) << "mine\n";
+        give(p);
+    }
     fs::create_symlink(mine, bin / "skybrawl");
     std::string err;
     EXPECT_EQ(install(err), 0u) << err;
@@ -364,6 +447,199 @@ TEST_F(InstallerFromCd, AStarterThatIsALinkIsReplaced) {
     EXPECT_EQ(::access((bin / "skybrawl").c_str(), X_OK), 0);
     EXPECT_EQ(read_text(bin / "skybrawl").rfind("#!/bin/sh\n", 0), 0u);
     EXPECT_EQ(read_text(mine), "mine\n");
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(not_ours));
+}
+
+// A reinstall carries the player's files into the new install, by second
+// names and, on a file system without them, as copies; the CD's own
+// records, settings and kept copies never take their place. The game and
+// its data are the CD's.
+TEST_F(InstallerFromCd, AReinstallKeepsThePlayersFiles) {
+    fresh_folders();
+    const fs::path lib = home / ".local/lib", game = lib / "skybrawl";
+    std::string err;
+    ASSERT_EQ(install(err), 0u) << err;
+    leave_players_files(game / "GameData");
+    ASSERT_EQ(players_files_in(game / "GameData"), players_files);
+    const std::string program = read_text(cd / "skybrawl"), glob = read_text(cd / "GameData/Glob.bin");
+    struct Round {
+        const char* what;
+        const char* faults;
+        bool cd_records;
+    } rounds[] = {{"with hard links", nullptr, false},
+                  {"without hard links", "no-hard-links", false},
+                  {"from a CD with records of its own", nullptr, true}};
+    for (const Round& r : rounds) {
+        SCOPED_TRACE(r.what);
+        if (r.cd_records) {
+            writable(cd, true);
+            for (const char* name : {"RECORD.bin", "config.cfg", "RECORD.bin.bad", "config.cfg.bad1"})
+                std::ofstream(cd / "GameData" / name) << "the CD's own";
+            writable(cd, false);
+        }
+        for (const fs::path& p : {game / "skybrawl", game / "GameData/Glob.bin"}) std::ofstream(p) << "earlier";
+        EXPECT_EQ(install(err, r.faults), 0u) << err;
+        EXPECT_EQ(players_files_in(game / "GameData"), players_files);
+        EXPECT_FALSE(fs::exists(game / "GameData/config.cfg.bad1"));
+        EXPECT_TRUE(read_text(game / "skybrawl") == program);
+        EXPECT_TRUE(read_text(game / "GameData/Glob.bin") == glob);
+        EXPECT_EQ(names_in(lib), std::vector<std::string>{"skybrawl"});
+    }
+}
+
+// A reinstall that fails at any step (the copy on a full disk, the flush,
+// the swap, the starter, the key; a kill while copying; a program working
+// in the install) leaves the earlier install, its player's files, its
+// starter and its key as they were, and says so; the next install goes
+// through.
+TEST_F(InstallerFromCd, AFailedReinstallLeavesTheEarlierInstallAsItWas) {
+    fresh_folders();
+    const std::string local = (home / ".local").string(), game = local + "/lib/skybrawl",
+                      staged = local + "/lib/.skybrawl-installing", registry = (config / "skybrawl/registry").string();
+    std::string err;
+    ASSERT_EQ(install(err), 0u) << err;
+    leave_players_files(game + "/GameData");
+    const auto installed = contents_of(game);
+    const std::string starter = read_text(local + "/bin/skybrawl");
+    const std::string key = read_text(registry);
+    const std::string swap = "Moving " + staged + " to " + game + ": Device or resource busy.";
+    struct Case {
+        const char* faults;
+        std::string step;  // the end of the line that says what failed; none: killed
+    } cases[] = {
+        {"copy-fills-disk", ": No space left on device."},
+        {"no-hard-links copy-fills-disk", ": No space left on device."},
+        {"flush-fails", staged + ": Input/output error."},
+        {"swap-fails", swap},
+        {"no-folder-swap swap-fails", swap},
+        {"starter-fails", local + "/bin/skybrawl: No space left on device."},
+        {"no-folder-swap starter-fails", local + "/bin/skybrawl: No space left on device."},
+        {"key-fails", registry + ": No space left on device."},
+        {"no-hard-links no-folder-swap key-fails", registry + ": No space left on device."},
+        {"kill-while-copying", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faults);
+        const auto code = install(err, c.faults);
+        if (c.step.empty()) {
+            EXPECT_EQ(code, 128u + SIGKILL);
+        } else {
+            EXPECT_EQ(code, 1u);
+            EXPECT_TRUE(err.starts_with("Skybrawl Install: Skybrawl could not be installed into " + local + ".\n"))
+                << err;
+            EXPECT_TRUE(err.ends_with(c.step + "\nThe earlier install is kept as it was.\n")) << err;
+            EXPECT_FALSE(fs::exists(staged));
+        }
+        EXPECT_TRUE(contents_of(game) == installed);
+        EXPECT_EQ(read_text(local + "/bin/skybrawl"), starter);
+        EXPECT_EQ(read_text(registry), key);
+        EXPECT_FALSE(fs::exists(local + "/lib/.skybrawl-aside"));
+    }
+
+    // The game, or anything else, working in the install would lose what it
+    // saves there: the install waits until it has ended.
+    const auto sleep = find_program("sleep");
+    ASSERT_TRUE(sleep);
+    std::vector<std::string> holder = as_nobody;
+    holder.insert(holder.end(), {*sleep, "60"});
+    const ProgramId id = program_start(holder[0], {holder.begin() + 1, holder.end()}, game + "/GameData");
+    ASSERT_NE(id, 0);
+    const fs::path comm = "/proc/" + std::to_string(id) + "/comm";
+    for (int i = 0; i < 500 && read_text(comm) != "sleep\n"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(install(err), 1u);
+    ::kill(id, SIGKILL);
+    program_wait(id);
+    EXPECT_TRUE(err.ends_with("\n" + game + ": the current folder of sleep (process " + std::to_string(id) +
+                              "), which must end first.\nThe earlier install is kept as it was.\n"))
+        << err;
+    EXPECT_TRUE(contents_of(game) == installed);
+
+    // Should the new install, once in, not come out again, it says so; the
+    // player's files are in it.
+    EXPECT_EQ(install(err, "starter-fails installed-cannot-move"), 1u);
+    EXPECT_TRUE(err.ends_with("\n" + local + "/bin/skybrawl: No space left on device.\n"
+                              "The new install is left in place.\n"))
+        << err;
+    EXPECT_EQ(players_files_in(game + "/GameData"), players_files);
+    EXPECT_TRUE(read_text(game + "/skybrawl") == read_text(cd / "skybrawl"));
+
+    EXPECT_EQ(install(err), 0u) << err;
+    EXPECT_EQ(players_files_in(game + "/GameData"), players_files);
+}
+
+// Where the file system cannot swap folders, the earlier install is moved
+// aside while the new one goes in. When it can then be neither put back
+// nor the new one put in, the message says where it is, and the next
+// install puts it back in place first, never removing it.
+TEST_F(InstallerFromCd, WithoutSwapsTheEarlierInstallIsNeverLost) {
+    fresh_folders();
+    const fs::path local = home / ".local", lib = local / "lib", game = lib / "skybrawl";
+    const fs::path aside = lib / ".skybrawl-aside";
+    std::string err;
+    ASSERT_EQ(install(err), 0u) << err;
+    leave_players_files(game / "GameData");
+    EXPECT_EQ(install(err, "no-folder-swap"), 0u) << err;
+    EXPECT_EQ(players_files_in(game / "GameData"), players_files);
+    EXPECT_EQ(names_in(lib), std::vector<std::string>{"skybrawl"});
+    struct Case {
+        const char* faults;
+        std::string step;
+    } cases[] = {
+        {"no-folder-swap swap-fails aside-cannot-move",
+         "Moving " + (lib / ".skybrawl-installing").string() + " to " + game.string() + ": Device or resource busy."},
+        {"no-folder-swap starter-fails aside-cannot-move",
+         (local / "bin/skybrawl").string() + ": No space left on device."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faults);
+        const auto earlier = contents_of(game);
+        EXPECT_EQ(install(err, c.faults), 1u);
+        EXPECT_TRUE(err.ends_with("\n" + c.step + "\nThe earlier install is kept as " + aside.string() + ".\n")) << err;
+        EXPECT_EQ(names_in(lib), std::vector<std::string>{".skybrawl-aside"});
+        EXPECT_TRUE(contents_of(aside) == earlier);
+        EXPECT_EQ(install(err), 0u) << err;
+        EXPECT_EQ(players_files_in(game / "GameData"), players_files);
+        EXPECT_EQ(names_in(lib), std::vector<std::string>{"skybrawl"});
+    }
+}
+
+// What is not a folder in the install's place (a file, a FIFO, a link to a
+// folder elsewhere) is refused by name and left as it is.
+TEST_F(InstallerFromCd, WhatIsNoFolderInTheInstallsPlaceIsRefused) {
+    const fs::path lib = home / ".local/lib", game = lib / "skybrawl", elsewhere = home / "elsewhere";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a file", [&] { std::ofstream(game) << "mine\n"; }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(game.c_str(), 0644), 0); }},
+        {"a link to a folder",
+         [&] {
+             fs::create_directory(elsewhere);
+             std::ofstream(elsewhere / "RECORD.bin") << "mine\n";
+             fs::create_directory_symlink(elsewhere, game);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_folders();
+        fs::create_directories(lib);
+        give(home / ".local");
+        give(lib);
+        c.make();
+        if (!as_nobody.empty()) {
+            ASSERT_EQ(::lchown(game.c_str(), 65534, 65534), 0);
+        }
+        const auto before = contents_of(home);
+        std::string err;
+        EXPECT_EQ(install(err), 1u);
+        EXPECT_EQ(err, "Skybrawl Install: Skybrawl could not be installed into " + (home / ".local").string() + ".\n" +
+                           game.string() +
+                           ": not a folder, which the installer does not replace.\nNothing is installed.\n");
+        EXPECT_TRUE(contents_of(home) == before);
+    }
 }
 
 // A home folder whose name holds control bytes, a right-to-left override
