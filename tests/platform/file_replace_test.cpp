@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -219,8 +220,13 @@ TEST_F(FileReplaceTest, ALinkIsSavedThroughOnlyToARegularFile) {
          },
          false},
         {"a FIFO", elsewhere / "fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, false},
-        // Replaced, it would be the system's device no more: only root can.
-        {"a device", "/dev/null", nullptr, false},
+        // A node of the null device's kind, made here so that no fault of
+        // a save can ever replace the system's own: only root can.
+        {"a device", elsewhere / "device",
+         [](const fs::path& p) {
+             ASSERT_EQ(::mknod(p.c_str(), S_IFCHR | 0600, ::makedev(1, 3)), 0) << std::strerror(errno);
+         },
+         false},
     };
     using Save = FileSave (*)(const std::string&, std::span<const std::uint8_t>, mode_t);
     const std::pair<const char*, Save> calls[] = {
@@ -234,9 +240,12 @@ TEST_F(FileReplaceTest, ALinkIsSavedThroughOnlyToARegularFile) {
                 out.insert(e.path().filename().string());
         return out;
     };
+    const fs::path probe = dir / "probe-device";
+    const bool can_make_devices = ::mknod(probe.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0;
+    fs::remove(probe);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.target == "/dev/null" && ::geteuid() != 0) continue;
+        if (c.target.filename() == "device" && !can_make_devices) continue;
         for (const auto& [call, save] : calls) {
             SCOPED_TRACE(call);
             fs::remove_all(data);
