@@ -34,18 +34,22 @@ bool same_file(int fd, const std::string& path) {
 }
 
 // The file a save of path replaces: where its symbolic links lead (a link
-// to nothing, to the file the save then creates). 0, or the errno.
-int save_target(const std::string& path, std::string& target) {
+// to nothing, to the file the save then creates). A link to anything but a
+// regular file is refused, so that no folder, device or FIFO is ever
+// replaced through one.
+FileSave save_target(const std::string& path, std::string& target) {
     target = path;
     for (int hops = 0; hops < LINK_HOPS; ++hops) {
         struct stat st;
-        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+        if (::lstat(target.c_str(), &st) != 0) return FileSave();
+        if (!S_ISLNK(st.st_mode))
+            return hops == 0 || S_ISREG(st.st_mode) ? FileSave() : FileSave(ENOTSUP, FileSave::Refused::link_to_other);
         std::error_code ec;
         const std::string to = std::filesystem::read_symlink(target, ec).string();
-        if (ec) return ec.value();
+        if (ec) return FileSave(ec.value());
         target = !to.empty() && to.front() == '/' ? to : folder_of(target) + "/" + to;
     }
-    return ELOOP;
+    return FileSave(ELOOP);
 }
 
 int write_all(int fd, std::span<const std::uint8_t> data) {
@@ -87,17 +91,11 @@ int first_free_kept(const std::string& path) {
     return FILE_KEPT_NAMES;
 }
 
-// The name a kept copy of path takes: the first free one, or when every
-// one is taken, that of the copy kept longest ago (the oldest change of
-// status: a link, a rename or a new file), which is removed to make room,
-// so that keeping never stops a save. A folder kept there is never removed
-// with all it holds. 0, or the errno.
-int free_kept_name(const std::string& path, std::string& name) {
-    if (const int n = first_free_kept(path); n < FILE_KEPT_NAMES) {
-        name = file_kept_name(path, n);
-        return 0;
-    }
-    name.clear();
+// The kept name of path given longest ago (the oldest change of status: a
+// link, a rename or a new file) that is no folder; empty when every one is
+// a folder, which is never removed with all it holds.
+std::string oldest_kept(const std::string& path) {
+    std::string name;
     timespec oldest{};
     for (int n = 0; n < FILE_KEPT_NAMES; ++n) {
         const std::string kept = file_kept_name(path, n);
@@ -109,15 +107,49 @@ int free_kept_name(const std::string& path, std::string& name) {
             oldest = st.st_ctim;
         }
     }
-    if (name.empty()) return EEXIST;
-    return ::unlink(name.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+    return name;
 }
 
-// Moves `from` to a kept name of path (aside): 0, or the errno (ENOENT:
-// there was nothing to move).
-int set_aside(const std::string& from, const std::string& path, std::string& aside) {
-    if (const int e = free_kept_name(path, aside)) return e;
-    return move_file(from, aside);
+// Gives a kept name of path to what put(name) puts there: the first free
+// one, or when every one is taken and make_room is set, that of the oldest
+// kept copy, which is removed, so that keeping never stops a save. put
+// takes the name only while it is free, failing with EEXIST when another
+// copy of the program has taken it first; then the next is tried. 0, or
+// the errno; 0 with name empty when there is no name to take.
+template <class Put>
+int take_kept_name(const std::string& path, std::string& name, bool make_room, Put put) {
+    int e = EEXIST;
+    for (int tries = 0; tries < FILE_KEPT_NAMES && e == EEXIST; ++tries) {
+        if (const int n = first_free_kept(path); n < FILE_KEPT_NAMES) {
+            name = file_kept_name(path, n);
+        } else {
+            name = make_room ? oldest_kept(path) : "";
+            if (name.empty()) return 0;
+            if (::unlink(name.c_str()) != 0 && errno != ENOENT) e = errno;
+        }
+        if (e == EEXIST) e = put(name);
+    }
+    if (e) name.clear();
+    return e;
+}
+
+// Moves `from` to the kept name `to` while it is free: the name is first
+// made (O_EXCL, or a new folder for a folder), then replaced by the rename,
+// which would replace anything of another's. 0, or the errno.
+int move_to_kept_name(const std::string& from, const std::string& to) {
+    struct stat st;
+    if (::lstat(from.c_str(), &st) != 0) return errno;
+    const bool folder = S_ISDIR(st.st_mode);
+    if (folder) {
+        if (::mkdir(to.c_str(), 0700) != 0) return errno;
+    } else {
+        const int made = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (made < 0) return errno;
+        ::close(made);
+    }
+    const int e = move_file(from, to);
+    if (e) folder ? ::rmdir(to.c_str()) : ::unlink(to.c_str());
+    return e;
 }
 
 // A new temporary beside the file being saved, holding data flushed to
@@ -177,38 +209,52 @@ int copy_all(int from, int to) {
 // How the file a save replaces was kept.
 enum class Kept { linked, copied, moved };
 
-// A copy of the regular file at target, flushed to disk, under the name
-// aside: 0, or the errno.
-int copy_aside(const std::string& target, const std::string& aside) {
-    const int from = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (from < 0) return errno;
+// A copy of the regular file open as `from` at target, flushed to disk,
+// under a kept name (aside): 0, or the errno.
+int copy_aside(int from, const std::string& target, std::string& aside) {
     struct stat st;
-    int e = ::fstat(from, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
-    if (!e) {
-        SaveTemporary copy(target, st.st_mode & 07777, [from](int to) { return copy_all(from, to); });
-        e = copy.error() ? copy.error() : move_file(copy.path(), aside);
-    }
-    ::close(from);
-    return e;
+    if (::fstat(from, &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return EINVAL;
+    SaveTemporary copy(target, st.st_mode & 07777, [from](int to) { return copy_all(from, to); });
+    if (copy.error()) return copy.error();
+    return take_kept_name(target, aside, true,
+                          [&copy](const std::string& name) { return move_to_kept_name(copy.path(), name); });
 }
 
 // Gives the file at target a kept name (aside) while it stays where it is,
 // so that a save killed before it takes the file's place leaves the file
 // in its place: a second name, or on a file system without hard links (or
-// with the link refused) a copy. What cannot be copied (a FIFO, a folder,
-// a file this user may not read) holds none of the game's data: it is
-// moved, as nothing else can take a folder's place. 0, or the errno
-// (ENOENT: there is no file).
+// with the link refused) a copy. When a regular file cannot be copied (a
+// full disk) it stays as it is, unkept, and the errno says why. What cannot
+// be copied at all (a folder, a FIFO, a file this user may not read) holds
+// none of the game's data: it is moved, as nothing else can take a
+// folder's place. 0, or the errno (ENOENT: there is no file); 0 with aside
+// empty when there is no name to take (every one a folder).
 int keep_in_place(const std::string& target, std::string& aside, Kept& how) {
     struct stat st;
     if (::lstat(target.c_str(), &st) != 0) return errno;
-    if (const int e = free_kept_name(target, aside)) return e;
     how = Kept::linked;
-    if (::link(target.c_str(), aside.c_str()) == 0) return flush_name(aside);
-    how = Kept::copied;
-    if (copy_aside(target, aside) == 0) return 0;
+    if (!S_ISDIR(st.st_mode)) {
+        // Only a free name: an old copy is removed to make room only for a
+        // copy already made.
+        const int e = take_kept_name(target, aside, false, [&target](const std::string& name) {
+            return ::link(target.c_str(), name.c_str()) == 0 ? flush_name(name) : errno;
+        });
+        if (e == 0 && !aside.empty()) return 0;
+    }
+    if (S_ISREG(st.st_mode)) {
+        const int from = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (from < 0 && errno != EACCES) return errno;
+        if (from >= 0) {
+            how = Kept::copied;
+            const int e = copy_aside(from, target, aside);
+            ::close(from);
+            return e;
+        }
+    }
     how = Kept::moved;
-    return move_file(target, aside);
+    return take_kept_name(target, aside, true,
+                          [&target](const std::string& name) { return move_to_kept_name(target, name); });
 }
 
 bool is_temporary_of(const char* entry, const std::string& name) {
@@ -227,7 +273,9 @@ template <class PutInPlace>
 FileSave save_through_temporary(const std::string& path, std::span<const std::uint8_t> data, mode_t mode,
                                 PutInPlace put_in_place, bool follow_links = true) {
     std::string target = path;
-    if (const int e = follow_links ? save_target(path, target) : 0) return FileSave(e);
+    if (follow_links) {
+        if (FileSave refused = save_target(path, target); !refused.saved()) return refused;
+    }
     SaveTemporary temp(target, mode, [data](int fd) { return write_all(fd, data); });
     if (temp.error()) return FileSave(temp.error());
     return put_in_place(temp.path(), target);
@@ -252,7 +300,7 @@ FileSave file_replace_keeping_old(const std::string& path, std::span<const std::
         FileSave out;
         Kept how = Kept::moved;
         if (const int e = keep_in_place(target, out.kept_as, how); e == ENOENT) out.kept_as.clear();
-        else if (e) return FileSave(e);
+        else if (e) return FileSave(e, FileSave::Refused::not_kept);
         out.error = move_file(temp, target);
         if (out.error && !out.kept_as.empty()) {
             // A file kept in place is still there: its kept name goes.
@@ -265,23 +313,28 @@ FileSave file_replace_keeping_old(const std::string& path, std::span<const std::
 
 std::string file_kept_name(const std::string& path, int n) { return path + ".bad" + (n ? std::to_string(n) : ""); }
 
-bool file_kept_names_taken(const std::string& path) {
-    std::string target;
-    return save_target(path, target) == 0 && first_free_kept(target) == FILE_KEPT_NAMES;
+FileKeeping file_keeping(const std::string& path) {
+    FileKeeping out;
+    out.refused = save_target(path, out.target);
+    out.names = first_free_kept(out.target) < FILE_KEPT_NAMES ? FileKeeping::Names::one_free
+                : oldest_kept(out.target).empty()            ? FileKeeping::Names::all_folders
+                                                              : FileKeeping::Names::all_taken;
+    return out;
 }
 
 FileSave file_keep_copy(const std::string& path, std::span<const std::uint8_t> data, mode_t mode) {
     return save_through_temporary(path, data, mode, [](const std::string& temp, const std::string& target) {
         FileSave out;
-        out.error = set_aside(temp, target, out.kept_as);
-        if (out.error) out.kept_as.clear();
+        out.error = take_kept_name(target, out.kept_as, true,
+                                   [&temp](const std::string& name) { return move_to_kept_name(temp, name); });
+        if (!out.error && out.kept_as.empty()) out.error = EEXIST;  // every kept name a folder
         return out;
     });
 }
 
 void file_remove_stale_temporaries(const std::string& path) {
     std::string target;
-    if (save_target(path, target) == 0) file_remove_stale_temporaries_itself(target);
+    if (save_target(path, target).saved()) file_remove_stale_temporaries_itself(target);
 }
 
 void file_remove_stale_temporaries_itself(const std::string& path) {

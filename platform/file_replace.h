@@ -10,9 +10,11 @@
 // copy of the program saving into the same folder keeps its temporary.
 //
 // A file that is a symbolic link is saved where the link leads (the
-// temporary beside that file), so that the link keeps working. The
-// temporary is always a new file, so nothing lying beside the file (a FIFO,
-// a link) is ever waited on or written through.
+// temporary beside that file), so that the link keeps working; but only to
+// a regular file or to a name nothing has yet: a save through a link to a
+// folder, a device, a FIFO or a socket is refused, and nothing is touched.
+// The temporary is always a new file, so nothing lying beside the file (a
+// FIFO, a link) is ever waited on or written through.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -21,11 +23,16 @@
 
 // What became of a save.
 struct FileSave {
-    explicit FileSave(int failed_with = 0) : error(failed_with) {}
+    // Why a save was refused, the file there left as it is: a link to
+    // something other than a regular file (error ENOTSUP), or a file of
+    // which no copy could be kept (error: why).
+    enum class Refused { no, link_to_other, not_kept };
+    explicit FileSave(int failed_with = 0, Refused why = Refused::no) : error(failed_with), refused(why) {}
     int error;  // the errno of the step that failed; 0 when saved
-    // Where the file that was there has been moved, by the calls that keep
-    // it; empty when nothing was moved, or when it was put back after a
-    // failed save.
+    Refused refused;
+    // Where the file that was there has been kept, by the calls that keep
+    // it; empty when nothing was kept, or when what was moved has been put
+    // back after a failed save.
     std::string kept_as;
     bool saved() const { return error == 0; }
 };
@@ -36,25 +43,38 @@ FileSave file_replace(const std::string& path, std::span<const std::uint8_t> dat
 // The same, but a symbolic link of that name is itself replaced: for a file
 // that is the program's own, where a link's target is someone else's.
 FileSave file_replace_itself(const std::string& path, std::span<const std::uint8_t> data, mode_t mode);
-// The same as file_replace, and the file that was there is first kept under a kept name
-// (kept_as), so that it is never lost: a second name for it (a copy where
-// the file system has no hard links), the file staying in its place until
-// the new one takes it, so that there is no moment without the file. What
-// cannot be copied (a FIFO, a folder) is moved there instead; when the
-// save then fails it is put back, and should that fail too, it stays as
-// kept_as and the file is missing.
+// The same as file_replace, and the file that was there is first kept under
+// a kept name (kept_as), so that it is never lost: a second name for it (a
+// copy where the file system has no hard links), the file staying in its
+// place until the new one takes it, so that there is no moment without the
+// file. When no copy of a regular file can be made (a full disk), the save
+// is refused and the file stays as it is. Only what cannot be copied (a
+// FIFO, a folder, a file this user may not read) is moved there instead;
+// when the save then fails it is put back, and should that fail too, it
+// stays as kept_as and the file is missing. With every kept name a folder
+// the save goes on, and nothing is kept.
 FileSave file_replace_keeping_old(const std::string& path, std::span<const std::uint8_t> data, mode_t mode);
 // Writes data, as a save does, to a kept name (kept_as); the file itself is
-// untouched.
+// untouched. With every kept name a folder, nothing is written (EEXIST).
 FileSave file_keep_copy(const std::string& path, std::span<const std::uint8_t> data, mode_t mode);
 
 // The kept names of a file: "PATH.bad", "PATH.bad1"... "PATH.bad999". A
 // copy takes the first free one; when every one is taken, that of the copy
-// kept longest ago, which is removed.
+// kept longest ago, which is removed; a folder is never removed. A name is
+// taken only while it is free: when another copy of the program takes it
+// first, the next is tried, so that no kept copy is ever written over.
 inline constexpr int FILE_KEPT_NAMES = 1000;
 std::string file_kept_name(const std::string& path, int n);
-// Every kept name of the file (where its links lead) is taken.
-bool file_kept_names_taken(const std::string& path);
+// What a save keeping the file at path would do with it, as far as can be
+// told before the save.
+struct FileKeeping {
+    FileSave refused;    // not saved() when the save would be refused
+    std::string target;  // where path's links lead: the kept names are its
+    // Whether a kept name is free; else whether one is no folder, to be
+    // removed for the new copy.
+    enum class Names { one_free, all_taken, all_folders } names;
+};
+FileKeeping file_keeping(const std::string& path);
 // Removes the temporaries of the file that an interrupted save left, and
 // nothing else: no file of another name, none another save is writing.
 void file_remove_stale_temporaries(const std::string& path);

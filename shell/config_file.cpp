@@ -124,8 +124,8 @@ void cfg_load_controls() {
     keep_unread_config = f.status != FileOpen::ok && f.status != FileOpen::missing;
     if (keep_unread_config)
         config_problem_tell(file_open_problem(f, CONFIG_FILE_SIZE) +
-                            "; the default display mode and controls are used, and the file is kept " +
-                            kept_aside_words(path_disk_data(CONFIG_NAME)) + " when the settings are saved");
+                            "; the default display mode and controls are used, and the file " +
+                            kept_aside_words(path_disk_data(CONFIG_NAME), "when the settings are saved"));
     if (f.status != FileOpen::ok) return;
     u8 file[CONFIG_FILE_SIZE];
     const std::size_t got = std::fread(file, 1, sizeof file, f.file.get());

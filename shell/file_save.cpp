@@ -10,10 +10,33 @@
 
 std::string shown_file_name(const std::string& path) { return shown_text(path.substr(path.find_last_of('/') + 1)); }
 
-std::string kept_aside_words(const std::string& path) {
-    if (!file_kept_names_taken(path)) return "as " + shown_file_name(file_kept_name(path, 0)) + " (or the next free name)";
-    return "in place of the oldest kept copy (every name from " + shown_file_name(file_kept_name(path, 0)) + " to " +
-           shown_file_name(file_kept_name(path, FILE_KEPT_NAMES - 1)) + " is taken)";
+std::string shown_kept_name(const std::string& path, const std::string& kept) {
+    const std::size_t slash = kept.find_last_of('/');
+    const bool beside = path.substr(0, path.find_last_of('/') + 1) == kept.substr(0, slash + 1);
+    return beside ? shown_file_name(kept) : shown_text(kept);
+}
+
+namespace {
+
+// Why a save was refused before it touched anything.
+std::string refusal_words(const FileSave& refused) {
+    return refused.refused == FileSave::Refused::link_to_other ? "it is a link to something other than a regular file"
+                                                               : std::strerror(refused.error);
+}
+
+}  // namespace
+
+std::string kept_aside_words(const std::string& path, const std::string& when) {
+    const FileKeeping keeping = file_keeping(path);
+    if (!keeping.refused.saved()) return "is not saved over: " + refusal_words(keeping.refused);
+    const std::string first = shown_kept_name(path, file_kept_name(keeping.target, 0));
+    if (keeping.names == FileKeeping::Names::one_free)
+        return "is kept as " + first + " (or the next free name) " + when;
+    const std::string every = "every name from " + first + " to " +
+                              shown_kept_name(path, file_kept_name(keeping.target, FILE_KEPT_NAMES - 1)) + " is taken";
+    if (keeping.names == FileKeeping::Names::all_taken)
+        return "is kept in place of the oldest kept copy (" + every + ") " + when;
+    return "is not kept (" + every + " by a folder) " + when;
 }
 
 bool game_file_save(const std::string& path, std::span<const u8> data, mode_t mode, bool& keep_old,
@@ -23,10 +46,16 @@ bool game_file_save(const std::string& path, std::span<const u8> data, mode_t mo
         keep_old = false;
         return true;
     }
-    std::string text = std::string("Unable to save ") + words.contents + " to " + shown_file_name(path) + ": " +
-                       std::strerror(s.error) + ".";
+    std::string text = std::string("Unable to save ") + words.contents + " to " + shown_file_name(path);
+    if (s.refused == FileSave::Refused::link_to_other)
+        text += ", as " + refusal_words(s) + ".";
+    else if (s.refused == FileSave::Refused::not_kept)
+        text += std::string(", as no copy of the ") + words.old_file + " could be kept: " + std::strerror(s.error) +
+                ".";
+    else
+        text += std::string(": ") + std::strerror(s.error) + ".";
     if (!s.kept_as.empty())
-        text += std::string(" The ") + words.old_file + " has been kept as " + shown_file_name(s.kept_as) +
+        text += std::string(" The ") + words.old_file + " has been kept as " + shown_kept_name(path, s.kept_as) +
                 ", and " + words.next_time + ".";
     else if (path_exists(path))  // a failed save leaves the file as it was
         text += std::string(" The ") + words.file + " on disk has not been changed.";

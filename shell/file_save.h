@@ -20,10 +20,18 @@ struct SavedFileWords {
 // The name of the file at path without its folder, as a message shows it.
 std::string shown_file_name(const std::string& path);
 
-// Where a file that could not be loaded is to be kept, as a message says
-// it: "as NAME.bad (or the next free name)"; with every kept name taken,
-// in place of the copy kept longest ago.
-std::string kept_aside_words(const std::string& path);
+// A kept copy (kept) of the file at path as a message shows it: its name
+// alone when it lies beside the file, else its path, as when path is a link
+// whose target lies in another folder.
+std::string shown_kept_name(const std::string& path, const std::string& kept);
+
+// What the save does with a file at path that could not be loaded, as a
+// message says it, ending with when ("before new records are saved"): "is
+// kept as NAME.bad (or the next free name) before ..."; with every kept
+// name taken, in place of the copy kept longest ago, or with every one a
+// folder, not kept; and through a link to something other than a regular
+// file, "is not saved over" and why.
+std::string kept_aside_words(const std::string& path, const std::string& when);
 
 // Saves data as the file at path. When keep_old is set the file there was
 // not loaded: it is kept (kept_aside_words) by the save, which then clears

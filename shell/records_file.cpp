@@ -88,8 +88,8 @@ void records_load() {
         break;
     }
     keep_old_file = true;
-    tell("The player records file RECORD.bin is damaged or cannot be read. It is left as it is, and is kept " +
-         kept_aside_words(path) + " before new records are saved.");
+    tell("The player records file RECORD.bin is damaged or cannot be read. It is left as it is, and " +
+         kept_aside_words(path, "before new records are saved") + ".");
 }
 
 bool records_save() {
@@ -118,7 +118,7 @@ void records_keep_damaged_copy() {
         bytes.resize(static_cast<std::size_t>(f.size));
         kept = file_keep_copy(path, bytes, RECORDS_MODE);
     }
-    file_problem_tell(path, kept.saved()
-                                ? "a damaged record was reset; the file as it was is kept as " + shown_file_name(kept.kept_as)
-                                : "a damaged record was reset, and no copy of the file as it was could be kept");
+    file_problem_tell(path, kept.saved() ? "a damaged record was reset; the file as it was is kept as " +
+                                               shown_kept_name(path, kept.kept_as)
+                                         : "a damaged record was reset, and no copy of the file as it was could be kept");
 }

@@ -424,6 +424,34 @@ TEST_F(ProgramTest, AKillAsADamagedFileIsKeptLeavesItInItsPlace) {
         }
 }
 
+// On a file system without hard links a damaged file is kept by a copy.
+// When the copy cannot be written (past the file-size limit, as on a full
+// disk), the file stays in its place as it was and the new records do not
+// take it: the game says why, and ends with 1 as for any records it could
+// not save.
+TEST_F(ProgramTest, WithoutHardLinksADamagedFileThatCannotBeCopiedIsNotSavedOver) {
+    add_game_data();
+    const fs::path records = dir / "GameData" / "RECORD.bin";
+    const std::string damaged(60000, 'x');  // larger than the game writes it
+    std::ofstream(records, std::ios::binary) << damaged;
+    program = SKYBRAWL_PROGRAM_WITH_FAULTS;
+    // Room for the new records (49602 bytes), not for a copy of these.
+    start("headless", {{"SKYBRAWL_TEST_FAULTS", "no-hard-links"}}, {.file_limit = 55000});
+    ASSERT_TRUE(wait_for_error_text("RECORD.bin is damaged or cannot be read")) << standard_error();
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!catches_termination() && Clock::now() < deadline) std::this_thread::yield();
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    EXPECT_EQ(wait_for_exit(), 1) << standard_error();
+    EXPECT_NE(standard_error().find("Unable to save the player records to RECORD.bin, as no copy of the damaged records "
+                                    "file could be kept: File too large. The records file on disk has not been "
+                                    "changed."),
+              std::string::npos)
+        << standard_error();
+    EXPECT_TRUE(read_all(records) == damaged);
+    for (const auto& e : fs::directory_iterator(dir / "GameData"))
+        EXPECT_EQ(e.path().filename().string().rfind("RECORD.bin.", 0), std::string::npos) << e.path();
+}
+
 // With every kept name taken, a damaged file is kept in place of the copy
 // kept longest ago, and the save goes on; start-up says so.
 TEST_F(ProgramTest, WithEveryKeptNameTakenTheOldestKeptCopyMakesRoom) {

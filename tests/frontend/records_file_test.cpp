@@ -4,6 +4,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -207,6 +209,104 @@ TEST_F(RecordsFileTest, AnEarlierBadFileIsNeverOverwritten) {
     EXPECT_EQ(read_file(dir / "GameData" / "RECORD.bin.bad"), (std::vector<u8>{1, 2, 3}));
     EXPECT_EQ(read_file(dir / "GameData" / "RECORD.bin.bad1"), (std::vector<u8>{4, 5}));
     EXPECT_EQ(fs::file_size(records()), 49602u);
+}
+
+// A RECORD.bin that is a link: a damaged file where it leads is kept beside
+// that file, and the messages name the kept file there; a link to anything
+// but a regular file is never saved through, and nothing is touched.
+TEST_F(RecordsFileTest, ARecordsFileThatIsALinkIsKeptWhereItLeadsOrNotSavedThrough) {
+    const std::string told =
+        "The player records file RECORD.bin is damaged or cannot be read. It is left as it is, and ";
+    struct Case {
+        const char* what;
+        const char* target;  // in "elsewhere"
+        std::function<void(const fs::path&)> make;
+        std::string kept;  // what start-up says of the file
+    } cases[] = {
+        {"a damaged file", "mine.bin", [](const fs::path& p) { write_file(p, random_bytes(1000, 5)); },
+         "is kept as GameData/../elsewhere/mine.bin.bad (or the next free name) before new records are saved."},
+        {"a folder", "folder", [](const fs::path& p) { fs::create_directory(p); },
+         "is not saved over: it is a link to something other than a regular file."},
+        {"a FIFO", "fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "is not saved over: it is a link to something other than a regular file."},
+    };
+    const fs::path elsewhere = dir / "elsewhere";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(elsewhere);
+        fs::remove(records());
+        fs::create_directory(elsewhere);
+        game_ram_clear();
+        pf->message_boxes.clear();
+        const fs::path target = elsewhere / c.target;
+        c.make(target);
+        fs::create_symlink(fs::path("../elsewhere") / c.target, records());
+        const fs::file_type type = fs::symlink_status(target).type();
+        const std::vector<u8> damaged = type == fs::file_type::regular ? read_file(target) : std::vector<u8>{};
+
+        testing::internal::CaptureStderr();
+        records_load();
+        testing::internal::GetCapturedStderr();
+        ASSERT_EQ(pf->message_boxes.size(), 1u);
+        EXPECT_EQ(pf->message_boxes[0].text, told + c.kept);
+        const bool saved = records_save();
+        EXPECT_EQ(fs::read_symlink(records()), fs::path("../elsewhere") / c.target);
+        EXPECT_EQ(other_files({"RECORD.bin"}), std::vector<std::string>{});
+        if (type == fs::file_type::regular) {
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(read_file(target), block_bytes());
+            EXPECT_EQ(read_file(elsewhere / "mine.bin.bad"), damaged);
+            EXPECT_EQ(pf->message_boxes.size(), 1u);
+            continue;
+        }
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(pf->message_boxes.size(), 2u);
+        EXPECT_EQ(pf->message_boxes[1].text,
+                  "Unable to save the player records to RECORD.bin, as it is a link to something other than a regular "
+                  "file. The records file on disk has not been changed.");
+        EXPECT_EQ(fs::symlink_status(target).type(), type);
+        EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
+    }
+}
+
+// A file kept for a damaged record of a RECORD.bin that is a link lies
+// beside the file it leads to, and the message says where.
+TEST_F(RecordsFileTest, AFileKeptForADamagedRecordIsNamedWhereItLies) {
+    records_load();  // the defaults
+    auto file = read_file(records());
+    file[3 * sizeof(PlayerRecord) + offsetof(PlayerRecord, name)] ^= 0x04;
+    const fs::path mine = dir / "elsewhere" / "mine.bin";
+    write_file(mine, file);
+    fs::remove(records());
+    fs::create_symlink("../elsewhere/mine.bin", records());
+
+    game_ram_clear();
+    records_load();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(record_load_slot(3).games, 0);  // reset when used
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "skybrawl: GameData/RECORD.bin: a damaged record was reset; the file as it was is kept as "
+              "GameData/../elsewhere/mine.bin.bad\n");
+    EXPECT_EQ(read_file(dir / "elsewhere" / "mine.bin.bad"), file);
+    EXPECT_EQ(other_files({"RECORD.bin"}), std::vector<std::string>{});
+}
+
+// With every kept name taken by a folder, which is never removed, no copy of
+// a damaged file can be kept: start-up says so, and the save goes ahead.
+TEST_F(RecordsFileTest, WithEveryKeptNameAFolderTheDamagedFileIsSavedOverAsStartUpSays) {
+    write_file(records(), random_bytes(1000, 6));
+    for (int n = 0; n < 1000; ++n) fs::create_directory(data("RECORD.bin.bad" + (n ? std::to_string(n) : "")));
+    records_load();
+    ASSERT_EQ(pf->message_boxes.size(), 1u);
+    EXPECT_EQ(pf->message_boxes[0].text,
+              "The player records file RECORD.bin is damaged or cannot be read. It is left as it is, and is not kept "
+              "(every name from RECORD.bin.bad to RECORD.bin.bad999 is taken by a folder) before new records are "
+              "saved.");
+    EXPECT_TRUE(records_save());
+    EXPECT_EQ(read_file(records()), block_bytes());
+    EXPECT_EQ(pf->message_boxes.size(), 1u);
+    EXPECT_TRUE(fs::is_empty(data("RECORD.bin.bad")));
+    EXPECT_TRUE(fs::is_empty(data("RECORD.bin.bad999")));
 }
 
 TEST_F(RecordsFileTest, SaveInterruptedBeforeTheRenameKeepsTheOldFile) {

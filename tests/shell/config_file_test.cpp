@@ -1,5 +1,6 @@
 #include <csignal>
 #include <functional>
+#include <iterator>
 #include <sys/stat.h>
 #include <cstring>
 #include <random>
@@ -454,6 +455,32 @@ TEST_F(ConfigFileTest, AConfigurationThatIsALinkIsSavedWhereItLeads) {
     EXPECT_EQ(run->code, 0) << run->err;
     EXPECT_EQ(fs::read_symlink(data("config.cfg")), "../settings/keys.cfg");
     EXPECT_EQ(read_file(mine), saved);
+}
+
+// A config.cfg that is a link to something other than a regular file (here
+// a FIFO no one writes to) is never saved through: start-up says so, and
+// each save says why it was not made.
+TEST_F(ConfigFileTest, AConfigurationThatIsALinkToNoFileIsNotSavedThrough) {
+    namespace fs = std::filesystem;
+    const fs::path fifo = dir / "settings" / "keys.cfg";
+    fs::create_directories(fifo.parent_path());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("../settings/keys.cfg", data("config.cfg"));
+    testing::internal::CaptureStderr();
+    cfg_load_mode();
+    cfg_load_controls();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "skybrawl: GameData/config.cfg: not a regular file; the default display mode and controls are used, and "
+              "the file is not saved over: it is a link to something other than a regular file\n");
+    EXPECT_FALSE(cfg_save());
+    ASSERT_EQ(pf->message_boxes.size(), 1u);
+    EXPECT_EQ(pf->message_boxes[0].text,
+              "Unable to save the display mode and the controls to config.cfg, as it is a link to something other "
+              "than a regular file. The configuration file on disk has not been changed.");
+    EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+    EXPECT_EQ(fs::read_symlink(data("config.cfg")), "../settings/keys.cfg");
+    EXPECT_EQ(other_files({"config.cfg", "Music"}), std::vector<std::string>{});
+    EXPECT_EQ(std::distance(fs::directory_iterator(fifo.parent_path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(ConfigFileTest, MissingMusicAsksForTheCd) {
