@@ -9,22 +9,29 @@
 #   under tools/) that the order of use does not list: such a folder would
 #   be held to nothing, and a folder of headers needs no CMakeLists.txt to
 #   be included from anywhere.
-# Build trees (a folder holding CMakeCache.txt), hidden folders and the
-# checks' own planted faults are left out.
-cmake_minimum_required(VERSION 3.25)  # CMP0009: the build folders hold symlinks; never follow them
+# Build trees (a folder holding CMakeCache.txt, at any depth), hidden
+# folders and the checks' own planted faults are left out.
+cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/order_of_use.cmake)
 set(planted "^tests/(include_check|unity)/planted/")
-file(GLOB tops LIST_DIRECTORIES true RELATIVE ${ROOT} ${ROOT}/*)
-set(globs "")
-foreach(top ${tops})
-  if(NOT IS_DIRECTORY ${ROOT}/${top} OR top MATCHES "^\\." OR EXISTS ${ROOT}/${top}/CMakeCache.txt)
+# Folder by folder, so that a build tree is left out at any depth (out/debug
+# as much as build); a linked folder (the build trees hold some) is not
+# followed.
+file(GLOB pending LIST_DIRECTORIES true RELATIVE ${ROOT} ${ROOT}/*)
+set(sources "")
+while(pending)
+  list(POP_FRONT pending folder)
+  if(NOT IS_DIRECTORY ${ROOT}/${folder} OR IS_SYMLINK ${ROOT}/${folder} OR folder MATCHES "(^|/)\\."
+     OR EXISTS ${ROOT}/${folder}/CMakeCache.txt)
     continue()
   endif()
-  foreach(ext h hpp c cc cpp)
-    list(APPEND globs ${ROOT}/${top}/*.${ext})
-  endforeach()
-endforeach()
-file(GLOB_RECURSE sources RELATIVE ${ROOT} ${globs})
+  file(GLOB inner LIST_DIRECTORIES true RELATIVE ${ROOT} ${ROOT}/${folder}/*)
+  set(files ${inner})
+  list(FILTER files INCLUDE REGEX "\\.(h|hpp|c|cc|cpp)$")
+  list(FILTER inner EXCLUDE REGEX "\\.(h|hpp|c|cc|cpp)$")
+  list(APPEND sources ${files})
+  list(APPEND pending ${inner})
+endwhile()
 list(SORT sources)
 
 # unlisted(PATH OUT): the folder (top level, or under tools/) of PATH when

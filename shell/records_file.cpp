@@ -26,9 +26,11 @@ const SavedFileWords RECORDS_WORDS = {"the player records", "records file", "dam
 // Set when the file on disk could not be loaded: it is moved aside before
 // anything takes its name.
 bool keep_old_file = false;
-// Set while the block holds whole records: loaded, or defaults built, and
-// no change begun that has not ended.
-bool block_whole = false;
+// Set while the block holds whole records, loaded or defaults built.
+bool block_loaded = false;
+// Updates begun since the load that have not committed: the block is whole
+// only while there is none.
+int open_updates = 0;
 // Set while the block holds a whole file as it was loaded, until a copy of
 // it has been kept for a damaged record.
 bool copy_for_damaged_record = false;
@@ -65,7 +67,8 @@ void install_defaults() {
 }  // namespace
 
 void records_load() {
-    block_whole = false;
+    block_loaded = false;
+    open_updates = 0;
     std::string path = path_disk_data(RECORDS_NAME);
     file_remove_stale_temporaries(path);
     u8* block = mem_write_span(record_block, RECORD_BLOCK_SIZE);
@@ -73,7 +76,7 @@ void records_load() {
     copy_for_damaged_record = false;
     const ReadResult read = read_records(path, block);
     if (read == ReadResult::missing || read == ReadResult::unreadable) install_defaults();
-    block_whole = true;
+    block_loaded = true;
     switch (read) {
     case ReadResult::loaded:
         copy_for_damaged_record = true;
@@ -93,7 +96,7 @@ void records_load() {
 }
 
 bool records_save() {
-    if (!block_whole) {
+    if (!block_loaded || open_updates != 0) {
         file_problem_tell(path_disk_data(RECORDS_NAME), "not saved, as an error came while the records were being "
                                                         "loaded or changed; the file on disk has not been changed");
         return false;
@@ -102,8 +105,15 @@ bool records_save() {
     return game_file_save(path_disk_data(RECORDS_NAME), block, RECORDS_MODE, keep_old_file, RECORDS_WORDS);
 }
 
-void records_changing() { block_whole = false; }
-void records_changed() { block_whole = true; }
+RecordsUpdate::RecordsUpdate() { ++open_updates; }
+
+bool RecordsUpdate::commit() {
+    if (open) {
+        open = false;
+        --open_updates;
+    }
+    return records_save();
+}
 
 void records_keep_damaged_copy() {
     // Default records have no damage, and a file that did not load whole is

@@ -24,15 +24,31 @@ extern const Addr record_block;
 // team_records_reset and world_records_reset) and saves them.
 void records_load();
 // Writes the record block to "RECORD.bin"; false, after telling the player,
-// when it could not be saved. A block that is not whole (records_changing)
-// is not written: the file on disk stays as it is, and standard error says
-// so.
+// when it could not be saved. A block that is not whole (an update begun
+// and not committed) is not written: the file on disk stays as it is, and
+// standard error says so.
 bool records_save();
-// The block is whole once loaded. From here until the change is complete
-// (records_changed, or the next load) it is not: an update that several
-// steps make, or game memory cleared, which an error may stop half-way.
-void records_changing();
-void records_changed();
+
+// A change of the block that several steps make, or game memory cleared
+// with the block in it, which an error may stop half-way. The block is
+// whole once loaded; from an update's start it is not, and only its commit
+// makes it whole again. An update that ends without its commit (an error,
+// or a path that leaves early) keeps the block from being saved until the
+// next load, so that a change made half-way is never written. An update
+// does not span a load.
+class RecordsUpdate {
+public:
+    RecordsUpdate();
+    RecordsUpdate(const RecordsUpdate&) = delete;
+    RecordsUpdate& operator=(const RecordsUpdate&) = delete;
+    // The block is whole again, unless another update is still open, and
+    // saved at once, so that a crash loses nothing: records_save's result.
+    bool commit();
+
+private:
+    bool open = true;
+};
+
 // A record of the block failed its check word and is reset: the first time
 // after a load, the file as it is on disk (still holding the record's old
 // bytes) is copied to "RECORD.bin.bad" (or the next free name; beside

@@ -321,11 +321,11 @@ STRETCH(create_screen_wait) {
     // Nothing is stored before a name and a slot are known: a time-out
     // during the first entry leaves the records as they were.
     if (create_record_storable()) {
+        RecordsUpdate update;
         R[9] = in_game_record(0);
         R[25] = create_record_slot;
-        records_changing();
         record_store();
-        records_commit();
+        update.commit();
     }
     create_clear_step();
     create_delete_prompt_text();

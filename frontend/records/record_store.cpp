@@ -291,11 +291,6 @@ ROUTINE(records_init) {
     }
 }
 
-void records_commit() {
-    records_changed();
-    records_save();
-}
-
 void rank_index_build() {
     for (u32 n = 0; n < PLAYER_RECORD_SLOTS; ++n) {
         build_summary(n);

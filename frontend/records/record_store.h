@@ -24,11 +24,6 @@ void rank_compute_defensive();  // r0 allowed average x 100; r0 := defensive ran
 // Registered, so the shell can call it by name for a missing file.
 void records_init();          // every slot empty, then the 8 default records
 
-// Saves the records image now (the shell's safe write), so that a crash
-// loses nothing: after every end-of-game update and every created player,
-// which begin with records_changing (shell/records_file.h).
-void records_commit();
-
 // Sleeping subroutine of the end-of-game statistics page, before the
 // records are updated: a created player whose side won earns 2 total
 // points every third win, shown for a while.

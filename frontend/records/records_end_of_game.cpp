@@ -12,7 +12,6 @@
 #include "runtime/memory.h"
 #include "runtime/registers.h"
 #include "shell/input.h"
-#include "shell/records_file.h"
 
 namespace {
 
@@ -45,8 +44,6 @@ void age_every_record() {
 }  // namespace
 
 ROUTINE(records_end_of_game) {
-    // The first of the end-of-game updates; the last commits them.
-    records_changing();
     // The game flow keeps r9, r25 and r26 across the three updates.
     const u32 kept9 = R[9], kept25 = R[25], kept26 = R[26];
     const s32 score[2] = {team_scores[0], team_scores[1]};

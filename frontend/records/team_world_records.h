@@ -1,8 +1,9 @@
 // The team records, the world records and the team play counts of the
 // records image, and the three updates the end of every game runs, in
 // this order with the display held: records_end_of_game,
-// team_records_end_of_game, world_records_update (which then saves the
-// image). Register-file routines; none sleeps.
+// team_records_end_of_game, world_records_update, as one update of the
+// image (RecordsUpdate, shell/records_file.h) that the game's end commits.
+// Register-file routines; none sleeps.
 #pragma once
 #include "frontend/records/player_record.h"
 

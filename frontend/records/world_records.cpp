@@ -98,7 +98,4 @@ ROUTINE(world_records_update) {
         beat(e[3], r, stats[STAT_ASSISTS]);
     }
     store_world();
-    // The last of the end-of-game updates: the game just played is kept
-    // on disk at once.
-    records_commit();
 }

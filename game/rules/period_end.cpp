@@ -17,6 +17,7 @@
 #include "runtime/objects.h"
 #include "runtime/registers.h"
 #include "shell/dynimg.h"
+#include "shell/records_file.h"
 
 namespace {
 
@@ -279,9 +280,13 @@ STRETCH(game_end_stats) {
 }
 STRETCH(game_end_records) {
     display_hold_on();
+    // One update of the records, kept on disk at once: no sleep comes
+    // between its steps.
+    RecordsUpdate update;
     call_routine("records_end_of_game"_routine);
     call_routine("team_records_end_of_game"_routine);
     call_routine("world_records_update"_routine);
+    update.commit();
     display_hold_off();
     return screen("record_cards_page"_stretch, game_end_champion);
 }

@@ -27,10 +27,13 @@ struct EndOfGame : RecordsFixture {
     }
     static Addr slot_of(u32 p) { return record_find_slot(in_game_record(p)); }
     static WorldRecordEntry world(u32 i) { return mem_cref<WorldRecordTable>(world_records_addr()).entries[i]; }
+    // As the game's end runs the three: one update, committed.
     static void end_game() {
+        RecordsUpdate update;
         records_end_of_game();
         team_records_end_of_game();
         world_records_update();
+        update.commit();
     }
 };
 

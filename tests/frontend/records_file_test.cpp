@@ -127,6 +127,38 @@ TEST_F(RecordsFileTest, GoodFileLoadsAsItIsAndSavesBack) {
     EXPECT_EQ(other_files({"RECORD.bin"}), std::vector<std::string>{});
 }
 
+// From an update's start the block is saved only once the update commits.
+// One that ends without its commit keeps every save off the file until the
+// next load, another update's commit too: what it changed is half made.
+TEST_F(RecordsFileTest, OnlyACommittedUpdateIsSaved) {
+    const auto old = random_bytes(RECORD_BLOCK_SIZE, 4);
+    write_file(records(), old);
+    records_load();
+    {
+        RecordsUpdate left_half_way;
+        set_u8(record_block + 5, static_cast<u8>(old[5] + 1));
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(records_save());
+    RecordsUpdate later;
+    set_u8(record_block + 6, static_cast<u8>(old[6] + 1));
+    EXPECT_FALSE(later.commit());
+    const std::string refused = "skybrawl: GameData/RECORD.bin: not saved, as an error came while the records were "
+                                "being loaded or changed; the file on disk has not been changed\n";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), refused + refused);
+    EXPECT_EQ(read_file(records()), old);
+
+    records_load();
+    RecordsUpdate update;
+    set_u8(record_block + 5, static_cast<u8>(old[5] + 1));
+    EXPECT_FALSE(records_save());  // begun, not yet committed
+    EXPECT_TRUE(update.commit());
+    auto changed = old;
+    changed[5] = static_cast<u8>(old[5] + 1);
+    EXPECT_EQ(read_file(records()), changed);
+    EXPECT_TRUE(pf->message_boxes.empty());
+}
+
 TEST_F(RecordsFileTest, BadFileIsLeftUntouchedThenSetAsideBeforeTheNextSave) {
     struct Case {
         const char* what;

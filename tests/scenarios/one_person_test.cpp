@@ -2,6 +2,9 @@
 // quarters against the computer, buying each quarter on the screen
 // between them; the game ends on its results and the record is on disk.
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string_view>
 
 #include "shell/records_file.h"
 #include "tests/scenarios/scenario.h"
@@ -41,7 +44,12 @@ TEST_F(NamedScenario, OnePersonPlaysAWholeGameAndHisRecordIsSaved) {
     EXPECT_EQ(mem_s32(scores + 4), log.scores[1]);
     EXPECT_NE(log.scores[0], log.scores[1]);
     for (int q = 0; q < 4; ++q) EXPECT_EQ(paid_quarters[q], 0);
-    // The record is on disk: one game, won if side 1 won.
+    // The records were kept on disk as the game ended, before the program
+    // ends; then the record is there: one game, won if side 1 won.
+    std::ifstream file(h.data_folder() + "/GameData/RECORD.bin", std::ios::binary);
+    const std::string on_disk{std::istreambuf_iterator<char>(file), {}};
+    const char* block = reinterpret_cast<const char*>(mem_read_span(record_block, RECORD_BLOCK_SIZE));
+    EXPECT_TRUE(on_disk == std::string_view(block, RECORD_BLOCK_SIZE)) << "the game's end did not save the records";
     const PlayerRecord r = saved_record("ANN", "1234");
     ASSERT_EQ(r.games, 1);
     EXPECT_EQ(r.wins, log.scores[0] > log.scores[1] ? 1 : 0);

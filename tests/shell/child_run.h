@@ -49,6 +49,12 @@ inline std::optional<ChildRun> run_in_child(const std::function<int()>& fn) {
     return ChildRun{WEXITSTATUS(status), err};
 }
 
+// One heap for every thread of the test program. A thread that allocates
+// gets a heap of its own, reserved ahead and kept when the thread ends (SDL's
+// threads, the music timer's), and a child whose own heap ran out would be
+// given that one, past any limit on its address space.
+inline const int one_heap_for_every_thread = ::mallopt(M_ARENA_MAX, 1);
+
 // For a child: its address space limited to `spare` bytes past what it
 // holds now, as under `prlimit --as`; an allocation past that fails.
 inline void memory_limit_to(std::size_t spare) {

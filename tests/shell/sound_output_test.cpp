@@ -44,9 +44,11 @@ protected:
         ASSERT_EQ(snd_init(), 1);
         audio = headless_audio(sound_device.get());
         ASSERT_NE(audio, nullptr);
-        dir = fs::temp_directory_path() / ("sb_sound_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
+        // A fresh folder every time: a song that cannot be read is told
+        // once in a run of the program, by its path.
+        std::string tmpl = (fs::temp_directory_path() / "sb_sound_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
     }
     void TearDown() override {
         snd_shutdown();

@@ -1,0 +1,1 @@
+// Beside a build tree, not in one: checked as any other file.
