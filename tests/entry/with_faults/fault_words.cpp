@@ -1,12 +1,14 @@
-// Linked into a copy of the game program for the start-up and save tests:
-// faults a file system or the machine can bring, chosen by the words of
-// SKYBRAWL_TEST_FAULTS (this copy only reads it).
+// Linked into a copy of the game program for the start-up, save and
+// player-files tests: faults a file system or the machine can bring, and
+// the menu's Restart, chosen by the words of SKYBRAWL_TEST_FAULTS, a list
+// separated by blanks (this copy only reads it).
 //   no-hard-links       every hard link is refused, as on a file system
 //                       without them
 //   kill-when-kept      the program is killed as soon as a kept name
 //                       ("NAME.bad", "NAME.bad1"...) has been given
-//   restart-runs-out    the menu's Restart is chosen as the game ends, and
-//                       memory runs out as the restart loads the records
+//   restart             the menu's Restart is chosen as the game ends
+//   restart-runs-out    the same, and memory runs out as the restart loads
+//                       the records
 // The calls are the C library's own, found past this program's.
 #include <dlfcn.h>
 #include <dirent.h>
@@ -24,7 +26,12 @@ namespace {
 
 bool fault(std::string_view word) {
     const char* words = std::getenv("SKYBRAWL_TEST_FAULTS");
-    return words && std::string_view(words).find(word) != std::string_view::npos;
+    for (std::string_view rest = words ? words : ""; !rest.empty();) {
+        const std::size_t end = rest.find(' ');
+        if (rest.substr(0, end) == word) return true;
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    }
+    return false;
 }
 
 template <class F>
@@ -50,12 +57,16 @@ void kill_if_kept(const char* to) {
     if (is_kept_name(to) && fault("kill-when-kept")) ::raise(SIGKILL);
 }
 
+const bool restart_runs_out = fault("restart-runs-out");
+
 // Armed by the restart's save of the records; its load reads the folder
 // first.
 bool records_saved_for_restart = false;
 
-const bool restart_chosen = [] {
-    if (!fault("restart-runs-out")) return false;
+// The menu opens on the first pass of the main loop and waits there; the
+// request to end the game leaves it with Restart chosen.
+[[maybe_unused]] const bool restart_chosen = [] {
+    if (!fault("restart") && !restart_runs_out) return false;
     restart_requested = 1;
     menu_requested = 1;
     return true;
@@ -78,7 +89,7 @@ int link(const char* from, const char* to) noexcept {
 int rename(const char* from, const char* to) noexcept {
     const int r = next_definition<int (*)(const char*, const char*)>("rename")(from, to);
     if (r == 0) kill_if_kept(to);
-    if (r == 0 && restart_chosen && ends_with(to, "/RECORD.bin")) records_saved_for_restart = true;
+    if (r == 0 && restart_runs_out && ends_with(to, "/RECORD.bin")) records_saved_for_restart = true;
     return r;
 }
 

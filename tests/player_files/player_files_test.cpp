@@ -1,0 +1,741 @@
+// The player's files (RECORD.bin, config.cfg and the kept copies beside
+// them) on every path of the game and the installer that writes, moves,
+// copies or removes files where they lie. Each row starts from records made
+// by real play, a config.cfg with changed controls and a kept copy, runs
+// the real program (the harness where only a person's keys reach the
+// path), and checks every file afterwards: byte for byte as it was, or,
+// where the path saves, a new save that holds the same records. A new path
+// gets a row.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "frontend/records/player_record.h"
+#include "frontend/records/record_store.h"
+#include "runtime/memory.h"
+#include "runtime/registers.h"
+#include "shell/config_file.h"
+#include "shell/input.h"
+#include "tests/scenarios/scenario.h"
+#include "tests/xvfb/xvfb.h"
+
+namespace {
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kRecords = "RECORD.bin";
+constexpr const char* kConfig = "config.cfg";
+constexpr const char* kKept = "RECORD.bin.bad";  // a damaged file kept earlier
+constexpr const char* kPlayerFiles[] = {kRecords, kConfig, kKept};
+
+std::string read_file(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void write_file(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Until the condition holds, within a minute (the sanitizer build's
+// programs start slowly).
+bool wait_until(const std::function<bool()>& done) {
+    for (const auto deadline = Clock::now() + std::chrono::seconds(60); !done();) {
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+std::string slot_key(u32 n) { return "player slot " + std::to_string(n); }
+std::string team_key(u32 t) { return "team " + std::to_string(t); }
+
+PlayerRecord record_in(const std::string& image, u32 slot) {
+    PlayerRecord r;
+    std::memcpy(&r, image.data() + slot * sizeof r, sizeof r);
+    return r;
+}
+
+// The records of a records image that pass their check words, by where they
+// lie: the used player slots, the team records and the world-record table,
+// as the game verifies them when it loads them, and the team play counts,
+// which have none. A shorter image holds what its bytes reach.
+std::map<std::string, std::string> records_of(std::string image) {
+    image.resize(RECORD_BLOCK_SIZE, '\0');
+    std::map<std::string, std::string> found;
+    for (u32 n = 0; n < PLAYER_RECORD_SLOTS; ++n) {
+        const PlayerRecord r = record_in(image, n);
+        mem_ref<PlayerRecord>(record_stage) = r;
+        R[9] = record_stage;
+        record_check_word();
+        if ((r.games != 0 || r.created > 0) && R[0] == r.check)
+            found[slot_key(n)] = image.substr(n * sizeof r, sizeof r);
+    }
+    for (u32 t = 0; t < TEAM_COUNT; ++t) {
+        TeamRecord r;
+        std::memcpy(&r, image.data() + TEAM_RECORDS_OFFSET + t * sizeof r, sizeof r);
+        if (r.check == (1 ^ r.points_scored ^ r.points_allowed ^ r.wins))
+            found[team_key(t)] = image.substr(TEAM_RECORDS_OFFSET + t * sizeof r, sizeof r);
+    }
+    WorldRecordTable w;
+    std::memcpy(&w, image.data() + WORLD_RECORDS_OFFSET, sizeof w);
+    if (w.check == 1) found["world records"] = image.substr(WORLD_RECORDS_OFFSET, sizeof w);
+    found["team play counts"] = image.substr(TEAM_PLAY_COUNTS_OFFSET);
+    return found;
+}
+
+// A player record as a game's end leaves it: one less active, with the
+// check word it then has (that of the record after, verified).
+std::string aged_record(const std::string& record, const std::string& after) {
+    PlayerRecord r = record_in(record, 0);
+    if (r.activity > 0) --r.activity;
+    r.check = record_in(after, 0).check;
+    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+// The slot of the player record of that name (letters) in a records image.
+std::optional<u32> slot_named(const std::string& image, const std::string& name) {
+    for (u32 n = 0; n < PLAYER_RECORD_SLOTS; ++n) {
+        const PlayerRecord r = record_in(image, n);
+        bool same = true;
+        for (std::size_t i = 0; i < 6; ++i)
+            same = same && r.name[i] == (i < name.size() ? static_cast<u8>(name[i] - 'A' + 1) : 0);
+        if (same) return n;
+    }
+    return std::nullopt;
+}
+
+// ---- The player's files, made once by real play.
+
+struct Made {
+    std::string records, config, kept;  // the player's
+    std::string cd_records, cd_config;  // the defaults, as a CD may hold them
+};
+
+// A harness script outside a test of its own.
+template <class Screens>
+struct Script : Screens {
+    void TestBody() override {}
+};
+
+fs::path data_of(const Harness& h) { return fs::path(h.data_folder()) / "GameData"; }
+
+// Two people, one a side, ANN and BOB, enter their names, pick their teams
+// and play a whole game, buying in on every screen between quarters.
+void play_a_game(Script<NamedScenario>& s) {
+    s.start_game(0);
+    s.press(2, SW_BUYIN);
+    s.press(0, SW_SHOOT);
+    EXPECT_TRUE(s.run_until([] {
+        return SelectFlow::var<s32>("name_entry_open") == 1 && players_choosing != 0 && !NameEntry::wipe_up();
+    }, 400));
+    s.h.run_ticks(4);
+    for (const auto& [p, name, pin] : {std::tuple{0, "ANN", "1234"}, std::tuple{2, "BOB", "5678"}}) {
+        s.cell = 0;
+        s.columns = 5;
+        s.enter(p, name, pin);
+    }
+    EXPECT_TRUE(s.run_until([] {
+        return players_choosing != 0 && SelectFlow::process_with_id(SELECT_COUNTDOWN_ID) &&
+               SelectFlow::var<s32>("name_entry_open") == 0;
+    }, 3000));
+    s.press(2, SW_DOWN);  // side 2 on the next team
+    s.press(0, SW_SHOOT);
+    s.press(2, SW_SHOOT);
+    s.until_match();
+    EXPECT_TRUE(s.play_game("player_files", 0b101, SW_UP).back_to_attract);
+}
+
+// A game of ANN and BOB; players 2-4 have keys of their own and player 1
+// another Turbo key. The kept copy is the default records cut short, as a
+// damaged file the game set aside.
+Made play_for_real() {
+    Made m;
+    Script<NamedScenario> s;
+    const fs::path data = data_of(s.h);
+    m.cd_records = read_file(data / kRecords);  // the defaults, saved as there were none
+    cfg_save();
+    m.cd_config = read_file(data / kConfig);
+    m.kept = m.cd_records.substr(0, RECORD_BLOCK_SIZE / 3);
+    s.SetUp();
+    control_records[0].keys[KEY_TURBO] = 'M';
+    play_a_game(s);
+    s.h.close();
+    m.records = read_file(data / kRecords);
+    m.config = read_file(data / kConfig);
+    for (const char* name : {"ANN", "BOB"}) {
+        const auto n = slot_named(m.records, name);
+        EXPECT_TRUE(n && record_in(m.records, *n).games == 1) << name << " has no record of the game";
+    }
+    return m;
+}
+
+// ---- What each file is to be after a row.
+
+enum class How {
+    same,   // byte for byte and mode as it was
+    saved,  // a new file in its place with the mode it had: records that load
+            // with the same records, settings with the same bytes
+    kept,   // the bytes of another start file
+};
+
+struct Check {
+    const char* name;
+    How how;
+    const char* from = nullptr;  // kept: the start file whose bytes it holds
+};
+
+Check same(const char* name) { return {name, How::same}; }
+Check saved(const char* name) { return {name, How::saved}; }
+Check kept(const char* from, const char* as) { return {as, How::kept, from}; }
+
+const std::vector<Check> kAllKept = {same(kRecords), same(kConfig), same(kKept)};
+const std::vector<Check> kAllSaved = {saved(kRecords), saved(kConfig), same(kKept)};
+// A damaged records file kept under the next free name, and the save.
+const std::vector<Check> kSavedAndKept = {saved(kRecords), saved(kConfig), same(kKept),
+                                          kept(kRecords, "RECORD.bin.bad1")};
+
+// A file as a row started with it.
+struct StartFile {
+    std::string bytes;
+    ino_t inode;
+    fs::perms mode;
+};
+
+// ---- Programs and folders.
+
+// A program run to its end, its standard error in a file of its folder.
+struct Program {
+    fs::path folder;
+    pid_t pid = -1;
+
+    ~Program() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    // Starts the command in cwd with these environment changes (an empty
+    // value unsets the name).
+    void start(const std::vector<std::string>& command, const fs::path& cwd,
+               const std::vector<std::pair<const char*, std::string>>& env) {
+        std::vector<char*> argv;
+        for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        const std::string err_path = (folder / "stderr.txt").string();
+        pid = ::fork();
+        if (pid == 0) {
+            if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+            for (const auto& [name, value] : env) value.empty() ? ::unsetenv(name) : ::setenv(name, value.c_str(), 1);
+            const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int out = ::open("/dev/null", O_WRONLY);
+            ::dup2(err, 2);
+            ::dup2(out, 1);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ASSERT_GT(pid, 0);
+    }
+    // Its exit code (128 + the signal that ended it), or -1 when it has not
+    // ended within a minute.
+    int wait_for_exit() {
+        int code = -1;
+        wait_until([&] {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) != pid) return false;
+            pid = -1;
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return true;
+        });
+        return code;
+    }
+    std::string standard_error() const { return read_file(folder / "stderr.txt"); }
+};
+
+fs::path scratch_folder() {
+    std::string tmpl = (fs::temp_directory_path() / "sb_player_files_XXXXXX").string();
+    EXPECT_NE(::mkdtemp(tmpl.data()), nullptr);
+    fs::permissions(tmpl, fs::perms(0755));  // the player reaches his home in it
+    return tmpl;
+}
+
+void writable(const fs::path& p, bool yes) {
+    fs::permissions(p, fs::perms::owner_write, yes ? fs::perm_options::add : fs::perm_options::remove);
+}
+
+// Root writes through any mode: a root test runs the installer and the
+// installed game as nobody, who owns the home and configuration folders,
+// as a player would.
+const std::vector<std::string>& as_player() {
+    static const std::vector<std::string> command = [] {
+        const auto setpriv = find_program("setpriv");
+        if (::geteuid() != 0 || !setpriv) return std::vector<std::string>{};
+        return std::vector<std::string>{*setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"};
+    }();
+    return command;
+}
+
+void give_to_player(const fs::path& top) {
+    if (as_player().empty()) return;
+    ASSERT_EQ(::lchown(top.c_str(), 65534, 65534), 0) << top;
+    if (!fs::is_directory(fs::symlink_status(top))) return;
+    for (const auto& e : fs::recursive_directory_iterator(top)) {
+        ASSERT_EQ(::lchown(e.path().c_str(), 65534, 65534), 0) << e.path();
+    }
+}
+
+// The player's home and configuration folders.
+struct Home {
+    fs::path home, config;
+
+    void make_empty() const {
+        for (const fs::path& p : {home, config}) {
+            fs::create_directory(p);
+            give_to_player(p);
+        }
+    }
+    void copy_of(const Home& other) const {
+        fs::copy(other.home, home, fs::copy_options::recursive);
+        fs::copy(other.config, config, fs::copy_options::recursive);
+        give_to_player(home);
+        give_to_player(config);
+    }
+    fs::path installed_data() const { return home / ".local/lib/skybrawl/GameData"; }
+    // Starts the installer of the CD as the player: its fault copy, when
+    // there are fault words. Without a display it writes the registry's
+    // file (a headless platform keeps it in memory) and tells its box on
+    // standard error; SDL's video start-up leaves the session bus
+    // library's buffer behind, which is not a leak of ours.
+    void install(Program& p, const fs::path& cd, const char* faults) const {
+        std::vector<std::string> command = as_player();
+        command.push_back((cd / (faults ? "z-with-faults" : "z")).string());
+        const fs::path suppressions = cd.parent_path() / "lsan.supp";
+        std::vector<std::pair<const char*, std::string>> env = {
+            {"HOME", home.string()},       {"XDG_CONFIG_HOME", config.string()},
+            {"SKYBRAWL_PLATFORM", ""},     {"DISPLAY", ""},
+            {"WAYLAND_DISPLAY", ""},       {"SDL_VIDEODRIVER", "x11"},
+            {"XDG_RUNTIME_DIR", p.folder.string()}, {"LSAN_OPTIONS", "suppressions=" + suppressions.string()},
+            {"SKYBRAWL_TEST_FAULTS", faults ? faults : ""}};
+        p.start(command, p.folder, env);
+    }
+};
+
+Home home_in(const fs::path& dir) { return {dir / "home", dir / "config"}; }
+
+// The CD: a copy of the laid-out launcher folder, with the installer's
+// fault copy beside its installer, without write bits; and the folders of
+// a player who installed from it. Made once, on first use.
+struct Media {
+    fs::path top, cd;
+    Home installed;
+
+    Media() : top(scratch_folder()), cd(top / "cd"), installed(home_in(top)) {
+        fs::copy(fs::path(INSTALLER_PROGRAM).parent_path(), cd, fs::copy_options::recursive);
+        fs::copy_file(INSTALLER_WITH_FAULTS, cd / "z-with-faults");
+        std::ofstream(top / "lsan.supp") << "leak:libdbus-1.so\n";
+        for (const auto& e : fs::recursive_directory_iterator(cd)) writable(e.path(), false);
+        writable(cd, false);
+        installed.make_empty();
+        Program p{top};
+        installed.install(p, cd, nullptr);
+        EXPECT_EQ(p.wait_for_exit(), 0) << p.standard_error();
+    }
+    ~Media() {
+        writable(cd, true);
+        for (const auto& e : fs::recursive_directory_iterator(cd)) writable(e.path(), true);
+        fs::remove_all(top);
+    }
+};
+
+// ---- The table.
+
+class PlayerFiles;
+
+// Puts the player's files where the row's path finds them, runs the path,
+// and gives the folder where the files are to be checked.
+using Run = std::function<fs::path(PlayerFiles&)>;
+
+struct Row {
+    const char* name;
+    Run run;
+    std::vector<Check> checks;
+};
+
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+
+class PlayerFiles : public ::testing::TestWithParam<Row> {
+public:
+    static void SetUpTestSuite() { made = play_for_real(); }
+    static void TearDownTestSuite() {
+        made.reset();
+        media.reset();
+    }
+
+    void SetUp() override {
+        dir = scratch_folder();
+        player = home_in(dir);
+        program.folder = dir;
+    }
+    void TearDown() override {
+        script.reset();
+        for (int fd : held) ::close(fd);
+        if (!on_cd.empty()) {
+            writable(media->cd / "GameData", true);
+            for (const fs::path& p : on_cd) fs::remove(p);
+            writable(media->cd / "GameData", false);
+        }
+        fs::remove_all(dir);
+    }
+
+    static const Media& the_media() {
+        if (!media) media.emplace();
+        return *media;
+    }
+
+    // Lets write put the named files into the CD's GameData for this row.
+    template <class Names>
+    void write_on_cd(const std::function<void(const fs::path&)>& write, const Names& names) {
+        const fs::path data = the_media().cd / "GameData";
+        writable(data, true);
+        write(data);
+        writable(data, false);
+        for (const char* name : names) on_cd.push_back(data / name);
+    }
+
+    // The harness booted on the player's files in its own data folder,
+    // kept (with its folder) until the row's files are checked.
+    template <class Screens>
+    Script<Screens>& harness_on_player_files() {
+        auto made_script = std::make_unique<Script<Screens>>();
+        Script<Screens>& s = *made_script;
+        script = std::move(made_script);
+        s.h.close();
+        place_player_files(data_of(s.h));
+        s.h.restart();
+        s.h.run_ticks(5);
+        return s;
+    }
+
+    // Writes the player's files into data, as its owner's, lets damage
+    // change them, and takes them as the row's start.
+    void place_player_files(const fs::path& data, void (*damage)(const fs::path&) = nullptr) {
+        write_file(data / kRecords, made->records);
+        fs::permissions(data / kRecords, fs::perms::owner_read | fs::perms::owner_write);
+        write_file(data / kConfig, made->config);
+        write_file(data / kKept, made->kept);
+        if (damage) damage(data);
+        struct stat folder {};
+        ASSERT_EQ(::stat(data.c_str(), &folder), 0);
+        for (const char* name : kPlayerFiles) {
+            ASSERT_EQ(::chown((data / name).c_str(), folder.st_uid, folder.st_gid), 0);
+            // Held open, so that no new file can be given its inode.
+            const int fd = ::open((data / name).c_str(), O_RDONLY | O_CLOEXEC);
+            struct stat st {};
+            ASSERT_EQ(::fstat(fd, &st), 0) << name;
+            held.push_back(fd);
+            start[name] = {read_file(data / name), st.st_ino, fs::status(data / name).permissions()};
+        }
+    }
+
+    void check(const fs::path& data, const Check& c) {
+        SCOPED_TRACE(c.name);
+        const fs::path p = data / c.name;
+        struct stat st {};
+        ASSERT_EQ(::lstat(p.c_str(), &st), 0) << p << " is gone";
+        ASSERT_TRUE(S_ISREG(st.st_mode)) << p << " is not a file";
+        const std::string bytes = read_file(p);
+        const StartFile& was = start.at(c.from ? c.from : c.name);
+        switch (c.how) {
+        case How::same:
+            EXPECT_TRUE(bytes == was.bytes) << "changed";
+            EXPECT_EQ(fs::status(p).permissions(), was.mode);
+            break;
+        case How::kept:
+            EXPECT_TRUE(bytes == was.bytes) << "does not hold " << c.from << " as it was";
+            break;
+        case How::saved:
+            EXPECT_NE(st.st_ino, was.inode) << "not saved";
+            EXPECT_EQ(fs::status(p).permissions(), was.mode);
+            if (std::string(c.name) == kConfig) {
+                EXPECT_TRUE(bytes == was.bytes) << "the settings changed";
+                break;
+            }
+            ASSERT_EQ(bytes.size(), RECORD_BLOCK_SIZE);
+            const auto before = records_of(was.bytes), after = records_of(bytes);
+            for (const auto& [where, record] : before) {
+                if (changed.count(where)) continue;
+                const bool found = after.count(where), player = where.starts_with("player slot");
+                EXPECT_TRUE(found &&
+                            after.at(where) == (aged && player ? aged_record(record, after.at(where)) : record))
+                    << "the " << where << " changed";
+            }
+            break;
+        }
+    }
+
+    static inline std::optional<Made> made;
+    static inline std::optional<Media> media;
+    fs::path dir;
+    Home player;
+    Program program;
+    std::map<std::string, StartFile> start;
+    std::set<std::string> changed;  // the records the row's path changes (records_of)
+    bool aged = false;              // a game's end aged every player record
+    std::vector<int> held;
+    std::vector<fs::path> on_cd;              // this row's files on the CD
+    std::unique_ptr<::testing::Test> script;  // a harness row's, whose folder it removes
+};
+
+TEST_P(PlayerFiles, AreKeptOrSavedWhole) {
+    const Row& row = GetParam();
+    const fs::path data = row.run(*this);
+    if (HasFatalFailure()) return;
+    for (const Check& c : row.checks) check(data, c);
+}
+
+// ---- The paths.
+
+// A GameData whose data files are the generated ones.
+fs::path game_data(const fs::path& dir) {
+    const fs::path data = dir / "GameData", generated = SKYBRAWL_GAMEDATA;
+    for (const auto& e : fs::recursive_directory_iterator(generated)) {
+        const fs::path rel = fs::relative(e.path(), generated);
+        if (e.is_directory()) fs::create_directories(data / rel);
+        else if (rel != kRecords && rel != kConfig) fs::create_symlink(e.path(), data / rel);
+    }
+    fs::create_directories(data / "MUSIC");
+    return data;
+}
+
+// The game in a folder of its own (or the installed game, by its starter,
+// as the player), ended by SIGTERM as a service ends it (and as closing its
+// window does) once it has loaded the records.
+struct Game {
+    const char* faults = nullptr;                // the fault copy's words; the game itself when none
+    void (*damage)(const fs::path&) = nullptr;  // done to the player's files first
+    const char* until = nullptr;                 // a file the end waits for too
+    bool loads_again = false;                    // the records are loaded again before the game ends
+    int exit_code = 0;
+    bool installed = false;
+};
+
+Run game(Game g) {
+    return [g](PlayerFiles& t) {
+        fs::path data;
+        std::vector<std::string> command;
+        if (g.installed) {
+            t.player.copy_of(t.the_media().installed);
+            data = t.player.installed_data();
+            command = as_player();
+            command.push_back((t.player.home / ".local/bin/skybrawl").string());
+        } else {
+            data = game_data(t.dir);
+            command = {g.faults ? SKYBRAWL_PROGRAM_WITH_FAULTS : SKYBRAWL_PROGRAM};
+        }
+        t.place_player_files(data, g.damage);
+        // A save killed half-way leaves a temporary, which every load of
+        // the records removes: the first shows the start-up's load.
+        const fs::path first = data / "RECORD.bin.skybrawl-save-Start1";
+        const fs::path again = data / "RECORD.bin.skybrawl-save-Again1";
+        write_file(first, "stale");
+        t.program.start(command, t.dir,
+                        {{"SKYBRAWL_PLATFORM", "headless"},
+                         {"HOME", t.player.home.string()},
+                         {"SKYBRAWL_TEST_FAULTS", g.faults ? g.faults : ""}});
+        EXPECT_TRUE(wait_until([&] { return !fs::exists(first) && (!g.until || fs::exists(data / g.until)); }))
+            << t.program.standard_error();
+        write_file(again, "stale");
+        ::kill(t.program.pid, SIGTERM);
+        EXPECT_EQ(t.program.wait_for_exit(), g.exit_code) << t.program.standard_error();
+        EXPECT_EQ(fs::exists(again), !g.loads_again) << t.program.standard_error();
+        return data;
+    };
+}
+
+// The world-record table's check word broken: the game finds it as its
+// record pages show the table.
+void damage_world_records(const fs::path& data) {
+    std::string records = read_file(data / kRecords);
+    records[WORLD_RECORDS_OFFSET + offsetof(WorldRecordTable, check)] ^= 0x40;
+    write_file(data / kRecords, records);
+}
+
+// The records file cut short after the team records, as a full disk may
+// leave a copy made outside the game.
+void cut_records(const fs::path& data) { fs::resize_file(data / kRecords, WORLD_RECORDS_OFFSET); }
+
+// Create Player through the harness, the only way a person's keys reach
+// it: KAY is created and saved at once, and the game, closed, saves again.
+Run created_player() {
+    return [](PlayerFiles& t) {
+        auto& s = t.harness_on_player_files<CreatedScenario>();
+        s.create_new("KAY", "1234");
+        s.choose_step(7);  // save and exit
+        s.press(0, SW_UP);
+        s.press(0, SW_SHOOT);
+        EXPECT_TRUE(s.run_until([] { return create_player_active == 0; }, 100));
+        EXPECT_TRUE(s.run_until([] { return game_phase == 1; }, 1000));
+        const std::string records = read_file(data_of(s.h) / kRecords);
+        const auto kay = slot_named(records, "KAY");
+        EXPECT_TRUE(kay && record_in(records, *kay).created == 1) << "KAY is not saved as he is created";
+        s.h.close();
+        return data_of(s.h);
+    };
+}
+
+// A whole game through the harness: ANN's and BOB's records, their teams'
+// records, the world records and the team play counts are saved as the
+// game ends, every player record aged by it, and the session saves again.
+Run game_played() {
+    return [](PlayerFiles& t) {
+        auto& s = t.harness_on_player_files<NamedScenario>();
+        play_a_game(s);
+        s.h.close();
+        const std::string& before = t.start.at(kRecords).bytes;
+        const std::string after = read_file(data_of(s.h) / kRecords);
+        for (const char* name : {"ANN", "BOB"}) {
+            const auto n = slot_named(before, name);
+            if (!n) {
+                ADD_FAILURE() << name << " has no record";
+                continue;
+            }
+            EXPECT_EQ(record_in(after, *n).games, record_in(before, *n).games + 1) << name << "'s game is not saved";
+            t.changed.insert(slot_key(*n));
+        }
+        for (s32 team : team_choice) t.changed.insert(team_key(static_cast<u32>(team)));
+        t.changed.insert({"world records", "team play counts"});
+        t.aged = true;
+        return data_of(s.h);
+    };
+}
+
+// The installer from the CD, as the player in a home of his own.
+struct Install {
+    // Over an earlier install that holds the player's files; without one
+    // they lie on the CD, as a player's runs from it left them.
+    bool earlier = true;
+    bool cd_records = false;       // the CD holds records, settings and a kept copy of its own
+    const char* faults = nullptr;  // the words of the installer's fault copy
+    int exit_code = 0;
+    bool again = false;            // a plain install follows
+};
+
+Run install(Install i) {
+    return [i](PlayerFiles& t) {
+        const fs::path cd = t.the_media().cd;
+        fs::path data = t.player.installed_data();
+        if (i.earlier) {
+            t.player.copy_of(t.the_media().installed);
+            t.place_player_files(data);
+        } else {
+            t.player.make_empty();
+            t.write_on_cd([&](const fs::path& on_cd) { t.place_player_files(on_cd); }, kPlayerFiles);
+            data = cd / "GameData";
+        }
+        if (i.cd_records) {
+            t.write_on_cd(
+                [&](const fs::path& on_cd) {
+                    write_file(on_cd / kRecords, t.made->cd_records);
+                    write_file(on_cd / kConfig, t.made->cd_config);
+                    write_file(on_cd / kKept, t.made->cd_records.substr(0, 100));
+                },
+                kPlayerFiles);
+        }
+        t.player.install(t.program, cd, i.faults);
+        EXPECT_EQ(t.program.wait_for_exit(), i.exit_code) << t.program.standard_error();
+        if (i.again) {
+            t.player.install(t.program, cd, nullptr);
+            EXPECT_EQ(t.program.wait_for_exit(), 0) << t.program.standard_error();
+        }
+        // The player's files of runs from the CD stay behind.
+        if (!i.earlier) {
+            for (const char* name : kPlayerFiles) EXPECT_FALSE(fs::exists(t.player.installed_data() / name)) << name;
+        }
+        return data;
+    };
+}
+
+const Row kRows[] = {
+    // The session's save as the game ends.
+    {"TheSessionSaves", game({}), kAllSaved},
+    // Restart from the in-game menu: the records saved, game memory
+    // cleared and the records loaded again, then the session's save.
+    {"ARestartSavesAndLoads", game({.faults = "restart", .loads_again = true}), kAllSaved},
+    // Memory runs out as the restart loads the records: they stay as the
+    // restart saved them, and the settings are saved.
+    {"ARestartThatRunsOutOfMemory", game({.faults = "restart-runs-out", .exit_code = 1}), kAllSaved},
+    // A damaged record found in play: the file as it was is kept under the
+    // next free name, by a second name for it and, without hard links, by
+    // a copy.
+    {"ADamagedRecordIsKept", game({.damage = damage_world_records, .until = "RECORD.bin.bad1"}), kSavedAndKept},
+    {"ADamagedRecordIsKeptByACopy",
+     game({.faults = "no-hard-links", .damage = damage_world_records, .until = "RECORD.bin.bad1"}), kSavedAndKept},
+    // A records file of the wrong size, set aside by the session's save
+    // under the next free name, keeping the records it could read.
+    {"ADamagedFileIsKeptByTheSave", game({.damage = cut_records}), kSavedAndKept},
+    {"ADamagedFileIsKeptByTheSaveWithoutHardLinks", game({.faults = "no-hard-links", .damage = cut_records}),
+     kSavedAndKept},
+    // Create Player's save, then the session's.
+    {"CreatePlayerSaves", created_player(), kAllSaved},
+    // The records of a game saved as it ends, then the session's save.
+    {"AGamePlayedToItsEndSaves", game_played(), kAllSaved},
+    // The installed game, started by its starter, saves into the install.
+    {"TheInstalledGameSaves", game({.installed = true}), kAllSaved},
+    // A first install from a CD that holds a player's files: they stay on
+    // the CD and none comes into the install.
+    {"AFirstInstall", install({.earlier = false}), kAllKept},
+    // A reinstall carries the player's files into the new install.
+    {"AReinstall", install({}), kAllKept},
+    // A CD with records, settings and a kept copy of its own never
+    // replaces the player's.
+    {"AReinstallFromACdWithRecords", install({.cd_records = true}), kAllKept},
+    // Carried by a copy where the file system has no hard links, and put
+    // in place by two renames where it cannot swap folders.
+    {"AReinstallWithoutHardLinks", install({.faults = "no-hard-links"}), kAllKept},
+    {"AReinstallWithoutSwappingFolders", install({.faults = "no-folder-swap"}), kAllKept},
+    // A reinstall failing at each step leaves the earlier install and the
+    // player's files as they were.
+    {"AReinstallFailingAsItCopies", install({.faults = "copy-fills-disk", .exit_code = 1}), kAllKept},
+    {"AReinstallFailingAsItFlushes", install({.faults = "flush-fails", .exit_code = 1}), kAllKept},
+    {"AReinstallFailingAsItSwaps", install({.faults = "swap-fails", .exit_code = 1}), kAllKept},
+    {"AReinstallFailingAsTheInstallMoves",
+     install({.faults = "no-folder-swap installed-cannot-move", .exit_code = 1}), kAllKept},
+    {"AReinstallFailingAtTheStarter", install({.faults = "starter-fails", .exit_code = 1}), kAllKept},
+    {"AReinstallFailingAtTheKey", install({.faults = "key-fails", .exit_code = 1}), kAllKept},
+    // The earlier install left aside by a failed two-rename swap, then
+    // put back by the next install.
+    {"AReinstallLeavingTheEarlierAsideThenAnother",
+     install({.faults = "no-folder-swap aside-cannot-move swap-fails", .exit_code = 1, .again = true}), kAllKept},
+    // Killed as it copies, then installed again.
+    {"AReinstallKilledAsItCopiesThenAnother",
+     install({.faults = "kill-while-copying", .exit_code = 128 + SIGKILL, .again = true}), kAllKept},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, PlayerFiles, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
+
+}  // namespace
