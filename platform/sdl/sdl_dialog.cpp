@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_x11.h"
 
 namespace {
 // Without a display the dialog is told on standard error.
@@ -53,11 +54,18 @@ bool SdlPlatform::dialog_open(const DialogTemplate& t) {
     SDL_ShowWindow(dialog_window_);
     SDL_RaiseWindow(dialog_window_);
     dialog_show();
+    // Watched once it has its surface: SDL may make the X window anew for
+    // the renderer it draws the surface with.
+    x11_watch_window(dialog_window_);
     return true;
 }
 
 void SdlPlatform::dialog_close() {
-    if (dialog_window_) SDL_DestroyWindow(dialog_window_);
+    // Not a lost window (see x11_window_lost).
+    if (dialog_window_ && !x11_window_lost(dialog_window_)) {
+        x11_unwatch_window(dialog_window_);
+        SDL_DestroyWindow(dialog_window_);
+    }
     dialog_window_ = nullptr;
     dialog_view_.reset();
 }

@@ -4,6 +4,7 @@
 
 #include "platform/memory_surface.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_x11.h"
 
 namespace {
 
