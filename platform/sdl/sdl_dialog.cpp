@@ -51,12 +51,14 @@ bool SdlPlatform::dialog_open(const DialogTemplate& t) {
         print_dialog(t);
         return false;
     }
+    // Its surface before it shows: SDL may make the X window anew for the
+    // renderer it draws the surface with, and the one watched is the one
+    // shown.
+    SDL_GetWindowSurface(dialog_window_);
+    x11_watch_window(dialog_window_);
     SDL_ShowWindow(dialog_window_);
     SDL_RaiseWindow(dialog_window_);
     dialog_show();
-    // Watched once it has its surface: SDL may make the X window anew for
-    // the renderer it draws the surface with.
-    x11_watch_window(dialog_window_);
     return true;
 }
 
@@ -71,6 +73,7 @@ void SdlPlatform::dialog_close() {
 }
 
 void SdlPlatform::dialog_show() {
+    if (x11_window_lost(dialog_window_)) return;
     SDL_Surface* screen = SDL_GetWindowSurface(dialog_window_);
     if (!screen) return;
     auto& picture = dialog_view_->picture();

@@ -21,6 +21,8 @@ struct WatchedWindow {
 std::array<WatchedWindow, 8> watched;
 std::atomic<bool> loss_seen{false};
 std::atomic<Display*> watched_display{nullptr};
+// GLX's first error code on that display, -1 without GLX.
+std::atomic<int> glx_errors{-1};
 XErrorHandler earlier_error_handler = nullptr;
 XIOErrorHandler earlier_io_handler = nullptr;
 
@@ -36,6 +38,13 @@ void note_loss(WatchedWindow& w) {
     loss_seen = true;
 }
 
+// The error says that the window it names is not there: the core's, or
+// GLX's for a window drawn with GL (GLXBadDrawable, 2 in its protocol).
+bool names_a_missing_window(const XErrorEvent& e) {
+    const int glx = glx_errors;
+    return e.error_code == BadWindow || e.error_code == BadDrawable || (glx >= 0 && e.error_code == glx + 2);
+}
+
 // Requests on a watched window after it was destroyed fail until the
 // program has closed it. So does much else: what SDL still does with what
 // it made for the window (a GC made on it), or with what a failed request
@@ -45,7 +54,7 @@ void note_loss(WatchedWindow& w) {
 // on to SDL's handler as before.
 int on_x_error(Display* display, XErrorEvent* e) {
     bool named = false;
-    if (e->error_code == BadWindow || e->error_code == BadDrawable) {
+    if (names_a_missing_window(*e)) {
         for (WatchedWindow& w : watched) {
             if (w.x_window != 0 && w.x_window == e->resourceid) {
                 note_loss(w);
@@ -55,6 +64,18 @@ int on_x_error(Display* display, XErrorEvent* e) {
     }
     if (named || loss_seen) return 0;
     return earlier_error_handler ? earlier_error_handler(display, e) : 0;
+}
+
+// SDL passes over a window's DestroyNotify. A window destroyed from outside
+// that nothing asks the server about any more (a dialog unmapped before, so
+// not drawn again) is seen through it.
+int on_event(void*, SDL_Event* e) {
+    if (e->type != SDL_SYSWMEVENT || e->syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
+    const XEvent& x = e->syswm.msg->msg.x11.event;
+    if (x.type != DestroyNotify) return 0;
+    for (WatchedWindow& w : watched)
+        if (w.x_window != 0 && w.x_window == x.xdestroywindow.window) note_loss(w);
+    return 0;
 }
 
 // Xlib calls this one after on_connection_lost and exits unless it returns;
@@ -85,7 +106,11 @@ void x11_watch_window(SDL_Window* window) {
     slot->state = WATCHING;
     slot->window = window;
     slot->x_window = info.info.x11.window;
-    watched_display = info.info.x11.display;
+    if (watched_display.exchange(info.info.x11.display) != info.info.x11.display) {
+        int opcode = 0, first_event = 0, first_error = -1;
+        const bool glx = XQueryExtension(info.info.x11.display, "GLX", &opcode, &first_event, &first_error);
+        glx_errors = glx ? first_error : -1;
+    }
     // SDL sets its handler when its video starts (and puts Xlib's back when
     // it ends), so this one goes in after it, each time.
     const XErrorHandler before = XSetErrorHandler(on_x_error);
@@ -93,6 +118,9 @@ void x11_watch_window(SDL_Window* window) {
     const XIOErrorHandler io_before = XSetIOErrorHandler(on_connection_lost);
     if (io_before != on_connection_lost) earlier_io_handler = io_before;
     XSetIOErrorExitHandler(info.info.x11.display, on_connection_lost_exit, nullptr);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SDL_DelEventWatch(on_event, nullptr);
+    SDL_AddEventWatch(on_event, nullptr);
 }
 
 void x11_unwatch_window(SDL_Window* window) {

@@ -2,16 +2,17 @@
 // destroyed from outside, or an X server that ends, to Xlib, which ends the
 // program at once (exit 1, nothing saved). Here both are only noted, for
 // every window the backend watches, and the backend ends what the window
-// showed as a closed window does.
+// showed: the game as a closed window does, a dialog as lost.
 #pragma once
 
 struct SDL_Window;
 
-// From now on errors naming the X window under `window`, and the loss of its
-// display's connection, are noted as its loss instead of ending the program.
-// Every window the backend shows is watched, from when it has its renderer
-// or surface (SDL makes the X window anew for a GL one) until the backend
-// destroys it. Nothing on another video driver.
+// From now on the X window under `window` destroyed, errors naming it, and
+// the loss of its display's connection are noted as its loss instead of
+// ending the program. Every window the backend shows is watched, from when
+// it has its renderer or surface until the backend destroys it: SDL makes
+// the X window anew for a GL one, and what it still does with the first is
+// not a loss. Nothing on another video driver.
 void x11_watch_window(SDL_Window* window);
 // Before the backend destroys `window` itself: errors naming it are no
 // longer its loss.
@@ -20,9 +21,10 @@ void x11_unwatch_window(SDL_Window* window);
 // asks after each of its windows as it takes in events.
 bool x11_take_window_lost(SDL_Window* window);
 // The watched `window` or its display went away (told or not). The backend
-// does not destroy it or change its mode: SDL would wait for the server's
-// answer (hiding it waits for an unmap that never comes) or go on with what
-// a failed request left unset. It is left to the program's end.
+// neither draws on it nor destroys it: SDL and GL would wait for the
+// server's answer (hiding it waits for an unmap that never comes) or go on
+// with what a failed request left unset (a size to draw at). It is left to
+// the program's end.
 bool x11_window_lost(SDL_Window* window);
 // A watched window or its display went away. SDL's video is then left to the
 // program's end: ending it puts Xlib's own error handler back before it
