@@ -71,12 +71,14 @@ ProgramId launcher_start(const std::filesystem::path& folder, const char* name) 
     return id;
 }
 
-// False when the dialog could not be shown at all (no display).
+// False when the dialog could not be shown at all (no display), or its
+// window or display went away.
 bool launcher_run_dialog() {
     const std::filesystem::path folder = launcher_folder;
     for (;;) {
         switch (platform().dialog_box(launcher_dialog_101, launcher_dialog_proc)) {
-        case kDialogNotShown: return false;
+        case kDialogNotShown:
+        case kDialogLost: return false;
         case launcher_id_setup: {
             ProgramId setup = launcher_start(folder / launcher_setup_folder, launcher_setup_program);
             auto code = program_exit_code(setup);
@@ -139,6 +141,7 @@ int32_t launcher_main(const std::string& folder, const std::string& command_line
         launcher_pump_messages();
         if (!launcher_quit_seen) platform().wait_message();
     }
-    // A launcher that could show nothing has failed, as the game does then.
+    // A launcher that could show nothing has failed, as the game does then;
+    // so has one whose dialog went away.
     return shown ? launcher_exit_code : 1;
 }

@@ -40,3 +40,5 @@ using DialogProc = std::function<void(const DialogMessage&)>;
 
 // What a modal dialog gives when it could not be put up at all.
 inline constexpr int32_t kDialogNotShown = -2;
+// What it gives when its window or display went away while it was up.
+inline constexpr int32_t kDialogLost = -3;

@@ -142,7 +142,9 @@ public:
     // window's messages meanwhile; returns end_dialog's result. A quit ends
     // it with -1 and is posted again. When the dialog cannot be shown (no
     // display) the SDL backend writes its text on standard error and the
-    // result is kDialogNotShown at once.
+    // result is kDialogNotShown at once; when its window or display goes
+    // away while it is up, the backend says so there and the result is
+    // kDialogLost.
     virtual int32_t dialog_box(const DialogTemplate& t, DialogProc proc) = 0;
     virtual void end_dialog(int32_t result) = 0;
 

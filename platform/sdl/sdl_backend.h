@@ -71,6 +71,8 @@ private:
     bool dialog_event(const SDL_Event& e);
     void dialog_show();
     void sync_joysticks();
+    // A line on standard error, after the program's name.
+    void say(const char* what) const;
     // True, after saying so on standard error, when SDL found no display and
     // the user did not choose its display-less driver.
     bool no_display() const;

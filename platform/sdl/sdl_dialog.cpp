@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_x11.h"
 
 namespace {
 // Without a display the dialog is told on standard error.
@@ -50,6 +51,11 @@ bool SdlPlatform::dialog_open(const DialogTemplate& t) {
         print_dialog(t);
         return false;
     }
+    // Its surface before it shows: SDL may make the X window anew for the
+    // renderer it draws the surface with, and the one watched is the one
+    // shown.
+    SDL_GetWindowSurface(dialog_window_);
+    x11_watch_window(dialog_window_);
     SDL_ShowWindow(dialog_window_);
     SDL_RaiseWindow(dialog_window_);
     dialog_show();
@@ -57,12 +63,17 @@ bool SdlPlatform::dialog_open(const DialogTemplate& t) {
 }
 
 void SdlPlatform::dialog_close() {
-    if (dialog_window_) SDL_DestroyWindow(dialog_window_);
+    // Not a lost window (see x11_window_lost).
+    if (dialog_window_ && !x11_window_lost(dialog_window_)) {
+        x11_unwatch_window(dialog_window_);
+        SDL_DestroyWindow(dialog_window_);
+    }
     dialog_window_ = nullptr;
     dialog_view_.reset();
 }
 
 void SdlPlatform::dialog_show() {
+    if (x11_window_lost(dialog_window_)) return;
     SDL_Surface* screen = SDL_GetWindowSurface(dialog_window_);
     if (!screen) return;
     auto& picture = dialog_view_->picture();

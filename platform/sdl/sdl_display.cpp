@@ -4,6 +4,7 @@
 
 #include "platform/memory_surface.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_x11.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ void widen_row(const uint16_t* s, uint32_t* d, int32_t n) {
 
 bool SdlPlatform::present(const uint8_t* pixels, int32_t pitch, int32_t width, int32_t height,
                           bool full_screen) {
-    if (!renderer_) return false;
+    if (!renderer_ || x11_window_lost(window_)) return false;
     if (!texture_ || texture_w_ != width || texture_h_ != height) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, texture_format_, SDL_TEXTUREACCESS_STREAMING, width, height);

@@ -30,7 +30,7 @@ SdlPlatform::~SdlPlatform() {
     for (SDL_Joystick*& j : joysticks_)
         if (j) SDL_JoystickClose(j), j = nullptr;
     window_gone(queue_.window());
-    if (x11_connection_lost()) SDL_QuitSubSystem(SDL_INIT_EVERYTHING & ~SDL_INIT_VIDEO);
+    if (x11_loss_seen()) SDL_QuitSubSystem(SDL_INIT_EVERYTHING & ~SDL_INIT_VIDEO);
     else SDL_Quit();
 }
 
@@ -50,8 +50,14 @@ WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
         window_ = nullptr;
         return 0;
     }
+    // Watched once it has its renderer: SDL makes the X window anew for a
+    // GL one.
     x11_watch_window(window_);
     return queue_.open(std::move(proc));
+}
+
+void SdlPlatform::say(const char* what) const {
+    std::fprintf(stderr, "%s: %s\n", shown_text(program_invocation_short_name).c_str(), what);
 }
 
 bool SdlPlatform::no_display() const {
@@ -62,19 +68,18 @@ bool SdlPlatform::no_display() const {
     const std::string_view chosen = driver ? driver : "";
     const char* named = std::getenv("SDL_VIDEODRIVER");
     if ((named && *named) || (chosen != "offscreen" && chosen != "dummy")) return false;
-    std::fprintf(stderr,
-                 "%s: no display found (DISPLAY and WAYLAND_DISPLAY name none that opens); "
-                 "to run without a display, set SKYBRAWL_PLATFORM=headless\n",
-                 shown_text(program_invocation_short_name).c_str());
+    say("no display found (DISPLAY and WAYLAND_DISPLAY name none that opens); "
+        "to run without a display, set SKYBRAWL_PLATFORM=headless");
     return true;
 }
 
 void SdlPlatform::window_gone(WindowId) {
-    // Not on a dead X connection (see x11_connection_lost).
-    if (!x11_connection_lost()) {
+    // Not a lost window (see x11_window_lost).
+    if (window_ && !x11_window_lost(window_)) {
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (window_) SDL_DestroyWindow(window_);
+        x11_unwatch_window(window_);
+        SDL_DestroyWindow(window_);
     }
     texture_ = nullptr;
     renderer_ = nullptr;
@@ -256,10 +261,15 @@ void SdlPlatform::pump_events() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) translate(e);
     sync_joysticks();
-    if (x11_take_window_lost()) {
-        std::fprintf(stderr, "%s: the window or its display went away; ending as when the window is closed\n",
-                     shown_text(program_invocation_short_name).c_str());
+    // A lost window ends what it showed: the game's window as its closing
+    // does, a dialog as lost.
+    if (x11_take_window_lost(window_)) {
+        say("the window or its display went away; ending as when the window is closed");
         if (WindowId w = queue_.window()) queue_.post({Msg::close, w});
+    }
+    if (x11_take_window_lost(dialog_window_)) {
+        say("the dialog's window or its display went away");
+        end_dialog(kDialogLost);
     }
 }
 

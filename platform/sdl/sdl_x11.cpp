@@ -5,44 +5,89 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <array>
 #include <atomic>
 
 namespace {
 enum LossState { WATCHING, LOST, TAKEN };
 // Set inside Xlib's calls on the main thread; atomics keep a stray call from
 // another thread harmless.
-std::atomic<int> loss_state{WATCHING};
-std::atomic<bool> connection_lost{false};
-std::atomic<unsigned long> watched_window{0};
+struct WatchedWindow {
+    std::atomic<SDL_Window*> window{nullptr};
+    std::atomic<unsigned long> x_window{0};
+    std::atomic<int> state{WATCHING};
+};
+// More than the backend ever has at once: the game's window, a dialog's, a box's.
+std::array<WatchedWindow, 8> watched;
+std::atomic<bool> loss_seen{false};
 std::atomic<Display*> watched_display{nullptr};
+// GLX's first error code on that display, -1 without GLX.
+std::atomic<int> glx_errors{-1};
 XErrorHandler earlier_error_handler = nullptr;
 XIOErrorHandler earlier_io_handler = nullptr;
 
-void note_loss() {
-    int expected = WATCHING;
-    loss_state.compare_exchange_strong(expected, LOST);
+WatchedWindow* slot_of(SDL_Window* window) {
+    for (WatchedWindow& w : watched)
+        if (w.window == window) return &w;
+    return nullptr;
 }
 
-// Requests on the window after it was destroyed fail until the game has
-// closed it; any other error goes on to SDL's handler as before.
+void note_loss(WatchedWindow& w) {
+    int expected = WATCHING;
+    w.state.compare_exchange_strong(expected, LOST);
+    loss_seen = true;
+}
+
+// The error says that the window it names is not there: the core's, or
+// GLX's for a window drawn with GL (GLXBadDrawable, 2 in its protocol).
+bool names_a_missing_window(const XErrorEvent& e) {
+    const int glx = glx_errors;
+    return e.error_code == BadWindow || e.error_code == BadDrawable || (glx >= 0 && e.error_code == glx + 2);
+}
+
+// Requests on a watched window after it was destroyed fail until the
+// program has closed it. So does much else: what SDL still does with what
+// it made for the window (a GC made on it), or with what a failed request
+// left unset (the parent a failed query should have told), and what its
+// other connection sent the window. Once a window went away every error is
+// one of these, and the program is ending; before that any other error goes
+// on to SDL's handler as before.
 int on_x_error(Display* display, XErrorEvent* e) {
-    const unsigned long w = watched_window.load();
-    if (w != 0 && e->resourceid == w && (e->error_code == BadWindow || e->error_code == BadDrawable)) {
-        note_loss();
-        return 0;
+    bool named = false;
+    if (names_a_missing_window(*e)) {
+        for (WatchedWindow& w : watched) {
+            if (w.x_window != 0 && w.x_window == e->resourceid) {
+                note_loss(w);
+                named = true;
+            }
+        }
     }
+    if (named || loss_seen) return 0;
     return earlier_error_handler ? earlier_error_handler(display, e) : 0;
+}
+
+// SDL passes over a window's DestroyNotify. A window destroyed from outside
+// that nothing asks the server about any more (a dialog unmapped before, so
+// not drawn again) is seen through it.
+int on_event(void*, SDL_Event* e) {
+    if (e->type != SDL_SYSWMEVENT || e->syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
+    const XEvent& x = e->syswm.msg->msg.x11.event;
+    if (x.type != DestroyNotify) return 0;
+    for (WatchedWindow& w : watched)
+        if (w.x_window != 0 && w.x_window == x.xdestroywindow.window) note_loss(w);
+    return 0;
 }
 
 // Xlib calls this one after on_connection_lost and exits unless it returns;
 // once it has, every call on the dead connection returns at once, so the
-// game's own close (and the save in it) runs as for a closed window.
+// program's own close (and the save in it) runs as for a closed window.
 void on_connection_lost_exit(Display*, void*) {
-    connection_lost = true;
-    note_loss();
+    for (WatchedWindow& w : watched)
+        if (w.window) note_loss(w);
+    loss_seen = true;
 }
 
-// In place of Xlib's line about the window's connection: the backend says
+// In place of Xlib's line about the windows' connection: the backend says
 // what follows. SDL's other connection (it wakes itself through it) ends the
 // program as before.
 int on_connection_lost(Display* display) {
@@ -54,11 +99,18 @@ int on_connection_lost(Display* display) {
 void x11_watch_window(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    watched_window = info.info.x11.window;
-    watched_display = info.info.x11.display;
-    loss_state = WATCHING;
-    connection_lost = false;
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    WatchedWindow* slot = slot_of(window);
+    if (!slot) slot = slot_of(nullptr);
+    if (!slot) return;
+    slot->state = WATCHING;
+    slot->window = window;
+    slot->x_window = info.info.x11.window;
+    if (watched_display.exchange(info.info.x11.display) != info.info.x11.display) {
+        int opcode = 0, first_event = 0, first_error = -1;
+        const bool glx = XQueryExtension(info.info.x11.display, "GLX", &opcode, &first_event, &first_error);
+        glx_errors = glx ? first_error : -1;
+    }
     // SDL sets its handler when its video starts (and puts Xlib's back when
     // it ends), so this one goes in after it, each time.
     const XErrorHandler before = XSetErrorHandler(on_x_error);
@@ -66,11 +118,28 @@ void x11_watch_window(SDL_Window* window) {
     const XIOErrorHandler io_before = XSetIOErrorHandler(on_connection_lost);
     if (io_before != on_connection_lost) earlier_io_handler = io_before;
     XSetIOErrorExitHandler(info.info.x11.display, on_connection_lost_exit, nullptr);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SDL_DelEventWatch(on_event, nullptr);
+    SDL_AddEventWatch(on_event, nullptr);
 }
 
-bool x11_take_window_lost() {
+void x11_unwatch_window(SDL_Window* window) {
+    if (WatchedWindow* slot = window ? slot_of(window) : nullptr) {
+        slot->x_window = 0;
+        slot->window = nullptr;
+        slot->state = WATCHING;
+    }
+}
+
+bool x11_take_window_lost(SDL_Window* window) {
+    WatchedWindow* slot = window ? slot_of(window) : nullptr;
     int expected = LOST;
-    return loss_state.compare_exchange_strong(expected, TAKEN);
+    return slot && slot->state.compare_exchange_strong(expected, TAKEN);
 }
 
-bool x11_connection_lost() { return connection_lost; }
+bool x11_window_lost(SDL_Window* window) {
+    const WatchedWindow* slot = window ? slot_of(window) : nullptr;
+    return slot && slot->state != WATCHING;
+}
+
+bool x11_loss_seen() { return loss_seen; }

@@ -1,19 +1,32 @@
 // The X11 side of the SDL backend. SDL's X11 driver leaves a window
 // destroyed from outside, or an X server that ends, to Xlib, which ends the
-// program at once (exit 1, nothing saved). Here both are only noted, and the
-// backend ends the game as a closed window does.
+// program at once (exit 1, nothing saved). Here both are only noted, for
+// every window the backend watches, and the backend ends what the window
+// showed: the game as a closed window does, a dialog as lost.
 #pragma once
 
 struct SDL_Window;
 
-// From now on errors naming the X window under `window` and the loss of its
-// display's connection are noted instead of ending the program. Nothing on
-// another video driver.
+// From now on the X window under `window` destroyed, errors naming it, and
+// the loss of its display's connection are noted as its loss instead of
+// ending the program. Every window the backend shows is watched, from when
+// it has its renderer or surface until the backend destroys it: SDL makes
+// the X window anew for a GL one, and what it still does with the first is
+// not a loss. Nothing on another video driver.
 void x11_watch_window(SDL_Window* window);
-// True once after the watched window or its display went away.
-bool x11_take_window_lost();
-// The watched window's display connection is gone. SDL would wait for ever
-// for the server as it hides the window, and its other connection would
-// fail as its video ends (Xlib then ends the program, exit 1): the window
-// and SDL's video are then left to the program's end.
-bool x11_connection_lost();
+// Before the backend destroys `window` itself: errors naming it are no
+// longer its loss.
+void x11_unwatch_window(SDL_Window* window);
+// True once after the watched `window` or its display went away; the backend
+// asks after each of its windows as it takes in events.
+bool x11_take_window_lost(SDL_Window* window);
+// The watched `window` or its display went away (told or not). The backend
+// neither draws on it nor destroys it: SDL and GL would wait for the
+// server's answer (hiding it waits for an unmap that never comes) or go on
+// with what a failed request left unset (a size to draw at). It is left to
+// the program's end.
+bool x11_window_lost(SDL_Window* window);
+// A watched window or its display went away. SDL's video is then left to the
+// program's end: ending it puts Xlib's own error handler back before it
+// reads what the loss left on its connections, or waits on a dead one.
+bool x11_loss_seen();

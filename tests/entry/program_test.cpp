@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -53,11 +55,17 @@ struct ProgramTest : ::testing::Test {
         dir = ::mkdtemp(tmpl.data());
     }
     void TearDown() override {
+        end_program();
+        fs::remove_all(dir);
+    }
+
+    // Kills the program if it still runs.
+    void end_program() {
         if (pid > 0) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
         }
-        fs::remove_all(dir);
+        pid = -1;
     }
 
     // A "GameData" whose files are the generated ones, without records or
@@ -76,6 +84,7 @@ struct ProgramTest : ::testing::Test {
     using Env = std::vector<std::pair<std::string, const char*>>;
 
     void start(const char* platform_value, const Env& env = {}, const Process& process = {}) {
+        end_program();  // one that did not end in an earlier case
         fs::remove(dir / "stderr.txt");  // none of an earlier run's text is taken for this one's
         pid = ::fork();
         if (pid == 0) {
@@ -600,30 +609,64 @@ TEST_F(ProgramTest, WithoutADisplayItSaysSoAndHowToRunWithoutOne) {
     }
 }
 
-// On an X server: its window destroyed from outside, or the server ended
-// under it, also while the game waits for messages (its window unmapped, so
-// inactive). The game ends as when its window is closed, saving what it saves.
+// The brightest component at the left of the game's picture, where the
+// title's letters are bright until the in-game menu dims them.
+int brightest_at_left(const Screenshot& s) {
+    uint32_t brightest = 0;
+    for (int y = 60; y < 140; ++y)
+        for (int x = 0; x < 60; ++x)
+            for (int shift : {0, 8, 16}) brightest = std::max(brightest, s.at(x, y) >> shift & 0xFF);
+    return static_cast<int>(brightest);
+}
+
+// True once `done` is, within ten seconds.
+bool within_ten_seconds(const std::function<bool()>& done) {
+    for (const auto deadline = Clock::now() + std::chrono::seconds(10); Clock::now() < deadline;
+         std::this_thread::sleep_for(std::chrono::milliseconds(20)))
+        if (done()) return true;
+    return false;
+}
+
+// On an X server: its window destroyed from outside, also after a display
+// mode change with the in-game menu still up, or resized and destroyed
+// before the game took in its size; or the server ended under it, also
+// while the game waits for messages (its window unmapped, so inactive). The
+// game ends as when its window is closed, saving what it saves, and says so
+// in one line.
 TEST_F(ProgramTest, ALostWindowOrDisplayEndsItAsClosingTheWindowDoes) {
-    const auto xvfb = find_program("Xvfb"), xdotool = find_program("xdotool");
-    if (!xvfb || !xdotool) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    const auto xvfb = find_program("Xvfb"), xdotool = find_program("xdotool"), xwd = find_program("xwd");
+    if (!xvfb || !xdotool || !xwd) GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed";
     const struct Case {
         const char* what;
-        const char* first;  // what xdotool does to the window first, if anything
+        bool mode_change;    // with the menu up, which stays up
+        const char* action;  // what xdotool does to the window then, if anything
         bool server_ends;
     } cases[] = {
-        {"window destroyed", "windowclose", false},
-        {"X server ended", nullptr, true},
-        {"X server ended while inactive", "windowunmap", true},
+        {"window destroyed", false, "windowclose", false},
+        {"window destroyed after a mode change with the menu up", true, "windowclose", false},
+        {"window resized and destroyed at once", false, "windowsize 800 600 windowclose", false},
+        {"X server ended", false, nullptr, true},
+        {"X server ended while inactive", false, "windowunmap", true},
     };
+    std::optional<Xvfb> server;  // one for all cases, a new one after a case ends it
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(dir / "GameData");
         add_game_data();
-        Xvfb server;
-        ASSERT_TRUE(server.start(*xvfb)) << "Xvfb did not start";
+        if (!server) {
+            ASSERT_TRUE(server.emplace().start(*xvfb)) << "Xvfb did not start";
+        }
+        const std::string xdo = "DISPLAY=" + server->display() + " timeout 20 " + *xdotool + " ";
+        auto left_brightness_in = [&](int low, int high) {
+            return within_ten_seconds([&] {
+                const auto shot = xwd_root(*xwd, server->display());
+                const int brightest = shot ? brightest_at_left(*shot) : -1;
+                return brightest >= low && brightest < high;
+            });
+        };
         // SDL's X11 start-up leaves allocations behind in libraries it
         // unloads again; the headless runs check the game's own memory.
-        start("sdl", {{"DISPLAY", server.display().c_str()},
+        start("sdl", {{"DISPLAY", server->display().c_str()},
                       {"SDL_VIDEODRIVER", "x11"},
                       {"SDL_AUDIODRIVER", "dummy"},
                       {"LSAN_OPTIONS", "detect_leaks=0"}});
@@ -631,14 +674,24 @@ TEST_F(ProgramTest, ALostWindowOrDisplayEndsItAsClosingTheWindowDoes) {
         // Written once the window is up; only the save at the end brings it back.
         ASSERT_TRUE(wait_for_file(records));
         fs::remove(records);
-        if (c.first) {
-            const std::string command = "DISPLAY=" + server.display() + " timeout 20 " + *xdotool +
-                                        " search --sync --name '^ZBL SKYBRAWL$' " + c.first;
-            ASSERT_EQ(std::system(command.c_str()), 0);
+        if (c.mode_change) {
+            // Esc, then Alt+Enter: the menu up, the next mode, the window
+            // over the whole screen.
+            ASSERT_TRUE(left_brightness_in(0xE0, 0x100));
+            ASSERT_EQ(std::system((xdo + "key Escape").c_str()), 0);
+            ASSERT_TRUE(left_brightness_in(0, 0xA0));
+            ASSERT_EQ(std::system((xdo + "keydown alt key Return keyup alt").c_str()), 0);
+            ASSERT_TRUE(within_ten_seconds([&] {
+                const std::string size = "search --name '^ZBL SKYBRAWL$' getwindowgeometry | grep -q 640x480";
+                return std::system((xdo + size).c_str()) == 0;
+            }));
+        }
+        if (c.action) {
+            ASSERT_EQ(std::system((xdo + "search --sync --name '^ZBL SKYBRAWL$' " + c.action).c_str()), 0);
         }
         if (c.server_ends) {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the game has seen it
-            server.stop();
+            server.reset();
         }
         EXPECT_EQ(wait_for_exit(), 0);
         std::error_code none;  // a file not written fails this case, not the test

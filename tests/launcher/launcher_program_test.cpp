@@ -38,10 +38,10 @@ std::string line_of(const fs::path& p) {
     return text;
 }
 
-// The program's exit code once it has ended, within ten seconds; killed
-// and nullopt when it does not.
-std::optional<uint32_t> ended(ProgramId id) {
-    for (int i = 0; i < 1000; ++i) {
+// The program's exit code once it has ended, within ten seconds (or
+// `limit`); killed and nullopt when it does not.
+std::optional<uint32_t> ended(ProgramId id, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    for (int i = 0; i < limit.count() / 10; ++i) {
         auto code = program_exit_code(id);
         if (code != kStillActive) return code;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -722,6 +722,10 @@ protected:
         return bad;
     }
     ProgramId start_launcher() { return program_start((dir / "skybrawl-install").string(), {}, dir.string()); }
+    // The launcher with its standard error in `err`.
+    ProgramId start_launcher(const fs::path& err) {
+        return program_start("/bin/sh", {"-c", "exec ./skybrawl-install 2> " + err.string()}, dir.string());
+    }
 
     Xvfb server_;
     std::string xwd_, xdotool_;
@@ -762,6 +766,43 @@ TEST_F(LauncherOnX, AClickRunsTheSetupAndTheDialogReturnsAfterItUntilTerminated)
     EXPECT_EQ(shown("launcher_dialog_again.png"), 0);
     ::kill(id, SIGTERM);
     EXPECT_EQ(ended(id), 0u);
+}
+
+// Its dialog's window destroyed from outside, also once unmapped (when
+// nothing it does asks after the window), its connection killed, or the
+// server ended: the launcher says so in one line and fails at once. With
+// SDL's own window surface, for which SDL makes the window anew.
+TEST_F(LauncherOnX, ALostDialogOrDisplayEndsItWithOneLine) {
+    ::unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+    // The leak check's note on the suppression it used is no line of the launcher's.
+    ::setenv("LSAN_OPTIONS", (std::string(std::getenv("LSAN_OPTIONS")) + ":print_suppressions=0").c_str(), 1);
+    const struct Case {
+        const char* what;
+        const char* first;  // what xdotool does to the dialog's window, if anything
+        const char* then;   // and once the launcher has taken that in
+        bool server_ends;
+    } cases[] = {
+        {"window destroyed", "windowclose", nullptr, false},
+        {"window unmapped, then destroyed", "windowunmap", "windowclose", false},
+        {"connection killed", "windowkill", nullptr, false},
+        {"X server ended", nullptr, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path err = dir / "launcher.err";
+        ProgramId id = start_launcher(err);
+        ASSERT_NE(id, 0);
+        ASSERT_EQ(shown(), 0);
+        if (c.first) xdo({"search", "--name", "^Welcome", c.first});
+        if (c.then) {
+            // Nothing shows when it has drawn the unmapped window again.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            xdo({"search", "--name", "^Welcome", c.then});
+        }
+        if (c.server_ends) server_.stop();
+        EXPECT_EQ(ended(id, std::chrono::seconds(5)), 1u);
+        EXPECT_EQ(read_text(err), "skybrawl-install: the dialog's window or its display went away\n");
+    }
 }
 
 }  // namespace
