@@ -42,3 +42,7 @@ using DialogProc = std::function<void(const DialogMessage&)>;
 inline constexpr int32_t kDialogNotShown = -2;
 // What it gives when its window or display went away while it was up.
 inline constexpr int32_t kDialogLost = -3;
+
+// Without a display a dialog is told on standard error: its caption, its
+// texts from the top down and its row of buttons.
+void dialog_print(const DialogTemplate& t);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/message_text.h"
 #include "platform/vkeys.h"
 
 namespace {
@@ -39,6 +40,18 @@ Label parse_label(const std::string& s) {
     }
     return l;
 }
+
+// The characters of UTF-8 text; a byte that starts no well-formed sequence
+// stands for itself, as in Latin-1.
+std::u32string characters(const std::string& s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        const std::optional<Utf8Char> u = utf8_char(std::string_view(s).substr(i));
+        out += u ? u->c : static_cast<unsigned char>(s[i]);
+        i += u ? u->length : 1;
+    }
+    return out;
+}
 }  // namespace
 
 std::string dialog_plain_text(const std::string& label) { return parse_label(label).text; }
@@ -47,13 +60,13 @@ struct DialogView::Font {
     FT_Library lib = nullptr;
     FT_Face face = nullptr;
     int32_t ascender = 0, height = 0;
-    std::map<unsigned char, Glyph> glyphs;
+    std::map<char32_t, Glyph> glyphs;
 
     ~Font() {
         if (face) FT_Done_Face(face);
         if (lib) FT_Done_FreeType(lib);
     }
-    const Glyph& glyph(unsigned char c) {
+    const Glyph& glyph(char32_t c) {
         auto it = glyphs.find(c);
         if (it != glyphs.end()) return it->second;
         Glyph g;
@@ -68,7 +81,7 @@ struct DialogView::Font {
     }
     int32_t measure(const std::string& s) {
         int32_t w = 0;
-        for (unsigned char c : s) w += glyph(c).advance;
+        for (char32_t c : characters(s)) w += glyph(c).advance;
         return w;
     }
 };
@@ -78,13 +91,51 @@ std::unique_ptr<DialogView> DialogView::create(const DialogTemplate& t) {
     if (FT_Init_FreeType(&font->lib) != 0 || FT_New_Face(font->lib, kDialogFontPath, 0, &font->face) != 0 ||
         FT_Set_Pixel_Sizes(font->face, 0, kFontPixels) != 0)
         return nullptr;
-    return std::unique_ptr<DialogView>(new DialogView(t, std::move(font)));
+    std::unique_ptr<DialogView> view(new DialogView(std::move(font)));
+    view->lay_out(t);
+    return view;
+}
+
+std::unique_ptr<DialogView> DialogView::create_box(const std::string& caption, const std::string& text,
+                                                   const std::vector<std::string>& buttons) {
+    // In dialog units: the margins, a line of text, the buttons and the gaps
+    // between them.
+    constexpr int32_t kMargin = 8, kLine = 8, kAboveButtons = 9, kButtonWidth = 50, kButtonHeight = 14,
+                      kButtonGap = 6;
+    std::unique_ptr<DialogView> view = create({});
+    if (!view) return nullptr;
+    std::vector<std::string> lines;
+    const std::string laid_out = message_box_layout(text);
+    for (size_t start = 0, end; start <= laid_out.size(); start = end + 1) {
+        end = std::min(laid_out.find('\n', start), laid_out.size());
+        lines.push_back(laid_out.substr(start, end - start));
+    }
+    int32_t text_width = 0;
+    for (const std::string& line : lines)
+        text_width = std::max(text_width, (view->font_->measure(line) * 4 + view->base_x_ - 1) / view->base_x_);
+    const int32_t count = static_cast<int32_t>(buttons.size());
+    const int32_t row_width = count * kButtonWidth + (count - 1) * kButtonGap;
+    // As wide as centres the row to the dialog unit.
+    int32_t width = std::max(text_width, row_width) + 2 * kMargin;
+    width += (width - row_width) % 2;
+    DialogTemplate t{caption, width,
+                     kMargin + static_cast<int32_t>(lines.size()) * kLine + kAboveButtons + kButtonHeight + kMargin,
+                     {}, count - 1};
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!lines[i].empty())
+            t.controls.push_back({-1, ControlKind::static_text, kMargin, kMargin + static_cast<int32_t>(i) * kLine,
+                                  text_width, kLine, lines[i]});
+    const int32_t row_top = t.height - kMargin - kButtonHeight;
+    for (int32_t b = 0; b < count; ++b)
+        t.controls.push_back({b, ControlKind::push_button, (t.width - row_width) / 2 + b * (kButtonWidth + kButtonGap),
+                              row_top, kButtonWidth, kButtonHeight, buttons[static_cast<size_t>(b)]});
+    view->lay_out(t);
+    return view;
 }
 
 DialogView::~DialogView() = default;
 
-DialogView::DialogView(const DialogTemplate& t, std::unique_ptr<Font> font)
-    : template_(t), font_(std::move(font)) {
+DialogView::DialogView(std::unique_ptr<Font> font) : font_(std::move(font)) {
     const FT_Size_Metrics& m = font_->face->size->metrics;
     font_->ascender = static_cast<int32_t>(m.ascender >> 6);
     font_->height = static_cast<int32_t>((m.ascender - m.descender) >> 6);
@@ -94,10 +145,16 @@ DialogView::DialogView(const DialogTemplate& t, std::unique_ptr<Font> font)
     for (char c = 'A'; c <= 'Z'; ++c) letters += c, letters += static_cast<char>(c - 'A' + 'a');
     base_x_ = (font_->measure(letters) + 26) / 52;
     base_y_ = font_->height;
+}
+
+void DialogView::lay_out(const DialogTemplate& t) {
+    template_ = t;
     width_ = (t.width * base_x_ + 2) / 4;
     height_ = (t.height * base_y_ + 4) / 8;
+    buttons_.clear();
     for (size_t i = 0; i < t.controls.size(); ++i)
         if (t.controls[i].kind == ControlKind::push_button) buttons_.push_back(i);
+    focus_ = 0;
     paint();
 }
 
@@ -172,7 +229,7 @@ void DialogView::paint() {
     };
     // Black text blended over the face colour, clipped to `clip`.
     auto text = [&](const std::string& s, int32_t x, int32_t baseline, Rect clip) {
-        for (unsigned char c : s) {
+        for (char32_t c : characters(s)) {
             const Glyph& g = font_->glyph(c);
             for (int32_t gy = 0; gy < g.rows; ++gy)
                 for (int32_t gx = 0; gx < g.width; ++gx) {
@@ -207,7 +264,7 @@ void DialogView::paint() {
         text(l.text, x, baseline, clip);
         if (l.underline >= 0) {
             int32_t ux = x + font_->measure(l.text.substr(0, static_cast<size_t>(l.underline)));
-            int32_t uw = font_->glyph(static_cast<unsigned char>(l.text[static_cast<size_t>(l.underline)])).advance;
+            int32_t uw = font_->glyph(characters(l.text.substr(static_cast<size_t>(l.underline)))[0]).advance;
             for (int32_t i = 0; i < uw - 1; ++i) put(ux + i, baseline + 1, kBlack);
         }
         if (focused) {   // the dotted focus rectangle

@@ -1,5 +1,6 @@
 // A dialog template as a picture and its keyboard and mouse handling,
 // without a window: the SDL backend shows the picture and feeds the events.
+// A message box is such a dialog too, laid out around its text.
 // Text is drawn with FreeType from the packaged DejaVu font, condensed, at
 // the size whose base units (6 x 13 pixels) are those of the classic 8-point
 // dialog font, so dialogs laid out for it keep their size and their texts fit.
@@ -23,6 +24,12 @@ class DialogView {
 public:
     // Null when the font cannot be loaded.
     static std::unique_ptr<DialogView> create(const DialogTemplate& t);
+    // A message box: the text's lines as message_box_layout breaks them,
+    // over a row of buttons centred beneath, the box as wide as the longer
+    // of the two. The buttons' ids are their places in `buttons`; the last
+    // one is the box's cancel (Escape, closing it).
+    static std::unique_ptr<DialogView> create_box(const std::string& caption, const std::string& text,
+                                                  const std::vector<std::string>& buttons);
     ~DialogView();
 
     int32_t width() const { return width_; }
@@ -46,7 +53,8 @@ public:
 
 private:
     struct Font;
-    DialogView(const DialogTemplate& t, std::unique_ptr<Font> font);
+    explicit DialogView(std::unique_ptr<Font> font);
+    void lay_out(const DialogTemplate& t);
     std::optional<size_t> button_at(int32_t x, int32_t y) const;
     void move_focus(int step);
     void paint();

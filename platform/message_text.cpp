@@ -27,19 +27,8 @@ bool unshown(char32_t c) {
 // a printable character (U+00A0 on; not the C1 controls, the format
 // characters or the separators), else 0.
 std::size_t printable_utf8(std::string_view text) {
-    const unsigned char lead = static_cast<unsigned char>(text[0]);
-    const std::size_t n = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                        : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-    if (n == 0 || text.size() < n) return 0;
-    constexpr char32_t least[] = {0, 0, 0xA0, 0x800, 0x10000};  // shorter forms are not well-formed
-    char32_t c = lead & (0x7F >> n);
-    for (std::size_t i = 1; i < n; ++i) {
-        const unsigned char next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) return 0;
-        c = c << 6 | (next & 0x3F);
-    }
-    if (c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || unshown(c)) return 0;
-    return n;
+    const std::optional<Utf8Char> u = utf8_char(text);
+    return u && u->c >= 0xA0 && !unshown(u->c) ? u->length : 0;
 }
 
 std::string expand_tabs(std::string_view line) {
@@ -78,6 +67,23 @@ void wrap(const std::string& line, std::size_t width, std::string& out) {
 }
 
 }  // namespace
+
+std::optional<Utf8Char> utf8_char(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    const unsigned char lead = static_cast<unsigned char>(text[0]);
+    const std::size_t n = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (n == 0 || text.size() < n) return std::nullopt;
+    constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};  // shorter forms are not well-formed
+    char32_t c = lead & (0x7F >> n);
+    for (std::size_t i = 1; i < n; ++i) {
+        const unsigned char next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        c = c << 6 | (next & 0x3F);
+    }
+    if (c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+    return Utf8Char{c, n};
+}
 
 std::string shown_text(std::string_view text, std::size_t max_bytes) {
     const std::string_view head = text.substr(0, max_bytes);

@@ -3,10 +3,20 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 inline constexpr std::size_t kMessageBoxColumns = 64;
+
+// The character that the well-formed UTF-8 sequence of two bytes or more at
+// the start of text encodes, and the sequence's length; nullopt when none
+// starts it.
+struct Utf8Char {
+    char32_t c;
+    std::size_t length;
+};
+std::optional<Utf8Char> utf8_char(std::string_view text);
 
 // Text the program did not write (a path, a value from the environment) as
 // a message shows it: printable ASCII and well-formed UTF-8 characters as

@@ -1,6 +1,23 @@
 // The modal dialog loop both backends share: the dialog's commands go to
-// its procedure, every other message is dispatched as usual.
+// its procedure, every other message is dispatched as usual. And the text
+// of a dialog shown on no display.
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/dialog_view.h"
 #include "platform/platform_base.h"
+
+void dialog_print(const DialogTemplate& t) {
+    std::vector<DialogControl> texts, buttons;
+    for (const DialogControl& c : t.controls)
+        (c.kind == ControlKind::static_text ? texts : buttons).push_back(c);
+    std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+    std::fprintf(stderr, "%s: there is no display to show this dialog on.\n", t.caption.c_str());
+    for (const DialogControl& c : texts) std::fprintf(stderr, "  %s\n", c.text.c_str());
+    std::string row;
+    for (const DialogControl& c : buttons) row += "  [" + dialog_plain_text(c.text) + "]";
+    std::fprintf(stderr, "%s\n", row.c_str());
+}
 
 int32_t PlatformBase::dialog_box(const DialogTemplate& t, DialogProc proc) {
     if (dialog_up_) return -1;   // one modal dialog at a time

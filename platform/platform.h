@@ -163,7 +163,11 @@ public:
     virtual bool joystick_caps(int32_t j, JoyCaps& out) = 0;
     virtual bool joystick_position(int32_t j, JoyPosition& out) = 0;
 
-    // System.
+    // System. A message box waits for its answer without dispatching
+    // messages. Closing it, Escape and a termination signal answer it with
+    // its last button (Cancel, or OK alone); a box that is not answered by
+    // a person (none could be shown, or a signal ended it) is written on
+    // standard error as "caption: text".
     virtual MsgBoxResult message_box(const std::string& text, const std::string& caption,
                                      MsgBoxButtons buttons) = 0;
     virtual void set_priority(Priority p) = 0;
@@ -184,9 +188,10 @@ public:
 Platform& platform_init();
 // From now on SIGTERM, SIGINT and SIGHUP post a close to the window at the
 // next look at the messages (or once there is a window), as the user closing
-// it does; more of them while the game ends change nothing. Called first
-// thing, before the backend starts (SDL sets no handler where one is set
-// already). A signal ignored when the program started stays ignored.
+// it does, and end a message box that is up or comes later; more of them
+// while the game ends change nothing. Called first thing, before the backend
+// starts (SDL sets no handler where one is set already). A signal ignored
+// when the program started stays ignored.
 void platform_catch_termination();
 Platform& platform();
 PlatformKind platform_kind();

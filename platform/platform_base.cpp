@@ -3,12 +3,20 @@
 #include <csignal>
 
 namespace {
+// Until a close is posted for it.
 volatile std::sig_atomic_t termination_signalled = 0;
+// For good: the program is ending on it.
+volatile std::sig_atomic_t termination_asked = 0;
 
 extern "C" {
-static void on_termination(int) { termination_signalled = 1; }
+static void on_termination(int) {
+    termination_signalled = 1;
+    termination_asked = 1;
+}
 }
 }  // namespace
+
+bool PlatformBase::termination_requested() { return termination_asked != 0; }
 
 void platform_catch_termination() {
     struct sigaction sa {};

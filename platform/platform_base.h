@@ -29,6 +29,8 @@ protected:
     // The backend's events, then a close for the window when a termination
     // signal came.
     void take_events();
+    // A termination signal came: a message box then waits for no answer.
+    static bool termination_requested();
     // Moves the events that arrived into the queue, without waiting.
     virtual void pump_events() = 0;
     // Waits until an event may have arrived or timeout_ms have passed

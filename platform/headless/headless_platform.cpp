@@ -170,6 +170,7 @@ MsgBoxResult HeadlessPlatform::message_box(const std::string& text, const std::s
 
 bool HeadlessPlatform::dialog_open(const DialogTemplate& t) {
     dialogs.push_back(t);
+    if (message_boxes_on_stderr) dialog_print(t);
     int32_t answer = t.cancel_id;
     if (!dialog_answers.empty()) {
         answer = dialog_answers.front();

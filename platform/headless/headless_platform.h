@@ -85,7 +85,8 @@ public:
     std::optional<JoyCaps> joysticks_caps[kMaxJoysticks];
     JoyPosition joysticks_pos[kMaxJoysticks];
     // Every box is recorded and, unless turned off, written to standard
-    // error as "caption: text", so a script sees why the program stopped.
+    // error as "caption: text", so a script sees why the program stopped;
+    // so is every dialog, as on a display-less SDL.
     std::vector<HeadlessMessageBox> message_boxes;
     bool message_boxes_on_stderr = true;
     std::vector<MsgBoxResult> message_box_answers;   // taken from the front

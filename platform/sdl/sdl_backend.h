@@ -5,6 +5,9 @@
 
 #include <array>
 #include <map>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/dialog_view.h"
 #include "platform/periodic_timer.h"
@@ -13,6 +16,29 @@
 
 // The virtual key of a key's place on the keyboard; 0 for keys without one.
 int32_t vk_from_scancode(SDL_Scancode sc);
+
+// A dialog view shown in a window of its own, which its picture fills.
+class ViewWindow {
+public:
+    // Null without a view, or when the window cannot be made.
+    static std::unique_ptr<ViewWindow> open(std::unique_ptr<DialogView> view, const std::string& caption);
+    ~ViewWindow();
+    ViewWindow(const ViewWindow&) = delete;
+    ViewWindow& operator=(const ViewWindow&) = delete;
+
+    // False for an event of another window. For one of its own, the button
+    // it chose, if it chose one; closing the window chooses the cancel.
+    bool take(const SDL_Event& e, std::optional<int32_t>& chosen);
+    // True once after the window or its display went away.
+    bool take_lost();
+
+private:
+    ViewWindow(SDL_Window* window, std::unique_ptr<DialogView> view);
+    void show();
+
+    SDL_Window* window_;
+    std::unique_ptr<DialogView> view_;
+};
 
 class SdlPlatform : public PlatformBase {
 public:
@@ -69,13 +95,18 @@ private:
     void translate(const SDL_Event& e);
     // Takes the modal dialog's own events; false for any other.
     bool dialog_event(const SDL_Event& e);
-    void dialog_show();
     void sync_joysticks();
     // A line on standard error, after the program's name.
     void say(const char* what) const;
+    // Starts SDL's video, if it has not started; false when it cannot.
+    bool video_started();
+    // Says on standard error why no window could be made, in SDL's words.
+    void say_no_window() const;
     // True, after saying so on standard error, when SDL found no display and
     // the user did not choose its display-less driver.
     bool no_display() const;
+    // A window made now would be seen: SDL's video runs on a display.
+    bool windows_shown();
     // An accelerated renderer for window_, or SDL's software one where the
     // accelerated one would rasterise on the processor anyway.
     SDL_Renderer* create_renderer();
@@ -101,6 +132,5 @@ private:
     std::map<uint32_t, std::unique_ptr<PeriodicTimer>> periodic_;
     uint32_t next_periodic_ = 1;
     FileRegistry registry_;
-    SDL_Window* dialog_window_ = nullptr;
-    std::unique_ptr<DialogView> dialog_view_;
+    std::unique_ptr<ViewWindow> dialog_;
 };

@@ -1,27 +1,16 @@
-// The modal dialog in a window of its own: the dialog view's picture on the
-// window's surface, its mouse and keys turned into commands.
+// The modal dialog and the message boxes, each a dialog view in a window of
+// its own: the view's picture on the window's surface, its mouse and keys
+// turned into the buttons chosen. A box is in the program itself, so it ends
+// with the program, and its wait watches for the program being asked to end.
 #include <sys/utsname.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_x11.h"
 
 namespace {
-// Without a display the dialog is told on standard error.
-void print_dialog(const DialogTemplate& t) {
-    std::vector<DialogControl> texts, buttons;
-    for (const DialogControl& c : t.controls)
-        (c.kind == ControlKind::static_text ? texts : buttons).push_back(c);
-    std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
-    std::fprintf(stderr, "%s: there is no display to show this dialog on.\n", t.caption.c_str());
-    for (const DialogControl& c : texts) std::fprintf(stderr, "  %s\n", c.text.c_str());
-    std::string row;
-    for (const DialogControl& c : buttons) row += "  [" + dialog_plain_text(c.text) + "]";
-    std::fprintf(stderr, "%s\n", row.c_str());
-}
-
 uint32_t event_window(const SDL_Event& e) {
     switch (e.type) {
     case SDL_WINDOWEVENT: return e.window.windowID;
@@ -34,80 +23,140 @@ uint32_t event_window(const SDL_Event& e) {
     default: return 0;
     }
 }
+
+// How often a box looks for its answer: SDL's own wait wakes itself through
+// a second X connection, whose wake-up can reach the box's window after it
+// is destroyed (the X server's error then ends the program), so it sleeps.
+constexpr uint32_t kBoxPollMs = 10;
 }  // namespace
 
-bool SdlPlatform::dialog_open(const DialogTemplate& t) {
-    if (!video_ && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) video_ = true;
-    const bool display = video_ && !no_display();
-    dialog_view_ = display ? DialogView::create(t) : nullptr;
-    if (display && !dialog_view_) std::fprintf(stderr, "The dialog font %s cannot be loaded.\n", kDialogFontPath);
-    // Closing the dialog cancels it; it does not quit the program.
+std::unique_ptr<ViewWindow> ViewWindow::open(std::unique_ptr<DialogView> view, const std::string& caption) {
+    if (!view) return nullptr;
+    // Closing the window cancels it; it does not quit the program.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (dialog_view_)
-        dialog_window_ = SDL_CreateWindow(t.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          dialog_view_->width(), dialog_view_->height(), SDL_WINDOW_HIDDEN);
-    if (!dialog_window_) {
-        dialog_view_.reset();
-        print_dialog(t);
-        return false;
+    SDL_Window* w = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, view->width(),
+                                     view->height(), SDL_WINDOW_HIDDEN);
+    // A window without a surface (on a display of too few colours) would
+    // stay empty.
+    if (w && !SDL_GetWindowSurface(w)) {
+        SDL_DestroyWindow(w);
+        w = nullptr;
     }
-    // Its surface before it shows: SDL may make the X window anew for the
-    // renderer it draws the surface with, and the one watched is the one
-    // shown.
-    SDL_GetWindowSurface(dialog_window_);
-    x11_watch_window(dialog_window_);
-    SDL_ShowWindow(dialog_window_);
-    SDL_RaiseWindow(dialog_window_);
-    dialog_show();
-    return true;
+    if (!w) return nullptr;
+    // Watched once it has its surface (SDL may make the X window anew for
+    // the renderer it draws the surface with), before it shows.
+    x11_watch_window(w);
+    std::unique_ptr<ViewWindow> shown(new ViewWindow(w, std::move(view)));
+    SDL_ShowWindow(w);
+    SDL_RaiseWindow(w);
+    shown->show();
+    return shown;
 }
 
-void SdlPlatform::dialog_close() {
+ViewWindow::ViewWindow(SDL_Window* window, std::unique_ptr<DialogView> view)
+    : window_(window), view_(std::move(view)) {}
+
+ViewWindow::~ViewWindow() {
     // Not a lost window (see x11_window_lost).
-    if (dialog_window_ && !x11_window_lost(dialog_window_)) {
-        x11_unwatch_window(dialog_window_);
-        SDL_DestroyWindow(dialog_window_);
-    }
-    dialog_window_ = nullptr;
-    dialog_view_.reset();
+    if (x11_window_lost(window_)) return;
+    x11_unwatch_window(window_);
+    SDL_DestroyWindow(window_);
 }
 
-void SdlPlatform::dialog_show() {
-    if (x11_window_lost(dialog_window_)) return;
-    SDL_Surface* screen = SDL_GetWindowSurface(dialog_window_);
+bool ViewWindow::take_lost() { return x11_take_window_lost(window_); }
+
+void ViewWindow::show() {
+    if (x11_window_lost(window_)) return;
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (!screen) return;
-    auto& picture = dialog_view_->picture();
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(picture.data()), dialog_view_->width(), dialog_view_->height(), 32,
-        dialog_view_->width() * 4, SDL_PIXELFORMAT_RGB888);
+    auto& picture = view_->picture();
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(picture.data()), view_->width(),
+                                                          view_->height(), 32, view_->width() * 4,
+                                                          SDL_PIXELFORMAT_RGB888);
     if (!src) return;
     SDL_BlitSurface(src, nullptr, screen, nullptr);
     SDL_FreeSurface(src);
-    SDL_UpdateWindowSurface(dialog_window_);
+    SDL_UpdateWindowSurface(window_);
 }
 
-bool SdlPlatform::dialog_event(const SDL_Event& e) {
-    if (!dialog_window_ || event_window(e) != SDL_GetWindowID(dialog_window_)) return false;
-    std::optional<int32_t> chosen;
+bool ViewWindow::take(const SDL_Event& e, std::optional<int32_t>& chosen) {
+    if (event_window(e) != SDL_GetWindowID(window_)) return false;
     switch (e.type) {
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) chosen = dialog_view_->cancel_id();
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) chosen = view_->cancel_id();
         break;
     case SDL_KEYDOWN:
-        chosen = dialog_view_->key_down(vk_from_scancode(e.key.keysym.scancode),
-                                        (e.key.keysym.mod & KMOD_SHIFT) != 0);
+        chosen = view_->key_down(vk_from_scancode(e.key.keysym.scancode), (e.key.keysym.mod & KMOD_SHIFT) != 0);
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) dialog_view_->mouse_down(e.button.x, e.button.y);
+        if (e.button.button == SDL_BUTTON_LEFT) view_->mouse_down(e.button.x, e.button.y);
         break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT) chosen = dialog_view_->mouse_up(e.button.x, e.button.y);
+        if (e.button.button == SDL_BUTTON_LEFT) chosen = view_->mouse_up(e.button.x, e.button.y);
         break;
     default: break;
     }
-    if (chosen) queue_.post({Msg::command, 0, static_cast<uint32_t>(*chosen)});
-    dialog_show();
+    show();
     return true;
+}
+
+bool SdlPlatform::dialog_open(const DialogTemplate& t) {
+    if (!video_started()) {
+        say_no_window();
+    } else if (!no_display()) {
+        std::unique_ptr<DialogView> view = DialogView::create(t);
+        if (!view) std::fprintf(stderr, "The dialog font %s cannot be loaded.\n", kDialogFontPath);
+        else if (!(dialog_ = ViewWindow::open(std::move(view), t.caption))) say_no_window();
+    }
+    if (!dialog_) dialog_print(t);
+    return dialog_ != nullptr;
+}
+
+void SdlPlatform::dialog_close() { dialog_.reset(); }
+
+bool SdlPlatform::dialog_event(const SDL_Event& e) {
+    std::optional<int32_t> chosen;
+    if (!dialog_ || !dialog_->take(e, chosen)) return false;
+    if (chosen) queue_.post({Msg::command, 0, static_cast<uint32_t>(*chosen)});
+    return true;
+}
+
+bool SdlPlatform::windows_shown() {
+    // Not after a loss (see x11_loss_seen).
+    if (x11_loss_seen() || !video_started()) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+MsgBoxResult SdlPlatform::message_box(const std::string& text, const std::string& caption,
+                                      MsgBoxButtons buttons) {
+    const bool rc = buttons == MsgBoxButtons::retry_cancel;
+    const std::vector<std::string> labels =
+        rc ? std::vector<std::string>{"Retry", "Cancel"} : std::vector<std::string>{"OK"};
+    const auto answer = [rc](int32_t button) {
+        return !rc ? MsgBoxResult::ok : button == 0 ? MsgBoxResult::retry : MsgBoxResult::cancel;
+    };
+    // No parent: the box must work after the game's window is gone.
+    std::unique_ptr<ViewWindow> box;
+    if (!termination_requested() && windows_shown())
+        box = ViewWindow::open(DialogView::create_box(caption, text, labels), caption);
+    // The other windows' events wait in the queue for after the box.
+    std::optional<int32_t> chosen;
+    bool ended = !box;
+    while (!chosen && !ended) {
+        SDL_Event e;
+        while (!chosen && SDL_PollEvent(&e)) {
+            ended |= e.type == SDL_QUIT;
+            if (!box->take(e, chosen)) translate(e);
+        }
+        // Any window lost ends it: the game is ending, and a display that
+        // went away as the box came up may have left it unwatched.
+        ended |= termination_requested() || box->take_lost() || x11_loss_seen();
+        if (!chosen && !ended) SDL_Delay(kBoxPollMs);
+    }
+    if (chosen) return answer(*chosen);
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    return answer(static_cast<int32_t>(labels.size()) - 1);
 }
 
 SystemVersion SdlPlatform::system_version() {

@@ -35,18 +35,24 @@ SdlPlatform::~SdlPlatform() {
 }
 
 WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
-    if (!video_) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
-        video_ = true;
+    // Not after a loss (see x11_loss_seen), when the display is not asked
+    // either: it may be going away.
+    if (x11_loss_seen()) {
+        say("no window can be opened: a window of the program or its display went away");
+        return 0;
+    }
+    if (!video_started()) {
+        say_no_window();
+        return 0;
     }
     if (no_display()) return 0;
     Rect d = desktop();
     window_ = SDL_CreateWindow(title.c_str(), d.left, d.top, d.width(), d.height(),
                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
-    if (!window_) return 0;
-    renderer_ = create_renderer();
+    if (window_) renderer_ = create_renderer();
     if (!renderer_) {
-        SDL_DestroyWindow(window_);
+        say_no_window();
+        if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
         return 0;
     }
@@ -56,8 +62,21 @@ WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
     return queue_.open(std::move(proc));
 }
 
+bool SdlPlatform::video_started() {
+    if (!video_ && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) video_ = true;
+    return video_;
+}
+
 void SdlPlatform::say(const char* what) const {
     std::fprintf(stderr, "%s: %s\n", shown_text(program_invocation_short_name).c_str(), what);
+}
+
+void SdlPlatform::say_no_window() const {
+    // SDL tells only that its X11 driver is not available, or finds no way
+    // to draw on the display; what is wrong with it is asked of the display.
+    const char* driver = video_ ? SDL_GetCurrentVideoDriver() : std::getenv("SDL_VIDEODRIVER");
+    const std::string why = driver && SDL_strcasecmp(driver, "x11") == 0 ? x11_display_check().problem : "";
+    say(("no window can be opened: " + shown_text(SDL_GetError()) + (why.empty() ? "" : " (" + why + ")")).c_str());
 }
 
 bool SdlPlatform::no_display() const {
@@ -68,8 +87,11 @@ bool SdlPlatform::no_display() const {
     const std::string_view chosen = driver ? driver : "";
     const char* named = std::getenv("SDL_VIDEODRIVER");
     if ((named && *named) || (chosen != "offscreen" && chosen != "dummy")) return false;
-    say("no display found (DISPLAY and WAYLAND_DISPLAY name none that opens); "
-        "to run without a display, set SKYBRAWL_PLATFORM=headless");
+    // A display that opens but cannot be used says why.
+    const X11Display x11 = x11_display_check();
+    const std::string why = x11.opens && !x11.problem.empty() ? x11.problem
+                                                              : "DISPLAY and WAYLAND_DISPLAY name none that opens";
+    say(("no display found (" + why + "); to run without a display, set SKYBRAWL_PLATFORM=headless").c_str());
     return true;
 }
 
@@ -229,26 +251,6 @@ bool SdlPlatform::joystick_position(int32_t j, JoyPosition& out) {
     return true;
 }
 
-MsgBoxResult SdlPlatform::message_box(const std::string& text, const std::string& caption,
-                                      MsgBoxButtons buttons) {
-    const SDL_MessageBoxButtonData ok[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"}};
-    const SDL_MessageBoxButtonData retry_cancel[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Retry"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "Cancel"}};
-    bool rc = buttons == MsgBoxButtons::retry_cancel;
-    const std::string shown = message_box_layout(text);
-    // No parent: the box must work after the game's window is gone.
-    SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, nullptr, caption.c_str(), shown.c_str(),
-                            rc ? 2 : 1, rc ? retry_cancel : ok, nullptr};
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) == 0 && pressed >= 0)
-        return pressed == 1 ? MsgBoxResult::retry : pressed == 2 ? MsgBoxResult::cancel : MsgBoxResult::ok;
-    // No display to show it on.
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    return rc ? MsgBoxResult::cancel : MsgBoxResult::ok;
-}
-
 std::optional<std::vector<Drive>> SdlPlatform::drives() {
     std::ifstream in("/proc/self/mounts");
     if (!in) return std::nullopt;
@@ -267,7 +269,7 @@ void SdlPlatform::pump_events() {
         say("the window or its display went away; ending as when the window is closed");
         if (WindowId w = queue_.window()) queue_.post({Msg::close, w});
     }
-    if (x11_take_window_lost(dialog_window_)) {
+    if (dialog_ && dialog_->take_lost()) {
         say("the dialog's window or its display went away");
         end_dialog(kDialogLost);
     }
@@ -277,7 +279,7 @@ void SdlPlatform::block_for_events(std::optional<uint32_t> timeout_ms) {
     // While a dialog is up, short sleeps: SDL's own wait wakes itself through
     // a second X connection, whose wake-up can reach the dialog's window after
     // it is destroyed; the X server's error then ends the program.
-    if (dialog_window_) return SDL_Delay(std::min<uint32_t>(timeout_ms.value_or(10), 10));
+    if (dialog_) return SDL_Delay(std::min<uint32_t>(timeout_ms.value_or(10), 10));
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(timeout_ms.value_or(kTerminationCheckMs), kTerminationCheckMs)));
 }
 

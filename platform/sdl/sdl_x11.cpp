@@ -5,8 +5,13 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <X11/Xutil.h>
+
 #include <array>
 #include <atomic>
+#include <cstdlib>
+
+#include "platform/message_text.h"
 
 namespace {
 enum LossState { WATCHING, LOST, TAKEN };
@@ -143,3 +148,23 @@ bool x11_window_lost(SDL_Window* window) {
 }
 
 bool x11_loss_seen() { return loss_seen; }
+
+X11Display x11_display_check() {
+    const char* name = std::getenv("DISPLAY");
+    const std::string shown = "the X display \"" + shown_text(name ? name : "") + "\"";
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return {false, name && *name ? shown + " does not open" : "DISPLAY names no X display"};
+    // SDL draws windows only in true colour of 15 bits or more, at the
+    // depth of the screen.
+    bool usable = false;
+    for (int screen = 0; screen < ScreenCount(display) && !usable; ++screen) {
+        XVisualInfo info;
+        const int depth = DefaultDepth(display, screen);
+        usable = depth >= 15 && (XMatchVisualInfo(display, screen, depth, TrueColor, &info) ||
+                                 XMatchVisualInfo(display, screen, depth, DirectColor, &info));
+    }
+    const int depth = DefaultDepth(display, DefaultScreen(display));
+    XCloseDisplay(display);
+    if (usable) return {true, ""};
+    return {true, shown + " has " + std::to_string(depth) + "-bit colour; windows need true colour of 15 bits or more"};
+}

@@ -5,6 +5,8 @@
 // showed: the game as a closed window does, a dialog as lost.
 #pragma once
 
+#include <string>
+
 struct SDL_Window;
 
 // From now on the X window under `window` destroyed, errors naming it, and
@@ -30,3 +32,10 @@ bool x11_window_lost(SDL_Window* window);
 // program's end: ending it puts Xlib's own error handler back before it
 // reads what the loss left on its connections, or waits on a dead one.
 bool x11_loss_seen();
+// The X display that DISPLAY names, asked whether SDL's X11 driver can show
+// windows on it: why not, in words, empty when it can.
+struct X11Display {
+    bool opens = false;
+    std::string problem;
+};
+X11Display x11_display_check();

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -699,6 +700,243 @@ TEST_F(ProgramTest, ALostWindowOrDisplayEndsItAsClosingTheWindowDoes) {
         EXPECT_EQ(fs::file_size(records, none), 49602u);
         EXPECT_EQ(standard_error(),
                   "skybrawl: the window or its display went away; ending as when the window is closed\n");
+    }
+}
+
+// The game on an X server, and what it has there: its windows by name.
+struct OnX {
+    Xvfb server;
+    const std::optional<std::string> xvfb = find_program("Xvfb"), xwininfo = find_program("xwininfo");
+
+    bool installed() const { return xvfb && xwininfo; }
+    // SDL's X11 start-up leaves allocations behind in libraries it unloads
+    // again; the headless runs check the game's own memory.
+    ProgramTest::Env env() const {
+        return {{"DISPLAY", server.display().c_str()},
+                {"SDL_VIDEODRIVER", "x11"},
+                {"SDL_AUDIODRIVER", "dummy"},
+                {"LSAN_OPTIONS", "detect_leaks=0"}};
+    }
+    // How many windows are named as the game's, the game's own and its
+    // boxes'. (xdotool does not find a name of UTF-8 type, as SDL's own box
+    // sets it.)
+    size_t windows() const {
+        const std::string text = children();
+        size_t n = 0;
+        for (size_t at = 0; (at = text.find("\"ZBL SKYBRAWL\":", at)) != std::string::npos; ++at) ++n;
+        return n;
+    }
+    // The root window's children, a line each: id, "name", geometry.
+    std::string children() const {
+        const std::string command = *xwininfo + " -root -children -display " + server.display();
+        FILE* f = ::popen(command.c_str(), "r");
+        if (!f) return "";
+        std::string text;
+        for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+        ::pclose(f);
+        return text;
+    }
+    // The id of the window named as the game's that does not cover the
+    // screen, as its boxes do not.
+    std::string box_window() const {
+        std::istringstream lines(children());
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("\"ZBL SKYBRAWL\":") != std::string::npos && line.find(" 640x480+0+0") == std::string::npos)
+                return line.substr(line.find_first_not_of(' '), line.find(" \"") - line.find_first_not_of(' '));
+        return "";
+    }
+    // The window is on the screen (mapped), as it is once the program has
+    // made it and shown it.
+    bool wait_until_shown(const std::string& window) const {
+        const std::string command = *xwininfo + " -id " + window + " -display " + server.display();
+        for (const auto deadline = Clock::now() + std::chrono::seconds(10); Clock::now() < deadline;) {
+            FILE* f = ::popen(command.c_str(), "r");
+            if (!f) return false;
+            std::string text;
+            for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+            ::pclose(f);
+            if (text.find("Map State: IsViewable") != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    bool wait_for_windows(size_t n, std::chrono::seconds limit = std::chrono::seconds(30)) const {
+        const auto deadline = Clock::now() + limit;
+        while (Clock::now() < deadline) {
+            if (windows() == n) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+};
+
+// The processes the program has started, of all its threads.
+std::vector<pid_t> children_of(pid_t pid) {
+    std::vector<pid_t> children;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        std::ifstream f(task.path() / "children");
+        for (pid_t child; f >> child;) children.push_back(child);
+    }
+    return children;
+}
+
+// The boxes the start-up shows: the records box (OK) over the game's
+// window, and the music box (Retry and Cancel) before it has one.
+struct BoxCase {
+    const char* what;
+    void (*make)(const fs::path& data);
+    size_t windows;   // while the box is up
+};
+const BoxCase box_cases[] = {
+    {"the records box", [](const fs::path& data) { std::ofstream(data / "RECORD.bin") << "not records"; }, 2},
+    {"the music box", [](const fs::path& data) { fs::remove_all(data / "MUSIC"); }, 1},
+};
+
+// The game on a new server of x's with the case's box up.
+void start_with_box_up(ProgramTest& t, const BoxCase& c, OnX& x) {
+    fs::remove_all(t.dir / "GameData");
+    t.add_game_data();
+    c.make(t.dir / "GameData");
+    ASSERT_TRUE(x.server.start(*x.xvfb)) << "Xvfb did not start";
+    t.start("sdl", x.env());
+    ASSERT_TRUE(x.wait_for_windows(c.windows)) << t.standard_error();
+}
+
+// Killed with a box up, the game leaves nothing behind: no process of its
+// box, no window.
+TEST_F(ProgramTest, ABoxEndsWithTheProgram) {
+    for (const BoxCase& c : box_cases) {
+        SCOPED_TRACE(c.what);
+        OnX x;
+        if (!x.installed()) GTEST_SKIP() << "Xvfb or xwininfo is not installed";
+        start_with_box_up(*this, c, x);
+        if (HasFatalFailure()) return;
+        const std::vector<pid_t> children = children_of(pid);
+        ASSERT_EQ(::kill(pid, SIGKILL), 0);
+        EXPECT_EQ(wait_for_exit(), 128 + SIGKILL);
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        auto left = [&] {
+            return std::count_if(children.begin(), children.end(), [](pid_t p) { return ::kill(p, 0) == 0; });
+        };
+        while ((left() > 0 || x.windows() > 0) && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(left(), 0) << "a process of the program outlived it";
+        EXPECT_EQ(x.windows(), 0u);
+        for (pid_t p : children) ::kill(p, SIGKILL);
+    }
+}
+
+// A termination signal with a box up answers the box as closing it would
+// (OK; Cancel, so the music box is not asked again), and the game ends as
+// when its window is closed, saving both files; the box's text, unread, is
+// on standard error.
+TEST_F(ProgramTest, ATerminationSignalWithABoxUpEndsItAndTheGameSaves) {
+    const int signals[] = {SIGTERM, SIGINT};
+    for (size_t i = 0; i < std::size(box_cases); ++i) {
+        const BoxCase& c = box_cases[i];
+        SCOPED_TRACE(std::string(c.what) + ", " + strsignal(signals[i]));
+        OnX x;
+        if (!x.installed()) GTEST_SKIP() << "Xvfb or xwininfo is not installed";
+        start_with_box_up(*this, c, x);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(::kill(pid, signals[i]), 0);
+        EXPECT_EQ(wait_for_exit(std::chrono::seconds(20)), 0);
+        std::error_code none;  // a file not written fails this case, not the test
+        EXPECT_EQ(fs::file_size(dir / "GameData" / "config.cfg", none), 244u);
+        EXPECT_EQ(fs::file_size(dir / "GameData" / "RECORD.bin", none), 49602u);
+        const std::string err = standard_error();
+        const std::string told = i == 0 ? "ZBL SKYBRAWL: The player records file RECORD.bin is damaged"
+                                        : "ZBL SKYBRAWL: Unable to locate music files.";
+        EXPECT_EQ(err.rfind(told, 0), 0u) << err;
+        EXPECT_EQ(err.find(told, 1), std::string::npos) << err;
+        if (i == 0) {
+            EXPECT_EQ(read_all(dir / "GameData" / "RECORD.bin.bad"), "not records");
+        }
+    }
+}
+
+// A box whose window or display goes away ends as closing it does; the
+// game then ends as its display's loss ends it: with its window, as when
+// the window is closed, and before it has one, as a window that cannot be
+// opened. A box whose window alone goes away leaves the game playing.
+TEST_F(ProgramTest, ABoxLostWithItsWindowOrDisplayEndsAsClosed) {
+    const std::string records_told =
+        "ZBL SKYBRAWL: The player records file RECORD.bin is damaged or cannot be read. It is left as it is, and is "
+        "kept as RECORD.bin.bad (or the next free name) before new records are saved.\n";
+    const std::string lost = "skybrawl: the window or its display went away; ending as when the window is closed\n";
+    const struct Case {
+        const BoxCase& box;
+        bool server_ends;   // else the box's window is destroyed
+        int code;
+        std::string told_last;
+    } cases[] = {
+        {box_cases[0], true, 0, records_told + lost},
+        {box_cases[1], true, 1, "ZBL SKYBRAWL: ERROR: Unable to open Window\n"},
+        {box_cases[0], false, 0, records_told},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box.what) + (c.server_ends ? ", the X server ended" : ", its window destroyed"));
+        OnX x;
+        const auto xdotool = find_program("xdotool");
+        if (!x.installed() || !xdotool) GTEST_SKIP() << "Xvfb, xwininfo or xdotool is not installed";
+        start_with_box_up(*this, c.box, x);
+        if (HasFatalFailure()) return;
+        const std::string box = x.box_window();
+        ASSERT_TRUE(!box.empty() && x.wait_until_shown(box));
+        if (c.server_ends) {
+            x.server.stop();
+        } else {
+            const std::string command = "DISPLAY=" + x.server.display() + " " + *xdotool + " windowclose " + box;
+            ASSERT_EQ(std::system(command.c_str()), 0);
+            ASSERT_TRUE(x.wait_for_windows(1)) << standard_error();
+            ASSERT_EQ(::kill(pid, SIGTERM), 0);
+        }
+        EXPECT_EQ(wait_for_exit(std::chrono::seconds(20)), c.code);
+        const std::string err = standard_error();
+        EXPECT_TRUE(err.ends_with(c.told_last)) << err;
+        std::error_code none;
+        EXPECT_EQ(fs::file_size(dir / "GameData" / "RECORD.bin", none), c.code == 0 ? 49602u : uintmax_t(-1));
+    }
+}
+
+// Why no window opens, said before the box: SDL's reason, and what is wrong
+// with an X display that SDL only calls not available.
+TEST_F(ProgramTest, WhenNoWindowOpensItSaysWhy) {
+    add_game_data();
+    const std::string runtime_dir = dir.string();
+    OnX eight_bit;
+    const bool x = eight_bit.installed();
+    if (x) {
+        ASSERT_TRUE(eight_bit.server.start(*eight_bit.xvfb, 8)) << "Xvfb did not start";
+    }
+    const std::string shown8 = "the X display \"" + (x ? eight_bit.server.display() : "") + "\"";
+    const struct Case {
+        const char* what;
+        Env env;
+        std::string reason;
+    } cases[] = {
+        {"an unknown driver", {{"SDL_VIDEODRIVER", "bogus"}}, "bogus not available"},
+        {"x11 without a display", {{"SDL_VIDEODRIVER", "x11"}}, "x11 not available (DISPLAY names no X display)"},
+        {"a display that does not open",
+         {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", ":65000"}},
+         "x11 not available (the X display \":65000\" does not open)"},
+        {"wayland without a display", {{"SDL_VIDEODRIVER", "wayland"}}, "wayland not available"},
+        {"an 8-bit display",
+         {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x ? eight_bit.server.display().c_str() : nullptr}},
+         " (" + shown8 + " has 8-bit colour; windows need true colour of 15 bits or more)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!x && c.reason.find("8-bit") != std::string::npos) continue;  // no Xvfb
+        Env env = without_display(runtime_dir);
+        env.insert(env.end(), c.env.begin(), c.env.end());
+        env.push_back({"LSAN_OPTIONS", "detect_leaks=0"});
+        start("sdl", env);
+        EXPECT_EQ(wait_for_exit(), 1);
+        const std::string err = standard_error(), lead = "skybrawl: no window can be opened: ";
+        EXPECT_EQ(err.rfind(lead, 0), 0u) << err;
+        EXPECT_NE(err.find(c.reason + "\nZBL SKYBRAWL: ERROR: Unable to open Window\n"), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
     }
 }
 

@@ -113,6 +113,25 @@ TEST_F(LauncherProgram, WithoutADisplayTheDialogGoesToStandardErrorAndItFails) {
     }
 }
 
+// Headless, as that line advises, the dialog is told on standard error as
+// the game's boxes are; nobody can answer it, and the launcher ends as its
+// EXIT does.
+TEST_F(LauncherProgram, HeadlessTheDialogGoesToStandardErrorAndItEndsAsExitDoes) {
+    ::setenv("SKYBRAWL_PLATFORM", "headless", 1);
+    std::string err;
+    EXPECT_EQ(run(LAUNCHER_PROGRAM, {}, err), 0u);
+    EXPECT_EQ(err,
+              "Welcome to Quenmark's ZBL Skybrawl for Win95: there is no display to show this dialog on.\n"
+              "  Before running or installing Skybrawl you must first install DirectX by clicking on the "
+              "\"Install DirectX3\" button.\n"
+              "  Click \"Install Skybrawl\" to install Skybrawl to your hard drive if you have already installed "
+              "DirectX.\n"
+              "  You may run Skybrawl directly off the CD if you have installed DirectX on your machine.  HD "
+              "installation is recommended.\n"
+              "  Click \"EXIT\" to exit this program.\n"
+              "  [Install DirectX3]  [Install Skybrawl]  [Run Skybrawl]  [EXIT]\n");
+}
+
 // The installer puts the game, its data and a starter under ~/.local and
 // writes the key; from then on "/UPDATE" ends the launcher at once.
 TEST_F(LauncherProgram, InstallerInstallsAndTheLauncherSeesTheKey) {

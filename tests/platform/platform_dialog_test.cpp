@@ -50,6 +50,35 @@ TEST(DialogView, PictureHasRaisedButtonsAndTextInItsRectangle) {
     EXPECT_EQ(outside, 0);
 }
 
+// A message box: its text's lines as the layout breaks them (tabs to
+// blanks), top down, over its buttons centred in a row; Return chooses the
+// first button, Escape the last. UTF-8 is drawn as its characters.
+TEST(DialogView, AMessageBoxIsLaidOutAroundItsText) {
+    const std::string long_line = "Unable to locate music files.  Please insert game CD and select \"Retry\".";
+    auto v = DialogView::create_box("ZBL SKYBRAWL", long_line + "\n\n\tSelecting \"Cancel\" ends.",
+                                    {"Retry", "Cancel"});
+    ASSERT_NE(v, nullptr);
+    // The first line broken in two at 64 columns, then a blank one.
+    const Rect first = v->control_rect(0), second = v->control_rect(1), last = v->control_rect(2),
+               retry = v->control_rect(3), cancel = v->control_rect(4);
+    EXPECT_EQ(first.top + v->base_y(), second.top);
+    EXPECT_EQ(first.top + 3 * v->base_y(), last.top);
+    EXPECT_EQ(first.left, last.left);
+    EXPECT_EQ(retry.top, cancel.top);
+    EXPECT_GT(retry.top, last.bottom);
+    EXPECT_NEAR(retry.left, v->width() - cancel.right, 1);   // the row centred, to the pixel
+    EXPECT_LT(first.right, v->width());
+    EXPECT_EQ(v->key_down(vk::return_, false), 0);
+    EXPECT_EQ(v->key_down(vk::escape, false), 1);
+    // UTF-8 is read as its characters: U+00E9 as wide as the Latin-1 byte
+    // that is no UTF-8, not as two characters.
+    auto utf8 = DialogView::create_box("c", "\xC3\xA9", {"OK"}), latin1 = DialogView::create_box("c", "\xE9", {"OK"});
+    ASSERT_NE(utf8, nullptr);
+    ASSERT_NE(latin1, nullptr);
+    EXPECT_EQ(utf8->control_rect(0), latin1->control_rect(0));
+    EXPECT_EQ(utf8->key_down(vk::escape, false), 0);
+}
+
 TEST(DialogView, KeysAndClicksChooseButtons) {
     auto v = DialogView::create(kTwoButtons);
     ASSERT_NE(v, nullptr);

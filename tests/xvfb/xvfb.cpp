@@ -24,17 +24,17 @@ std::optional<std::string> find_program(const std::string& name) {
     return std::nullopt;
 }
 
-bool Xvfb::start(const std::string& program) {
+bool Xvfb::start(const std::string& program, int depth) {
     int fds[2];
     if (::pipe(fds) != 0) return false;
     pid_ = ::fork();
     if (pid_ == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);   // never outlive the test
         ::close(fds[0]);
-        std::string fd = std::to_string(fds[1]);
+        std::string fd = std::to_string(fds[1]), screen = "640x480x" + std::to_string(depth);
         int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 2);
-        ::execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
+        ::execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                 "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         ::_exit(127);
     }

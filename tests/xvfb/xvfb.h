@@ -11,11 +11,12 @@
 // The program's path on $PATH, if there is one.
 std::optional<std::string> find_program(const std::string& name);
 
-// An Xvfb of 640 x 480 at 24 bits on a display number it picks itself,
-// ended with the object (or with the test, if that dies first).
+// An Xvfb of 640 x 480 (at 24 bits unless asked otherwise) on a display
+// number it picks itself, ended with the object (or with the test, if that
+// dies first).
 class Xvfb {
 public:
-    bool start(const std::string& program);
+    bool start(const std::string& program, int depth = 24);
     // Ends the server as a script stopping it does (SIGTERM) and waits for it.
     void stop();
     ~Xvfb() { stop(); }
