@@ -171,10 +171,12 @@ struct ScreenTour : NamedScenario {
         // Low pictures a line may stand on (bars, strips): the first and
         // last drawn row of each of their columns (-1: none drawn).
         struct Band {
+            Addr image;
             int x0, y0, w, h;
             std::vector<int> top, bottom;
         };
         std::vector<Band> bands;
+        const Addr panel_bar = create_picture(CreatePicture::panel_bar);
         for (Addr o = object_list; o; o = obj_record(o).link) {
             const ObjectRecord& r = obj_record(o);
             if (glyphs.count(r.image) || words.count(r.image) || (r.draw_control & (DrawControl::FLIP_X | DrawControl::FLIP_Y))) continue;
@@ -183,7 +185,7 @@ struct ScreenTour : NamedScenario {
             Box b{o, x0, y0, x0 + static_cast<int>(r.size & 0xFFFF), y0 + static_cast<int>(r.size >> 16), {}};
             if (px && box_frame(px, b.x1 - b.x0, b.y1 - b.y0, b.side)) boxes.push_back(b);
             if (!px || b.y1 - b.y0 > kMaxBand) continue;
-            Band band{x0, y0, b.x1 - b.x0, b.y1 - b.y0, {}, {}};
+            Band band{r.image, x0, y0, b.x1 - b.x0, b.y1 - b.y0, {}, {}};
             band.top.assign(std::size_t(band.w), -1), band.bottom.assign(std::size_t(band.w), -1);
             for (int j = 0; j < band.h; ++j)
                 for (int i = 0; i < band.w; ++i)
@@ -231,12 +233,17 @@ struct ScreenTour : NamedScenario {
                 if (word || wipe_up() || band.h < ink_h || band.h >= 2 * ink_h || right < band.x0 || left >= band.x0 + band.w || bottom < band.y0 ||
                     top >= band.y0 + band.h)
                     continue;
+                // The one line the panel bar cannot hold: create player's
+                // points left and their label stand a row lower on its 8 rows
+                // than the privilege hint, whose 8 rows of ink it holds, so
+                // their lowest row of ink lies on the row under the bar.
+                const int below = band.image == panel_bar && (r.id & 0xFFFF) == CreateId::COUNTER;
                 int on = 0, off = 0;
                 for (int j = 0; j < hgt; ++j)
                     for (int i = 0; i < w; ++i) {
                         const int c = x0 + i - band.x0;
                         if (px[j * w + i] < 2 || c < 0 || c >= band.w || band.top[c] < 0) continue;
-                        ++(y0 + j >= band.top[c] && y0 + j <= band.bottom[c] ? on : off);
+                        ++(y0 + j >= band.top[c] && y0 + j <= band.bottom[c] + below ? on : off);
                     }
                 if (on && off) {
                     char where[96];
@@ -621,6 +628,7 @@ TEST_F(ScreenTour, EveryScreenPrintsItsTextsWhollyOnTheScreenAndApart) {
     for (const auto& [step, screen] : steps) {
         while (create_step != step) press(0, SW_DOWN);
         press(0, SW_SHOOT);
+        if (step == 4) press(0, SW_RIGHT);  // the first privilege checked, so a check mark shows
         run_checked(30, screen);
         frame(screen);
         press(0, SW_SHOOT);

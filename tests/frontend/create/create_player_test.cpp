@@ -10,6 +10,7 @@
 #include "frontend/create/create_state.h"
 #include "frontend/records/player_record.h"
 #include "frontend/records/record_store.h"
+#include "runtime/image_records.h"
 #include "runtime/registers.h"
 #include "game/players/player_process.h"
 #include "tests/frontend/create/create_script.h"
@@ -132,6 +133,45 @@ TEST_F(CreatePlayer, APersonCreatesAPlayerThroughEveryStepAndPlaysWithHim) {
     EXPECT_EQ(+a.uniform_b1, +u.uniform_b1);
     h.run_ticks(20);
     png("create_next_game");
+}
+
+// The screen's pictures have the sizes its places are laid out for: a
+// taller bar or plate reaches into what stands under it.
+TEST_F(CreatePlayer, ItsPicturesHaveTheSizesTheScreenIsLaidOutFor) {
+    struct Sized {
+        std::string what;
+        Addr image;
+        int w, h;
+    };
+    std::vector<Sized> pictures = {
+        {"side piece", create_picture(CreatePicture::side_piece), 77, 208},
+        {"14-row strip", create_picture(CreatePicture::strip14), 144, 14},
+        {"panel bar", create_picture(CreatePicture::panel_bar), 144, 8},
+        {"131x77 box", create_picture(CreatePicture::box131), 131, 77},
+        {"12x14 piece", create_picture(CreatePicture::piece12), 12, 14},
+        {"130x45 box", create_picture(CreatePicture::box130), 130, 45},
+        {"144x47 box", create_picture(CreatePicture::box47), 144, 47},
+        {"144x67 box", create_picture(CreatePicture::box67), 144, 67},
+        {"17-row strip", create_picture(CreatePicture::strip17), 144, 17},
+        {"list side strip", create_picture(CreatePicture::list_strip), 18, 140},
+        {"list bar", create_picture(CreatePicture::list_bar), 125, 14},
+        {"side arrow", create_picture(CreatePicture::arrow_side), 29, 12},
+        {"down arrow", create_picture(CreatePicture::arrow_down), 13, 44},
+        {"question box's upper half", create_picture(CreatePicture::question_upper), 129, 50},
+        {"question box's lower half", create_picture(CreatePicture::question_lower), 129, 50},
+        {"check mark", create_picture(CreatePicture::check_mark), 23, 22},
+        {"summary frame", create_picture(CreatePicture::summary_frame), 36, 36},
+        {"clock frame", create_picture(CreatePicture::clock_frame), 83, 16},
+        {"cursor", create_picture(CreatePicture::cursor), 11, 18},
+        {"clock colon", create_list_image("CreateDigitList", 10), 10, 18},
+    };
+    for (s32 k = 0; k < 10; ++k) pictures.push_back({"clock digit " + std::to_string(k), create_list_image("CreateDigitList", k), 18, 20});
+    for (s32 k = 0; k < 16; ++k) pictures.push_back({"corner frame " + std::to_string(k), create_list_image("CreateCornerFrameList", k), 74, 95});
+    for (s32 k = 0; k < 4; ++k) pictures.push_back({"panel quadrant " + std::to_string(k), create_list_image("CreatePanelQuadrantList", k), 73, 99});
+    for (const Sized& p : pictures) {
+        const ImageHeaderNoPalette& head = mem_cref<ImageHeaderNoPalette>(p.image);
+        EXPECT_TRUE(head.width == p.w && head.height == p.h) << "the " << p.what << " is " << head.width << "x" << head.height << ", not " << p.w << "x" << p.h;
+    }
 }
 
 // Create player's letter grid is drawn in the colours players 1 and 2 see

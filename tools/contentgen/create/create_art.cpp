@@ -175,17 +175,18 @@ void draw_create_art(Gen& g, std::vector<GlobRecord>& recs) {
             a.put(kStrip14, steel, strip);
         }
         {
-            // A line stands on the bar: the points left at its place, the
-            // privilege hint a row above it, both 8 rows of ink over a
-            // shadow row. The bar reaches from two rows above its place to
-            // nine below, so either line has a clear row of its dark body
-            // above it and the gold edge under its shadow.
-            Canvas bar(144, 12);
-            bar.fill_rect(0, 0, 144, 12, 2);
-            bar.fill_rect(0, 0, 1, 12, 9);
-            bar.fill_rect(143, 0, 1, 12, 9);
-            bar.fill_rect(0, 11, 144, 1, 14);
-            a.put(kPanelBar, bright, bar, 0, 2);
+            // A line on the bar is 8 rows of ink over a shadow row: the
+            // privilege hint's from a row above the bar's place, the points
+            // left's from its place, and 8 rows cannot hold both. The bar
+            // reaches from a row above its place: the hint lies wholly on
+            // it with its shadow under it, the points' lowest row of ink on
+            // the row under it. Its gold is at the ends, which no line
+            // reaches, so no edge runs through the letters.
+            Canvas bar(144, 8);
+            bar.fill_rect(0, 0, 144, 8, 2);
+            for (int x : {0, 143}) bar.fill_rect(x, 0, 1, 8, 14);
+            for (int x : {1, 142}) bar.fill_rect(x, 0, 1, 8, 9);
+            a.put(kPanelBar, bright, bar, 0, 1);
         }
         a.put(kBox131, deep, bevelled_plate(131, 77, 3, 7));
         a.put(kPiece12, steel, bevelled_plate(12, 14));
@@ -193,13 +194,7 @@ void draw_create_art(Gen& g, std::vector<GlobRecord>& recs) {
         a.put(kBox47, deep, bevelled_plate(144, 47, 3, 8));
         a.put(kBox67, deep, bevelled_plate(144, 67, 3, 8));
         a.put(kStrip17, steel, bevelled_plate(144, 17, 5, 11));
-        {
-            // The list's side strip starts a row below the panel bar, which
-            // reaches row 98 over the list pages.
-            Canvas strip(18, 140);
-            strip.over(bevelled_plate(18, 137, 5, 11), 0, 3);
-            a.put(kListStrip, steel, strip);
-        }
+        a.put(kListStrip, steel, bevelled_plate(18, 140, 5, 11));
         {
             // The chosen row's word (9 rows, two below the bar's top) keeps
             // a clear row inside the bar's one-ring edge.
@@ -294,21 +289,22 @@ void draw_create_art(Gen& g, std::vector<GlobRecord>& recs) {
         if (v) small.fill_rect(0, 0, 4 + 4 * v + (v == 10 ? 2 : 0), 4, static_cast<u8>(14 + v));
         a.put(kSummaryBars + v, bright, small);
     }
-    // Privilege row k stands at y 112 + 18k: its box from 5 rows above
-    // that, clear of the panel bar over the first row (to row 105), its
-    // label centred on the box, and the check mark (placed at y 103 + 18k)
-    // drawn 4 rows lower to stand on the box.
-    a.put(kPrivilegeBox, 485, banded_frame(28, 16, 2), 183 - 121, 5);
+    // Privilege row k stands at y 112 + 18k: its box from 7 rows above
+    // that (rows 105-120 for the first, a clear row under the hint's
+    // shadow), its label centred on the box, and the check mark (placed at
+    // y 103 + 18k) a row higher, its 18 rows of ink centred on the box and
+    // clear of the next one.
+    a.put(kPrivilegeBox, 485, banded_frame(28, 16, 2), 183 - 121, 7);
     for (int k = 0; k < 7; ++k) {
         Canvas label(112, 12);
         centred_words(label, kPrivilegeNames[k], 1, 20, 12, 2);
-        a.put(kPrivilegeLabels + k, 485, label, 183 - 150, 3);
+        a.put(kPrivilegeLabels + k, 485, label, 183 - 150, 5);
     }
     {
         Canvas tick(23, 22);
         tick.line(3, 11, 9, 18, 26, 3);
         tick.line(9, 18, 20, 3, 26, 3);
-        a.put(kCheckMark, bright, tick, 0, -4);
+        a.put(kCheckMark, bright, tick, 0, 1);
         Canvas legend(36, 36);
         const char* names[6] = {"SPD", "PWR", "SHT", "DNK", "STL", "BLK"};
         for (int i = 0; i < 6; ++i) draw_text(legend, names[i], bold_condensed(7, 20, 10, 0), 1, 6 * i, 7);

@@ -321,25 +321,26 @@ void draw_select_art(Gen& g, std::vector<GlobRecord>& recs) {
     {
         // Drawn through text palettes (666 and 547): 1-13 dark to ink, 14-15 lighter.
         // The four lines print at y 44, 56, 68 and 80 in capitals of 8 rows
-        // of ink over a shadow row, 44 to 88: with a clear row above the
-        // first and the bottom edge under the last's shadow they want 47
-        // rows, the box's, from row 43 to row 89, open at the top. The
-        // header strip stands right above it (rows 34-42), clear of the
-        // first line. The labels, in the pixel face so they stay crisp this
-        // small, stand on the lines' baseline.
+        // of ink over a shadow row, 44 to 88: the box's 45 rows, open at
+        // the top. The header strip stands right above it (rows 35-43) and
+        // ends in a row of the box's shade, the clear row over the first
+        // line. The bottom edge is in the shadows' own dark, so the last
+        // line's shadow lies on it as part of it. The labels, in the pixel
+        // face so they stay crisp this small, stand on the lines' baseline.
         Canvas strip(68, 9);
-        strip.fill_rect(0, 0, 68, 9, 3);
-        require_ink_inside(draw_text(strip, "TEAM INFO", bold_condensed(8, 13, 3, 0), 0, 0, 9, true), strip, 1, "team-info strip");
-        a.put(942, 666, strip, -14, -3);
-        Canvas box(72, 47);
-        box.fill_rect(0, 0, 72, 47, 2);
-        box.fill_rect(0, 0, 1, 47, 10);
-        box.fill_rect(71, 0, 1, 47, 10);
-        box.fill_rect(0, 46, 72, 1, 10);
+        strip.fill_rect(0, 0, 68, 8, 3);
+        strip.fill_rect(0, 8, 68, 1, 2);
+        require_ink_inside(draw_text(strip, "TEAM INFO", bold_condensed(8, 13, 3, 0), 0, 0, 8, true), strip, 1, "team-info strip");
+        a.put(942, 666, strip, -14, -4);
+        Canvas box(72, 45);
+        box.fill_rect(0, 0, 72, 45, 2);
+        box.fill_rect(0, 0, 1, 45, 10);
+        box.fill_rect(71, 0, 1, 45, 10);
+        box.fill_rect(0, 44, 72, 1, 1);
         const char* labels[4] = {"WIN", "OFF", "DEF", "POP"};
         for (int i = 0; i < 4; ++i)
-            require_ink_inside(draw_pixel_text(box, labels[i], 3, 2 + 12 * i, 13, 1), box, 2, std::string("team-info ") + labels[i]);
-        a.put(943, 547, box, -20, -12);
+            require_ink_inside(draw_pixel_text(box, labels[i], 3, 1 + 12 * i, 13, 1), box, 2, std::string("team-info ") + labels[i]);
+        a.put(943, 547, box, -20, -13);
         text_palette_control(recs[942]);
         text_palette_control(recs[943]);
     }
