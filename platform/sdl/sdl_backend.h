@@ -17,6 +17,12 @@
 // The virtual key of a key's place on the keyboard; 0 for keys without one.
 int32_t vk_from_scancode(SDL_Scancode sc);
 
+// While a dialog or a box is up, how long the backend sleeps between looks
+// at its events: SDL's own wait wakes itself through a second X connection,
+// whose wake-up can reach the view's window after it is destroyed (the X
+// server's error then ends the program), so it sleeps instead.
+inline constexpr uint32_t kViewWindowPollMs = 10;
+
 // A dialog view shown in a window of its own, which its picture fills.
 class ViewWindow {
 public:

@@ -23,11 +23,6 @@ uint32_t event_window(const SDL_Event& e) {
     default: return 0;
     }
 }
-
-// How often a box looks for its answer: SDL's own wait wakes itself through
-// a second X connection, whose wake-up can reach the box's window after it
-// is destroyed (the X server's error then ends the program), so it sleeps.
-constexpr uint32_t kBoxPollMs = 10;
 }  // namespace
 
 std::unique_ptr<ViewWindow> ViewWindow::open(std::unique_ptr<DialogView> view, const std::string& caption) {
@@ -152,7 +147,7 @@ MsgBoxResult SdlPlatform::message_box(const std::string& text, const std::string
         // Any window lost ends it: the game is ending, and a display that
         // went away as the box came up may have left it unwatched.
         ended |= termination_requested() || box->take_lost() || x11_loss_seen();
-        if (!chosen && !ended) SDL_Delay(kBoxPollMs);
+        if (!chosen && !ended) SDL_Delay(kViewWindowPollMs);
     }
     if (chosen) return answer(*chosen);
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());

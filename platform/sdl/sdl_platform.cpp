@@ -276,10 +276,7 @@ void SdlPlatform::pump_events() {
 }
 
 void SdlPlatform::block_for_events(std::optional<uint32_t> timeout_ms) {
-    // While a dialog is up, short sleeps: SDL's own wait wakes itself through
-    // a second X connection, whose wake-up can reach the dialog's window after
-    // it is destroyed; the X server's error then ends the program.
-    if (dialog_) return SDL_Delay(std::min<uint32_t>(timeout_ms.value_or(10), 10));
+    if (dialog_) return SDL_Delay(std::min(timeout_ms.value_or(kViewWindowPollMs), kViewWindowPollMs));
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(timeout_ms.value_or(kTerminationCheckMs), kTerminationCheckMs)));
 }
 
