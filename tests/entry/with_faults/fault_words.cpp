@@ -21,23 +21,9 @@
 #include <string_view>
 
 #include "shell/session_state.h"
+#include "tests/entry/with_faults/fault_hooks.h"
 
 namespace {
-
-bool fault(std::string_view word) {
-    const char* words = std::getenv("SKYBRAWL_TEST_FAULTS");
-    for (std::string_view rest = words ? words : ""; !rest.empty();) {
-        const std::size_t end = rest.find(' ');
-        if (rest.substr(0, end) == word) return true;
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    }
-    return false;
-}
-
-template <class F>
-F next_definition(const char* name) {
-    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
-}
 
 bool is_kept_name(const char* path) {
     std::string_view p(path);

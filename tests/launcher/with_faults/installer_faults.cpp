@@ -1,6 +1,6 @@
 // Linked into a copy of the installer for the install tests: faults a file
 // system or the machine can bring at each step, chosen by the words of
-// SKYBRAWL_TEST_FAULTS (this copy only reads it).
+// SKYBRAWL_TEST_FAULTS, a list separated by blanks (this copy only reads it).
 //   copy-fills-disk      the disk is full once 1 MiB of the CD's data has been
 //                        written into the staged copy: what follows fails
 //                        with ENOSPC
@@ -37,17 +37,9 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/entry/with_faults/fault_hooks.h"
+
 namespace {
-
-bool fault(std::string_view word) {
-    const char* words = std::getenv("SKYBRAWL_TEST_FAULTS");
-    return words && std::string_view(words).find(word) != std::string_view::npos;
-}
-
-template <class F>
-F next_definition(const char* name) {
-    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
-}
 
 std::string path_of(int fd) {
     char link[32], path[4096];
