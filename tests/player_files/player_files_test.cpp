@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +34,7 @@
 
 #include "frontend/records/player_record.h"
 #include "frontend/records/record_store.h"
+#include "platform/file_replace.h"
 #include "runtime/memory.h"
 #include "runtime/registers.h"
 #include "shell/config_file.h"
@@ -59,6 +61,18 @@ std::string read_file(const fs::path& p) {
 void write_file(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary | std::ios::trunc)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// What a path holds, through links: a file's bytes, a folder's names each
+// with what it holds; nothing for anything else (a FIFO is not waited on).
+std::string contents_of(const fs::path& p) {
+    if (fs::is_regular_file(p)) return read_file(p);
+    std::string all;
+    if (!fs::is_directory(p)) return all;
+    std::map<std::string, std::string> inside;
+    for (const auto& e : fs::directory_iterator(p)) inside[e.path().filename()] = contents_of(e.path());
+    for (const auto& [name, bytes] : inside) all += name + '\0' + std::to_string(bytes.size()) + '\0' + bytes;
+    return all;
 }
 
 // Until the condition holds, within a minute (the sanitizer build's
@@ -197,21 +211,30 @@ Made play_for_real() {
 // ---- What each file is to be after a row.
 
 enum class How {
-    same,   // byte for byte and mode as it was
-    saved,  // a new file in its place with the mode it had: records that load
-            // with the same records, settings with the same bytes
-    kept,   // the bytes of another start file
+    same,      // of the kind, byte for byte (a folder: all it holds) and mode
+               // as it was
+    saved,     // a new file in its place with the mode it had: records that
+               // load with the same records, settings with the same bytes
+    defaults,  // saved, with the settings the game starts with where there
+               // are none
+    kept,      // the bytes of another start file
 };
 
 struct Check {
-    const char* name;
+    std::string name;
     How how;
     const char* from = nullptr;  // kept: the start file whose bytes it holds
+    const char* link = nullptr;  // a symbolic link that still leads there; what it leads to is checked
 };
 
-Check same(const char* name) { return {name, How::same}; }
+Check same(const std::string& name) { return {name, How::same}; }
 Check saved(const char* name) { return {name, How::saved}; }
 Check kept(const char* from, const char* as) { return {as, How::kept, from}; }
+Check defaults(const char* name) { return {name, How::defaults}; }
+Check through(const char* link, Check c) {
+    c.link = link;
+    return c;
+}
 
 const std::vector<Check> kAllKept = {same(kRecords), same(kConfig), same(kKept)};
 const std::vector<Check> kAllSaved = {saved(kRecords), saved(kConfig), same(kKept)};
@@ -219,11 +242,22 @@ const std::vector<Check> kAllSaved = {saved(kRecords), saved(kConfig), same(kKep
 const std::vector<Check> kSavedAndKept = {saved(kRecords), saved(kConfig), same(kKept),
                                           kept(kRecords, "RECORD.bin.bad1")};
 
-// A file as a row started with it.
+// The checks, and each kept name of the records from RECORD.bin.bad1 on
+// that they do not check as it was.
+std::vector<Check> with_every_kept_name(std::vector<Check> checks) {
+    std::set<std::string> checked;
+    for (const Check& c : checks) checked.insert(c.name);
+    for (int n = 1; n < FILE_KEPT_NAMES; ++n)
+        if (const std::string name = file_kept_name(kRecords, n); !checked.count(name)) checks.push_back(same(name));
+    return checks;
+}
+
+// A file as a row started with it, through links.
 struct StartFile {
-    std::string bytes;
+    std::string bytes;  // contents_of
     ino_t inode;
     fs::perms mode;
+    fs::file_type type;
 };
 
 // ---- Programs and folders.
@@ -232,6 +266,7 @@ struct StartFile {
 struct Program {
     fs::path folder;
     pid_t pid = -1;
+    rlim_t file_limit = RLIM_INFINITY;  // the largest file it may write, as on a full disk
 
     ~Program() {
         if (pid > 0) {
@@ -250,6 +285,8 @@ struct Program {
         pid = ::fork();
         if (pid == 0) {
             if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+            const rlimit limit{file_limit, file_limit};
+            if (file_limit != RLIM_INFINITY) ::setrlimit(RLIMIT_FSIZE, &limit);
             for (const auto& [name, value] : env) value.empty() ? ::unsetenv(name) : ::setenv(name, value.c_str(), 1);
             const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int out = ::open("/dev/null", O_WRONLY);
@@ -441,7 +478,8 @@ public:
     }
 
     // Writes the player's files into data, as its owner's, lets damage
-    // change them, and takes them as the row's start.
+    // change them, and takes them and every other file the row checks as
+    // the row's start.
     void place_player_files(const fs::path& data, void (*damage)(const fs::path&) = nullptr) {
         write_file(data / kRecords, made->records);
         fs::permissions(data / kRecords, fs::perms::owner_read | fs::perms::owner_write);
@@ -453,34 +491,52 @@ public:
         for (const char* name : kPlayerFiles) {
             ASSERT_EQ(::chown((data / name).c_str(), folder.st_uid, folder.st_gid), 0);
             // Held open, so that no new file can be given its inode.
-            const int fd = ::open((data / name).c_str(), O_RDONLY | O_CLOEXEC);
+            const int fd = ::open((data / name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
             struct stat st {};
             ASSERT_EQ(::fstat(fd, &st), 0) << name;
             held.push_back(fd);
-            start[name] = {read_file(data / name), st.st_ino, fs::status(data / name).permissions()};
+            start[name] = {contents_of(data / name), st.st_ino, fs::status(data / name).permissions(),
+                           fs::status(data / name).type()};
+        }
+        for (const Check& c : GetParam().checks) {
+            const fs::path p = data / c.name;
+            if (const fs::file_status s = fs::status(p); !start.count(c.name) && fs::exists(s))
+                start[c.name] = {contents_of(p), 0, s.permissions(), s.type()};
         }
     }
 
     void check(const fs::path& data, const Check& c) {
         SCOPED_TRACE(c.name);
         const fs::path p = data / c.name;
-        struct stat st {};
-        ASSERT_EQ(::lstat(p.c_str(), &st), 0) << p << " is gone";
-        ASSERT_TRUE(S_ISREG(st.st_mode)) << p << " is not a file";
-        const std::string bytes = read_file(p);
+        if (c.link) {
+            ASSERT_TRUE(fs::is_symlink(fs::symlink_status(p))) << p << " is no longer a link";
+            EXPECT_EQ(fs::read_symlink(p), c.link) << p << " leads elsewhere";
+        }
+        const fs::file_status now = c.link ? fs::status(p) : fs::symlink_status(p);
+        ASSERT_TRUE(fs::exists(now)) << p << " is gone";
         const StartFile& was = start.at(c.from ? c.from : c.name);
+        ASSERT_EQ(now.type(), c.how == How::same ? was.type : fs::file_type::regular)
+            << p << " is not " << (c.how == How::same ? "of its kind" : "a file");
+        struct stat st {};
+        ASSERT_EQ(::stat(p.c_str(), &st), 0) << p;
+        const std::string bytes = contents_of(p);
         switch (c.how) {
         case How::same:
             EXPECT_TRUE(bytes == was.bytes) << "changed";
-            EXPECT_EQ(fs::status(p).permissions(), was.mode);
+            EXPECT_EQ(now.permissions(), was.mode);
             break;
         case How::kept:
             EXPECT_TRUE(bytes == was.bytes) << "does not hold " << c.from << " as it was";
             break;
+        case How::defaults:
+            EXPECT_NE(st.st_ino, was.inode) << "not saved";
+            EXPECT_EQ(now.permissions(), was.mode);
+            EXPECT_TRUE(bytes == made->cd_config) << "not the default settings";
+            break;
         case How::saved:
             EXPECT_NE(st.st_ino, was.inode) << "not saved";
-            EXPECT_EQ(fs::status(p).permissions(), was.mode);
-            if (std::string(c.name) == kConfig) {
+            EXPECT_EQ(now.permissions(), was.mode);
+            if (c.name == kConfig) {
                 EXPECT_TRUE(bytes == was.bytes) << "the settings changed";
                 break;
             }
@@ -538,40 +594,67 @@ struct Game {
     const char* faults = nullptr;                // the fault copy's words; the game itself when none
     void (*damage)(const fs::path&) = nullptr;  // done to the player's files first
     const char* until = nullptr;                 // a file the end waits for too
+    // Words of standard error the end waits for in place of the load,
+    // where the records lead to no file (a load then removes nothing).
+    const char* told = nullptr;
+    rlim_t file_limit = RLIM_INFINITY;           // the largest file it may write
     bool loads_again = false;                    // the records are loaded again before the game ends
     int exit_code = 0;
     bool installed = false;
 };
 
+// A temporary as a save killed half-way leaves it beside the file the
+// records lead to, which every load of the records removes.
+fs::path stale_temporary(const fs::path& data, const char* letters) {
+    return fs::canonical(data / kRecords).string() + ".skybrawl-save-" + letters;
+}
+
+// Starts the game on the player's files in data, as the player, and waits
+// until it has loaded the records: the removed temporary shows the
+// start-up's load.
+void start_game(Program& p, const Home& player, const fs::path& data, const Game& g) {
+    std::vector<std::string> command;
+    if (g.installed) {
+        command = as_player();
+        command.push_back((player.home / ".local/bin/skybrawl").string());
+    } else {
+        command = {g.faults ? SKYBRAWL_PROGRAM_WITH_FAULTS : SKYBRAWL_PROGRAM};
+    }
+    const fs::path first = stale_temporary(data, "Start1");
+    write_file(first, "stale");
+    p.file_limit = g.file_limit;
+    p.start(command, p.folder,
+            {{"SKYBRAWL_PLATFORM", "headless"},
+             {"HOME", player.home.string()},
+             {"SKYBRAWL_TEST_FAULTS", g.faults ? g.faults : ""}});
+    EXPECT_TRUE(wait_until([&] {
+        const bool loaded = g.told ? p.standard_error().find(g.told) != std::string::npos : !fs::exists(first);
+        return loaded && (!g.until || fs::exists(data / g.until));
+    })) << p.standard_error();
+}
+
+// Ends the game by SIGTERM, as a service ends it (and as closing its
+// window does).
+void end_game(Program& p, const fs::path& data, const Game& g) {
+    const fs::path again = stale_temporary(data, "Again1");
+    write_file(again, "stale");
+    ::kill(p.pid, SIGTERM);
+    EXPECT_EQ(p.wait_for_exit(), g.exit_code) << p.standard_error();
+    EXPECT_EQ(fs::exists(again), !g.loads_again) << p.standard_error();
+}
+
 Run game(Game g) {
     return [g](PlayerFiles& t) {
         fs::path data;
-        std::vector<std::string> command;
         if (g.installed) {
             t.player.copy_of(t.the_media().installed);
             data = t.player.installed_data();
-            command = as_player();
-            command.push_back((t.player.home / ".local/bin/skybrawl").string());
         } else {
             data = game_data(t.dir);
-            command = {g.faults ? SKYBRAWL_PROGRAM_WITH_FAULTS : SKYBRAWL_PROGRAM};
         }
         t.place_player_files(data, g.damage);
-        // A save killed half-way leaves a temporary, which every load of
-        // the records removes: the first shows the start-up's load.
-        const fs::path first = data / "RECORD.bin.skybrawl-save-Start1";
-        const fs::path again = data / "RECORD.bin.skybrawl-save-Again1";
-        write_file(first, "stale");
-        t.program.start(command, t.dir,
-                        {{"SKYBRAWL_PLATFORM", "headless"},
-                         {"HOME", t.player.home.string()},
-                         {"SKYBRAWL_TEST_FAULTS", g.faults ? g.faults : ""}});
-        EXPECT_TRUE(wait_until([&] { return !fs::exists(first) && (!g.until || fs::exists(data / g.until)); }))
-            << t.program.standard_error();
-        write_file(again, "stale");
-        ::kill(t.program.pid, SIGTERM);
-        EXPECT_EQ(t.program.wait_for_exit(), g.exit_code) << t.program.standard_error();
-        EXPECT_EQ(fs::exists(again), !g.loads_again) << t.program.standard_error();
+        start_game(t.program, t.player, data, g);
+        end_game(t.program, data, g);
         return data;
     };
 }
@@ -587,6 +670,79 @@ void damage_world_records(const fs::path& data) {
 // The records file cut short after the team records, as a full disk may
 // leave a copy made outside the game.
 void cut_records(const fs::path& data) { fs::resize_file(data / kRecords, WORLD_RECORDS_OFFSET); }
+
+// The records followed by more than the game writes, as a copy joined to
+// another file may leave them: too large a file to copy under the limit
+// below, which leaves room for a save.
+void lengthen_records(const fs::path& data) {
+    std::ofstream(data / kRecords, std::ios::binary | std::ios::app) << std::string(RECORD_BLOCK_SIZE / 5, 'x');
+}
+constexpr rlim_t kRoomForASave = RECORD_BLOCK_SIZE + RECORD_BLOCK_SIZE / 10;
+
+// The settings followed by more than the game writes: a file it does not
+// read.
+void lengthen_config(const fs::path& data) {
+    std::ofstream(data / kConfig, std::ios::binary | std::ios::app) << std::string(100, 'x');
+}
+
+// Where a link of the player's leads from GameData.
+constexpr const char* kElsewhere = "../mine/RECORD.bin";
+
+// The records moved into a folder of the player's beside GameData, and
+// RECORD.bin a link to them there.
+void records_elsewhere(const fs::path& data) {
+    fs::create_directory(data / "../mine");
+    fs::rename(data / kRecords, data / kElsewhere);
+    fs::create_symlink(kElsewhere, data / kRecords);
+}
+
+// RECORD.bin a link to a folder of the player's that holds a file of his.
+void records_a_link_to_a_folder(const fs::path& data) {
+    records_elsewhere(data);
+    fs::remove(data / kElsewhere);
+    fs::create_directory(data / kElsewhere);
+    write_file(data / kElsewhere / "notes.txt", "the player's own");
+}
+
+// RECORD.bin a link to a FIFO.
+void records_a_link_to_a_fifo(const fs::path& data) {
+    records_elsewhere(data);
+    fs::remove(data / kElsewhere);
+    EXPECT_EQ(::mkfifo((data / kElsewhere).c_str(), 0600), 0);
+}
+
+timespec status_changed(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+    return st.st_ctim;
+}
+
+// Every kept name of the records taken by a file, RECORD.bin.bad500 kept
+// clearly longest ago (its status changed before any other's), and the
+// records cut short.
+void every_kept_name_a_file(const fs::path& data) {
+    const fs::path oldest = data / file_kept_name(kRecords, 500), next = data / file_kept_name(kRecords, 1);
+    write_file(oldest, "500");
+    // Past the step of the file times.
+    EXPECT_TRUE(wait_until([&] {
+        write_file(next, "1");
+        const timespec a = status_changed(oldest), b = status_changed(next);
+        return std::tie(a.tv_sec, a.tv_nsec) < std::tie(b.tv_sec, b.tv_nsec);
+    }));
+    fs::last_write_time(data / kKept, fs::file_time_type::clock::now());  // changes its status too
+    for (int n = 2; n < FILE_KEPT_NAMES; ++n)
+        if (n != 500) write_file(data / file_kept_name(kRecords, n), std::to_string(n));
+    cut_records(data);
+}
+
+// Every kept name of the records taken by a folder, one holding a file,
+// and the records cut short.
+void every_kept_name_a_folder(const fs::path& data) {
+    fs::remove(data / kKept);
+    for (int n = 0; n < FILE_KEPT_NAMES; ++n) fs::create_directory(data / file_kept_name(kRecords, n));
+    write_file(data / file_kept_name(kRecords, 500) / "notes.txt", "the player's own");
+    cut_records(data);
+}
 
 // Create Player through the harness, the only way a person's keys reach
 // it: KAY is created and saved at once, and the game, closed, saves again.
@@ -642,6 +798,9 @@ struct Install {
     const char* faults = nullptr;  // the words of the installer's fault copy
     int exit_code = 0;
     bool again = false;            // a plain install follows
+    // The installed game runs from the install throughout, ended once the
+    // installer has ended.
+    bool game_runs = false;
 };
 
 Run install(Install i) {
@@ -665,12 +824,18 @@ Run install(Install i) {
                 },
                 kPlayerFiles);
         }
+        Program running{t.dir / "game"};
+        if (i.game_runs) {
+            fs::create_directory(running.folder);
+            start_game(running, t.player, data, {.installed = true});
+        }
         t.player.install(t.program, cd, i.faults);
         EXPECT_EQ(t.program.wait_for_exit(), i.exit_code) << t.program.standard_error();
         if (i.again) {
             t.player.install(t.program, cd, nullptr);
             EXPECT_EQ(t.program.wait_for_exit(), 0) << t.program.standard_error();
         }
+        if (i.game_runs) end_game(running, data, {.installed = true});
         // The player's files of runs from the CD stay behind.
         if (!i.earlier) {
             for (const char* name : kPlayerFiles) EXPECT_FALSE(fs::exists(t.player.installed_data() / name)) << name;
@@ -699,12 +864,46 @@ const Row kRows[] = {
     {"ADamagedFileIsKeptByTheSave", game({.damage = cut_records}), kSavedAndKept},
     {"ADamagedFileIsKeptByTheSaveWithoutHardLinks", game({.faults = "no-hard-links", .damage = cut_records}),
      kSavedAndKept},
+    // Without hard links, a damaged file too large to copy (past the
+    // file-size limit, as on a full disk) stays in its place, not saved
+    // over; the settings are saved.
+    {"ADamagedFileThatCannotBeCopiedIsNotSavedOver",
+     game({.faults = "no-hard-links", .damage = lengthen_records, .file_limit = kRoomForASave, .exit_code = 1}),
+     {same(kRecords), saved(kConfig), same(kKept)}},
+    // With every kept name taken by a file, the damaged file is kept in
+    // place of the copy kept longest ago; every other stays as it was.
+    {"WithEveryKeptNameTakenTheOldestMakesRoom", game({.damage = every_kept_name_a_file}),
+     with_every_kept_name({saved(kRecords), saved(kConfig), same(kKept), kept(kRecords, "RECORD.bin.bad500")})},
+    // With every kept name a folder the save goes on unkept, the folders
+    // untouched.
+    {"WithEveryKeptNameAFolderTheSaveGoesOn", game({.damage = every_kept_name_a_folder}),
+     with_every_kept_name({saved(kRecords), saved(kConfig), same(kKept)})},
+    // Settings the game does not read are kept by the save, which writes
+    // the default settings.
+    {"DamagedSettingsAreKeptByTheSave", game({.damage = lengthen_config}),
+     {saved(kRecords), defaults(kConfig), same(kKept), kept(kConfig, "config.cfg.bad")}},
+    // RECORD.bin a link of the player's to his records elsewhere: the save
+    // goes where it leads, and the link stays.
+    {"ALinkIsSavedThrough", game({.damage = records_elsewhere}),
+     {through(kElsewhere, saved(kRecords)), saved(kConfig), same(kKept)}},
+    // A link to a folder or a FIFO: the save is refused, and the link and
+    // what it leads to stay as they were; the settings are saved.
+    {"ALinkToAFolderIsNotSavedThrough",
+     game({.damage = records_a_link_to_a_folder, .told = "is not saved over", .exit_code = 1}),
+     {through(kElsewhere, same(kRecords)), saved(kConfig), same(kKept)}},
+    {"ALinkToAFifoIsNotSavedThrough",
+     game({.damage = records_a_link_to_a_fifo, .told = "is not saved over", .exit_code = 1}),
+     {through(kElsewhere, same(kRecords)), saved(kConfig), same(kKept)}},
     // Create Player's save, then the session's.
     {"CreatePlayerSaves", created_player(), kAllSaved},
     // The records of a game saved as it ends, then the session's save.
     {"AGamePlayedToItsEndSaves", game_played(), kAllSaved},
     // The installed game, started by its starter, saves into the install.
     {"TheInstalledGameSaves", game({.installed = true}), kAllSaved},
+    // A reinstall while the installed game runs from the install is
+    // refused, leaving the install in place, and the game then saves
+    // into it.
+    {"AReinstallWhileTheGameRuns", install({.exit_code = 1, .game_runs = true}), kAllSaved},
     // A first install from a CD that holds a player's files: they stay on
     // the CD and none comes into the install.
     {"AFirstInstall", install({.earlier = false}), kAllKept},
