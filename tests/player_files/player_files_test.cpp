@@ -595,7 +595,10 @@ struct Game {
     void (*damage)(const fs::path&) = nullptr;  // done to the player's files first
     const char* until = nullptr;                 // a file the end waits for too
     // Words of standard error the end waits for in place of the load,
-    // where the records lead to no file (a load then removes nothing).
+    // where the records lead to no file (a load then removes nothing), or
+    // where the folder is so large that the load's clean-up may still be
+    // reading it, and would take the end's temporary too, once the first
+    // is gone.
     const char* told = nullptr;
     rlim_t file_limit = RLIM_INFINITY;           // the largest file it may write
     bool loads_again = false;                    // the records are loaded again before the game ends
@@ -872,11 +875,13 @@ const Row kRows[] = {
      {same(kRecords), saved(kConfig), same(kKept)}},
     // With every kept name taken by a file, the damaged file is kept in
     // place of the copy kept longest ago; every other stays as it was.
-    {"WithEveryKeptNameTakenTheOldestMakesRoom", game({.damage = every_kept_name_a_file}),
+    {"WithEveryKeptNameTakenTheOldestMakesRoom",
+     game({.damage = every_kept_name_a_file, .told = "is kept in place of the oldest kept copy"}),
      with_every_kept_name({saved(kRecords), saved(kConfig), same(kKept), kept(kRecords, "RECORD.bin.bad500")})},
     // With every kept name a folder the save goes on unkept, the folders
     // untouched.
-    {"WithEveryKeptNameAFolderTheSaveGoesOn", game({.damage = every_kept_name_a_folder}),
+    {"WithEveryKeptNameAFolderTheSaveGoesOn",
+     game({.damage = every_kept_name_a_folder, .told = "is not kept (every name from"}),
      with_every_kept_name({saved(kRecords), saved(kConfig), same(kKept)})},
     // Settings the game does not read are kept by the save, which writes
     // the default settings.
