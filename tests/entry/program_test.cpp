@@ -726,9 +726,9 @@ struct OnX {
         for (size_t at = 0; (at = text.find("\"ZBL SKYBRAWL\":", at)) != std::string::npos; ++at) ++n;
         return n;
     }
-    // The root window's children, a line each: id, "name", geometry.
-    std::string children() const {
-        const std::string command = *xwininfo + " -root -children -display " + server.display();
+    // What xwininfo tells of the window its arguments name.
+    std::string window_info(const std::string& which) const {
+        const std::string command = *xwininfo + " " + which + " -display " + server.display() + " 2>/dev/null";
         FILE* f = ::popen(command.c_str(), "r");
         if (!f) return "";
         std::string text;
@@ -736,6 +736,8 @@ struct OnX {
         ::pclose(f);
         return text;
     }
+    // The root window's children, a line each: id, "name", geometry.
+    std::string children() const { return window_info("-root -children"); }
     // The id of the window named as the game's that does not cover the
     // screen, as its boxes do not.
     std::string box_window() const {
@@ -745,20 +747,18 @@ struct OnX {
                 return line.substr(line.find_first_not_of(' '), line.find(" \"") - line.find_first_not_of(' '));
         return "";
     }
-    // The window is on the screen (mapped), as it is once the program has
-    // made it and shown it.
-    bool wait_until_shown(const std::string& window) const {
-        const std::string command = *xwininfo + " -id " + window + " -display " + server.display();
+    // The id of the box once it is on the screen (mapped). SDL may make a
+    // window's X window anew as it gives it its surface, so the first one
+    // named can go away before the box shows: the box is looked for anew
+    // until one shows.
+    std::string shown_box() const {
         for (const auto deadline = Clock::now() + std::chrono::seconds(10); Clock::now() < deadline;) {
-            FILE* f = ::popen(command.c_str(), "r");
-            if (!f) return false;
-            std::string text;
-            for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
-            ::pclose(f);
-            if (text.find("Map State: IsViewable") != std::string::npos) return true;
+            const std::string box = box_window();
+            if (!box.empty() && window_info("-id " + box).find("Map State: IsViewable") != std::string::npos)
+                return box;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        return false;
+        return "";
     }
     bool wait_for_windows(size_t n, std::chrono::seconds limit = std::chrono::seconds(30)) const {
         const auto deadline = Clock::now() + limit;
@@ -881,8 +881,8 @@ TEST_F(ProgramTest, ABoxLostWithItsWindowOrDisplayEndsAsClosed) {
         if (!x.installed() || !xdotool) GTEST_SKIP() << "Xvfb, xwininfo or xdotool is not installed";
         start_with_box_up(*this, c.box, x);
         if (HasFatalFailure()) return;
-        const std::string box = x.box_window();
-        ASSERT_TRUE(!box.empty() && x.wait_until_shown(box));
+        const std::string box = x.shown_box();
+        ASSERT_FALSE(box.empty()) << "the box did not show";
         if (c.server_ends) {
             x.server.stop();
         } else {
