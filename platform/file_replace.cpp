@@ -195,17 +195,6 @@ private:
     int error_ = 0;
 };
 
-int copy_all(int from, int to) {
-    std::uint8_t buffer[1 << 14];
-    for (;;) {
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return errno;
-        if (got == 0) return 0;
-        if (const int e = write_all(to, {buffer, static_cast<std::size_t>(got)})) return e;
-    }
-}
-
 // How the file a save replaces was kept.
 enum class Kept { linked, copied, moved };
 
@@ -215,7 +204,7 @@ int copy_aside(int from, const std::string& target, std::string& aside) {
     struct stat st;
     if (::fstat(from, &st) != 0) return errno;
     if (!S_ISREG(st.st_mode)) return EINVAL;
-    SaveTemporary copy(target, st.st_mode & 07777, [from](int to) { return copy_all(from, to); });
+    SaveTemporary copy(target, st.st_mode & 07777, [from](int to) { return file_copy_contents(from, to); });
     if (copy.error()) return copy.error();
     return take_kept_name(target, aside, true,
                           [&copy](const std::string& name) { return move_to_kept_name(copy.path(), name); });
@@ -309,6 +298,17 @@ FileSave file_replace_keeping_old(const std::string& path, std::span<const std::
         }
         return out;
     });
+}
+
+int file_copy_contents(int from, int to) {
+    std::uint8_t buffer[1 << 14];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return errno;
+        if (got == 0) return 0;
+        if (const int e = write_all(to, {buffer, static_cast<std::size_t>(got)})) return e;
+    }
 }
 
 std::string file_kept_name(const std::string& path, int n) { return path + ".bad" + (n ? std::to_string(n) : ""); }

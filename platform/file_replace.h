@@ -75,6 +75,9 @@ struct FileKeeping {
     enum class Names { one_free, all_taken, all_folders } names;
 };
 FileKeeping file_keeping(const std::string& path);
+// Copies what the file open as `from` holds, from where it is read on, to
+// the file open as `to`: 0, or the errno (ENOSPC for a full disk).
+int file_copy_contents(int from, int to);
 // Removes the temporaries of the file that an interrupted save left, and
 // nothing else: no file of another name, none another save is writing.
 void file_remove_stale_temporaries(const std::string& path);

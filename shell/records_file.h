@@ -51,7 +51,8 @@ private:
 
 // A record of the block failed its check word and is reset: the first time
 // after a load, the file as it is on disk (still holding the record's old
-// bytes) is copied to "RECORD.bin.bad" (or the next free name; beside
-// the file a link leads to), and standard error says so. Nothing when the records were not loaded whole
-// from the file (defaults, or a file that is set aside).
+// bytes) is copied to "RECORD.bin.bad" (or the next free name; beside the
+// file a link leads to), and standard error says so. Nothing when the
+// records were not loaded whole from the file (defaults, or a file that is
+// set aside).
 void records_keep_damaged_copy();

@@ -68,21 +68,10 @@ void copy_regular_file(const fs::path& from, const fs::path& to, mode_t mode) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) throw failed("Copying", from, to, last_error());
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    std::error_code error = out < 0 || ::fchmod(out, mode) != 0 ? last_error() : std::error_code();
-    char buffer[1 << 16];
-    for (ssize_t got = 1; !error && got != 0;) {
-        got = ::read(in, buffer, sizeof buffer);
-        if (got < 0 && errno != EINTR) error = last_error();
-        for (ssize_t at = 0; !error && at < got;) {
-            const ssize_t put = ::write(out, buffer + at, static_cast<std::size_t>(got - at));
-            if (put < 0 && errno != EINTR) error = last_error();
-            else if (put == 0) error = std::make_error_code(std::errc::no_space_on_device);
-            else if (put > 0) at += put;
-        }
-    }
-    if (out >= 0 && ::close(out) != 0 && !error) error = last_error();
+    int error = out < 0 || ::fchmod(out, mode) != 0 ? errno : file_copy_contents(in, out);
+    if (out >= 0 && ::close(out) != 0 && !error) error = errno;
     ::close(in);
-    if (error) throw failed("Copying", from, to, error);
+    if (error) throw failed("Copying", from, to, std::error_code(error, std::generic_category()));
 }
 
 // The player's own copy, which a later install can replace, whatever modes
