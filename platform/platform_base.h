@@ -51,6 +51,9 @@ private:
     std::optional<int32_t> dialog_result_;
 };
 
+// The program's way out of a held main thread (platform_set_held_exit).
+int platform_held_exit();
+
 // Installs a backend as the current one (platform_init and tests).
 Platform& platform_install(std::unique_ptr<Platform> p);
 

@@ -4,10 +4,14 @@
 #include <SDL.h>
 
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/dialog_view.h"
 #include "platform/periodic_timer.h"
@@ -116,6 +120,12 @@ private:
     // An accelerated renderer for window_, or SDL's software one where the
     // accelerated one would rasterise on the processor anyway.
     SDL_Renderer* create_renderer();
+    // The watchdog's thread: ends the program (platform_held_exit) when a
+    // call into SDL holds the main thread kHeldCallGraceMs past a window or
+    // display lost, or a termination signal.
+    void watch_held_calls();
+    // Says once that a window of the program or its display went away.
+    void say_lost();
 
     bool video_ = false;
     SDL_Window* window_ = nullptr;
@@ -139,4 +149,16 @@ private:
     uint32_t next_periodic_ = 1;
     FileRegistry registry_;
     std::unique_ptr<ViewWindow> dialog_;
+    std::atomic<bool> dialog_up_{false};
+    std::atomic<bool> loss_said_{false};
+    // The watchdog is ending the program: a box then shows nothing.
+    std::atomic<bool> ending_{false};
+    std::mutex watchdog_mutex_;
+    std::condition_variable watchdog_wake_;
+    bool watchdog_stop_ = false;
+    std::thread watchdog_;
 };
+
+// Long enough for any call that comes back (SDL waits at most 100 ms for a
+// window manager's answer), short enough to end within a few seconds.
+inline constexpr uint64_t kHeldCallGraceMs = 2000;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_held_calls.h"
 #include "platform/sdl/sdl_x11.h"
 
 namespace {
@@ -27,6 +28,7 @@ uint32_t event_window(const SDL_Event& e) {
 
 std::unique_ptr<ViewWindow> ViewWindow::open(std::unique_ptr<DialogView> view, const std::string& caption) {
     if (!view) return nullptr;
+    HeldCall call(true);
     // Closing the window cancels it; it does not quit the program.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_Window* w = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, view->width(),
@@ -54,6 +56,7 @@ ViewWindow::ViewWindow(SDL_Window* window, std::unique_ptr<DialogView> view)
 ViewWindow::~ViewWindow() {
     // Not a lost window (see x11_window_lost).
     if (x11_window_lost(window_)) return;
+    HeldCall call;
     x11_unwatch_window(window_);
     SDL_DestroyWindow(window_);
 }
@@ -62,6 +65,7 @@ bool ViewWindow::take_lost() { return x11_take_window_lost(window_); }
 
 void ViewWindow::show() {
     if (x11_window_lost(window_)) return;
+    HeldCall call;
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (!screen) return;
     auto& picture = view_->picture();
@@ -96,6 +100,7 @@ bool ViewWindow::take(const SDL_Event& e, std::optional<int32_t>& chosen) {
 }
 
 bool SdlPlatform::dialog_open(const DialogTemplate& t) {
+    HeldCall call;
     if (!video_started()) {
         say_no_window();
     } else if (!no_display()) {
@@ -104,10 +109,14 @@ bool SdlPlatform::dialog_open(const DialogTemplate& t) {
         else if (!(dialog_ = ViewWindow::open(std::move(view), t.caption))) say_no_window();
     }
     if (!dialog_) dialog_print(t);
+    dialog_up_ = dialog_ != nullptr;
     return dialog_ != nullptr;
 }
 
-void SdlPlatform::dialog_close() { dialog_.reset(); }
+void SdlPlatform::dialog_close() {
+    dialog_.reset();
+    dialog_up_ = false;
+}
 
 bool SdlPlatform::dialog_event(const SDL_Event& e) {
     std::optional<int32_t> chosen;
@@ -133,12 +142,13 @@ MsgBoxResult SdlPlatform::message_box(const std::string& text, const std::string
     };
     // No parent: the box must work after the game's window is gone.
     std::unique_ptr<ViewWindow> box;
-    if (!termination_requested() && windows_shown())
+    if (!termination_requested() && !ending_ && windows_shown())
         box = ViewWindow::open(DialogView::create_box(caption, text, labels), caption);
     // The other windows' events wait in the queue for after the box.
     std::optional<int32_t> chosen;
     bool ended = !box;
     while (!chosen && !ended) {
+        HeldCall call;
         SDL_Event e;
         while (!chosen && SDL_PollEvent(&e)) {
             ended |= e.type == SDL_QUIT;

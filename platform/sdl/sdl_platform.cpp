@@ -11,6 +11,7 @@
 
 #include "platform/message_text.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_held_calls.h"
 #include "platform/sdl/sdl_x11.h"
 #include "platform/vkeys.h"
 
@@ -23,18 +24,54 @@ SdlPlatform::SdlPlatform() : registry_(user_registry_path()) {
     SDL_Init(SDL_INIT_EVENTS);
     // No joystick support is not an error: there are simply none.
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    watchdog_ = std::thread([this] { watch_held_calls(); });
 }
 
 SdlPlatform::~SdlPlatform() {
     periodic_.clear();
     for (SDL_Joystick*& j : joysticks_)
         if (j) SDL_JoystickClose(j), j = nullptr;
-    window_gone(queue_.window());
-    if (x11_loss_seen()) SDL_QuitSubSystem(SDL_INIT_EVERYTHING & ~SDL_INIT_VIDEO);
-    else SDL_Quit();
+    {
+        HeldCall call;
+        window_gone(queue_.window());
+        if (x11_loss_seen()) SDL_QuitSubSystem(SDL_INIT_EVERYTHING & ~SDL_INIT_VIDEO);
+        else SDL_Quit();
+    }
+    {
+        std::lock_guard lock(watchdog_mutex_);
+        watchdog_stop_ = true;
+    }
+    watchdog_wake_.notify_all();
+    watchdog_.join();
+}
+
+void SdlPlatform::watch_held_calls() {
+    // One look every tenth of a second; the grace counts from the later of
+    // the call's start and the first look that found a reason to end.
+    uint64_t asked_since = 0;
+    std::unique_lock lock(watchdog_mutex_);
+    while (!watchdog_wake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return watchdog_stop_; })) {
+        if (!termination_requested() && !x11_loss_seen()) continue;
+        const uint64_t now = held_clock_ms();
+        if (asked_since == 0) asked_since = now;
+        const std::optional<uint64_t> since = held_call_since();
+        if (!since || now - std::max(*since, asked_since) < kHeldCallGraceMs || !held_call_take()) continue;
+        // The main thread stays in SDL from now on: what it holds is ours.
+        ending_ = true;
+        if (x11_loss_seen()) say_lost();
+        else say("the display does not answer; ending without it");
+        ::_exit(platform_held_exit());
+    }
+}
+
+void SdlPlatform::say_lost() {
+    if (loss_said_.exchange(true)) return;
+    say(dialog_up_ ? "the dialog's window or its display went away"
+                   : "the window or its display went away; ending as when the window is closed");
 }
 
 WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
+    HeldCall call;
     // Not after a loss (see x11_loss_seen), when the display is not asked
     // either: it may be going away.
     if (x11_loss_seen()) {
@@ -63,6 +100,7 @@ WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
 }
 
 bool SdlPlatform::video_started() {
+    HeldCall call;
     if (!video_ && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) video_ = true;
     return video_;
 }
@@ -111,6 +149,7 @@ void SdlPlatform::window_gone(WindowId) {
 
 void SdlPlatform::show_window(WindowId w) {
     if (!window_exists(w)) return;
+    HeldCall call(true);
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
 }
@@ -127,6 +166,7 @@ Rect SdlPlatform::desktop() const {
 
 void SdlPlatform::set_windowed_style(WindowId w, int32_t width, int32_t height) {
     if (!window_exists(w)) return;
+    HeldCall call(true);
     SDL_SetWindowBordered(window_, SDL_TRUE);
     SDL_SetWindowResizable(window_, SDL_TRUE);
     SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
@@ -145,6 +185,7 @@ void SdlPlatform::set_windowed_style(WindowId w, int32_t width, int32_t height) 
 }
 
 Rect SdlPlatform::client_work_area(WindowId w) {
+    HeldCall call;
     SDL_Rect work{0, 0, 640, 480};
     if (video_) SDL_GetDisplayUsableBounds(0, &work);
     // The frame as far as the window manager has told it.
@@ -156,6 +197,7 @@ Rect SdlPlatform::client_work_area(WindowId w) {
 
 void SdlPlatform::set_fullscreen_style(WindowId w) {
     if (!window_exists(w)) return;
+    HeldCall call(true);
     Rect d = desktop();
     SDL_SetWindowResizable(window_, SDL_FALSE);
     SDL_SetWindowBordered(window_, SDL_FALSE);
@@ -172,7 +214,10 @@ Rect SdlPlatform::client_rect_on_screen(WindowId w) const {
     return {x, y, x + cw, y + ch};
 }
 
-void SdlPlatform::show_cursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+void SdlPlatform::show_cursor(bool shown) {
+    HeldCall call;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
 
 uint32_t SdlPlatform::time_ms() { return static_cast<uint32_t>(SDL_GetTicks64()); }
 void SdlPlatform::delay_ms(uint32_t ms) { SDL_Delay(ms); }
@@ -260,22 +305,24 @@ std::optional<std::vector<Drive>> SdlPlatform::drives() {
 }
 
 void SdlPlatform::pump_events() {
+    HeldCall call;
     SDL_Event e;
     while (SDL_PollEvent(&e)) translate(e);
     sync_joysticks();
     // A lost window ends what it showed: the game's window as its closing
     // does, a dialog as lost.
     if (x11_take_window_lost(window_)) {
-        say("the window or its display went away; ending as when the window is closed");
+        say_lost();
         if (WindowId w = queue_.window()) queue_.post({Msg::close, w});
     }
     if (dialog_ && dialog_->take_lost()) {
-        say("the dialog's window or its display went away");
+        say_lost();
         end_dialog(kDialogLost);
     }
 }
 
 void SdlPlatform::block_for_events(std::optional<uint32_t> timeout_ms) {
+    HeldCall call;
     if (dialog_) return SDL_Delay(std::min(timeout_ms.value_or(kViewWindowPollMs), kViewWindowPollMs));
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(timeout_ms.value_or(kTerminationCheckMs), kTerminationCheckMs)));
 }

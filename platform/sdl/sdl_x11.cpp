@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "platform/message_text.h"
+#include "platform/sdl/sdl_held_calls.h"
 
 namespace {
 enum LossState { WATCHING, LOST, TAKEN };
@@ -90,6 +91,7 @@ void on_connection_lost_exit(Display*, void*) {
     for (WatchedWindow& w : watched)
         if (w.window) note_loss(w);
     loss_seen = true;
+    held_call_park_on_loss();
 }
 
 // In place of Xlib's line about the windows' connection: the backend says
