@@ -770,6 +770,110 @@ struct OnX {
     }
 };
 
+// The output of a command, as a shell runs it.
+std::string output_of(const std::string& command) {
+    FILE* f = ::popen(command.c_str(), "r");
+    if (!f) return "";
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+    ::pclose(f);
+    return text;
+}
+
+// The game in its window on x's server, its records written at the start
+// removed (only the save at the end brings them back); the window's id.
+std::string start_in_its_window(ProgramTest& t, OnX& x) {
+    fs::remove_all(t.dir / "GameData");
+    t.add_game_data();
+    EXPECT_TRUE(x.server.start(*x.xvfb)) << "Xvfb did not start";
+    t.start("sdl", x.env());
+    const fs::path records = t.dir / "GameData" / "RECORD.bin";
+    EXPECT_TRUE(t.wait_for_file(records)) << t.standard_error();
+    fs::remove(records);
+    const std::string id = output_of("DISPLAY=" + x.server.display() + " timeout 20 xdotool search --sync --name "
+                                     "'^ZBL SKYBRAWL$' | head -1");
+    return id.substr(0, id.find('\n'));
+}
+
+// The exit code within `limit`; past it, what a termination signal then
+// ends it with, as -1 - that code (-1 - -1 when even that does not end it).
+int exit_or_signal(ProgramTest& t, std::chrono::seconds limit) {
+    const int code = t.wait_for_exit(limit);
+    if (code >= 0) return code;
+    ::kill(t.pid, SIGTERM);
+    return -1 - t.wait_for_exit(std::chrono::seconds(5));
+}
+
+// Its window destroyed, or its X server ended, at once as the game leaves
+// full screen (SDL then waits for the window to show again, on a window or
+// a connection that is gone): the game ends as when its window is closed,
+// saving, and says so in one line. Tried at moments 0 to 40 ms after the
+// key, as the moment that catches SDL's wait varies.
+TEST_F(ProgramTest, ALossAsTheGameLeavesFullScreenEndsItAsClosingTheWindowDoes) {
+    for (int i = 0; i < 10; ++i) {
+        const bool server_ends = i % 3 == 2;
+        const int delay_ms = i * 13 % 41;
+        SCOPED_TRACE(std::string(server_ends ? "X server ended " : "window destroyed ") + std::to_string(delay_ms) +
+                     " ms after the key");
+        OnX x;
+        if (!x.installed() || !find_program("xdotool")) GTEST_SKIP() << "Xvfb, xwininfo or xdotool is not installed";
+        const std::string window = start_in_its_window(*this, x);
+        ASSERT_FALSE(window.empty()) << standard_error();
+        const std::string xdo = "DISPLAY=" + x.server.display() + " timeout 20 xdotool ";
+        const std::string alt_enter = "keydown alt key Return keyup alt";
+        ASSERT_EQ(std::system((xdo + alt_enter).c_str()), 0);
+        ASSERT_TRUE(within_ten_seconds([&] {
+            return x.window_info("-id " + window).find("Width: 640") != std::string::npos;
+        })) << "no full screen";
+        if (server_ends) {
+            ASSERT_EQ(std::system((xdo + alt_enter).c_str()), 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+            x.server.stop();
+        } else {
+            const std::string then = " sleep " + std::to_string(delay_ms / 1000.0) + " windowclose " + window;
+            ASSERT_EQ(std::system((xdo + alt_enter + then).c_str()), 0);
+        }
+        EXPECT_EQ(exit_or_signal(*this, std::chrono::seconds(10)), 0);
+        std::error_code none;  // a file not written fails this case, not the test
+        EXPECT_EQ(fs::file_size(dir / "GameData" / "config.cfg", none), 244u);
+        EXPECT_EQ(fs::file_size(dir / "GameData" / "RECORD.bin", none), 49602u);
+        EXPECT_EQ(standard_error(),
+                  "skybrawl: the window or its display went away; ending as when the window is closed\n");
+    }
+}
+
+// An X server that answers nothing (stopped, as a suspended session is): a
+// termination signal ends the game within five seconds all the same, in a
+// window or in full screen, saving what it saves.
+TEST_F(ProgramTest, ATerminationSignalEndsItWhileItsXServerIsStopped) {
+    for (const bool full_screen : {false, true}) {
+        SCOPED_TRACE(full_screen ? "full screen" : "in a window");
+        OnX x;
+        if (!x.installed() || !find_program("xdotool")) GTEST_SKIP() << "Xvfb, xwininfo or xdotool is not installed";
+        const std::string window = start_in_its_window(*this, x);
+        ASSERT_FALSE(window.empty()) << standard_error();
+        if (full_screen) {
+            ASSERT_EQ(std::system(("DISPLAY=" + x.server.display() + " timeout 20 xdotool keydown alt key Return "
+                                   "keyup alt").c_str()),
+                      0);
+            ASSERT_TRUE(within_ten_seconds([&] {
+                return x.window_info("-id " + window).find("Width: 640") != std::string::npos;
+            })) << "no full screen";
+        }
+        x.server.pause(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the game waits for it by now
+        ASSERT_EQ(::kill(pid, SIGTERM), 0);
+        const int code = wait_for_exit(std::chrono::seconds(5));
+        x.server.pause(false);
+        EXPECT_EQ(code, 0);
+        std::error_code none;
+        EXPECT_EQ(fs::file_size(dir / "GameData" / "config.cfg", none), 244u);
+        EXPECT_EQ(fs::file_size(dir / "GameData" / "RECORD.bin", none), 49602u);
+        const std::string err = standard_error();
+        EXPECT_TRUE(err.empty() || err == "skybrawl: the display does not answer; ending without it\n") << err;
+    }
+}
+
 // The processes the program has started, of all its threads.
 std::vector<pid_t> children_of(pid_t pid) {
     std::vector<pid_t> children;

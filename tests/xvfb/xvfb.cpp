@@ -54,9 +54,14 @@ bool Xvfb::start(const std::string& program, int depth) {
     return true;
 }
 
+void Xvfb::pause(bool paused) {
+    if (pid_ > 0) ::kill(pid_, paused ? SIGSTOP : SIGCONT);
+}
+
 void Xvfb::stop() {
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
+        ::kill(pid_, SIGCONT);  // a stopped server takes the signal only then
         ::waitpid(pid_, nullptr, 0);
     }
     pid_ = -1;
