@@ -98,7 +98,7 @@ protected:
     void pump_events() override;
     void block_for_events(std::optional<uint32_t> timeout_ms) override;
     void window_gone(WindowId w) override;
-    bool dialog_open(const DialogTemplate& t) override;
+    int32_t dialog_open(const DialogTemplate& t) override;
     void dialog_close() override;
 
 private:
@@ -112,11 +112,12 @@ private:
     bool video_started();
     // Says on standard error why no window could be made, in SDL's words.
     void say_no_window() const;
-    // True, after saying so on standard error, when SDL found no display and
-    // the user did not choose its display-less driver.
-    bool no_display() const;
-    // A window made now would be seen: SDL's video runs on a display.
-    bool windows_shown();
+    // Whether a window made now would be seen, the display asked first:
+    // yes; unseen, on the display-less driver the user chose; none, no
+    // display (with `say_why`, said once on standard error why); lost, the
+    // display went away.
+    enum class Seen : uint8_t { yes, unseen, none, lost };
+    Seen windows_seen(bool say_why);
     // An accelerated renderer for window_, or SDL's software one where the
     // accelerated one would rasterise on the processor anyway.
     SDL_Renderer* create_renderer();
@@ -150,6 +151,7 @@ private:
     FileRegistry registry_;
     std::unique_ptr<ViewWindow> dialog_;
     std::atomic<bool> dialog_up_{false};
+    bool no_window_said_ = false;
     std::atomic<bool> loss_said_{false};
     // The watchdog is ending the program: a box then shows nothing.
     std::atomic<bool> ending_{false};

@@ -99,18 +99,24 @@ bool ViewWindow::take(const SDL_Event& e, std::optional<int32_t>& chosen) {
     return true;
 }
 
-bool SdlPlatform::dialog_open(const DialogTemplate& t) {
+int32_t SdlPlatform::dialog_open(const DialogTemplate& t) {
     HeldCall call;
-    if (!video_started()) {
-        say_no_window();
-    } else if (!no_display()) {
+    const Seen seen = windows_seen(true);
+    if (seen == Seen::lost) {
+        if (!loss_said_.exchange(true)) say("the dialog's window or its display went away");
+        return kDialogLost;
+    }
+    if (seen == Seen::yes) {
         std::unique_ptr<DialogView> view = DialogView::create(t);
         if (!view) std::fprintf(stderr, "The dialog font %s cannot be loaded.\n", kDialogFontPath);
         else if (!(dialog_ = ViewWindow::open(std::move(view), t.caption))) say_no_window();
     }
-    if (!dialog_) dialog_print(t);
-    dialog_up_ = dialog_ != nullptr;
-    return dialog_ != nullptr;
+    if (!dialog_) {
+        dialog_print(t);
+        return kDialogNotShown;
+    }
+    dialog_up_ = true;
+    return 0;
 }
 
 void SdlPlatform::dialog_close() {
@@ -125,13 +131,6 @@ bool SdlPlatform::dialog_event(const SDL_Event& e) {
     return true;
 }
 
-bool SdlPlatform::windows_shown() {
-    // Not after a loss (see x11_loss_seen).
-    if (x11_loss_seen() || !video_started()) return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
-}
-
 MsgBoxResult SdlPlatform::message_box(const std::string& text, const std::string& caption,
                                       MsgBoxButtons buttons) {
     const bool rc = buttons == MsgBoxButtons::retry_cancel;
@@ -142,7 +141,7 @@ MsgBoxResult SdlPlatform::message_box(const std::string& text, const std::string
     };
     // No parent: the box must work after the game's window is gone.
     std::unique_ptr<ViewWindow> box;
-    if (!termination_requested() && !ending_ && windows_shown())
+    if (!termination_requested() && !ending_ && windows_seen(false) == Seen::yes)
         box = ViewWindow::open(DialogView::create_box(caption, text, labels), caption);
     // The other windows' events wait in the queue for after the box.
     std::optional<int32_t> chosen;
@@ -154,9 +153,10 @@ MsgBoxResult SdlPlatform::message_box(const std::string& text, const std::string
             ended |= e.type == SDL_QUIT;
             if (!box->take(e, chosen)) translate(e);
         }
-        // Any window lost ends it: the game is ending, and a display that
-        // went away as the box came up may have left it unwatched.
-        ended |= termination_requested() || box->take_lost() || x11_loss_seen();
+        // Its own window lost ends it as closing it does; so does the game's
+        // window or the display (which may have gone as the box came up,
+        // leaving it unwatched): the program is ending.
+        ended |= termination_requested() || box->take_lost() || x11_display_lost() || x11_window_lost(window_);
         if (!chosen && !ended) SDL_Delay(kViewWindowPollMs);
     }
     if (chosen) return answer(*chosen);

@@ -72,17 +72,12 @@ void SdlPlatform::say_lost() {
 
 WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
     HeldCall call;
-    // Not after a loss (see x11_loss_seen), when the display is not asked
-    // either: it may be going away.
-    if (x11_loss_seen()) {
-        say("no window can be opened: a window of the program or its display went away");
-        return 0;
+    switch (windows_seen(true)) {
+    case Seen::lost: say("no window can be opened: a window of the program or its display went away"); return 0;
+    case Seen::none: return 0;
+    case Seen::yes:
+    case Seen::unseen: break;
     }
-    if (!video_started()) {
-        say_no_window();
-        return 0;
-    }
-    if (no_display()) return 0;
     Rect d = desktop();
     window_ = SDL_CreateWindow(title.c_str(), d.left, d.top, d.width(), d.height(),
                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
@@ -117,20 +112,53 @@ void SdlPlatform::say_no_window() const {
     say(("no window can be opened: " + shown_text(SDL_GetError()) + (why.empty() ? "" : " (" + why + ")")).c_str());
 }
 
-bool SdlPlatform::no_display() const {
-    // Without a display SDL falls back to a driver that draws nowhere; the
-    // game would then run unseen. Whoever names the driver means it; an
-    // empty name names none, and SDL too then tries them all.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const std::string_view chosen = driver ? driver : "";
+namespace {
+// libwayland writes on standard error why it cannot connect, as SDL tries
+// it: without a socket named by a full path, the runtime folder must be
+// named by one.
+bool wayland_unreachable() {
+    const char* socket = std::getenv("WAYLAND_SOCKET");
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return !(socket && *socket) && !(name && name[0] == '/') && !(runtime && runtime[0] == '/');
+}
+}  // namespace
+
+SdlPlatform::Seen SdlPlatform::windows_seen(bool say_why) {
+    HeldCall call;
+    // A display that went away is not asked again by SDL: it may be gone.
+    if (!x11_display_answers()) return Seen::lost;
+    // Without a display SDL falls back to a driver that draws nowhere.
+    // Whoever names the driver means it; an empty name names none, and SDL
+    // too then tries them all.
     const char* named = std::getenv("SDL_VIDEODRIVER");
-    if ((named && *named) || (chosen != "offscreen" && chosen != "dummy")) return false;
-    // A display that opens but cannot be used says why.
-    const X11Display x11 = x11_display_check();
-    const std::string why = x11.opens && !x11.problem.empty() ? x11.problem
-                                                              : "DISPLAY and WAYLAND_DISPLAY name none that opens";
-    say(("no display found (" + why + "); to run without a display, set SKYBRAWL_PLATFORM=headless").c_str());
-    return true;
+    const bool chosen = named && *named;
+    std::string why;
+    X11Display x11;
+    if (!chosen && !video_ && wayland_unreachable() && !(x11 = x11_display_check()).opens) {
+        // Nothing SDL could try would open; it is not tried, so that no
+        // library says so before the game does.
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        why = x11.problem + (runtime && *runtime ? ", and XDG_RUNTIME_DIR, where a Wayland display would be, is not a "
+                                                   "full path"
+                                                 : ", and XDG_RUNTIME_DIR, where a Wayland display would be, is not set");
+    } else if (!video_started()) {
+        if (say_why && !no_window_said_) say_no_window();
+        no_window_said_ |= say_why;
+        return Seen::none;
+    } else {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const std::string_view in_use = driver ? driver : "";
+        if (in_use != "offscreen" && in_use != "dummy") return Seen::yes;
+        if (chosen) return Seen::unseen;
+        // A display that opens but cannot be used says why.
+        x11 = x11_display_check();
+        why = x11.opens && !x11.problem.empty() ? x11.problem : "DISPLAY and WAYLAND_DISPLAY name none that opens";
+    }
+    if (say_why && !no_window_said_)
+        say(("no display found (" + why + "); to run without a display, set SKYBRAWL_PLATFORM=headless").c_str());
+    no_window_said_ |= say_why;
+    return Seen::none;
 }
 
 void SdlPlatform::window_gone(WindowId) {

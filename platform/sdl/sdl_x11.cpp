@@ -26,6 +26,7 @@ struct WatchedWindow {
 // More than the backend ever has at once: the game's window, a dialog's, a box's.
 std::array<WatchedWindow, 8> watched;
 std::atomic<bool> loss_seen{false};
+std::atomic<bool> display_lost{false};
 std::atomic<Display*> watched_display{nullptr};
 // GLX's first error code on that display, -1 without GLX.
 std::atomic<int> glx_errors{-1};
@@ -91,6 +92,7 @@ void on_connection_lost_exit(Display*, void*) {
     for (WatchedWindow& w : watched)
         if (w.window) note_loss(w);
     loss_seen = true;
+    display_lost = true;
     held_call_park_on_loss();
 }
 
@@ -150,6 +152,14 @@ bool x11_window_lost(SDL_Window* window) {
 }
 
 bool x11_loss_seen() { return loss_seen; }
+
+bool x11_display_lost() { return display_lost; }
+
+bool x11_display_answers() {
+    if (display_lost) return false;
+    if (Display* display = watched_display) XSync(display, False);
+    return !display_lost;
+}
 
 X11Display x11_display_check() {
     const char* name = std::getenv("DISPLAY");
