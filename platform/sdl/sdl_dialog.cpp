@@ -28,7 +28,7 @@ uint32_t event_window(const SDL_Event& e) {
 
 std::unique_ptr<ViewWindow> ViewWindow::open(std::unique_ptr<DialogView> view, const std::string& caption) {
     if (!view) return nullptr;
-    HeldCall call(true);
+    HeldCall call;
     // Closing the window cancels it; it does not quit the program.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_Window* w = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, view->width(),

@@ -9,10 +9,10 @@
 #include <optional>
 
 // The main thread is inside SDL while one lives (nested ones count as the
-// outermost). One that `parks_on_loss` would loop on a lost connection (a
-// mode change, a window shown waits for it to map): the display's loss
-// holds the thread at once instead, so that Xlib does not write a line for
-// each request the loop makes on the dead connection.
+// outermost). One that `parks_on_loss` would loop making requests on a
+// lost connection (a mode change waits for the window to show again): the
+// display's loss holds the thread at once instead, so that Xlib does not
+// write a line for each request the loop makes on the dead connection.
 class HeldCall {
 public:
     explicit HeldCall(bool parks_on_loss = false);

@@ -177,7 +177,7 @@ void SdlPlatform::window_gone(WindowId) {
 
 void SdlPlatform::show_window(WindowId w) {
     if (!window_exists(w)) return;
-    HeldCall call(true);
+    HeldCall call;
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
 }

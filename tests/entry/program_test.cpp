@@ -962,7 +962,8 @@ TEST_F(ProgramTest, ATerminationSignalWithABoxUpEndsItAndTheGameSaves) {
 // A box whose window or display goes away ends as closing it does; the
 // game then ends as its display's loss ends it: with its window, as when
 // the window is closed, and before it has one, as a window that cannot be
-// opened. A box whose window alone goes away leaves the game playing.
+// opened. A box whose window alone goes away leaves the game playing, the
+// music box too, which the game then plays without music.
 TEST_F(ProgramTest, ABoxLostWithItsWindowOrDisplayEndsAsClosed) {
     const std::string records_told =
         "ZBL SKYBRAWL: The player records file RECORD.bin is damaged or cannot be read. It is left as it is, and is "
@@ -977,6 +978,9 @@ TEST_F(ProgramTest, ABoxLostWithItsWindowOrDisplayEndsAsClosed) {
         {box_cases[0], true, 0, records_told + lost},
         {box_cases[1], true, 1, "ZBL SKYBRAWL: ERROR: Unable to open Window\n"},
         {box_cases[0], false, 0, records_told},
+        {box_cases[1], false, 0,
+         "ZBL SKYBRAWL: Unable to locate music files.  Please insert game CD and select \"Retry\".\n\n\tSelecting "
+         "\"Cancel\" may continue game without music.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.box.what) + (c.server_ends ? ", the X server ended" : ", its window destroyed"));
@@ -993,6 +997,9 @@ TEST_F(ProgramTest, ABoxLostWithItsWindowOrDisplayEndsAsClosed) {
             const std::string command = "DISPLAY=" + x.server.display() + " " + *xdotool + " windowclose " + box;
             ASSERT_EQ(std::system(command.c_str()), 0);
             ASSERT_TRUE(x.wait_for_windows(1)) << standard_error();
+            // The game plays: its records are there (the music box comes
+            // before they are made).
+            ASSERT_TRUE(wait_for_file(dir / "GameData" / "RECORD.bin")) << standard_error();
             ASSERT_EQ(::kill(pid, SIGTERM), 0);
         }
         EXPECT_EQ(wait_for_exit(std::chrono::seconds(20)), c.code);
