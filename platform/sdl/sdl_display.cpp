@@ -79,13 +79,7 @@ SDL_Renderer* SdlPlatform::create_renderer() {
         SDL_DestroyRenderer(r);
         r = nullptr;
     }
-    if (!r) {
-        // SDL would otherwise give the software renderer's window image a
-        // GL texture of its own on X11; straight to the X server instead
-        // (a setting in the environment still wins).
-        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-        r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
+    if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     shown_logical_w_ = shown_logical_h_ = 0;
     // The software renderer copies a texture of the window's own format
     // straight across; any other it converts pixel by pixel on a slow path.

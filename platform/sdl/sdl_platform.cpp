@@ -21,6 +21,12 @@ SdlPlatform::SdlPlatform() : registry_(user_registry_path()) {
     // Joysticks count whichever window has the focus, as keys do.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // SDL chooses how every window's surface reaches the screen once, at the
+    // first surface asked for (a box's may come before the game's window):
+    // straight to the X server, not through a GL texture of its own, which
+    // on a machine without a graphics driver GL draws on the processor (a
+    // setting in the environment still wins).
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_Init(SDL_INIT_EVENTS);
     // No joystick support is not an error: there are simply none.
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);

@@ -1010,6 +1010,47 @@ TEST_F(ProgramTest, ABoxLostWithItsWindowOrDisplayEndsAsClosed) {
     }
 }
 
+// The processor time (in clock ticks) the process's threads named with
+// `prefix` have taken.
+long thread_ticks(pid_t pid, const std::string& prefix) {
+    long ticks = 0;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        std::ifstream comm(task.path() / "comm"), stat(task.path() / "stat");
+        std::string name, text;
+        std::getline(comm, name);
+        std::getline(stat, text);
+        if (name.rfind(prefix, 0) != 0) continue;
+        // Fields 14 and 15 (user and system time) follow the name's ')'.
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        for (int i = 3; i < 14 && fields >> field; ++i) {
+        }
+        long user = 0, system = 0;
+        fields >> user >> system;
+        ticks += user + system;
+    }
+    return ticks;
+}
+
+// After a box shown before its window (the music box, answered with
+// Escape), the game draws as it does without one: not through GL, which on
+// a machine without a graphics driver GL draws on the processor, in the
+// threads of its software rasteriser.
+TEST_F(ProgramTest, ABoxBeforeTheWindowLeavesTheGameDrawingWithoutGl) {
+    OnX x;
+    const auto xdotool = find_program("xdotool");
+    if (!x.installed() || !xdotool) GTEST_SKIP() << "Xvfb, xwininfo or xdotool is not installed";
+    start_with_box_up(*this, box_cases[1], x);
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(x.shown_box().empty()) << "the box did not show";
+    ASSERT_EQ(std::system(("DISPLAY=" + x.server.display() + " " + *xdotool + " key Escape").c_str()), 0);
+    ASSERT_TRUE(wait_for_file(dir / "GameData" / "RECORD.bin")) << standard_error();
+    std::this_thread::sleep_for(std::chrono::seconds(3));  // 150 frames
+    EXPECT_EQ(thread_ticks(pid, "llvmpipe"), 0);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    EXPECT_EQ(wait_for_exit(), 0);
+}
+
 // Why no window opens, said before the box: SDL's reason, and what is wrong
 // with an X display that SDL only calls not available.
 TEST_F(ProgramTest, WhenNoWindowOpensItSaysWhy) {
