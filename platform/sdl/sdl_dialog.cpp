@@ -159,6 +159,14 @@ MsgBoxResult SdlPlatform::message_box(const std::string& text, const std::string
         ended |= termination_requested() || box->take_lost() || x11_display_lost() || x11_window_lost(window_);
         if (!chosen && !ended) SDL_Delay(kViewWindowPollMs);
     }
+    if (box) {
+        box.reset();
+        // Without a window manager the focus went with the box.
+        HeldCall call;
+        if (window_ && !x11_window_lost(window_) && !x11_display_lost() &&
+            (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN))
+            SDL_SetWindowInputFocus(window_);
+    }
     if (chosen) return answer(*chosen);
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     return answer(static_cast<int32_t>(labels.size()) - 1);

@@ -1010,6 +1010,29 @@ TEST_F(ProgramTest, ABoxLostWithItsWindowOrDisplayEndsAsClosed) {
     }
 }
 
+// Without a window manager the focus goes with a box that closes: the
+// game's window takes it back, or it would stay inactive, paused, and
+// deaf to the keys.
+TEST_F(ProgramTest, TheGamesWindowTakesTheFocusBackWhenABoxCloses) {
+    OnX x;
+    const auto xdotool = find_program("xdotool");
+    if (!x.installed() || !xdotool) GTEST_SKIP() << "Xvfb, xwininfo or xdotool is not installed";
+    start_with_box_up(*this, box_cases[0], x);
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(x.shown_box().empty()) << "the box did not show";
+    const std::string xdo = "DISPLAY=" + x.server.display() + " " + *xdotool + " ";
+    ASSERT_EQ(std::system((xdo + "key Return").c_str()), 0);
+    ASSERT_TRUE(x.wait_for_windows(1)) << standard_error();
+    const std::string children = x.children();
+    const size_t named = children.find("\"ZBL SKYBRAWL\":");
+    ASSERT_NE(named, std::string::npos);
+    const unsigned long id = std::stoul(children.substr(children.rfind("0x", named)), nullptr, 16);
+    const std::string focus = xdo + "getwindowfocus 2>&1";
+    EXPECT_TRUE(within_ten_seconds([&] { return output_of(focus) == std::to_string(id) + "\n"; })) << output_of(focus);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    EXPECT_EQ(wait_for_exit(), 0);
+}
+
 // The processor time (in clock ticks) the process's threads named with
 // `prefix` have taken.
 long thread_ticks(pid_t pid, const std::string& prefix) {
