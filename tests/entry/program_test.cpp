@@ -610,6 +610,34 @@ TEST_F(ProgramTest, WithoutADisplayItSaysSoAndHowToRunWithoutOne) {
     }
 }
 
+// No display and no runtime folder, where a Wayland display would be: the
+// game's own line comes first, with no library's before it, and says what
+// is missing.
+TEST_F(ProgramTest, WithoutADisplayOrARuntimeFolderItsOwnLineComesFirst) {
+    add_game_data();
+    const struct Case {
+        const char* display;
+        std::string missing;
+    } cases[] = {
+        {nullptr, "DISPLAY names no X display"},
+        {"", "DISPLAY names no X display"},
+        {":65000", "the X display \":65000\" does not open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display ? std::string("DISPLAY=") + c.display : "DISPLAY unset");
+        start("sdl", {{"DISPLAY", c.display},
+                      {"WAYLAND_DISPLAY", nullptr},
+                      {"XDG_RUNTIME_DIR", nullptr},
+                      {"SDL_VIDEODRIVER", nullptr},
+                      {"LSAN_OPTIONS", "detect_leaks=0"}});
+        EXPECT_EQ(wait_for_exit(), 1);
+        EXPECT_EQ(standard_error(), "skybrawl: no display found (" + c.missing +
+                                        ", and XDG_RUNTIME_DIR, where a Wayland display would be, is not set); to run "
+                                        "without a display, set SKYBRAWL_PLATFORM=headless\n"
+                                        "ZBL SKYBRAWL: ERROR: Unable to open Window\n");
+    }
+}
+
 // The brightest component at the left of the game's picture, where the
 // title's letters are bright until the in-game menu dims them.
 int brightest_at_left(const Screenshot& s) {
