@@ -604,6 +604,9 @@ struct Game {
     bool loads_again = false;                    // the records are loaded again before the game ends
     int exit_code = 0;
     bool installed = false;
+    // On an X server that is stopped (as a suspended session is) before
+    // the end: the save runs beside SDL's wait for it.
+    bool display_stopped = false;
 };
 
 // A temporary as a save killed half-way leaves it beside the file the
@@ -615,7 +618,8 @@ fs::path stale_temporary(const fs::path& data, const char* letters) {
 // Starts the game on the player's files in data, as the player, and waits
 // until it has loaded the records: the removed temporary shows the
 // start-up's load.
-void start_game(Program& p, const Home& player, const fs::path& data, const Game& g) {
+void start_game(Program& p, const Home& player, const fs::path& data, const Game& g,
+                const std::string& display = "") {
     std::vector<std::string> command;
     if (g.installed) {
         command = as_player();
@@ -626,10 +630,17 @@ void start_game(Program& p, const Home& player, const fs::path& data, const Game
     const fs::path first = stale_temporary(data, "Start1");
     write_file(first, "stale");
     p.file_limit = g.file_limit;
-    p.start(command, p.folder,
-            {{"SKYBRAWL_PLATFORM", "headless"},
-             {"HOME", player.home.string()},
-             {"SKYBRAWL_TEST_FAULTS", g.faults ? g.faults : ""}});
+    std::vector<std::pair<const char*, std::string>> env = {{"SKYBRAWL_PLATFORM", "headless"},
+                                                             {"HOME", player.home.string()},
+                                                             {"SKYBRAWL_TEST_FAULTS", g.faults ? g.faults : ""}};
+    if (!display.empty()) {
+        env.front().second = "sdl";
+        env.insert(env.end(), {{"DISPLAY", display},
+                               {"SDL_VIDEODRIVER", "x11"},
+                               {"SDL_AUDIODRIVER", "dummy"},
+                               {"LSAN_OPTIONS", "detect_leaks=0"}});
+    }
+    p.start(command, p.folder, env);
     EXPECT_TRUE(wait_until([&] {
         const bool loaded = g.told ? p.standard_error().find(g.told) != std::string::npos : !fs::exists(first);
         return loaded && (!g.until || fs::exists(data / g.until));
@@ -656,7 +667,13 @@ Run game(Game g) {
             data = game_data(t.dir);
         }
         t.place_player_files(data, g.damage);
-        start_game(t.program, t.player, data, g);
+        Xvfb server;
+        if (g.display_stopped) {
+            const auto xvfb = find_program("Xvfb");
+            EXPECT_TRUE(xvfb && server.start(*xvfb)) << "no Xvfb";
+        }
+        start_game(t.program, t.player, data, g, server.display());
+        if (g.display_stopped) server.pause(true);
         end_game(t.program, data, g);
         return data;
     };
@@ -850,6 +867,9 @@ Run install(Install i) {
 const Row kRows[] = {
     // The session's save as the game ends.
     {"TheSessionSaves", game({}), kAllSaved},
+    // The same while the display answers nothing, the save made beside the
+    // call into it that holds the game.
+    {"TheSessionSavesWithItsDisplayStopped", game({.display_stopped = true}), kAllSaved},
     // Restart from the in-game menu: the records saved, game memory
     // cleared and the records loaded again, then the session's save.
     {"ARestartSavesAndLoads", game({.faults = "restart", .loads_again = true}), kAllSaved},
