@@ -40,8 +40,12 @@ SdlPlatform::~SdlPlatform() {
     {
         HeldCall call;
         window_gone(queue_.window());
-        if (x11_loss_seen()) SDL_QuitSubSystem(SDL_INIT_EVERYTHING & ~SDL_INIT_VIDEO);
-        else SDL_Quit();
+        if (x11_loss_seen()) {
+            SDL_QuitSubSystem(SDL_INIT_EVERYTHING & ~SDL_INIT_VIDEO);
+        } else {
+            x11_forget_display();
+            SDL_Quit();
+        }
     }
     {
         std::lock_guard lock(watchdog_mutex_);

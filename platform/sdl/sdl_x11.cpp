@@ -163,6 +163,13 @@ bool x11_window_lost(SDL_Window* window) {
 
 bool x11_loss_seen() { return loss_seen; }
 
+void x11_forget_display() {
+    std::lock_guard lock(watched_lock);
+    watched.clear();
+    watched_display = nullptr;
+    glx_errors = -1;
+}
+
 bool x11_display_lost() { return display_lost; }
 
 bool x11_display_answers() {

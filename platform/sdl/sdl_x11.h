@@ -32,6 +32,9 @@ bool x11_window_lost(SDL_Window* window);
 // program's end: ending it puts Xlib's own error handler back before it
 // reads what the loss left on its connections, or waits on a dead one.
 bool x11_loss_seen();
+// Before SDL's video ends (its connection closes with it): nothing is
+// watched on it any more.
+void x11_forget_display();
 // The connection of the watched windows' display ended.
 bool x11_display_lost();
 // Asks the watched windows' display whether it is still there (a round
