@@ -1,8 +1,13 @@
 // Calls into SDL and Xlib on the main thread that may not come back: SDL
-// waits for an answer about a window that is gone (or loops on it), and an
-// X server that is stopped answers nothing. The backend marks each such
-// call; its watchdog ends the program when one holds the main thread too
-// long after a window or display went away or a termination signal came.
+// waits for an answer about a window that is gone or loops on it (leaving
+// full screen it waits for the window to show again), and an X server that
+// is stopped answers nothing. Those waits are inside SDL, out of the
+// program's reach, so they are not cut short: the backend marks each such
+// call, and its watchdog thread ends the program when one has held the
+// main thread kHeldCallGraceMs after a window or the display went away or a
+// termination signal came. The watchdog saves from its own thread: the main
+// thread, inside SDL, touches none of the game's memory, and once taken it
+// never comes back out, so nothing the save reads changes under it.
 #pragma once
 
 #include <cstdint>
@@ -34,4 +39,5 @@ bool held_call_take();
 // On the thread that saw the display's connection end: holds it for good
 // inside a call that parks on a loss; nothing outside one.
 void held_call_park_on_loss();
+// The clock held_call_since counts in.
 uint64_t held_clock_ms();
