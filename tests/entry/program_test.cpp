@@ -731,6 +731,16 @@ TEST_F(ProgramTest, ALostWindowOrDisplayEndsItAsClosingTheWindowDoes) {
     }
 }
 
+// The output of a command, as a shell runs it.
+std::string output_of(const std::string& command) {
+    FILE* f = ::popen(command.c_str(), "r");
+    if (!f) return "";
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+    ::pclose(f);
+    return text;
+}
+
 // The game on an X server, and what it has there: its windows by name.
 struct OnX {
     Xvfb server;
@@ -756,13 +766,7 @@ struct OnX {
     }
     // What xwininfo tells of the window its arguments name.
     std::string window_info(const std::string& which) const {
-        const std::string command = *xwininfo + " " + which + " -display " + server.display() + " 2>/dev/null";
-        FILE* f = ::popen(command.c_str(), "r");
-        if (!f) return "";
-        std::string text;
-        for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
-        ::pclose(f);
-        return text;
+        return output_of(*xwininfo + " " + which + " -display " + server.display() + " 2>/dev/null");
     }
     // The root window's children, a line each: id, "name", geometry.
     std::string children() const { return window_info("-root -children"); }
@@ -797,16 +801,6 @@ struct OnX {
         return false;
     }
 };
-
-// The output of a command, as a shell runs it.
-std::string output_of(const std::string& command) {
-    FILE* f = ::popen(command.c_str(), "r");
-    if (!f) return "";
-    std::string text;
-    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
-    ::pclose(f);
-    return text;
-}
 
 // The game in its window on x's server, its records written at the start
 // removed (only the save at the end brings them back); the window's id.
@@ -1038,18 +1032,24 @@ TEST_F(ProgramTest, ABoxLostWithItsWindowOrDisplayEndsAsClosed) {
     }
 }
 
+// The game on a new server of x's with the case's box up, answered with
+// `key` once it shows.
+void answer_the_box(ProgramTest& t, const BoxCase& c, OnX& x, const char* key) {
+    start_with_box_up(t, c, x);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_FALSE(x.shown_box().empty()) << "the box did not show";
+    ASSERT_EQ(std::system(("DISPLAY=" + x.server.display() + " xdotool key " + key).c_str()), 0);
+}
+
 // Without a window manager the focus goes with a box that closes: the
 // game's window takes it back, or it would stay inactive, paused, and
 // deaf to the keys.
 TEST_F(ProgramTest, TheGamesWindowTakesTheFocusBackWhenABoxCloses) {
     OnX x;
-    const auto xdotool = find_program("xdotool");
-    if (!x.installed() || !xdotool) GTEST_SKIP() << "Xvfb, xwininfo or xdotool is not installed";
-    start_with_box_up(*this, box_cases[0], x);
+    if (!x.installed() || !find_program("xdotool")) GTEST_SKIP() << "Xvfb, xwininfo or xdotool is not installed";
+    answer_the_box(*this, box_cases[0], x, "Return");
     if (HasFatalFailure()) return;
-    ASSERT_FALSE(x.shown_box().empty()) << "the box did not show";
-    const std::string xdo = "DISPLAY=" + x.server.display() + " " + *xdotool + " ";
-    ASSERT_EQ(std::system((xdo + "key Return").c_str()), 0);
+    const std::string xdo = "DISPLAY=" + x.server.display() + " xdotool ";
     ASSERT_TRUE(x.wait_for_windows(1)) << standard_error();
     const std::string children = x.children();
     const size_t named = children.find("\"ZBL SKYBRAWL\":");
@@ -1089,12 +1089,9 @@ long thread_ticks(pid_t pid, const std::string& prefix) {
 // threads of its software rasteriser.
 TEST_F(ProgramTest, ABoxBeforeTheWindowLeavesTheGameDrawingWithoutGl) {
     OnX x;
-    const auto xdotool = find_program("xdotool");
-    if (!x.installed() || !xdotool) GTEST_SKIP() << "Xvfb, xwininfo or xdotool is not installed";
-    start_with_box_up(*this, box_cases[1], x);
+    if (!x.installed() || !find_program("xdotool")) GTEST_SKIP() << "Xvfb, xwininfo or xdotool is not installed";
+    answer_the_box(*this, box_cases[1], x, "Escape");
     if (HasFatalFailure()) return;
-    ASSERT_FALSE(x.shown_box().empty()) << "the box did not show";
-    ASSERT_EQ(std::system(("DISPLAY=" + x.server.display() + " " + *xdotool + " key Escape").c_str()), 0);
     ASSERT_TRUE(wait_for_file(dir / "GameData" / "RECORD.bin")) << standard_error();
     std::this_thread::sleep_for(std::chrono::seconds(3));  // 150 frames
     EXPECT_EQ(thread_ticks(pid, "llvmpipe"), 0);
