@@ -814,6 +814,15 @@ void every_kept_name_a_file(const fs::path& data) {
     cut_records(data);
 }
 
+Run kill_as_the_oldest_is_replaced(const char* faults) {
+    return game({.faults = faults,
+                  .damage = every_kept_name_a_file,
+                  .told = "is kept in place of the oldest kept copy",
+                  .exit_code = 128 + SIGKILL});
+}
+const std::vector<Check> kKilledAsTheOldestIsReplaced =
+    with_every_kept_name({same(kRecords), same(kConfig), same(kKept), kept(kRecords, "RECORD.bin.bad500")});
+
 // Every kept name of the records taken by a folder, one holding a file,
 // and the records cut short.
 void every_kept_name_a_folder(const fs::path& data) {
@@ -954,14 +963,14 @@ const Row kRows[] = {
     {"WithEveryKeptNameTakenTheOldestMakesRoom",
      game({.damage = every_kept_name_a_file, .told = "is kept in place of the oldest kept copy"}),
      with_every_kept_name({saved(kRecords), saved(kConfig), same(kKept), kept(kRecords, "RECORD.bin.bad500")})},
-    // Killed as the copy takes the oldest's place: the oldest is replaced
-    // only by a whole copy, and the damaged file stays in its place.
-    {"AKillAsTheOldestKeptCopyIsReplaced",
-     game({.faults = "kill-when-kept",
-           .damage = every_kept_name_a_file,
-           .told = "is kept in place of the oldest kept copy",
-           .exit_code = 128 + SIGKILL}),
-     with_every_kept_name({same(kRecords), same(kConfig), same(kKept), kept(kRecords, "RECORD.bin.bad500")})},
+    // Killed as the oldest kept copy is replaced, by a second name for the
+    // damaged file or, without hard links, a copy: the oldest goes only
+    // once the new one is whole in its place, and the damaged file stays
+    // in its own.
+    {"AKillAsTheOldestKeptCopyIsReplaced", kill_as_the_oldest_is_replaced("kill-when-kept"),
+     kKilledAsTheOldestIsReplaced},
+    {"AKillAsTheOldestKeptCopyIsReplacedByACopy", kill_as_the_oldest_is_replaced("no-hard-links kill-when-kept"),
+     kKilledAsTheOldestIsReplaced},
     // A damaged record found while the disk is full: no copy can be kept
     // then, and the file is kept by the save once there is room, or, where
     // there is room for the save but not for a copy (without hard links),
