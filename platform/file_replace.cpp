@@ -119,8 +119,10 @@ std::string oldest_kept(const std::string& path) {
     return name;
 }
 
+// The kept name of target a copy takes now.
 KeptName next_kept_name(const std::string& target) {
-    if (const int n = first_free_kept(target); n < FILE_KEPT_NAMES) return {KeptName::Kind::free, file_kept_name(target, n)};
+    if (const int n = first_free_kept(target); n < FILE_KEPT_NAMES)
+        return {KeptName::Kind::free, file_kept_name(target, n)};
     std::string oldest = oldest_kept(target);
     if (oldest.empty()) return {KeptName::Kind::none, ""};
     return {KeptName::Kind::oldest, std::move(oldest)};
@@ -261,10 +263,10 @@ KeptTaken copy_aside(int from, const std::string& target) {
 // disk) it stays as it is, unkept, and the error says why. What cannot be
 // copied at all (a folder, a FIFO, a file this user may not read) holds
 // none of the game's data: it is moved, as nothing else can take a
-// folder's place. Nothing is kept (where.kind none) when there is no file.
+// folder's place. The error is ENOENT when there is no file.
 KeptTaken keep_in_place(const std::string& target, Kept& how) {
     struct stat st;
-    if (::lstat(target.c_str(), &st) != 0) return {{}, errno == ENOENT ? 0 : errno};
+    if (::lstat(target.c_str(), &st) != 0) return {{}, errno};
     how = Kept::linked;
     if (!S_ISDIR(st.st_mode)) {
         const KeptTaken linked =
@@ -325,9 +327,9 @@ FileSave file_replace_keeping_old(const std::string& path, std::span<const std::
     return save_through_temporary(path, data, mode, [](const std::string& temp, const std::string& target) {
         Kept how = Kept::moved;
         const KeptTaken kept = keep_in_place(target, how);
-        if (kept.error) return FileSave(kept.error, FileSave::Refused::not_kept);
+        if (kept.error && kept.error != ENOENT) return FileSave(kept.error, FileSave::Refused::not_kept);
         FileSave out;
-        out.kept_as = kept.where.name;
+        if (!kept.error) out.kept_as = kept.where.name;  // empty when every kept name is a folder
         out.error = move_file(temp, target);
         if (out.error && !out.kept_as.empty()) {
             // A file kept in place is still there: a kept name it took
