@@ -10,13 +10,16 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -225,12 +228,18 @@ struct Check {
     How how;
     const char* from = nullptr;  // kept: the start file whose bytes it holds
     const char* link = nullptr;  // a symbolic link that still leads there; what it leads to is checked
+    int defaults_for = -1;       // saved settings: the player (0-3) given his default controls
 };
 
 Check same(const std::string& name) { return {name, How::same}; }
 Check saved(const char* name) { return {name, How::saved}; }
 Check kept(const char* from, const char* as) { return {as, How::kept, from}; }
 Check defaults(const char* name) { return {name, How::defaults}; }
+Check saved_with_defaults_for(int player) {
+    Check c = saved(kConfig);
+    c.defaults_for = player;
+    return c;
+}
 Check through(const char* link, Check c) {
     c.link = link;
     return c;
@@ -440,12 +449,27 @@ public:
     void TearDown() override {
         script.reset();
         for (int fd : held) ::close(fd);
+        if (!mounted.empty()) {
+            EXPECT_EQ(::umount2(mounted.c_str(), MNT_DETACH), 0) << std::strerror(errno);
+        }
         if (!on_cd.empty()) {
             writable(media->cd / "GameData", true);
             for (const fs::path& p : on_cd) fs::remove(p);
             writable(media->cd / "GameData", false);
         }
         fs::remove_all(dir);
+    }
+
+    // A small file system of its own at folder, made: false, with the word
+    // for the row's skip, where this test cannot mount one.
+    bool mount_small_disk(const fs::path& folder) {
+        fs::create_directories(folder);
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m,mode=0755") != 0) {
+            skipped = std::string("no file system of its own can be mounted here: ") + std::strerror(errno);
+            return false;
+        }
+        mounted = folder;
+        return true;
     }
 
     static const Media& the_media() {
@@ -537,7 +561,12 @@ public:
             EXPECT_NE(st.st_ino, was.inode) << "not saved";
             EXPECT_EQ(now.permissions(), was.mode);
             if (c.name == kConfig) {
-                EXPECT_TRUE(bytes == was.bytes) << "the settings changed";
+                std::string settings = was.bytes;
+                if (c.defaults_for >= 0) {
+                    const std::size_t at = 4 + c.defaults_for * sizeof(ControlRecord);
+                    settings.replace(at, sizeof(ControlRecord), made->cd_config, at, sizeof(ControlRecord));
+                }
+                EXPECT_TRUE(bytes == settings) << "the settings changed";
                 break;
             }
             ASSERT_EQ(bytes.size(), RECORD_BLOCK_SIZE);
@@ -564,11 +593,14 @@ public:
     std::vector<int> held;
     std::vector<fs::path> on_cd;              // this row's files on the CD
     std::unique_ptr<::testing::Test> script;  // a harness row's, whose folder it removes
+    fs::path mounted;                         // the row's own file system
+    std::string skipped;                      // why the row cannot run here
 };
 
 TEST_P(PlayerFiles, AreKeptOrSavedWhole) {
     const Row& row = GetParam();
     const fs::path data = row.run(*this);
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
     if (HasFatalFailure()) return;
     for (const Check& c : row.checks) check(data, c);
 }
@@ -601,6 +633,11 @@ struct Game {
     // is gone.
     const char* told = nullptr;
     rlim_t file_limit = RLIM_INFINITY;           // the largest file it may write
+    // The folder on a small file system of its own, full from the start;
+    // once the start-up has said `told` room is made on it: this many bytes,
+    // or all (SIZE_MAX).
+    bool full_disk = false;
+    std::uintmax_t room_made = 0;
     bool loads_again = false;                    // the records are loaded again before the game ends
     int exit_code = 0;
     bool installed = false;
@@ -646,6 +683,26 @@ void end_game(Program& p, const fs::path& data, const Game& g) {
     EXPECT_EQ(fs::exists(again), !g.loads_again) << p.standard_error();
 }
 
+// What fills a full disk, beside the player's files.
+constexpr const char* kFiller = "filler";
+
+void fill_disk(const fs::path& data) {
+    const int fd = ::open((data / kFiller).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    const std::string block(1 << 16, 'f');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    EXPECT_EQ(errno, ENOSPC);
+    ::close(fd);
+}
+
+void make_room(const fs::path& data, std::uintmax_t bytes) {
+    const fs::path filler = data / kFiller;
+    const std::uintmax_t size = fs::file_size(filler);
+    if (bytes >= size) fs::remove(filler);
+    else fs::resize_file(filler, size - bytes);
+}
+
 Run game(Game g) {
     return [g](PlayerFiles& t) {
         fs::path data;
@@ -653,10 +710,13 @@ Run game(Game g) {
             t.player.copy_of(t.the_media().installed);
             data = t.player.installed_data();
         } else {
+            if (g.full_disk && !t.mount_small_disk(t.dir / "GameData")) return fs::path();
             data = game_data(t.dir);
         }
         t.place_player_files(data, g.damage);
+        if (g.full_disk) fill_disk(data);
         start_game(t.program, t.player, data, g);
+        if (g.full_disk) make_room(data, g.room_made);
         end_game(t.program, data, g);
         return data;
     };
@@ -669,6 +729,13 @@ void damage_world_records(const fs::path& data) {
     records[WORLD_RECORDS_OFFSET + offsetof(WorldRecordTable, check)] ^= 0x40;
     write_file(data / kRecords, records);
 }
+
+// Room for the save of the records and the settings (and the temporary
+// the end leaves), not for a copy of the records as well.
+constexpr std::uintmax_t kRoomForASaveNotACopy = 20 * 4096;
+// What the start-up says of a damaged record it could not keep a copy of.
+constexpr const char* kNoCopyOnAFullDisk =
+    "a damaged record was reset, and no copy of the file as it was could be kept: No space left on device";
 
 // The records file cut short after the team records, as a full disk may
 // leave a copy made outside the game.
@@ -686,6 +753,15 @@ constexpr rlim_t kRoomForASave = RECORD_BLOCK_SIZE + RECORD_BLOCK_SIZE / 10;
 // read.
 void lengthen_config(const fs::path& data) {
     std::ofstream(data / kConfig, std::ios::binary | std::ios::app) << std::string(100, 'x');
+}
+
+// Player 2 given a key code no key has, among keys of his own.
+void key_no_key_has(const fs::path& data) {
+    std::string settings = read_file(data / kConfig);
+    const s32 code = 300;
+    std::memcpy(&settings[4 + sizeof(ControlRecord) + offsetof(ControlRecord, keys) + KEY_DOWN * sizeof code], &code,
+                sizeof code);
+    write_file(data / kConfig, settings);
 }
 
 // Where a link of the player's leads from GameData.
@@ -737,6 +813,15 @@ void every_kept_name_a_file(const fs::path& data) {
         if (n != 500) write_file(data / file_kept_name(kRecords, n), std::to_string(n));
     cut_records(data);
 }
+
+Run kill_as_the_oldest_is_replaced(const char* faults) {
+    return game({.faults = faults,
+                  .damage = every_kept_name_a_file,
+                  .told = "is kept in place of the oldest kept copy",
+                  .exit_code = 128 + SIGKILL});
+}
+const std::vector<Check> kKilledAsTheOldestIsReplaced =
+    with_every_kept_name({same(kRecords), same(kConfig), same(kKept), kept(kRecords, "RECORD.bin.bad500")});
 
 // Every kept name of the records taken by a folder, one holding a file,
 // and the records cut short.
@@ -878,6 +963,29 @@ const Row kRows[] = {
     {"WithEveryKeptNameTakenTheOldestMakesRoom",
      game({.damage = every_kept_name_a_file, .told = "is kept in place of the oldest kept copy"}),
      with_every_kept_name({saved(kRecords), saved(kConfig), same(kKept), kept(kRecords, "RECORD.bin.bad500")})},
+    // Killed as the oldest kept copy is replaced, by a second name for the
+    // damaged file or, without hard links, a copy: the oldest goes only
+    // once the new one is whole in its place, and the damaged file stays
+    // in its own.
+    {"AKillAsTheOldestKeptCopyIsReplaced", kill_as_the_oldest_is_replaced("kill-when-kept"),
+     kKilledAsTheOldestIsReplaced},
+    {"AKillAsTheOldestKeptCopyIsReplacedByACopy", kill_as_the_oldest_is_replaced("no-hard-links kill-when-kept"),
+     kKilledAsTheOldestIsReplaced},
+    // A damaged record found while the disk is full: no copy can be kept
+    // then, and the file is kept by the save once there is room, or, where
+    // there is room for the save but not for a copy (without hard links),
+    // stays in its place, not saved over.
+    {"ADamagedRecordFoundOnAFullDiskIsKeptOnceThereIsRoom",
+     game({.damage = damage_world_records, .told = kNoCopyOnAFullDisk, .full_disk = true, .room_made = SIZE_MAX}),
+     kSavedAndKept},
+    {"ADamagedRecordFoundOnAFullDiskThatCannotBeCopiedIsNotSavedOver",
+     game({.faults = "no-hard-links",
+           .damage = damage_world_records,
+           .told = kNoCopyOnAFullDisk,
+           .full_disk = true,
+           .room_made = kRoomForASaveNotACopy,
+           .exit_code = 1}),
+     {same(kRecords), saved(kConfig), same(kKept)}},
     // With every kept name a folder the save goes on unkept, the folders
     // untouched.
     {"WithEveryKeptNameAFolderTheSaveGoesOn",
@@ -887,6 +995,10 @@ const Row kRows[] = {
     // the default settings.
     {"DamagedSettingsAreKeptByTheSave", game({.damage = lengthen_config}),
      {saved(kRecords), defaults(kConfig), same(kKept), kept(kConfig, "config.cfg.bad")}},
+    // A player's key code that no key has gives him his default controls:
+    // the file is kept by the save, which keeps the others' controls.
+    {"ASettingNoKeyHasIsKeptByTheSave", game({.damage = key_no_key_has}),
+     {saved(kRecords), saved_with_defaults_for(1), same(kKept), kept(kConfig, "config.cfg.bad")}},
     // RECORD.bin a link of the player's to his records elsewhere: the save
     // goes where it leads, and the link stays.
     {"ALinkIsSavedThrough", game({.damage = records_elsewhere}),
