@@ -17,8 +17,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -228,12 +230,18 @@ struct Check {
     How how;
     const char* from = nullptr;  // kept: the start file whose bytes it holds
     const char* link = nullptr;  // a symbolic link that still leads there; what it leads to is checked
+    int defaults_for = -1;       // saved settings: the player (0-3) given his default controls
 };
 
 Check same(const std::string& name) { return {name, How::same}; }
 Check saved(const char* name) { return {name, How::saved}; }
 Check kept(const char* from, const char* as) { return {as, How::kept, from}; }
 Check defaults(const char* name) { return {name, How::defaults}; }
+Check saved_with_defaults_for(int player) {
+    Check c = saved(kConfig);
+    c.defaults_for = player;
+    return c;
+}
 // A start file, as it was, now at another path.
 Check moved(const char* from, const char* to) { return {to, How::same, from}; }
 Check through(const char* link, Check c) {
@@ -460,10 +468,10 @@ public:
     }
     void TearDown() override {
         script.reset();
-        for (auto at = mounts.rbegin(); at != mounts.rend(); ++at) {
-            EXPECT_EQ(::umount2(at->c_str(), MNT_DETACH), 0) << *at;
-        }
         for (int fd : held) ::close(fd);
+        for (auto at = mounts.rbegin(); at != mounts.rend(); ++at) {
+            EXPECT_EQ(::umount2(at->c_str(), MNT_DETACH), 0) << *at << ": " << std::strerror(errno);
+        }
         if (!on_cd.empty()) {
             writable(media->cd / "GameData", true);
             for (const fs::path& p : on_cd) fs::remove(p);
@@ -471,6 +479,22 @@ public:
         }
         fs::remove_all(dir);
     }
+
+    // A file system of its own at folder, unmounted as the row ends: a
+    // tmpfs with these options, or the folder `from` bound there. False,
+    // with the word for the row's skip, where this test cannot mount one.
+    bool mount_at(const fs::path& folder, const char* tmpfs_options, const fs::path& from = {}) {
+        fs::create_directories(folder);
+        if ((from.empty() ? ::mount("tmpfs", folder.c_str(), "tmpfs", 0, tmpfs_options)
+                          : ::mount(from.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr)) != 0) {
+            skipped = std::string("no file system of its own can be mounted here: ") + std::strerror(errno);
+            return false;
+        }
+        mounts.push_back(folder);
+        return true;
+    }
+    // A small disk of its own at folder.
+    bool mount_small_disk(const fs::path& folder) { return mount_at(folder, "size=1m,mode=0755"); }
 
     static const Media& the_media() {
         if (!media) media.emplace();
@@ -562,7 +586,12 @@ public:
             EXPECT_NE(st.st_ino, was.inode) << "not saved";
             EXPECT_EQ(now.permissions(), was.mode);
             if (c.name == kConfig) {
-                EXPECT_TRUE(bytes == was.bytes) << "the settings changed";
+                std::string settings = was.bytes;
+                if (c.defaults_for >= 0) {
+                    const std::size_t at = 4 + c.defaults_for * sizeof(ControlRecord);
+                    settings.replace(at, sizeof(ControlRecord), made->cd_config, at, sizeof(ControlRecord));
+                }
+                EXPECT_TRUE(bytes == settings) << "the settings changed";
                 break;
             }
             ASSERT_EQ(bytes.size(), RECORD_BLOCK_SIZE);
@@ -629,6 +658,11 @@ struct Game {
     // is gone.
     const char* told = nullptr;
     rlim_t file_limit = RLIM_INFINITY;           // the largest file it may write
+    // The folder on a small file system of its own, full from the start;
+    // once the start-up has said `told` room is made on it: this many bytes,
+    // or all (SIZE_MAX).
+    bool full_disk = false;
+    std::uintmax_t room_made = 0;
     bool loads_again = false;                    // the records are loaded again before the game ends
     int exit_code = 0;
     bool installed = false;
@@ -677,6 +711,26 @@ void end_game(Program& p, const fs::path& data, const Game& g) {
     EXPECT_EQ(fs::exists(again), !g.loads_again) << p.standard_error();
 }
 
+// What fills a full disk, beside the player's files.
+constexpr const char* kFiller = "filler";
+
+void fill_disk(const fs::path& data) {
+    const int fd = ::open((data / kFiller).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    const std::string block(1 << 16, 'f');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    EXPECT_EQ(errno, ENOSPC);
+    ::close(fd);
+}
+
+void make_room(const fs::path& data, std::uintmax_t bytes) {
+    const fs::path filler = data / kFiller;
+    const std::uintmax_t size = fs::file_size(filler);
+    if (bytes >= size) fs::remove(filler);
+    else fs::resize_file(filler, size - bytes);
+}
+
 Run game(Game g) {
     return [g](PlayerFiles& t) {
         fs::path data;
@@ -685,10 +739,13 @@ Run game(Game g) {
             t.player.make_data_folder();
             data = t.player.data_folder();
         } else {
+            if (g.full_disk && !t.mount_small_disk(t.dir / "GameData")) return fs::path();
             data = game_data(t.dir);
         }
         t.place_player_files(data, g.damage);
+        if (g.full_disk) fill_disk(data);
         start_game(t.program, t.player, data, g);
+        if (g.full_disk) make_room(data, g.room_made);
         end_game(t.program, data, g);
         return data;
     };
@@ -701,6 +758,13 @@ void damage_world_records(const fs::path& data) {
     records[WORLD_RECORDS_OFFSET + offsetof(WorldRecordTable, check)] ^= 0x40;
     write_file(data / kRecords, records);
 }
+
+// Room for the save of the records and the settings (and the temporary
+// the end leaves), not for a copy of the records as well.
+constexpr std::uintmax_t kRoomForASaveNotACopy = 20 * 4096;
+// What the start-up says of a damaged record it could not keep a copy of.
+constexpr const char* kNoCopyOnAFullDisk =
+    "a damaged record was reset, and no copy of the file as it was could be kept: No space left on device";
 
 // The records file cut short after the team records, as a full disk may
 // leave a copy made outside the game.
@@ -718,6 +782,15 @@ constexpr rlim_t kRoomForASave = RECORD_BLOCK_SIZE + RECORD_BLOCK_SIZE / 10;
 // read.
 void lengthen_config(const fs::path& data) {
     std::ofstream(data / kConfig, std::ios::binary | std::ios::app) << std::string(100, 'x');
+}
+
+// Player 2 given a key code no key has, among keys of his own.
+void key_no_key_has(const fs::path& data) {
+    std::string settings = read_file(data / kConfig);
+    const s32 code = 300;
+    std::memcpy(&settings[4 + sizeof(ControlRecord) + offsetof(ControlRecord, keys) + KEY_DOWN * sizeof code], &code,
+                sizeof code);
+    write_file(data / kConfig, settings);
 }
 
 // Where a link of the player's leads from GameData.
@@ -769,6 +842,15 @@ void every_kept_name_a_file(const fs::path& data) {
         if (n != 500) write_file(data / file_kept_name(kRecords, n), std::to_string(n));
     cut_records(data);
 }
+
+Run kill_as_the_oldest_is_replaced(const char* faults) {
+    return game({.faults = faults,
+                  .damage = every_kept_name_a_file,
+                  .told = "is kept in place of the oldest kept copy",
+                  .exit_code = 128 + SIGKILL});
+}
+const std::vector<Check> kKilledAsTheOldestIsReplaced =
+    with_every_kept_name({same(kRecords), same(kConfig), same(kKept), kept(kRecords, "RECORD.bin.bad500")});
 
 // Every kept name of the records taken by a folder, one holding a file,
 // and the records cut short.
@@ -848,7 +930,8 @@ struct Install {
     rlim_t file_limit = RLIM_INFINITY;  // the largest file the installer may write
     const char* told = nullptr;         // words of the installer's message
     // Done to the earlier install before the player's files are put in:
-    // false when it cannot be done here (the row is skipped).
+    // false when it cannot be done here (the row is skipped, with the word
+    // it set).
     bool (*arrange)(PlayerFiles&) = nullptr;
     void (*then)(PlayerFiles&) = nullptr;  // checks of the row's own, once the installs have ended
 };
@@ -873,20 +956,13 @@ void install_twice_at_once(PlayerFiles& t, const fs::path& cd, int gap_ms) {
     }
 }
 
-// Mounts a file system (a tmpfs, or a bind mount of `from`) at `at`, to
-// be unmounted as the row ends; false where this test may not mount.
-bool mount_for_row(PlayerFiles& t, const fs::path& at, const fs::path& from = {});
-
 Run install(Install i) {
     return [i](PlayerFiles& t) {
         const fs::path cd = t.the_media().cd;
         fs::path data = t.player.installed_data();
         if (i.earlier) {
             t.player.copy_of(t.the_media().installed);
-            if (i.arrange && !i.arrange(t)) {
-                t.skipped = "this test cannot mount a file system here";
-                return data;
-            }
+            if (i.arrange && !i.arrange(t)) return data;
             if (!i.in_the_install) {
                 t.player.make_data_folder();
                 data = t.player.data_folder();
@@ -910,10 +986,7 @@ Run install(Install i) {
         const fs::path bound = t.dir / "bound";
         if (i.game_runs) {
             fs::create_directory(running.folder);
-            if (i.game_home_bound && !mount_for_row(t, bound, t.player.home)) {
-                t.skipped = "this test cannot mount a file system here";
-                return data;
-            }
+            if (i.game_home_bound && !t.mount_at(bound, nullptr, t.player.home)) return data;
             start_game(running, t.player, data, {.installed = true, .home = i.game_home_bound ? bound : fs::path()});
         }
         t.program.file_limit = i.file_limit;
@@ -948,20 +1021,6 @@ Run install(Install i) {
     };
 }
 
-bool mount_for_row(PlayerFiles& t, const fs::path& at, const fs::path& from) {
-    const auto mount = find_program("mount");
-    if (::geteuid() != 0 || !mount) return false;
-    fs::create_directories(at);
-    Program p{t.dir};
-    p.start(from.empty() ? std::vector<std::string>{*mount, "-t", "tmpfs", "none", at.string()}
-                         : std::vector<std::string>{*mount, "--bind", from.string(), at.string()},
-            t.dir, {});
-    if (p.wait_for_exit() != 0) return false;
-    t.mounts.push_back(at);
-    give_to_player(at);
-    return true;
-}
-
 // The installed GameData a link to a folder beside it in the install, or
 // to one outside it: the reinstall, which would replace the link, is
 // refused, naming it.
@@ -984,7 +1043,7 @@ bool data_linked_outside(PlayerFiles& t) {
 bool data_mounted(PlayerFiles& t) {
     const fs::path data = t.player.installed_data(), kept = t.dir / "data-before";
     fs::copy(data, kept, fs::copy_options::recursive);
-    if (!mount_for_row(t, data)) return false;
+    if (!t.mount_at(data, "mode=0755")) return false;
     fs::copy(kept, data, fs::copy_options::recursive);
     give_to_player(data);
     return true;
@@ -1051,6 +1110,29 @@ const Row kRows[] = {
     {"WithEveryKeptNameTakenTheOldestMakesRoom",
      game({.damage = every_kept_name_a_file, .told = "is kept in place of the oldest kept copy"}),
      with_every_kept_name({saved(kRecords), saved(kConfig), same(kKept), kept(kRecords, "RECORD.bin.bad500")})},
+    // Killed as the oldest kept copy is replaced, by a second name for the
+    // damaged file or, without hard links, a copy: the oldest goes only
+    // once the new one is whole in its place, and the damaged file stays
+    // in its own.
+    {"AKillAsTheOldestKeptCopyIsReplaced", kill_as_the_oldest_is_replaced("kill-when-kept"),
+     kKilledAsTheOldestIsReplaced},
+    {"AKillAsTheOldestKeptCopyIsReplacedByACopy", kill_as_the_oldest_is_replaced("no-hard-links kill-when-kept"),
+     kKilledAsTheOldestIsReplaced},
+    // A damaged record found while the disk is full: no copy can be kept
+    // then, and the file is kept by the save once there is room, or, where
+    // there is room for the save but not for a copy (without hard links),
+    // stays in its place, not saved over.
+    {"ADamagedRecordFoundOnAFullDiskIsKeptOnceThereIsRoom",
+     game({.damage = damage_world_records, .told = kNoCopyOnAFullDisk, .full_disk = true, .room_made = SIZE_MAX}),
+     kSavedAndKept},
+    {"ADamagedRecordFoundOnAFullDiskThatCannotBeCopiedIsNotSavedOver",
+     game({.faults = "no-hard-links",
+           .damage = damage_world_records,
+           .told = kNoCopyOnAFullDisk,
+           .full_disk = true,
+           .room_made = kRoomForASaveNotACopy,
+           .exit_code = 1}),
+     {same(kRecords), saved(kConfig), same(kKept)}},
     // With every kept name a folder the save goes on unkept, the folders
     // untouched.
     {"WithEveryKeptNameAFolderTheSaveGoesOn",
@@ -1060,6 +1142,10 @@ const Row kRows[] = {
     // the default settings.
     {"DamagedSettingsAreKeptByTheSave", game({.damage = lengthen_config}),
      {saved(kRecords), defaults(kConfig), same(kKept), kept(kConfig, "config.cfg.bad")}},
+    // A player's key code that no key has gives him his default controls:
+    // the file is kept by the save, which keeps the others' controls.
+    {"ASettingNoKeyHasIsKeptByTheSave", game({.damage = key_no_key_has}),
+     {saved(kRecords), saved_with_defaults_for(1), same(kKept), kept(kConfig, "config.cfg.bad")}},
     // RECORD.bin a link of the player's to his records elsewhere: the save
     // goes where it leads, and the link stays.
     {"ALinkIsSavedThrough", game({.damage = records_elsewhere}),
