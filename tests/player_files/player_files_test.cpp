@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -38,6 +39,7 @@
 #include "frontend/records/player_record.h"
 #include "frontend/records/record_store.h"
 #include "platform/file_replace.h"
+#include "platform/registry.h"
 #include "runtime/memory.h"
 #include "runtime/registers.h"
 #include "shell/config_file.h"
@@ -240,6 +242,8 @@ Check saved_with_defaults_for(int player) {
     c.defaults_for = player;
     return c;
 }
+// A start file, as it was, now at another path.
+Check moved(const char* from, const char* to) { return {to, How::same, from}; }
 Check through(const char* link, Check c) {
     c.link = link;
     return c;
@@ -364,13 +368,28 @@ struct Home {
             give_to_player(p);
         }
     }
+    // A copy of another player's home and configuration, its registry key
+    // naming the copy's install.
     void copy_of(const Home& other) const {
         fs::copy(other.home, home, fs::copy_options::recursive);
         fs::copy(other.config, config, fs::copy_options::recursive);
+        ASSERT_TRUE(FileRegistry((config / "skybrawl/registry").string())
+                        .set(launcher_registry_key, "InstallDir", install().string()));
         give_to_player(home);
         give_to_player(config);
     }
-    fs::path installed_data() const { return home / ".local/lib/skybrawl/GameData"; }
+    fs::path install() const { return home / ".local/lib/skybrawl"; }
+    fs::path installed_data() const { return install() / "GameData"; }
+    // Where the installed game keeps the player's files.
+    fs::path data_folder() const { return home / ".local/share/skybrawl"; }
+    // The data folder as an install or a game of the player's makes it.
+    void make_data_folder() const {
+        fs::create_directories(data_folder());
+        for (fs::path p = data_folder(); p != home; p = p.parent_path()) {
+            fs::permissions(p, fs::perms::owner_all);
+            give_to_player(p);
+        }
+    }
     // Starts the installer of the CD as the player: its fault copy, when
     // there are fault words. Without a display it writes the registry's
     // file (a headless platform keeps it in memory) and tells its box on
@@ -382,6 +401,7 @@ struct Home {
         const fs::path suppressions = cd.parent_path() / "lsan.supp";
         std::vector<std::pair<const char*, std::string>> env = {
             {"HOME", home.string()},       {"XDG_CONFIG_HOME", config.string()},
+            {"XDG_DATA_HOME", ""},
             {"SKYBRAWL_PLATFORM", ""},     {"DISPLAY", ""},
             {"WAYLAND_DISPLAY", ""},       {"SDL_VIDEODRIVER", "x11"},
             {"XDG_RUNTIME_DIR", p.folder.string()}, {"LSAN_OPTIONS", "suppressions=" + suppressions.string()},
@@ -449,8 +469,8 @@ public:
     void TearDown() override {
         script.reset();
         for (int fd : held) ::close(fd);
-        if (!mounted.empty()) {
-            EXPECT_EQ(::umount2(mounted.c_str(), MNT_DETACH), 0) << std::strerror(errno);
+        for (auto at = mounts.rbegin(); at != mounts.rend(); ++at) {
+            EXPECT_EQ(::umount2(at->c_str(), MNT_DETACH), 0) << *at << ": " << std::strerror(errno);
         }
         if (!on_cd.empty()) {
             writable(media->cd / "GameData", true);
@@ -460,17 +480,21 @@ public:
         fs::remove_all(dir);
     }
 
-    // A small file system of its own at folder, made: false, with the word
-    // for the row's skip, where this test cannot mount one.
-    bool mount_small_disk(const fs::path& folder) {
+    // A file system of its own at folder, unmounted as the row ends: a
+    // tmpfs with these options, or the folder `from` bound there. False,
+    // with the word for the row's skip, where this test cannot mount one.
+    bool mount_at(const fs::path& folder, const char* tmpfs_options, const fs::path& from = {}) {
         fs::create_directories(folder);
-        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m,mode=0755") != 0) {
+        if ((from.empty() ? ::mount("tmpfs", folder.c_str(), "tmpfs", 0, tmpfs_options)
+                          : ::mount(from.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr)) != 0) {
             skipped = std::string("no file system of its own can be mounted here: ") + std::strerror(errno);
             return false;
         }
-        mounted = folder;
+        mounts.push_back(folder);
         return true;
     }
+    // A small disk of its own at folder.
+    bool mount_small_disk(const fs::path& folder) { return mount_at(folder, "size=1m,mode=0755"); }
 
     static const Media& the_media() {
         if (!media) media.emplace();
@@ -523,9 +547,10 @@ public:
                            fs::status(data / name).type()};
         }
         for (const Check& c : GetParam().checks) {
-            const fs::path p = data / c.name;
-            if (const fs::file_status s = fs::status(p); !start.count(c.name) && fs::exists(s))
-                start[c.name] = {contents_of(p), 0, s.permissions(), s.type()};
+            const std::string name = c.from ? c.from : c.name;
+            const fs::path p = data / name;
+            if (const fs::file_status s = fs::symlink_status(p); !start.count(name) && fs::exists(s))
+                start[name] = {contents_of(p), 0, s.permissions(), s.type()};
         }
     }
 
@@ -593,7 +618,7 @@ public:
     std::vector<int> held;
     std::vector<fs::path> on_cd;              // this row's files on the CD
     std::unique_ptr<::testing::Test> script;  // a harness row's, whose folder it removes
-    fs::path mounted;                         // the row's own file system
+    std::vector<fs::path> mounts;             // made for this row, to be unmounted
     std::string skipped;                      // why the row cannot run here
 };
 
@@ -641,6 +666,7 @@ struct Game {
     bool loads_again = false;                    // the records are loaded again before the game ends
     int exit_code = 0;
     bool installed = false;
+    fs::path home = {};  // the installed game's home, by another path to it; empty: the player's
 };
 
 // A temporary as a save killed half-way leaves it beside the file the
@@ -656,7 +682,7 @@ void start_game(Program& p, const Home& player, const fs::path& data, const Game
     std::vector<std::string> command;
     if (g.installed) {
         command = as_player();
-        command.push_back((player.home / ".local/bin/skybrawl").string());
+        command.push_back(((g.home.empty() ? player.home : g.home) / ".local/bin/skybrawl").string());
     } else {
         command = {g.faults ? SKYBRAWL_PROGRAM_WITH_FAULTS : SKYBRAWL_PROGRAM};
     }
@@ -665,7 +691,9 @@ void start_game(Program& p, const Home& player, const fs::path& data, const Game
     p.file_limit = g.file_limit;
     p.start(command, p.folder,
             {{"SKYBRAWL_PLATFORM", "headless"},
-             {"HOME", player.home.string()},
+             {"HOME", (g.home.empty() ? player.home : g.home).string()},
+             {"XDG_CONFIG_HOME", player.config.string()},
+             {"XDG_DATA_HOME", ""},
              {"SKYBRAWL_TEST_FAULTS", g.faults ? g.faults : ""}});
     EXPECT_TRUE(wait_until([&] {
         const bool loaded = g.told ? p.standard_error().find(g.told) != std::string::npos : !fs::exists(first);
@@ -708,7 +736,8 @@ Run game(Game g) {
         fs::path data;
         if (g.installed) {
             t.player.copy_of(t.the_media().installed);
-            data = t.player.installed_data();
+            t.player.make_data_folder();
+            data = t.player.data_folder();
         } else {
             if (g.full_disk && !t.mount_small_disk(t.dir / "GameData")) return fs::path();
             data = game_data(t.dir);
@@ -879,9 +908,13 @@ Run game_played() {
 
 // The installer from the CD, as the player in a home of his own.
 struct Install {
-    // Over an earlier install that holds the player's files; without one
-    // they lie on the CD, as a player's runs from it left them.
+    // Over an earlier install; without one the player's files lie on the
+    // CD, as a player's runs from it left them.
     bool earlier = true;
+    // The player's files lie in the earlier install's GameData, where the
+    // installed game kept them before it had a data folder; else in the
+    // data folder.
+    bool in_the_install = true;
     bool cd_records = false;       // the CD holds records, settings and a kept copy of its own
     const char* faults = nullptr;  // the words of the installer's fault copy
     int exit_code = 0;
@@ -889,7 +922,39 @@ struct Install {
     // The installed game runs from the install throughout, ended once the
     // installer has ended.
     bool game_runs = false;
+    bool game_home_bound = false;  // the game's home a bind mount of the player's
+    // A second installer started this long after the first, each gap in
+    // turn, the two running at once: one installs, the other changes
+    // nothing.
+    std::vector<int> second_after_ms = {};
+    rlim_t file_limit = RLIM_INFINITY;  // the largest file the installer may write
+    const char* told = nullptr;         // words of the installer's message
+    // Done to the earlier install before the player's files are put in:
+    // false when it cannot be done here (the row is skipped, with the word
+    // it set).
+    bool (*arrange)(PlayerFiles&) = nullptr;
+    void (*then)(PlayerFiles&) = nullptr;  // checks of the row's own, once the installs have ended
 };
+
+// Two installers started the given time apart: the one that installs ends
+// with 0; the other with 0 too, or 1 having changed nothing.
+void install_twice_at_once(PlayerFiles& t, const fs::path& cd, int gap_ms) {
+    SCOPED_TRACE("second installer after " + std::to_string(gap_ms) + " ms");
+    Program second{t.dir / "second"};
+    fs::create_directories(second.folder);
+    t.player.install(t.program, cd, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(gap_ms));
+    t.player.install(second, cd, nullptr);
+    const int first_code = t.program.wait_for_exit(), second_code = second.wait_for_exit();
+    const std::string both = t.program.standard_error() + second.standard_error();
+    EXPECT_TRUE(std::min(first_code, second_code) == 0 && std::max(first_code, second_code) <= 1) << both;
+    for (const auto& [code, p] : {std::pair{first_code, &t.program}, std::pair{second_code, &second}}) {
+        if (code == 1) {
+            EXPECT_EQ(p->standard_error(),
+                      "Skybrawl Install: Another install of Skybrawl is running; this one changes nothing.\n");
+        }
+    }
+}
 
 Run install(Install i) {
     return [i](PlayerFiles& t) {
@@ -897,6 +962,11 @@ Run install(Install i) {
         fs::path data = t.player.installed_data();
         if (i.earlier) {
             t.player.copy_of(t.the_media().installed);
+            if (i.arrange && !i.arrange(t)) return data;
+            if (!i.in_the_install) {
+                t.player.make_data_folder();
+                data = t.player.data_folder();
+            }
             t.place_player_files(data);
         } else {
             t.player.make_empty();
@@ -913,24 +983,101 @@ Run install(Install i) {
                 kPlayerFiles);
         }
         Program running{t.dir / "game"};
+        const fs::path bound = t.dir / "bound";
         if (i.game_runs) {
             fs::create_directory(running.folder);
-            start_game(running, t.player, data, {.installed = true});
+            if (i.game_home_bound && !t.mount_at(bound, nullptr, t.player.home)) return data;
+            start_game(running, t.player, data, {.installed = true, .home = i.game_home_bound ? bound : fs::path()});
         }
-        t.player.install(t.program, cd, i.faults);
-        EXPECT_EQ(t.program.wait_for_exit(), i.exit_code) << t.program.standard_error();
+        t.program.file_limit = i.file_limit;
+        if (i.second_after_ms.empty()) {
+            t.player.install(t.program, cd, i.faults);
+            EXPECT_EQ(t.program.wait_for_exit(), i.exit_code) << t.program.standard_error();
+        }
+        if (i.told) {
+            EXPECT_NE(t.program.standard_error().find(i.told), std::string::npos) << t.program.standard_error();
+        }
+        for (int gap : i.second_after_ms) install_twice_at_once(t, cd, gap);
+        t.program.file_limit = RLIM_INFINITY;
         if (i.again) {
             t.player.install(t.program, cd, nullptr);
             EXPECT_EQ(t.program.wait_for_exit(), 0) << t.program.standard_error();
         }
         if (i.game_runs) end_game(running, data, {.installed = true});
+        if (i.then) i.then(t);
         // The player's files of runs from the CD stay behind.
         if (!i.earlier) {
+            for (const fs::path& folder : {t.player.installed_data(), t.player.data_folder()})
+                for (const char* name : kPlayerFiles) EXPECT_FALSE(fs::exists(folder / name)) << folder / name;
+        }
+        // An install that goes through moves the earlier install's files
+        // into the data folder, made for the player alone.
+        if (i.earlier && i.in_the_install && (i.exit_code == 0 || i.again)) {
+            data = t.player.data_folder();
+            EXPECT_EQ(fs::status(data).permissions(), fs::perms::owner_all);
             for (const char* name : kPlayerFiles) EXPECT_FALSE(fs::exists(t.player.installed_data() / name)) << name;
         }
         return data;
     };
 }
+
+// The installed GameData a link to a folder beside it in the install, or
+// to one outside it: the reinstall, which would replace the link, is
+// refused, naming it.
+bool data_linked_inside(PlayerFiles& t) {
+    const fs::path data = t.player.installed_data();
+    fs::rename(data, data.string() + ".real");
+    fs::create_directory_symlink("GameData.real", data);
+    give_to_player(data);
+    return true;
+}
+bool data_linked_outside(PlayerFiles& t) {
+    const fs::path data = t.player.installed_data(), elsewhere = t.player.home / "elsewhere";
+    fs::rename(data, elsewhere);
+    fs::create_directory_symlink(elsewhere, data);
+    give_to_player(data);
+    return true;
+}
+
+// The installed GameData on a volume of its own, holding the game's data.
+bool data_mounted(PlayerFiles& t) {
+    const fs::path data = t.player.installed_data(), kept = t.dir / "data-before";
+    fs::copy(data, kept, fs::copy_options::recursive);
+    if (!t.mount_at(data, "mode=0755")) return false;
+    fs::copy(kept, data, fs::copy_options::recursive);
+    give_to_player(data);
+    return true;
+}
+
+// A folder of the player's (mode 700, a file in it) where the CD has a
+// file, and a file of the player's where the CD has a folder.
+bool folder_for_file(PlayerFiles& t) {
+    const fs::path data = t.player.installed_data();
+    fs::remove(data / "gHD.bin");
+    fs::create_directory(data / "gHD.bin");
+    write_file(data / "gHD.bin/notes.txt", "the player's own");
+    fs::permissions(data / "gHD.bin", fs::perms::owner_all);
+    fs::remove_all(data / "MUSIC");
+    write_file(data / "MUSIC", "the player's list of songs");
+    give_to_player(data);
+    return true;
+}
+
+// The data folder holds files of those names already, from a game of the
+// new install: the earlier install's go beside them under kept names.
+bool data_folder_taken(PlayerFiles& t) {
+    t.player.make_data_folder();
+    for (const char* name : {kRecords, kConfig})
+        write_file(t.player.data_folder() / name, "a newer game's " + std::string(name));
+    give_to_player(t.player.data_folder());
+    return true;
+}
+void newer_files_kept(PlayerFiles& t) {
+    for (const char* name : {kRecords, kConfig})
+        EXPECT_EQ(read_file(t.player.data_folder() / name), "a newer game's " + std::string(name));
+}
+
+void data_still_linked(PlayerFiles& t) { EXPECT_TRUE(fs::is_symlink(fs::symlink_status(t.player.installed_data()))); }
 
 const Row kRows[] = {
     // The session's save as the game ends.
@@ -1015,17 +1162,62 @@ const Row kRows[] = {
     {"CreatePlayerSaves", created_player(), kAllSaved},
     // The records of a game saved as it ends, then the session's save.
     {"AGamePlayedToItsEndSaves", game_played(), kAllSaved},
-    // The installed game, started by its starter, saves into the install.
+    // The installed game, started by its starter, saves into the data
+    // folder.
     {"TheInstalledGameSaves", game({.installed = true}), kAllSaved},
     // A reinstall while the installed game runs from the install is
     // refused, leaving the install in place, and the game then saves
-    // into it.
-    {"AReinstallWhileTheGameRuns", install({.exit_code = 1, .game_runs = true}), kAllSaved},
+    // into the data folder; also where the game's home is a bind mount of
+    // the player's, another path to the same folders.
+    {"AReinstallWhileTheGameRuns",
+     install({.in_the_install = false, .exit_code = 1, .game_runs = true, .told = "is in use as the current folder"}),
+     kAllSaved},
+    {"AReinstallWhileTheGameRunsThroughABindMount",
+     install({.in_the_install = false, .exit_code = 1, .game_runs = true, .game_home_bound = true,
+              .told = "is in use as the current folder of skybrawl (process "}),
+     kAllSaved},
     // A first install from a CD that holds a player's files: they stay on
-    // the CD and none comes into the install.
+    // the CD and none comes into the install or the data folder.
     {"AFirstInstall", install({.earlier = false}), kAllKept},
-    // A reinstall carries the player's files into the new install.
+    // A reinstall over an earlier install that kept the player's files in
+    // its GameData moves them into the data folder; over one that kept
+    // them in the data folder, leaves them there.
     {"AReinstall", install({}), kAllKept},
+    {"AReinstallOverTheDataFolder", install({.in_the_install = false}), kAllKept},
+    // Files of those names in the data folder already stay, and the
+    // earlier install's go beside them under the next free kept names.
+    {"AReinstallBesideFilesOfTheSameNames", install({.arrange = data_folder_taken, .then = newer_files_kept}),
+     {kept(kRecords, "RECORD.bin.bad1"), kept(kConfig, "config.cfg.bad"), same(kKept)}},
+    // Moved by copies where the data folder is on another file system;
+    // killed as it moves (by renames, and by copies), then installed again:
+    // each file whole in one place or the other, and then all moved.
+    {"AReinstallMovingToAnotherFileSystem", install({.faults = "data-elsewhere"}), kAllKept},
+    {"AReinstallKilledAsItMovesThenAnother",
+     install({.faults = "kill-while-moving", .exit_code = 128 + SIGKILL, .again = true}), kAllKept},
+    {"AReinstallKilledAsItCopiesToAnotherFileSystemThenAnother",
+     install({.faults = "data-elsewhere kill-while-moving", .exit_code = 128 + SIGKILL, .again = true}), kAllKept},
+    // GameData a link, within the install or out of it, or a volume of
+    // its own: the reinstall is refused by name, and nothing changes.
+    {"AReinstallWithTheDataALinkInside",
+     install({.exit_code = 1, .told = "GameData: a symbolic link in the install", .arrange = data_linked_inside,
+              .then = data_still_linked}),
+     kAllKept},
+    {"AReinstallWithTheDataALinkOutside",
+     install({.exit_code = 1, .told = "GameData: a symbolic link in the install", .arrange = data_linked_outside,
+              .then = data_still_linked}),
+     kAllKept},
+    {"AReinstallWithTheDataAMountPoint",
+     install({.exit_code = 1, .told = "GameData: a mount point in the install", .arrange = data_mounted}), kAllKept},
+    // A folder of the player's where the CD has a file, and a file where it
+    // has a folder: moved into the data folder whole, the folder's mode
+    // kept, and the message says where.
+    {"AReinstallWithAFolderForAFileAndAFileForAFolder",
+     install({.told = "/.local/share/skybrawl/earlier-install.", .arrange = folder_for_file}),
+     {same(kRecords), same(kConfig), same(kKept), moved("gHD.bin", "earlier-install/GameData/gHD.bin"),
+      moved("MUSIC", "earlier-install/GameData/MUSIC")}},
+    // A file-size limit is told as a full disk is, and nothing changes.
+    {"AReinstallPastAFileSizeLimit", install({.exit_code = 1, .file_limit = 1 << 16, .told = ": File too large."}),
+     kAllKept},
     // A CD with records, settings and a kept copy of its own never
     // replaces the player's.
     {"AReinstallFromACdWithRecords", install({.cd_records = true}), kAllKept},
@@ -1046,6 +1238,9 @@ const Row kRows[] = {
     // put back by the next install.
     {"AReinstallLeavingTheEarlierAsideThenAnother",
      install({.faults = "no-folder-swap aside-cannot-move swap-fails", .exit_code = 1, .again = true}), kAllKept},
+    // Two installers at once, the second started at once and after the
+    // first has gone some way.
+    {"TwoInstallsAtOnce", install({.second_after_ms = {0, 0, 10, 30, 50, 100, 200, 300}}), kAllKept},
     // Killed as it copies, then installed again.
     {"AReinstallKilledAsItCopiesThenAnother",
      install({.faults = "kill-while-copying", .exit_code = 128 + SIGKILL, .again = true}), kAllKept},
