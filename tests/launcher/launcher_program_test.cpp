@@ -741,9 +741,17 @@ protected:
         return bad;
     }
     ProgramId start_launcher() { return program_start((dir / "skybrawl-install").string(), {}, dir.string()); }
-    // The launcher with its standard error in `err`.
-    ProgramId start_launcher(const fs::path& err) {
-        return program_start("/bin/sh", {"-c", "exec ./skybrawl-install 2> " + err.string()}, dir.string());
+    // The launcher with its standard error in `err`; the copy in `folder`
+    // when one is named.
+    ProgramId start_launcher(const fs::path& err, const fs::path& folder = {}) {
+        return program_start("/bin/sh", {"-c", "exec ./skybrawl-install 2> " + err.string()},
+                             (folder.empty() ? dir : folder).string());
+    }
+    // Clicks "Install DirectX3" of the dialog on the screen.
+    void click_setup() {
+        Rect button = view_->control_rect(0), r = placed();
+        xdo({"mousemove", std::to_string(r.left + button.left + 20), std::to_string(r.top + button.top + 10),
+             "click", "1"});
     }
 
     Xvfb server_;
@@ -796,14 +804,10 @@ TEST_F(LauncherOnX, TheCannotStartBoxShowsThePathEscaped) {
     fs::copy_file(LAUNCHER_PROGRAM, odd / "skybrawl-install");
     const std::string text = "Skybrawl Install cannot start\n" + dir.string() + "/a\\x0Ab \xE4\xB8\xAD" +
                              "/directx/redist/directx/dxsetup\n(No such file or directory).";
-    ProgramId id = program_start("/bin/sh", {"-c", "exec \"$0\" 2> \"$1\"", (odd / "skybrawl-install").string(),
-                                             err.string()},
-                                 odd.string());
+    ProgramId id = start_launcher(err, odd);
     ASSERT_NE(id, 0);
     ASSERT_EQ(shown(), 0);
-    Rect button = view_->control_rect(0), r = placed();
-    xdo({"mousemove", std::to_string(r.left + button.left + 20), std::to_string(r.top + button.top + 10),
-         "click", "1"});
+    click_setup();
     view_ = DialogView::create_box("Skybrawl Install", text, {"OK"});
     ASSERT_NE(view_, nullptr);
     EXPECT_EQ(shown("launcher_cannot_start.png"), 0);
@@ -828,15 +832,13 @@ TEST_F(LauncherOnX, ASignalWhileTheSetupRunsEndsTheSetupTheSameWay) {
         ProgramId id = start_launcher(err);
         ASSERT_NE(id, 0);
         ASSERT_EQ(shown(), 0);
-        Rect button = view_->control_rect(0), r = placed();
-        xdo({"mousemove", std::to_string(r.left + button.left + 20), std::to_string(r.top + button.top + 10),
-             "click", "1"});
+        click_setup();
         ASSERT_EQ(line_of(dir / "dxsetup.log"), (dir / "directx/redist/directx").string() + "\n");
         ::kill(id, signal);
         EXPECT_EQ(ended(id), 0u);
         EXPECT_EQ(read_text(got), std::string(name) + "\n");
-        EXPECT_EQ(read_text(err), "Skybrawl Install: ended by SIG" + std::string(name) + "; the set-up it started is sent SIG" +
-                                      name + " too, and waited for.\n");
+        EXPECT_EQ(read_text(err), "Skybrawl Install: ended by SIG" + std::string(name) +
+                                      "; the set-up it started is sent SIG" + name + " too, and waited for.\n");
     }
     std::ofstream(stop).put('x');
 }
