@@ -195,8 +195,10 @@ TEST(AudioOutput, SdlDevicePullsTheMix) {
 
 // SDL's disk driver writes the mix to a file: none at the start (its folder
 // is missing), then a pipe that is read, then the pipe's reader gone, which
-// is a device lost to SDL. Each time there is one again the mix goes to it;
-// standard error says once that there was none, and once that it went.
+// is a device lost to SDL, and for a while a file that fails every write
+// (each device opened there goes at once). Each time there is one again the
+// mix goes to it; standard error says once that there was none, and once
+// that it went.
 TEST(AudioOutput, ADeviceMissingOrLostIsSaidAndUsedOnceThereAgain) {
     namespace fs = std::filesystem;
     std::string tmpl = (fs::temp_directory_path() / "sb_audio_device_XXXXXX").string();
@@ -245,12 +247,17 @@ TEST(AudioOutput, ADeviceMissingOrLostIsSaidAndUsedOnceThereAgain) {
     });
     EXPECT_TRUE(soon(pulled));
 
-    // Gone from its path first, so that the next device is a plain file.
+    // Gone from its path first, so that the next devices open the full one.
     fs::remove(out_file);
+    fs::create_symlink("/dev/full", out_file);
     reading = false;
     drain.join();
     ::close(reader);
     EXPECT_TRUE(soon([&] { return said("skybrawl: the sound device went away") == 1; }));
+    // SDL says so each time it opens a device of its disk driver.
+    const size_t opened = said("Writing to file");
+    EXPECT_TRUE(soon([&] { return said("Writing to file") >= opened + 2; }));
+    fs::remove(out_file);
     EXPECT_TRUE(soon([&] { return fs::is_regular_file(out_file) && fs::file_size(out_file) > 0; }));
     EXPECT_TRUE(soon(pulled));
     EXPECT_EQ(said("skybrawl: the sound device went away"), 1u);

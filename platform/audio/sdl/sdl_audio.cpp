@@ -63,12 +63,14 @@ private:
     }
 
     // On the checks' thread. A device SDL has found gone stops (it is never
-    // paused).
+    // paused). Said once: a device that fails as it opens goes every second.
     void check() {
         if (device_ != 0 && SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED) return;
         if (device_ != 0) {
-            std::fprintf(stderr, "skybrawl: the sound device went away; the game plays without sound until there "
-                                 "is one again\n");
+            if (!loss_said_)
+                std::fprintf(stderr, "skybrawl: the sound device went away; the game plays without sound until "
+                                     "there is one again\n");
+            loss_said_ = true;
             SDL_CloseAudioDevice(device_);
             device_ = 0;
         }
@@ -85,6 +87,7 @@ private:
     AudioMixer mixer_;
     SDL_AudioSpec have_{};
     SDL_AudioDeviceID device_ = 0;
+    bool loss_said_ = false;
     std::unique_ptr<PeriodicTimer> checks_;
 };
 
