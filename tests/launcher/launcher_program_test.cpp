@@ -742,8 +742,12 @@ protected:
     }
     ProgramId start_launcher() { return program_start((dir / "skybrawl-install").string(), {}, dir.string()); }
     // The launcher with its standard error in `err`; the copy in `folder`
-    // when one is named.
+    // when one is named. The leak check's note on the suppression it used
+    // is no line of the launcher's.
     ProgramId start_launcher(const fs::path& err, const fs::path& folder = {}) {
+        const std::string lsan = std::getenv("LSAN_OPTIONS") ? std::getenv("LSAN_OPTIONS") : "";
+        if (lsan.find("print_suppressions=0") == std::string::npos)
+            ::setenv("LSAN_OPTIONS", (lsan + ":print_suppressions=0").c_str(), 1);
         return program_start("/bin/sh", {"-c", "exec ./skybrawl-install 2> " + err.string()},
                              (folder.empty() ? dir : folder).string());
     }
@@ -849,8 +853,6 @@ TEST_F(LauncherOnX, ASignalWhileTheSetupRunsEndsTheSetupTheSameWay) {
 // SDL's own window surface, for which SDL makes the window anew.
 TEST_F(LauncherOnX, ALostDialogOrDisplayEndsItWithOneLine) {
     ::unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
-    // The leak check's note on the suppression it used is no line of the launcher's.
-    ::setenv("LSAN_OPTIONS", (std::string(std::getenv("LSAN_OPTIONS")) + ":print_suppressions=0").c_str(), 1);
     const struct Case {
         const char* what;
         const char* first;  // what xdotool does to the dialog's window, if anything
