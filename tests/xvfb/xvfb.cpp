@@ -35,7 +35,8 @@ bool Xvfb::start(const std::string& program, int depth, int width, int height) {
     if (pid_ == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);   // never outlive the test
         ::close(fds[0]);
-        std::string fd = std::to_string(fds[1]), screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+        std::string fd = std::to_string(fds[1]);
+        std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
         int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 2);
         ::execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),

@@ -13,7 +13,7 @@ std::optional<std::string> find_program(const std::string& name);
 
 struct _XDisplay;
 
-// An Xvfb of 640 x 480 (at 24 bits unless asked otherwise) on a display
+// An Xvfb of 640 x 480 at 24 bits (unless asked otherwise) on a display
 // number it picks itself, ended with the object (or with the test, if that
 // dies first).
 class Xvfb {
