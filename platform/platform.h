@@ -193,6 +193,8 @@ Platform& platform_init();
 // starts (SDL sets no handler where one is set already). A signal ignored
 // when the program started stays ignored.
 void platform_catch_termination();
+// The last of those signals that came, 0 before any.
+int platform_termination_signal();
 Platform& platform();
 PlatformKind platform_kind();
 void platform_shutdown();

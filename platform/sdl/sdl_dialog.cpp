@@ -100,8 +100,7 @@ bool SdlPlatform::dialog_open(const DialogTemplate& t) {
         say_no_window();
     } else if (!no_display()) {
         std::unique_ptr<DialogView> view = DialogView::create(t);
-        if (!view) std::fprintf(stderr, "The dialog font %s cannot be loaded.\n", kDialogFontPath);
-        else if (!(dialog_ = ViewWindow::open(std::move(view), t.caption))) say_no_window();
+        if (view && !(dialog_ = ViewWindow::open(std::move(view), t.caption))) say_no_window();
     }
     if (!dialog_) dialog_print(t);
     return dialog_ != nullptr;

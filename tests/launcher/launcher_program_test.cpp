@@ -749,9 +749,21 @@ protected:
         return bad;
     }
     ProgramId start_launcher() { return program_start((dir / "skybrawl-install").string(), {}, dir.string()); }
-    // The launcher with its standard error in `err`.
-    ProgramId start_launcher(const fs::path& err) {
-        return program_start("/bin/sh", {"-c", "exec ./skybrawl-install 2> " + err.string()}, dir.string());
+    // The launcher with its standard error in `err`; the copy in `folder`
+    // when one is named. The leak check's note on the suppression it used
+    // is no line of the launcher's.
+    ProgramId start_launcher(const fs::path& err, const fs::path& folder = {}) {
+        const std::string lsan = std::getenv("LSAN_OPTIONS") ? std::getenv("LSAN_OPTIONS") : "";
+        if (lsan.find("print_suppressions=0") == std::string::npos)
+            ::setenv("LSAN_OPTIONS", (lsan + ":print_suppressions=0").c_str(), 1);
+        return program_start("/bin/sh", {"-c", "exec ./skybrawl-install 2> " + err.string()},
+                             (folder.empty() ? dir : folder).string());
+    }
+    // Clicks "Install DirectX3" of the dialog on the screen.
+    void click_setup() {
+        Rect button = view_->control_rect(0), r = placed();
+        xdo({"mousemove", std::to_string(r.left + button.left + 20), std::to_string(r.top + button.top + 10),
+             "click", "1"});
     }
 
     Xvfb server_;
@@ -795,14 +807,60 @@ TEST_F(LauncherOnX, AClickRunsTheSetupAndTheDialogReturnsAfterItUntilTerminated)
     EXPECT_EQ(ended(id), 0u);
 }
 
+// A folder whose name holds a newline and a character the box's font lacks:
+// the box that cannot start the set-up, and standard error after a signal
+// answers it, show the path escaped as the launcher's other messages do.
+TEST_F(LauncherOnX, TheCannotStartBoxShowsThePathEscaped) {
+    const fs::path odd = dir / "a\nb \xE4\xB8\xAD", err = dir / "launcher.err";
+    fs::create_directory(odd);
+    fs::copy_file(LAUNCHER_PROGRAM, odd / "skybrawl-install");
+    const std::string text = "Skybrawl Install cannot start\n" + dir.string() + "/a\\x0Ab \xE4\xB8\xAD" +
+                             "/directx/redist/directx/dxsetup\n(No such file or directory).";
+    ProgramId id = start_launcher(err, odd);
+    ASSERT_NE(id, 0);
+    ASSERT_EQ(shown(), 0);
+    click_setup();
+    view_ = DialogView::create_box("Skybrawl Install", text, {"OK"});
+    ASSERT_NE(view_, nullptr);
+    EXPECT_EQ(shown("launcher_cannot_start.png"), 0);
+    ::kill(id, SIGTERM);
+    EXPECT_EQ(ended(id), 0u);
+    EXPECT_EQ(read_text(err), "Skybrawl Install: " + text + "\n");
+}
+
+// A termination signal while the set-up runs reaches the set-up too, and
+// the launcher ends after it, saying so.
+TEST_F(LauncherOnX, ASignalWhileTheSetupRunsEndsTheSetupTheSameWay) {
+    const fs::path got = dir / "got", stop = dir / "stop", err = dir / "launcher.err";
+    // It ends on the signals, or when the test is done with it (or gone).
+    fake("directx/redist/directx/dxsetup", "trap 'echo TERM > " + got.string() + "; exit 0' TERM\n" +
+                                               "trap 'echo HUP > " + got.string() + "; exit 0' HUP\n" +
+                                               "while [ -d " + dir.string() + " ] && [ ! -e " + stop.string() +
+                                               " ]; do sleep 0.02; done\n");
+    for (const auto& [signal, name] : {std::pair{SIGTERM, "TERM"}, std::pair{SIGHUP, "HUP"}}) {
+        SCOPED_TRACE(name);
+        fs::remove(dir / "dxsetup.log");
+        fs::remove(got);
+        ProgramId id = start_launcher(err);
+        ASSERT_NE(id, 0);
+        ASSERT_EQ(shown(), 0);
+        click_setup();
+        ASSERT_EQ(line_of(dir / "dxsetup.log"), (dir / "directx/redist/directx").string() + "\n");
+        ::kill(id, signal);
+        EXPECT_EQ(ended(id), 0u);
+        EXPECT_EQ(read_text(got), std::string(name) + "\n");
+        EXPECT_EQ(read_text(err), "Skybrawl Install: ended by SIG" + std::string(name) +
+                                      "; the set-up it started is sent SIG" + name + " too, and waited for.\n");
+    }
+    std::ofstream(stop).put('x');
+}
+
 // Its dialog's window destroyed from outside, also once unmapped (when
 // nothing it does asks after the window), its connection killed, or the
 // server ended: the launcher says so in one line and fails at once. With
 // SDL's own window surface, for which SDL makes the window anew.
 TEST_F(LauncherOnX, ALostDialogOrDisplayEndsItWithOneLine) {
     ::unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
-    // The leak check's note on the suppression it used is no line of the launcher's.
-    ::setenv("LSAN_OPTIONS", (std::string(std::getenv("LSAN_OPTIONS")) + ":print_suppressions=0").c_str(), 1);
     const struct Case {
         const char* what;
         const char* first;  // what xdotool does to the dialog's window, if anything
