@@ -1,10 +1,13 @@
 #include "launcher/launcher.h"
 
+#include <signal.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include "platform/message_text.h"
 #include "platform/programs.h"
 
 WindowId launcher_window = 0;
@@ -65,10 +68,21 @@ ProgramId launcher_start(const std::filesystem::path& folder, const char* name) 
     const std::string path = (folder / name).string();
     ProgramId id = program_start(path, {}, folder.string());
     if (id == 0) {
-        std::string text = "Skybrawl Install cannot start\n" + path + "\n(" + std::strerror(errno) + ").";
+        const std::string why = std::strerror(errno);
+        std::string text = "Skybrawl Install cannot start\n" + shown_text(path) + "\n(" + why + ").";
         platform().message_box(text, kCaption, MsgBoxButtons::ok);
     }
     return id;
+}
+
+// Asked to end by a signal while a program it started runs: that program is
+// asked to end the same way, and the launcher ends after it.
+void launcher_end_with(ProgramId id, int signal) {
+    const char* name = sigabbrev_np(signal);
+    std::fprintf(stderr, "Skybrawl Install: ended by SIG%s; the set-up it started is sent SIG%s too, and waited for.\n",
+                 name, name);
+    ::kill(id, signal);
+    program_wait(id);
 }
 
 // False when the dialog could not be shown at all (no display), or its
@@ -87,6 +101,8 @@ bool launcher_run_dialog() {
                 launcher_pump_messages();
                 code = program_exit_code(setup);
             }
+            if (const int signal = platform_termination_signal(); code == kStillActive && signal != 0)
+                launcher_end_with(setup, signal);
             break;
         }
         case launcher_id_install:

@@ -8,9 +8,6 @@
 
 #include "platform/platform.h"
 
-// The installer creates this key; an installed game has it.
-inline constexpr const char* launcher_registry_key = "SOFTWARE\\Marrowind Software\\ZBL Skybrawl\\1.0";
-
 // The programs, by file name under the launcher's folder.
 inline constexpr const char* launcher_setup_folder = "directx/redist/directx";
 inline constexpr const char* launcher_setup_program = "dxsetup";

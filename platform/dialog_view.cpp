@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "platform/message_text.h"
@@ -41,17 +42,6 @@ Label parse_label(const std::string& s) {
     return l;
 }
 
-// The characters of UTF-8 text; a byte that starts no well-formed sequence
-// stands for itself, as in Latin-1.
-std::u32string characters(const std::string& s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        const std::optional<Utf8Char> u = utf8_char(std::string_view(s).substr(i));
-        out += u ? u->c : static_cast<unsigned char>(s[i]);
-        i += u ? u->length : 1;
-    }
-    return out;
-}
 }  // namespace
 
 std::string dialog_plain_text(const std::string& label) { return parse_label(label).text; }
@@ -79,18 +69,46 @@ struct DialogView::Font {
         }
         return glyphs[c] = std::move(g);
     }
+    // The characters of UTF-8 text as drawn (a byte that starts no
+    // well-formed sequence stands for itself, as in Latin-1); one the font
+    // lacks, which would show as an empty box, as the \xNN escapes of its
+    // bytes, as shown_text writes what it cannot show.
+    std::u32string drawn(const std::string& s) const {
+        std::u32string out;
+        for (size_t i = 0; i < s.size();) {
+            const std::optional<Utf8Char> u = utf8_char(std::string_view(s).substr(i));
+            const size_t n = u ? u->length : 1;
+            const char32_t c = u ? u->c : static_cast<unsigned char>(s[i]);
+            if (FT_Get_Char_Index(face, c) != 0) {
+                out += c;
+            } else {
+                for (size_t k = i; k < i + n; ++k) {
+                    char hex[5];
+                    std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(s[k]));
+                    out.append(hex, hex + 4);
+                }
+            }
+            i += n;
+        }
+        return out;
+    }
     int32_t measure(const std::string& s) {
         int32_t w = 0;
-        for (char32_t c : characters(s)) w += glyph(c).advance;
+        for (char32_t c : drawn(s)) w += glyph(c).advance;
         return w;
     }
 };
 
-std::unique_ptr<DialogView> DialogView::create(const DialogTemplate& t) {
+std::unique_ptr<DialogView> DialogView::create(const DialogTemplate& t, const char* font_path) {
     auto font = std::make_unique<Font>();
-    if (FT_Init_FreeType(&font->lib) != 0 || FT_New_Face(font->lib, kDialogFontPath, 0, &font->face) != 0 ||
-        FT_Set_Pixel_Sizes(font->face, 0, kFontPixels) != 0)
+    if (FT_Init_FreeType(&font->lib) != 0 || FT_New_Face(font->lib, font_path, 0, &font->face) != 0 ||
+        FT_Set_Pixel_Sizes(font->face, 0, kFontPixels) != 0) {
+        // Every dialog and box then goes to standard error: why, once.
+        static bool said = false;
+        if (!said) std::fprintf(stderr, "The dialog font %s cannot be loaded.\n", font_path);
+        said = true;
         return nullptr;
+    }
     std::unique_ptr<DialogView> view(new DialogView(std::move(font)));
     view->lay_out(t);
     return view;
@@ -229,7 +247,7 @@ void DialogView::paint() {
     };
     // Black text blended over the face colour, clipped to `clip`.
     auto text = [&](const std::string& s, int32_t x, int32_t baseline, Rect clip) {
-        for (char32_t c : characters(s)) {
+        for (char32_t c : font_->drawn(s)) {
             const Glyph& g = font_->glyph(c);
             for (int32_t gy = 0; gy < g.rows; ++gy)
                 for (int32_t gx = 0; gx < g.width; ++gx) {
@@ -264,7 +282,7 @@ void DialogView::paint() {
         text(l.text, x, baseline, clip);
         if (l.underline >= 0) {
             int32_t ux = x + font_->measure(l.text.substr(0, static_cast<size_t>(l.underline)));
-            int32_t uw = font_->glyph(characters(l.text.substr(static_cast<size_t>(l.underline)))[0]).advance;
+            int32_t uw = font_->glyph(font_->drawn(l.text.substr(static_cast<size_t>(l.underline)))[0]).advance;
             for (int32_t i = 0; i < uw - 1; ++i) put(ux + i, baseline + 1, kBlack);
         }
         if (focused) {   // the dotted focus rectangle

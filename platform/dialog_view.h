@@ -22,8 +22,10 @@ std::string dialog_plain_text(const std::string& label);
 
 class DialogView {
 public:
-    // Null when the font cannot be loaded.
-    static std::unique_ptr<DialogView> create(const DialogTemplate& t);
+    // Null, after saying why on standard error the first time, when the
+    // font cannot be loaded. Characters the font lacks show as the \xNN
+    // escapes of their bytes.
+    static std::unique_ptr<DialogView> create(const DialogTemplate& t, const char* font_path = kDialogFontPath);
     // A message box: the text's lines as message_box_layout breaks them,
     // over a row of buttons centred beneath, the box as wide as the longer
     // of the two. The buttons' ids are their places in `buttons`; the last

@@ -37,19 +37,28 @@ bool same_file(int fd, const std::string& path) {
 // to nothing, to the file the save then creates). A link to anything but a
 // regular file is refused, so that no folder, device or FIFO is ever
 // replaced through one.
-FileSave save_target(const std::string& path, std::string& target) {
-    target = path;
+SaveTarget save_target(const std::string& path) {
+    SaveTarget out{path};
     for (int hops = 0; hops < LINK_HOPS; ++hops) {
         struct stat st;
-        if (::lstat(target.c_str(), &st) != 0) return FileSave();
-        if (!S_ISLNK(st.st_mode))
-            return hops == 0 || S_ISREG(st.st_mode) ? FileSave() : FileSave(ENOTSUP, FileSave::Refused::link_to_other);
+        if (::lstat(out.path.c_str(), &st) != 0) return out;
+        if (!S_ISLNK(st.st_mode)) {
+            if (hops > 0 && !S_ISREG(st.st_mode)) {
+                out.error = ENOTSUP;
+                out.refused = FileSave::Refused::link_to_other;
+            }
+            return out;
+        }
         std::error_code ec;
-        const std::string to = std::filesystem::read_symlink(target, ec).string();
-        if (ec) return FileSave(ec.value());
-        target = !to.empty() && to.front() == '/' ? to : folder_of(target) + "/" + to;
+        const std::string to = std::filesystem::read_symlink(out.path, ec).string();
+        if (ec) {
+            out.error = ec.value();
+            return out;
+        }
+        out.path = !to.empty() && to.front() == '/' ? to : folder_of(out.path) + "/" + to;
     }
-    return FileSave(ELOOP);
+    out.error = ELOOP;
+    return out;
 }
 
 int write_all(int fd, std::span<const std::uint8_t> data) {
@@ -93,7 +102,7 @@ int first_free_kept(const std::string& path) {
 
 // The kept name of path given longest ago (the oldest change of status: a
 // link, a rename or a new file) that is no folder; empty when every one is
-// a folder, which is never removed with all it holds.
+// a folder, which is never replaced with all it holds.
 std::string oldest_kept(const std::string& path) {
     std::string name;
     timespec oldest{};
@@ -110,45 +119,61 @@ std::string oldest_kept(const std::string& path) {
     return name;
 }
 
-// Gives a kept name of path to what put(name) puts there: the first free
-// one, or when every one is taken and make_room is set, that of the oldest
-// kept copy, which is removed, so that keeping never stops a save. put
-// takes the name only while it is free, failing with EEXIST when another
-// copy of the program has taken it first; then the next is tried. 0, or
-// the errno; 0 with name empty when there is no name to take.
-template <class Put>
-int take_kept_name(const std::string& path, std::string& name, bool make_room, Put put) {
-    int e = EEXIST;
-    for (int tries = 0; tries < FILE_KEPT_NAMES && e == EEXIST; ++tries) {
-        if (const int n = first_free_kept(path); n < FILE_KEPT_NAMES) {
-            name = file_kept_name(path, n);
-        } else {
-            name = make_room ? oldest_kept(path) : "";
-            if (name.empty()) return 0;
-            if (::unlink(name.c_str()) != 0 && errno != ENOENT) e = errno;
-        }
-        if (e == EEXIST) e = put(name);
-    }
-    if (e) name.clear();
-    return e;
+// The kept name of target a copy takes now.
+KeptName next_kept_name(const std::string& target) {
+    if (const int n = first_free_kept(target); n < FILE_KEPT_NAMES)
+        return {KeptName::Kind::free, file_kept_name(target, n)};
+    std::string oldest = oldest_kept(target);
+    if (oldest.empty()) return {KeptName::Kind::none, ""};
+    return {KeptName::Kind::oldest, std::move(oldest)};
 }
 
-// Moves `from` to the kept name `to` while it is free: the name is first
-// made (O_EXCL, or a new folder for a folder), then replaced by the rename,
-// which would replace anything of another's. 0, or the errno.
-int move_to_kept_name(const std::string& from, const std::string& to) {
+// A kept name given (where), or why none was: error, an errno. With
+// where.kind none there was none to give.
+struct KeptTaken {
+    KeptName where;
+    int error = 0;
+};
+
+// Gives the kept name of target that next_kept_name chooses to what
+// put(where) puts there. put takes a free name only while it is free,
+// failing with EEXIST when another copy of the program has taken it first;
+// then the choice is made again.
+template <class Put>
+KeptTaken take_kept_name(const std::string& target, Put put) {
+    KeptTaken out;
+    out.error = EEXIST;
+    for (int tries = 0; tries < FILE_KEPT_NAMES && out.error == EEXIST; ++tries) {
+        out.where = next_kept_name(target);
+        out.error = out.where.kind == KeptName::Kind::none ? 0 : put(out.where);
+    }
+    return out;
+}
+
+// Moves `from` to the kept name where. A free name is first made (O_EXCL,
+// or a new folder for a folder), then replaced by the rename, which would
+// replace anything of another's. The oldest copy is renamed over, so that
+// its bytes go only once what takes its place is whole there; only a
+// folder, which no rename puts over a file, takes it once it is removed.
+// 0, or the errno.
+int move_to_kept_name(const std::string& from, const KeptName& where) {
     struct stat st;
     if (::lstat(from.c_str(), &st) != 0) return errno;
     const bool folder = S_ISDIR(st.st_mode);
+    const char* const to = where.name.c_str();
+    if (where.kind == KeptName::Kind::oldest) {
+        if (!folder) return move_file(from, where.name);
+        if (::unlink(to) != 0 && errno != ENOENT) return errno;
+    }
     if (folder) {
-        if (::mkdir(to.c_str(), 0700) != 0) return errno;
+        if (::mkdir(to, 0700) != 0) return errno;
     } else {
-        const int made = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int made = ::open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (made < 0) return errno;
         ::close(made);
     }
-    const int e = move_file(from, to);
-    if (e) folder ? ::rmdir(to.c_str()) : ::unlink(to.c_str());
+    const int e = move_file(from, where.name);
+    if (e) folder ? ::rmdir(to) : ::unlink(to);
     return e;
 }
 
@@ -198,52 +223,68 @@ private:
 // How the file a save replaces was kept.
 enum class Kept { linked, copied, moved };
 
-// A copy of the regular file open as `from` at target, flushed to disk,
-// under a kept name (aside): 0, or the errno.
-int copy_aside(int from, const std::string& target, std::string& aside) {
-    struct stat st;
-    if (::fstat(from, &st) != 0) return errno;
-    if (!S_ISREG(st.st_mode)) return EINVAL;
-    SaveTemporary copy(target, st.st_mode & 07777, [from](int to) { return file_copy_contents(from, to); });
-    if (copy.error()) return copy.error();
-    return take_kept_name(target, aside, true,
-                          [&copy](const std::string& name) { return move_to_kept_name(copy.path(), name); });
+// A second name for the file at target under the kept name where: the free
+// name itself, or a new temporary name renamed over the oldest copy. 0, or
+// the errno.
+int link_to_kept_name(const std::string& target, const KeptName& where) {
+    if (where.kind == KeptName::Kind::free)
+        return ::link(target.c_str(), where.name.c_str()) == 0 ? flush_name(where.name) : errno;
+    for (;;) {
+        std::string temp = target + TEMP_MARK + std::string(TEMP_LETTERS, 'X');
+        const int made = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (made < 0) return errno;
+        ::close(made);
+        ::unlink(temp.c_str());
+        if (::link(target.c_str(), temp.c_str()) != 0) {
+            if (errno == EEXIST) continue;  // taken again meanwhile
+            return errno;
+        }
+        const int e = move_file(temp, where.name);
+        if (e) ::unlink(temp.c_str());
+        return e;
+    }
 }
 
-// Gives the file at target a kept name (aside) while it stays where it is,
-// so that a save killed before it takes the file's place leaves the file
-// in its place: a second name, or on a file system without hard links (or
-// with the link refused) a copy. When a regular file cannot be copied (a
-// full disk) it stays as it is, unkept, and the errno says why. What cannot
-// be copied at all (a folder, a FIFO, a file this user may not read) holds
-// none of the game's data: it is moved, as nothing else can take a
-// folder's place. 0, or the errno (ENOENT: there is no file); 0 with aside
-// empty when there is no name to take (every one a folder).
-int keep_in_place(const std::string& target, std::string& aside, Kept& how) {
+// A copy of the regular file open as `from` at target, flushed to disk,
+// under a kept name.
+KeptTaken copy_aside(int from, const std::string& target) {
     struct stat st;
-    if (::lstat(target.c_str(), &st) != 0) return errno;
+    if (::fstat(from, &st) != 0) return {{}, errno};
+    if (!S_ISREG(st.st_mode)) return {{}, EINVAL};
+    SaveTemporary copy(target, st.st_mode & 07777, [from](int to) { return file_copy_contents(from, to); });
+    if (copy.error()) return {{}, copy.error()};
+    return take_kept_name(target, [&copy](const KeptName& where) { return move_to_kept_name(copy.path(), where); });
+}
+
+// Gives the file at target a kept name while it stays where it is, so that
+// a save killed before it takes the file's place leaves the file in its
+// place: a second name, or on a file system without hard links (or with
+// the link refused) a copy. When a regular file cannot be copied (a full
+// disk) it stays as it is, unkept, and the error says why. What cannot be
+// copied at all (a folder, a FIFO, a file this user may not read) holds
+// none of the game's data: it is moved, as nothing else can take a
+// folder's place. The error is ENOENT when there is no file.
+KeptTaken keep_in_place(const std::string& target, Kept& how) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0) return {{}, errno};
     how = Kept::linked;
     if (!S_ISDIR(st.st_mode)) {
-        // Only a free name: an old copy is removed to make room only for a
-        // copy already made.
-        const int e = take_kept_name(target, aside, false, [&target](const std::string& name) {
-            return ::link(target.c_str(), name.c_str()) == 0 ? flush_name(name) : errno;
-        });
-        if (e == 0 && !aside.empty()) return 0;
+        const KeptTaken linked =
+            take_kept_name(target, [&target](const KeptName& where) { return link_to_kept_name(target, where); });
+        if (!linked.error) return linked;
     }
     if (S_ISREG(st.st_mode)) {
         const int from = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (from < 0 && errno != EACCES) return errno;
+        if (from < 0 && errno != EACCES) return {{}, errno};
         if (from >= 0) {
             how = Kept::copied;
-            const int e = copy_aside(from, target, aside);
+            const KeptTaken copied = copy_aside(from, target);
             ::close(from);
-            return e;
+            return copied;
         }
     }
     how = Kept::moved;
-    return take_kept_name(target, aside, true,
-                          [&target](const std::string& name) { return move_to_kept_name(target, name); });
+    return take_kept_name(target, [&target](const KeptName& where) { return move_to_kept_name(target, where); });
 }
 
 bool is_temporary_of(const char* entry, const std::string& name) {
@@ -261,13 +302,11 @@ bool is_temporary_of(const char* entry, const std::string& name) {
 template <class PutInPlace>
 FileSave save_through_temporary(const std::string& path, std::span<const std::uint8_t> data, mode_t mode,
                                 PutInPlace put_in_place, bool follow_links = true) {
-    std::string target = path;
-    if (follow_links) {
-        if (FileSave refused = save_target(path, target); !refused.saved()) return refused;
-    }
-    SaveTemporary temp(target, mode, [data](int fd) { return write_all(fd, data); });
+    const SaveTarget target = follow_links ? save_target(path) : SaveTarget{path};
+    if (target.error) return FileSave(target.error, target.refused);
+    SaveTemporary temp(target.path, mode, [data](int fd) { return write_all(fd, data); });
     if (temp.error()) return FileSave(temp.error());
-    return put_in_place(temp.path(), target);
+    return put_in_place(temp.path(), target.path);
 }
 
 FileSave put_over(const std::string& temp, const std::string& target) { return FileSave(move_file(temp, target)); }
@@ -286,14 +325,16 @@ FileSave file_replace_keeping_old(const std::string& path, std::span<const std::
     // The new contents are on disk before the old file is kept, so that no
     // failure on the way leaves neither.
     return save_through_temporary(path, data, mode, [](const std::string& temp, const std::string& target) {
-        FileSave out;
         Kept how = Kept::moved;
-        if (const int e = keep_in_place(target, out.kept_as, how); e == ENOENT) out.kept_as.clear();
-        else if (e) return FileSave(e, FileSave::Refused::not_kept);
+        const KeptTaken kept = keep_in_place(target, how);
+        if (kept.error && kept.error != ENOENT) return FileSave(kept.error, FileSave::Refused::not_kept);
+        FileSave out;
+        if (!kept.error) out.kept_as = kept.where.name;  // empty when every kept name is a folder
         out.error = move_file(temp, target);
         if (out.error && !out.kept_as.empty()) {
-            // A file kept in place is still there: its kept name goes.
-            if (how != Kept::moved) ::unlink(out.kept_as.c_str());
+            // A file kept in place is still there: a kept name it took
+            // while free goes; one that replaced the oldest copy keeps it.
+            if (how != Kept::moved && kept.where.kind == KeptName::Kind::free) ::unlink(out.kept_as.c_str());
             if (how != Kept::moved || ::rename(out.kept_as.c_str(), target.c_str()) == 0) out.kept_as.clear();
         }
         return out;
@@ -315,26 +356,24 @@ std::string file_kept_name(const std::string& path, int n) { return path + ".bad
 
 FileKeeping file_keeping(const std::string& path) {
     FileKeeping out;
-    out.refused = save_target(path, out.target);
-    out.names = first_free_kept(out.target) < FILE_KEPT_NAMES ? FileKeeping::Names::one_free
-                : oldest_kept(out.target).empty()            ? FileKeeping::Names::all_folders
-                                                              : FileKeeping::Names::all_taken;
+    out.target = save_target(path);
+    out.kept = next_kept_name(out.target.path);
     return out;
 }
 
 FileSave file_keep_copy(const std::string& path, std::span<const std::uint8_t> data, mode_t mode) {
     return save_through_temporary(path, data, mode, [](const std::string& temp, const std::string& target) {
-        FileSave out;
-        out.error = take_kept_name(target, out.kept_as, true,
-                                   [&temp](const std::string& name) { return move_to_kept_name(temp, name); });
-        if (!out.error && out.kept_as.empty()) out.error = EEXIST;  // every kept name a folder
+        const KeptTaken kept =
+            take_kept_name(target, [&temp](const KeptName& where) { return move_to_kept_name(temp, where); });
+        if (kept.where.kind == KeptName::Kind::none) return FileSave(EEXIST, FileSave::Refused::no_kept_name);
+        FileSave out(kept.error);
+        if (!kept.error) out.kept_as = kept.where.name;
         return out;
     });
 }
 
 void file_remove_stale_temporaries(const std::string& path) {
-    std::string target;
-    if (save_target(path, target).saved()) file_remove_stale_temporaries_itself(target);
+    if (const SaveTarget target = save_target(path); !target.error) file_remove_stale_temporaries_itself(target.path);
 }
 
 void file_remove_stale_temporaries_itself(const std::string& path) {

@@ -23,10 +23,11 @@
 
 // What became of a save.
 struct FileSave {
-    // Why a save was refused, the file there left as it is: a link to
-    // something other than a regular file (error ENOTSUP), or a file of
-    // which no copy could be kept (error: why).
-    enum class Refused { no, link_to_other, not_kept };
+    // Why a save went no further, the file there left as it is: a link to
+    // something other than a regular file (error ENOTSUP), a file of which
+    // no copy could be kept (error: why), or a kept copy for which every
+    // kept name is a folder (error EEXIST).
+    enum class Refused { no, link_to_other, not_kept, no_kept_name };
     explicit FileSave(int failed_with = 0, Refused why = Refused::no) : error(failed_with), refused(why) {}
     int error;  // the errno of the step that failed; 0 when saved
     Refused refused;
@@ -55,24 +56,43 @@ FileSave file_replace_itself(const std::string& path, std::span<const std::uint8
 // the save goes on, and nothing is kept.
 FileSave file_replace_keeping_old(const std::string& path, std::span<const std::uint8_t> data, mode_t mode);
 // Writes data, as a save does, to a kept name (kept_as); the file itself is
-// untouched. With every kept name a folder, nothing is written (EEXIST).
+// untouched. With every kept name a folder, nothing is written.
 FileSave file_keep_copy(const std::string& path, std::span<const std::uint8_t> data, mode_t mode);
 
 // The kept names of a file: "PATH.bad", "PATH.bad1"... "PATH.bad999". A
 // copy takes the first free one; when every one is taken, that of the copy
-// kept longest ago, which is removed; a folder is never removed. A name is
-// taken only while it is free: when another copy of the program takes it
-// first, the next is tried, so that no kept copy is ever written over.
+// kept longest ago, whose bytes go only once the new copy is whole in its
+// place (renamed over it); a folder is never replaced. A free name is taken
+// only while it is free: when another copy of the program takes it first,
+// the next is tried, so that no kept copy is ever written over.
 inline constexpr int FILE_KEPT_NAMES = 1000;
 std::string file_kept_name(const std::string& path, int n);
-// What a save keeping the file at path would do with it, as far as can be
-// told before the save.
+// The kept name a copy of the file at target takes now, by those rules.
+struct KeptName {
+    enum class Kind {
+        free,    // the first free one
+        oldest,  // every one taken: that of the copy kept longest ago
+        none,    // every one a folder: nothing can be kept
+    } kind = Kind::none;
+    std::string name;  // empty with none
+};
+// Where a save of a file goes: the file its symbolic links lead to, unless
+// the save cannot go there (error).
+struct SaveTarget {
+    std::string path;
+    // 0; or ENOTSUP for a link to something other than a regular file,
+    // refused as link_to_other; or why the links cannot be followed.
+    int error = 0;
+    FileSave::Refused refused = FileSave::Refused::no;
+};
+// What a save keeping the file at path (file_replace_keeping_old) does with
+// it, decided as that save decides it, so that what is said before the
+// save is what it does: refused (target.error), or the file kept under a
+// kept name of where path's links lead (a free name may be taken by
+// another program first: the next free one is).
 struct FileKeeping {
-    FileSave refused;    // not saved() when the save would be refused
-    std::string target;  // where path's links lead: the kept names are its
-    // Whether a kept name is free; else whether one is no folder, to be
-    // removed for the new copy.
-    enum class Names { one_free, all_taken, all_folders } names;
+    SaveTarget target;
+    KeptName kept;
 };
 FileKeeping file_keeping(const std::string& path);
 // Copies what the file open as `from` holds, from where it is read on, to

@@ -193,6 +193,8 @@ Platform& platform_init();
 // starts (SDL sets no handler where one is set already). A signal ignored
 // when the program started stays ignored.
 void platform_catch_termination();
+// The last of those signals that came, 0 before any.
+int platform_termination_signal();
 // What ends the program when its main thread is held for good in a call
 // into the display (a window or display lost in the middle of one, or a
 // termination signal while the X server does not answer): run on another

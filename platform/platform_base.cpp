@@ -8,9 +8,11 @@ namespace {
 volatile std::sig_atomic_t termination_signalled = 0;
 // For good: the program is ending on it.
 volatile std::sig_atomic_t termination_asked = 0;
+volatile std::sig_atomic_t termination_signal = 0;
 
 extern "C" {
-static void on_termination(int) {
+static void on_termination(int sig) {
+    termination_signal = sig;
     termination_signalled = 1;
     termination_asked = 1;
 }
@@ -24,6 +26,8 @@ void platform_set_held_exit(std::function<int()> exit_code) { held_exit = std::m
 int platform_held_exit() { return held_exit ? held_exit() : 1; }
 
 bool PlatformBase::termination_requested() { return termination_asked != 0; }
+
+int platform_termination_signal() { return termination_signal; }
 
 void platform_catch_termination() {
     struct sigaction sa {};

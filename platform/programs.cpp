@@ -1,11 +1,14 @@
 #include "platform/programs.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 extern char** environ;
@@ -69,4 +72,23 @@ std::string program_folder() {
     std::error_code ec;
     auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::current_path(ec).string() : self.parent_path().string();
+}
+
+std::optional<FolderUser> program_working_in(const std::vector<FolderId>& folders) {
+    const std::string self = std::to_string(::getpid());
+    std::error_code ec;
+    for (const std::filesystem::directory_entry& process : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string pid = process.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos || pid == self) continue;
+        struct stat cwd {};
+        if (::stat((process.path() / "cwd").c_str(), &cwd) != 0) continue;
+        if (std::none_of(folders.begin(), folders.end(), [&](const FolderId& f) {
+                return f.device == cwd.st_dev && f.inode == cwd.st_ino;
+            }))
+            continue;
+        std::string name;
+        std::getline(std::ifstream(process.path() / "comm"), name);
+        return FolderUser{static_cast<ProgramId>(std::stol(pid)), name};
+    }
+    return std::nullopt;
 }

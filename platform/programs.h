@@ -4,6 +4,8 @@
 // beyond standard input, output and error.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,3 +30,18 @@ std::optional<uint32_t> program_wait(ProgramId id);
 // The folder of the running program's own file (the current folder when
 // the system cannot say).
 std::string program_folder();
+
+// A folder by device and inode: the same folder whatever path (a link, a
+// bind mount) leads to it.
+struct FolderId {
+    dev_t device;
+    ino_t inode;
+};
+// A process found working in a folder.
+struct FolderUser {
+    ProgramId id;
+    std::string name;  // the program's name, as the system keeps it
+};
+// The first process other than this one whose current folder is one of
+// `folders`; nullopt when there is none that this user may look at.
+std::optional<FolderUser> program_working_in(const std::vector<FolderId>& folders);

@@ -43,5 +43,9 @@ private:
     std::string path_;
 };
 
+// The installer creates this key, whose value "InstallDir" is the installed
+// game's folder; an installed game has it.
+inline constexpr const char* launcher_registry_key = "SOFTWARE\\Marrowind Software\\ZBL Skybrawl\\1.0";
+
 // "skybrawl/registry" under $XDG_CONFIG_HOME, else under ~/.config.
 std::string user_registry_path();

@@ -22,9 +22,14 @@ constexpr mode_t CONFIG_MODE = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
 const SavedFileWords CONFIG_WORDS = {"the display mode and the controls", "configuration file",
                                      "unreadable configuration file", "the game starts with the default settings next time"};
 
-// Set when the file on disk could not be read: the save keeps it aside, as
-// it does a damaged records file, so that no key binding in it is lost.
+// Set when the file on disk could not be read, or holds a key code no key
+// has (that player's record then replaced by his defaults): the save keeps
+// it aside, as it does a damaged records file, so that no key binding in it
+// is lost.
 bool keep_unread_config = false;
+
+// When a file the game does not read whole is kept.
+const char* const SAVED_WHEN = "when the settings are saved";
 
 const char* const MUSIC_PROMPT =
     "Unable to locate music files.  Please insert game CD and select \"Retry\".\n\n"
@@ -64,8 +69,12 @@ void check_controls(int i) {
     ControlRecord& c = control_records[i];
     if (const s32* bad = std::find_if_not(std::begin(c.keys), std::end(c.keys), key_code_valid);
         bad != std::end(c.keys)) {
+        // The file is kept, and said so, once.
+        const std::string kept =
+            keep_unread_config ? "" : ", and the file " + kept_aside_words(path_disk_data(CONFIG_NAME), SAVED_WHEN);
+        keep_unread_config = true;
         config_problem_tell(player_name(i) + " has key code " + std::to_string(*bad) +
-                            ", which no key has; his default controls are used");
+                            ", which no key has; his default controls are used" + kept);
         control_record_default(i);
     }
     // A joystick that is not plugged in is no fault of the file.
@@ -125,7 +134,7 @@ void cfg_load_controls() {
     if (keep_unread_config)
         config_problem_tell(file_open_problem(f, CONFIG_FILE_SIZE) +
                             "; the default display mode and controls are used, and the file " +
-                            kept_aside_words(path_disk_data(CONFIG_NAME), "when the settings are saved"));
+                            kept_aside_words(path_disk_data(CONFIG_NAME), SAVED_WHEN));
     if (f.status != FileOpen::ok) return;
     u8 file[CONFIG_FILE_SIZE];
     const std::size_t got = std::fread(file, 1, sizeof file, f.file.get());

@@ -16,8 +16,8 @@ void cfg_load_mode();
 // Replaces the control records by those of "config.cfg", checked: a
 // record with a key code that no key has is the player's default controls.
 // The defaults stay when there is no such file, and when it cannot be read
-// (told on standard error): that file is then kept as "config.cfg.bad" (or
-// another kept name) by the save.
+// (told on standard error). A file that cannot be read, or holds such a key
+// code, is kept as "config.cfg.bad" (or another kept name) by the save.
 void cfg_load_controls();
 // Writes the display mode in use and the control records; false, after
 // telling the player why, when it could not.

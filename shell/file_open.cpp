@@ -31,11 +31,11 @@ OpenedFile data_file_open(std::string_view name, std::uint64_t max_bytes) {
 
 void data_file_memory_tell(std::string_view name) {
     const std::string found = path_find_data(name);
-    file_problem_tell(found.empty() ? path_disk_data(name) : found, "not enough memory to read it");
+    file_problem_tell(found.empty() ? path_local_data(name) : found, "not enough memory to read it");
 }
 
 void data_file_missing_tell(std::string_view name) {
-    std::string tried = path_disk_data(name);
+    std::string tried = path_local_data(name);
     if (!cd_root.empty()) tried += ", nor " + path_cd_data(name);
     file_problem_tell(tried, "not found");
 }

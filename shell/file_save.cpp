@@ -19,22 +19,22 @@ std::string shown_kept_name(const std::string& path, const std::string& kept) {
 namespace {
 
 // Why a save was refused before it touched anything.
-std::string refusal_words(const FileSave& refused) {
-    return refused.refused == FileSave::Refused::link_to_other ? "it is a link to something other than a regular file"
-                                                               : std::strerror(refused.error);
+std::string refusal_words(FileSave::Refused refused, int error) {
+    return refused == FileSave::Refused::link_to_other ? "it is a link to something other than a regular file"
+                                                       : std::strerror(error);
 }
 
 }  // namespace
 
 std::string kept_aside_words(const std::string& path, const std::string& when) {
     const FileKeeping keeping = file_keeping(path);
-    if (!keeping.refused.saved()) return "is not saved over: " + refusal_words(keeping.refused);
-    const std::string first = shown_kept_name(path, file_kept_name(keeping.target, 0));
-    if (keeping.names == FileKeeping::Names::one_free)
-        return "is kept as " + first + " (or the next free name) " + when;
-    const std::string every = "every name from " + first + " to " +
-                              shown_kept_name(path, file_kept_name(keeping.target, FILE_KEPT_NAMES - 1)) + " is taken";
-    if (keeping.names == FileKeeping::Names::all_taken)
+    const SaveTarget& target = keeping.target;
+    if (target.error) return "is not saved over: " + refusal_words(target.refused, target.error);
+    if (keeping.kept.kind == KeptName::Kind::free)
+        return "is kept as " + shown_kept_name(path, keeping.kept.name) + " (or the next free name) " + when;
+    const std::string every = "every name from " + shown_kept_name(path, file_kept_name(target.path, 0)) + " to " +
+                              shown_kept_name(path, file_kept_name(target.path, FILE_KEPT_NAMES - 1)) + " is taken";
+    if (keeping.kept.kind == KeptName::Kind::oldest)
         return "is kept in place of the oldest kept copy (" + every + ") " + when;
     return "is not kept (" + every + " by a folder) " + when;
 }
@@ -48,7 +48,7 @@ bool game_file_save(const std::string& path, std::span<const u8> data, mode_t mo
     }
     std::string text = std::string("Unable to save ") + words.contents + " to " + shown_file_name(path);
     if (s.refused == FileSave::Refused::link_to_other)
-        text += ", as " + refusal_words(s) + ".";
+        text += ", as " + refusal_words(s.refused, s.error) + ".";
     else if (s.refused == FileSave::Refused::not_kept)
         text += std::string(", as no copy of the ") + words.old_file + " could be kept: " + std::strerror(s.error) +
                 ".";

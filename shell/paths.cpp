@@ -8,9 +8,11 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/data_folder.h"
 #include "platform/files.h"
 #include "platform/message_text.h"
 #include "platform/platform.h"
+#include "platform/registry.h"
 
 std::string cd_root;
 
@@ -169,7 +171,28 @@ std::string data_folder_search_report() {
     return text;
 }
 
-std::string path_disk_data(std::string_view name) { return resolve("", data_name(name)).path; }
+std::string path_local_data(std::string_view name) { return resolve("", data_name(name)).path; }
+
+namespace {
+// Whether the current folder is the installed game's, as the installer
+// wrote it into the registry's file (whatever backend the game runs on):
+// the very folder, by device and inode, whatever path leads to it.
+bool running_installed() {
+    const auto installed = FileRegistry(user_registry_path()).get(launcher_registry_key, "InstallDir");
+    struct stat there {}, here {};
+    return installed && ::stat(installed->c_str(), &there) == 0 && ::stat(".", &here) == 0 &&
+           there.st_dev == here.st_dev && there.st_ino == here.st_ino;
+}
+}  // namespace
+
+std::string path_disk_data(std::string_view name) {
+    if (!running_installed()) return path_local_data(name);
+    const std::string folder = user_data_folder();
+    if (folder.empty()) return {};  // no home: nowhere to keep them
+    // A folder that cannot be made is told by the save that then fails.
+    user_data_folder_make();
+    return resolve(folder + '/', name).path;
+}
 
 std::string path_cd_data(std::string_view name) { return resolve(cd_root, data_name(name)).path; }
 

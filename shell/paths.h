@@ -31,6 +31,12 @@ void cd_set_root_source(CdRootSource source);
 const std::string* cd_find_drive(const char* relative);
 
 // "GameData/" + name under the current directory, without an existence test.
+std::string path_local_data(std::string_view name);
+// Where the player's file of that name ("RECORD.bin", "config.cfg", their
+// kept copies) is, without an existence test: for the installed game (the
+// current folder is the one the installer's registry key names) in the
+// user's data folder, made when missing, which no install replaces; for a
+// game started elsewhere in "GameData" under the current directory.
 std::string path_disk_data(std::string_view name);
 // The disk path when it exists, else the CD path when that exists, else "".
 std::string path_find_data(std::string_view name);

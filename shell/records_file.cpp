@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 #include <sys/stat.h>
 
@@ -23,14 +24,17 @@ constexpr mode_t RECORDS_MODE = S_IRUSR | S_IWUSR;  // it holds PINs
 const SavedFileWords RECORDS_WORDS = {"the player records", "records file", "damaged records file",
                                       "the game starts with new records next time"};
 
-// Set when the file on disk could not be loaded: it is moved aside before
-// anything takes its name.
+// Set when the file on disk could not be loaded, or holds a damaged record
+// of which no copy could be kept: the save keeps it before anything takes
+// its name.
 bool keep_old_file = false;
 // Set while the block holds whole records, loaded or defaults built.
 bool block_loaded = false;
 // Updates begun since the load that have not committed: the block is whole
 // only while there is none.
 int open_updates = 0;
+// The loads so far: an update begun before the last one is not counted.
+unsigned loads = 0;
 // Set while the block holds a whole file as it was loaded, until a copy of
 // it has been kept for a damaged record.
 bool copy_for_damaged_record = false;
@@ -69,6 +73,7 @@ void install_defaults() {
 void records_load() {
     block_loaded = false;
     open_updates = 0;
+    ++loads;
     std::string path = path_disk_data(RECORDS_NAME);
     file_remove_stale_temporaries(path);
     u8* block = mem_write_span(record_block, RECORD_BLOCK_SIZE);
@@ -105,15 +110,15 @@ bool records_save() {
     return game_file_save(path_disk_data(RECORDS_NAME), block, RECORDS_MODE, keep_old_file, RECORDS_WORDS);
 }
 
-RecordsUpdate::RecordsUpdate() { ++open_updates; }
+RecordsUpdate::RecordsUpdate() : load(loads) { ++open_updates; }
 
 bool RecordsUpdate::commit() {
-    if (open) {
-        open = false;
-        --open_updates;
-    }
+    if (open && load == loads) --open_updates;
+    open = false;
     return records_save();
 }
+
+void records_unsaved_until_load() { block_loaded = false; }
 
 void records_keep_damaged_copy() {
     // Default records have no damage, and a file that did not load whole is
@@ -128,7 +133,16 @@ void records_keep_damaged_copy() {
         bytes.resize(static_cast<std::size_t>(f.size));
         kept = file_keep_copy(path, bytes, RECORDS_MODE);
     }
-    file_problem_tell(path, kept.saved() ? "a damaged record was reset; the file as it was is kept as " +
-                                               shown_kept_name(path, kept.kept_as)
-                                         : "a damaged record was reset, and no copy of the file as it was could be kept");
+    if (kept.saved()) {
+        file_problem_tell(path, "a damaged record was reset; the file as it was is kept as " +
+                                    shown_kept_name(path, kept.kept_as));
+        return;
+    }
+    // The file still holds the record as it was: the save keeps it first,
+    // or, where it still cannot, leaves it as it is.
+    keep_old_file = true;
+    const std::string why =
+        kept.refused == FileSave::Refused::no_kept_name ? "" : std::string(": ") + std::strerror(kept.error);
+    file_problem_tell(path, "a damaged record was reset, and no copy of the file as it was could be kept" + why +
+                                "; it is left as it is, and " + kept_aside_words(path, "before new records are saved"));
 }

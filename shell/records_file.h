@@ -29,13 +29,14 @@ void records_load();
 // standard error says so.
 bool records_save();
 
-// A change of the block that several steps make, or game memory cleared
-// with the block in it, which an error may stop half-way. The block is
-// whole once loaded; from an update's start it is not, and only its commit
-// makes it whole again. An update that ends without its commit (an error,
-// or a path that leaves early) keeps the block from being saved until the
-// next load, so that a change made half-way is never written. An update
-// does not span a load.
+// A change of the block that several steps make, which an error may stop
+// half-way. The block is whole once loaded; from an update's start it is
+// not, and only its commit makes it whole again. An update that ends
+// without its commit (an error, or a path that leaves early) keeps the
+// block from being saved until the next load, so that a change made
+// half-way is never written. A load makes the block whole whatever was
+// open before it: the commit of an update begun before the load only
+// saves.
 class RecordsUpdate {
 public:
     RecordsUpdate();
@@ -47,12 +48,19 @@ public:
 
 private:
     bool open = true;
+    unsigned load;  // the load it was begun after
 };
+
+// From now until the next load the block is not saved: for game memory,
+// with the block in it, about to be cleared.
+void records_unsaved_until_load();
 
 // A record of the block failed its check word and is reset: the first time
 // after a load, the file as it is on disk (still holding the record's old
 // bytes) is copied to "RECORD.bin.bad" (or the next free name; beside the
-// file a link leads to), and standard error says so. Nothing when the
-// records were not loaded whole from the file (defaults, or a file that is
-// set aside).
+// file a link leads to), and standard error says so. When no copy can be
+// made (a full disk), the file is kept by the next save as one that could
+// not be loaded is, and standard error says why. Nothing when the records
+// were not loaded whole from the file (defaults, or a file that is set
+// aside).
 void records_keep_damaged_copy();

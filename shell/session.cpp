@@ -208,15 +208,11 @@ void game_restart() {
     music_stop();
     snd_stop_all();
     records_save();
-    {
-        // The records go with game memory: an update never committed, as
-        // only the load makes the block whole again.
-        RecordsUpdate clearing;
-        dynimg_unload_all();
-        display_hold = 0;
-        game_ram_clear();
-        game_boot();
-    }
+    records_unsaved_until_load();  // the records go with game memory
+    dynimg_unload_all();
+    display_hold = 0;
+    game_ram_clear();
+    game_boot();
     records_load();
 }
 

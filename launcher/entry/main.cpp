@@ -8,6 +8,9 @@
 int main(int argc, char** argv) {
     std::string command_line;
     for (int i = 1; i < argc; ++i) command_line += (i > 1 ? " " : "") + std::string(argv[i]);
+    // A signal ends the launcher through its own window's close, and reaches
+    // a program it waits for.
+    platform_catch_termination();
     try {
         platform_init();
     } catch (const std::exception& e) {

@@ -17,6 +17,7 @@
 #include "platform/periodic_timer.h"
 #include "platform/platform_base.h"
 #include "platform/registry.h"
+#include "platform/sdl/sdl_x11_desktop.h"
 
 // The virtual key of a key's place on the keyboard; 0 for keys without one.
 int32_t vk_from_scancode(SDL_Scancode sc);
@@ -93,6 +94,9 @@ public:
     // stretched over the window's client area.
     bool present(const uint8_t* pixels, int32_t pitch, int32_t width, int32_t height, bool full_screen);
     Rect desktop() const;
+    // The desktop and its work area as the X server has them now, else as
+    // SDL found them when its video started.
+    X11Desktop desktop_now() const;
 
 protected:
     void pump_events() override;

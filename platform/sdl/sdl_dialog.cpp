@@ -108,8 +108,7 @@ int32_t SdlPlatform::dialog_open(const DialogTemplate& t) {
     }
     if (seen == Seen::yes) {
         std::unique_ptr<DialogView> view = DialogView::create(t);
-        if (!view) std::fprintf(stderr, "The dialog font %s cannot be loaded.\n", kDialogFontPath);
-        else if (!(dialog_ = ViewWindow::open(std::move(view), t.caption))) say_no_window();
+        if (view && !(dialog_ = ViewWindow::open(std::move(view), t.caption))) say_no_window();
     }
     if (!dialog_) {
         dialog_print(t);

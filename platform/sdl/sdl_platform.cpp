@@ -13,6 +13,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_held_calls.h"
 #include "platform/sdl/sdl_x11.h"
+#include "platform/sdl/sdl_x11_desktop.h"
 #include "platform/vkeys.h"
 
 std::unique_ptr<Platform> make_sdl_platform() { return std::make_unique<SdlPlatform>(); }
@@ -196,9 +197,18 @@ bool SdlPlatform::window_minimised(WindowId w) const {
     return window_exists(w) && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
+X11Desktop SdlPlatform::desktop_now() const {
+    HeldCall call;
+    X11Desktop d{{0, 0, 640, 480}, {0, 0, 640, 480}};
+    if (video_ && !x11_desktop_now(window_, d)) {
+        SDL_GetDisplayBounds(0, &d.monitor);
+        SDL_GetDisplayUsableBounds(0, &d.work);
+    }
+    return d;
+}
+
 Rect SdlPlatform::desktop() const {
-    SDL_Rect r{0, 0, 640, 480};
-    if (video_) SDL_GetDisplayBounds(0, &r);
+    const SDL_Rect r = desktop_now().monitor;
     return {r.x, r.y, r.x + r.w, r.y + r.h};
 }
 
@@ -213,19 +223,19 @@ void SdlPlatform::set_windowed_style(WindowId w, int32_t width, int32_t height) 
     if (mm.min_track_width > 0 && mm.min_track_height > 0)
         SDL_SetWindowMinimumSize(window_, mm.min_track_width, mm.min_track_height);
     SDL_SetWindowSize(window_, width, height);
-    // Keep the window's top-left corner, frame included, inside the work area.
-    SDL_Rect work{0, 0, 0, 0};
-    SDL_GetDisplayUsableBounds(0, &work);
-    int top = 0, left = 0, x = 0, y = 0;
-    SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr);
+    // Keep the window, frame included, inside the work area as far as it
+    // fits there, its top-left corner first.
+    const SDL_Rect work = desktop_now().work;
+    int top = 0, left = 0, bottom = 0, right = 0, x = 0, y = 0;
+    SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
     SDL_GetWindowPosition(window_, &x, &y);
-    SDL_SetWindowPosition(window_, std::max(x, work.x + left), std::max(y, work.y + top));
+    SDL_SetWindowPosition(window_, std::max(std::min(x, work.x + work.w - right - width), work.x + left),
+                          std::max(std::min(y, work.y + work.h - bottom - height), work.y + top));
 }
 
 Rect SdlPlatform::client_work_area(WindowId w) {
     HeldCall call;
-    SDL_Rect work{0, 0, 640, 480};
-    if (video_) SDL_GetDisplayUsableBounds(0, &work);
+    const SDL_Rect work = desktop_now().work;
     // The frame as far as the window manager has told it.
     int top = 0, left = 0, bottom = 0, right = 0;
     if (window_exists(w) && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)

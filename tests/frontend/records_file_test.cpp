@@ -159,6 +159,35 @@ TEST_F(RecordsFileTest, OnlyACommittedUpdateIsSaved) {
     EXPECT_TRUE(pf->message_boxes.empty());
 }
 
+// A load makes the block whole whatever was open before it: the commit of
+// an update begun before the load saves, and an update begun after it
+// still holds the saves off until its own commit. Game memory about to be
+// cleared keeps every save off until the next load.
+TEST_F(RecordsFileTest, ALoadMakesTheBlockWholeWhateverWasOpenBeforeIt) {
+    const auto old = random_bytes(RECORD_BLOCK_SIZE, 5);
+    write_file(records(), old);
+    records_load();
+    RecordsUpdate before_the_load;
+    records_load();
+    EXPECT_TRUE(before_the_load.commit());
+    RecordsUpdate after_the_load;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(records_save());
+    EXPECT_TRUE(after_the_load.commit());
+
+    records_unsaved_until_load();
+    EXPECT_FALSE(records_save());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "skybrawl: GameData/RECORD.bin: not saved, as an error came while the records were being loaded or "
+              "changed; the file on disk has not been changed\n"
+              "skybrawl: GameData/RECORD.bin: not saved, as an error came while the records were being loaded or "
+              "changed; the file on disk has not been changed\n");
+    EXPECT_EQ(read_file(records()), old);
+    records_load();
+    EXPECT_TRUE(records_save());
+    EXPECT_TRUE(pf->message_boxes.empty());
+}
+
 TEST_F(RecordsFileTest, BadFileIsLeftUntouchedThenSetAsideBeforeTheNextSave) {
     struct Case {
         const char* what;

@@ -264,7 +264,7 @@ protected:
         {"/RECORD.bin", "records of real play"},   {"/config.cfg", "changed controls"},
         {"/RECORD.bin.bad", "a damaged record"},   {"/RECORD.bin.bad7", "an older damaged record"},
         {"/config.cfg.bad", "damaged controls"},   {"/notes.txt", "the player's own notes"},
-        {"/notes.link", "a link to notes.txt"},    {"/PlyrFrms/mine.txt", "beside the game's own data"},
+        {"/PlyrFrms/mine.txt", "beside the game's own data"},
         {"/mine", "a folder"},                     {"/mine/deep.txt", "in a folder of the player's"},
     };
     void leave_players_files(const fs::path& data) {
@@ -470,11 +470,11 @@ TEST_F(InstallerFromCd, AStarterThatIsALinkIsReplaced) {
     EXPECT_TRUE(fs::exists(not_ours));
 }
 
-// A reinstall carries the player's files into the new install, by second
-// names and, on a file system without them, as copies; the CD's own
-// records, settings and kept copies never take their place. The game and
-// its data are the CD's.
-TEST_F(InstallerFromCd, AReinstallKeepsThePlayersFiles) {
+// The first reinstall over an install that holds the player's files says
+// where it moved them (the player_files table checks the files); the CD's
+// own records, settings and kept copies never come into the install. The
+// game and its data are the CD's.
+TEST_F(InstallerFromCd, AReinstallSaysWhereThePlayersFilesAre) {
     fresh_folders();
     const fs::path lib = home / ".local/lib", game = lib / "skybrawl";
     std::string err;
@@ -489,6 +489,9 @@ TEST_F(InstallerFromCd, AReinstallKeepsThePlayersFiles) {
     } rounds[] = {{"with hard links", nullptr, false},
                   {"without hard links", "no-hard-links", false},
                   {"from a CD with records of its own", nullptr, true}};
+    const std::string data = (home / ".local/share/skybrawl").string();
+    const std::string moved = "\nThe earlier install's records and settings are now in " + data +
+                              ".\nWhat else the earlier install held is now in " + data + "/earlier-install.\n";
     for (const Round& r : rounds) {
         SCOPED_TRACE(r.what);
         if (r.cd_records) {
@@ -499,11 +502,11 @@ TEST_F(InstallerFromCd, AReinstallKeepsThePlayersFiles) {
         }
         for (const fs::path& p : {game / "skybrawl", game / "GameData/Glob.bin"}) std::ofstream(p) << "earlier";
         EXPECT_EQ(install(err, r.faults), 0u) << err;
-        EXPECT_EQ(players_files_in(game / "GameData"), players_files);
+        EXPECT_EQ(err.ends_with(moved), &r == rounds) << err;
         EXPECT_FALSE(fs::exists(game / "GameData/config.cfg.bad1"));
         EXPECT_TRUE(read_text(game / "skybrawl") == program);
         EXPECT_TRUE(read_text(game / "GameData/Glob.bin") == glob);
-        EXPECT_EQ(names_in(lib), std::vector<std::string>{"skybrawl"});
+        EXPECT_EQ(names_in(lib), (std::vector<std::string>{".skybrawl-install.lock", "skybrawl"}));
     }
 }
 
@@ -570,22 +573,26 @@ TEST_F(InstallerFromCd, AFailedReinstallLeavesTheEarlierInstallAsItWas) {
     EXPECT_EQ(install(err), 1u);
     ::kill(id, SIGKILL);
     program_wait(id);
-    EXPECT_TRUE(err.ends_with("\n" + game + ": the current folder of sleep (process " + std::to_string(id) +
-                              "), which must end first.\nThe earlier install is kept as it was.\n"))
+    EXPECT_TRUE(err.ends_with("\n" + game + " is in use as the current folder of sleep (process " +
+                              std::to_string(id) +
+                              "): end it or leave the folder, then install again.\nThe earlier install is kept as it "
+                              "was.\n"))
         << err;
     EXPECT_TRUE(contents_of(game) == installed);
 
-    // Should the new install, once in, not come out again, it says so; the
-    // player's files are in it.
+    // Should the new install, once in, not come out again, it says so, and
+    // where the earlier install is; the next install moves the player's
+    // files out of it.
     EXPECT_EQ(install(err, "starter-fails installed-cannot-move"), 1u);
     EXPECT_TRUE(err.ends_with("\n" + local + "/bin/skybrawl: No space left on device.\n"
-                              "The new install is left in place.\n"))
+                              "The new install is left in place, and the earlier install is kept as " + staged + ".\n"))
         << err;
-    EXPECT_EQ(players_files_in(game + "/GameData"), players_files);
+    EXPECT_EQ(players_files_in(staged + "/GameData"), players_files);
     EXPECT_TRUE(read_text(game + "/skybrawl") == read_text(cd / "skybrawl"));
 
     EXPECT_EQ(install(err), 0u) << err;
-    EXPECT_EQ(players_files_in(game + "/GameData"), players_files);
+    EXPECT_NE(err.find("The earlier install's records and settings are now in "), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(staged));
 }
 
 // Where the file system cannot swap folders, the earlier install is moved
@@ -600,8 +607,9 @@ TEST_F(InstallerFromCd, WithoutSwapsTheEarlierInstallIsNeverLost) {
     ASSERT_EQ(install(err), 0u) << err;
     leave_players_files(game / "GameData");
     EXPECT_EQ(install(err, "no-folder-swap"), 0u) << err;
-    EXPECT_EQ(players_files_in(game / "GameData"), players_files);
-    EXPECT_EQ(names_in(lib), std::vector<std::string>{"skybrawl"});
+    EXPECT_NE(err.find("The earlier install's records and settings are now in "), std::string::npos) << err;
+    EXPECT_EQ(names_in(lib), (std::vector<std::string>{".skybrawl-install.lock", "skybrawl"}));
+    leave_players_files(game / "GameData");
     struct Case {
         const char* faults;
         std::string step;
@@ -616,11 +624,11 @@ TEST_F(InstallerFromCd, WithoutSwapsTheEarlierInstallIsNeverLost) {
         const auto earlier = contents_of(game);
         EXPECT_EQ(install(err, c.faults), 1u);
         EXPECT_TRUE(err.ends_with("\n" + c.step + "\nThe earlier install is kept as " + aside.string() + ".\n")) << err;
-        EXPECT_EQ(names_in(lib), std::vector<std::string>{".skybrawl-aside"});
+        EXPECT_EQ(names_in(lib), (std::vector<std::string>{".skybrawl-aside", ".skybrawl-install.lock"}));
         EXPECT_TRUE(contents_of(aside) == earlier);
         EXPECT_EQ(install(err), 0u) << err;
-        EXPECT_EQ(players_files_in(game / "GameData"), players_files);
-        EXPECT_EQ(names_in(lib), std::vector<std::string>{"skybrawl"});
+        EXPECT_EQ(names_in(lib), (std::vector<std::string>{".skybrawl-install.lock", "skybrawl"}));
+        leave_players_files(game / "GameData");
     }
 }
 
@@ -741,9 +749,21 @@ protected:
         return bad;
     }
     ProgramId start_launcher() { return program_start((dir / "skybrawl-install").string(), {}, dir.string()); }
-    // The launcher with its standard error in `err`.
-    ProgramId start_launcher(const fs::path& err) {
-        return program_start("/bin/sh", {"-c", "exec ./skybrawl-install 2> " + err.string()}, dir.string());
+    // The launcher with its standard error in `err`; the copy in `folder`
+    // when one is named. The leak check's note on the suppression it used
+    // is no line of the launcher's.
+    ProgramId start_launcher(const fs::path& err, const fs::path& folder = {}) {
+        const std::string lsan = std::getenv("LSAN_OPTIONS") ? std::getenv("LSAN_OPTIONS") : "";
+        if (lsan.find("print_suppressions=0") == std::string::npos)
+            ::setenv("LSAN_OPTIONS", (lsan + ":print_suppressions=0").c_str(), 1);
+        return program_start("/bin/sh", {"-c", "exec ./skybrawl-install 2> " + err.string()},
+                             (folder.empty() ? dir : folder).string());
+    }
+    // Clicks "Install DirectX3" of the dialog on the screen.
+    void click_setup() {
+        Rect button = view_->control_rect(0), r = placed();
+        xdo({"mousemove", std::to_string(r.left + button.left + 20), std::to_string(r.top + button.top + 10),
+             "click", "1"});
     }
 
     Xvfb server_;
@@ -787,14 +807,60 @@ TEST_F(LauncherOnX, AClickRunsTheSetupAndTheDialogReturnsAfterItUntilTerminated)
     EXPECT_EQ(ended(id), 0u);
 }
 
+// A folder whose name holds a newline and a character the box's font lacks:
+// the box that cannot start the set-up, and standard error after a signal
+// answers it, show the path escaped as the launcher's other messages do.
+TEST_F(LauncherOnX, TheCannotStartBoxShowsThePathEscaped) {
+    const fs::path odd = dir / "a\nb \xE4\xB8\xAD", err = dir / "launcher.err";
+    fs::create_directory(odd);
+    fs::copy_file(LAUNCHER_PROGRAM, odd / "skybrawl-install");
+    const std::string text = "Skybrawl Install cannot start\n" + dir.string() + "/a\\x0Ab \xE4\xB8\xAD" +
+                             "/directx/redist/directx/dxsetup\n(No such file or directory).";
+    ProgramId id = start_launcher(err, odd);
+    ASSERT_NE(id, 0);
+    ASSERT_EQ(shown(), 0);
+    click_setup();
+    view_ = DialogView::create_box("Skybrawl Install", text, {"OK"});
+    ASSERT_NE(view_, nullptr);
+    EXPECT_EQ(shown("launcher_cannot_start.png"), 0);
+    ::kill(id, SIGTERM);
+    EXPECT_EQ(ended(id), 0u);
+    EXPECT_EQ(read_text(err), "Skybrawl Install: " + text + "\n");
+}
+
+// A termination signal while the set-up runs reaches the set-up too, and
+// the launcher ends after it, saying so.
+TEST_F(LauncherOnX, ASignalWhileTheSetupRunsEndsTheSetupTheSameWay) {
+    const fs::path got = dir / "got", stop = dir / "stop", err = dir / "launcher.err";
+    // It ends on the signals, or when the test is done with it (or gone).
+    fake("directx/redist/directx/dxsetup", "trap 'echo TERM > " + got.string() + "; exit 0' TERM\n" +
+                                               "trap 'echo HUP > " + got.string() + "; exit 0' HUP\n" +
+                                               "while [ -d " + dir.string() + " ] && [ ! -e " + stop.string() +
+                                               " ]; do sleep 0.02; done\n");
+    for (const auto& [signal, name] : {std::pair{SIGTERM, "TERM"}, std::pair{SIGHUP, "HUP"}}) {
+        SCOPED_TRACE(name);
+        fs::remove(dir / "dxsetup.log");
+        fs::remove(got);
+        ProgramId id = start_launcher(err);
+        ASSERT_NE(id, 0);
+        ASSERT_EQ(shown(), 0);
+        click_setup();
+        ASSERT_EQ(line_of(dir / "dxsetup.log"), (dir / "directx/redist/directx").string() + "\n");
+        ::kill(id, signal);
+        EXPECT_EQ(ended(id), 0u);
+        EXPECT_EQ(read_text(got), std::string(name) + "\n");
+        EXPECT_EQ(read_text(err), "Skybrawl Install: ended by SIG" + std::string(name) +
+                                      "; the set-up it started is sent SIG" + name + " too, and waited for.\n");
+    }
+    std::ofstream(stop).put('x');
+}
+
 // Its dialog's window destroyed from outside, also once unmapped (when
 // nothing it does asks after the window), its connection killed, or the
 // server ended: the launcher says so in one line and fails at once. With
 // SDL's own window surface, for which SDL makes the window anew.
 TEST_F(LauncherOnX, ALostDialogOrDisplayEndsItWithOneLine) {
     ::unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
-    // The leak check's note on the suppression it used is no line of the launcher's.
-    ::setenv("LSAN_OPTIONS", (std::string(std::getenv("LSAN_OPTIONS")) + ":print_suppressions=0").c_str(), 1);
     const struct Case {
         const char* what;
         const char* first;  // what xdotool does to the dialog's window, if anything

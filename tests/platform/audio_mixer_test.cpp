@@ -5,10 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -26,6 +36,15 @@ std::vector<int16_t> render(AudioMixer& m, size_t frames, int rate = kAudioRate,
     std::vector<int16_t> out(frames * channels);
     m.render(out.data(), frames, rate, channels);
     return out;
+}
+
+// True once `done` holds, within ten seconds.
+bool soon(const std::function<bool()>& done) {
+    for (int i = 0; i < 1000; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
 }
 
 }  // namespace
@@ -172,4 +191,84 @@ TEST(AudioOutput, SdlDevicePullsTheMix) {
     EXPECT_GT(pos, 0u);
     out.reset();  // closes the device before the mixer goes
     platform_shutdown();
+}
+
+// SDL's disk driver writes the mix to a file: none at the start (its folder
+// is missing), then a pipe that is read, then the pipe's reader gone, which
+// is a device lost to SDL, and for a while a file that fails every write
+// (each device opened there goes at once). Each time there is one again the
+// mix goes to it; standard error says once that there was none, and once
+// that it went.
+TEST(AudioOutput, ADeviceMissingOrLostIsSaidAndUsedOnceThereAgain) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "sb_audio_device_XXXXXX").string();
+    const fs::path dir = ::mkdtemp(tmpl.data()), out_file = dir / "sound" / "out", err_file = dir / "stderr";
+    ::signal(SIGPIPE, SIG_IGN);  // as the game does
+    unsetenv("SKYBRAWL_PLATFORM");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out_file.c_str(), 1);
+    std::fflush(stderr);
+    const int saved_stderr = ::dup(2), err_fd = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(err_fd, 2);
+    const auto said = [&](const std::string& line) {
+        std::stringstream read;
+        read << std::ifstream(err_file).rdbuf();
+        const std::string text = read.str();
+        size_t n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+        return n;
+    };
+
+    auto out = audio_open(platform_init().kind());
+    ASSERT_NE(out, nullptr);
+    SoundBuffer b = out->mixer().create_buffer(2 * kAudioRate, true);
+    out->mixer().play(b, true);
+    const auto pulled = [&] {
+        uint32_t first = 0, then = 0;
+        out->mixer().position(b, first);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        out->mixer().position(b, then);
+        return first != then;
+    };
+    EXPECT_EQ(said("skybrawl: no sound device"), 1u);
+
+    // A pipe whose reader drains it.
+    fs::create_directory(out_file.parent_path());
+    ASSERT_EQ(::mkfifo(out_file.c_str(), 0600), 0);
+    const int reader = ::open(out_file.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::atomic<bool> reading{true};
+    std::thread drain([&] {
+        char buf[65536];
+        while (reading) {
+            while (::read(reader, buf, sizeof buf) > 0) {}
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    EXPECT_TRUE(soon(pulled));
+
+    // Gone from its path first, so that the next devices open the full one.
+    fs::remove(out_file);
+    fs::create_symlink("/dev/full", out_file);
+    reading = false;
+    drain.join();
+    ::close(reader);
+    EXPECT_TRUE(soon([&] { return said("skybrawl: the sound device went away") == 1; }));
+    // SDL says so each time it opens a device of its disk driver.
+    const size_t opened = said("Writing to file");
+    EXPECT_TRUE(soon([&] { return said("Writing to file") >= opened + 2; }));
+    fs::remove(out_file);
+    EXPECT_TRUE(soon([&] { return fs::is_regular_file(out_file) && fs::file_size(out_file) > 0; }));
+    EXPECT_TRUE(soon(pulled));
+    EXPECT_EQ(said("skybrawl: the sound device went away"), 1u);
+    EXPECT_EQ(said("skybrawl: no sound device"), 1u);
+
+    out.reset();
+    platform_shutdown();
+    std::fflush(stderr);
+    ::dup2(saved_stderr, 2);
+    ::close(saved_stderr);
+    ::close(err_fd);
+    unsetenv("SDL_DISKAUDIOFILE");
+    fs::remove_all(dir);
 }

@@ -380,11 +380,11 @@ TEST_F(FileReplaceTest, WithEveryKeptNameAFolderTheSaveGoesOnWithoutAKeptCopy) {
     write(file, "damaged");
     for (int n = 0; n < FILE_KEPT_NAMES; ++n) fs::create_directory(file_kept_name(file.string(), n));
     const FileKeeping plan = file_keeping(file.string());
-    EXPECT_TRUE(plan.refused.saved());
-    EXPECT_EQ(plan.names, FileKeeping::Names::all_folders);
+    EXPECT_EQ(plan.target.error, 0);
+    EXPECT_EQ(plan.kept.kind, KeptName::Kind::none);
 
     const FileSave copy = file_keep_copy(file.string(), bytes("as it was"), 0600);
-    EXPECT_EQ(copy.error, EEXIST);
+    EXPECT_EQ(copy.refused, FileSave::Refused::no_kept_name);
     EXPECT_EQ(read(file), "damaged");
     const FileSave s = file_replace_keeping_old(file.string(), bytes("new"), 0600);
     ASSERT_TRUE(s.saved()) << std::strerror(s.error);

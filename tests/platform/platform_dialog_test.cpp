@@ -79,6 +79,22 @@ TEST(DialogView, AMessageBoxIsLaidOutAroundItsText) {
     EXPECT_EQ(utf8->key_down(vk::escape, false), 0);
 }
 
+// A character the font lacks (CJK) shows as the escapes of its bytes, not
+// as an empty box; a font that cannot be loaded is said once, however many
+// dialogs and boxes then go to standard error.
+TEST(DialogView, WhatTheFontCannotDrawShowsEscaped) {
+    auto cjk = DialogView::create_box("c", "a \xE4\xB8\xAD b", {"OK"});
+    auto escaped = DialogView::create_box("c", "a \\xE4\\xB8\\xAD b", {"OK"});
+    ASSERT_NE(cjk, nullptr);
+    ASSERT_NE(escaped, nullptr);
+    EXPECT_EQ(cjk->width(), escaped->width());
+    EXPECT_TRUE(cjk->picture() == escaped->picture());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(DialogView::create(kTwoButtons, "/nonexistent/font.ttf"), nullptr);
+    EXPECT_EQ(DialogView::create(kTwoButtons, "/nonexistent/font.ttf"), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "The dialog font /nonexistent/font.ttf cannot be loaded.\n");
+}
+
 TEST(DialogView, KeysAndClicksChooseButtons) {
     auto v = DialogView::create(kTwoButtons);
     ASSERT_NE(v, nullptr);

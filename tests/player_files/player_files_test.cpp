@@ -10,13 +10,17 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +39,7 @@
 #include "frontend/records/player_record.h"
 #include "frontend/records/record_store.h"
 #include "platform/file_replace.h"
+#include "platform/registry.h"
 #include "runtime/memory.h"
 #include "runtime/registers.h"
 #include "shell/config_file.h"
@@ -225,12 +230,20 @@ struct Check {
     How how;
     const char* from = nullptr;  // kept: the start file whose bytes it holds
     const char* link = nullptr;  // a symbolic link that still leads there; what it leads to is checked
+    int defaults_for = -1;       // saved settings: the player (0-3) given his default controls
 };
 
 Check same(const std::string& name) { return {name, How::same}; }
 Check saved(const char* name) { return {name, How::saved}; }
 Check kept(const char* from, const char* as) { return {as, How::kept, from}; }
 Check defaults(const char* name) { return {name, How::defaults}; }
+Check saved_with_defaults_for(int player) {
+    Check c = saved(kConfig);
+    c.defaults_for = player;
+    return c;
+}
+// A start file, as it was, now at another path.
+Check moved(const char* from, const char* to) { return {to, How::same, from}; }
 Check through(const char* link, Check c) {
     c.link = link;
     return c;
@@ -355,13 +368,28 @@ struct Home {
             give_to_player(p);
         }
     }
+    // A copy of another player's home and configuration, its registry key
+    // naming the copy's install.
     void copy_of(const Home& other) const {
         fs::copy(other.home, home, fs::copy_options::recursive);
         fs::copy(other.config, config, fs::copy_options::recursive);
+        ASSERT_TRUE(FileRegistry((config / "skybrawl/registry").string())
+                        .set(launcher_registry_key, "InstallDir", install().string()));
         give_to_player(home);
         give_to_player(config);
     }
-    fs::path installed_data() const { return home / ".local/lib/skybrawl/GameData"; }
+    fs::path install() const { return home / ".local/lib/skybrawl"; }
+    fs::path installed_data() const { return install() / "GameData"; }
+    // Where the installed game keeps the player's files.
+    fs::path data_folder() const { return home / ".local/share/skybrawl"; }
+    // The data folder as an install or a game of the player's makes it.
+    void make_data_folder() const {
+        fs::create_directories(data_folder());
+        for (fs::path p = data_folder(); p != home; p = p.parent_path()) {
+            fs::permissions(p, fs::perms::owner_all);
+            give_to_player(p);
+        }
+    }
     // Starts the installer of the CD as the player: its fault copy, when
     // there are fault words. Without a display it writes the registry's
     // file (a headless platform keeps it in memory) and tells its box on
@@ -373,6 +401,7 @@ struct Home {
         const fs::path suppressions = cd.parent_path() / "lsan.supp";
         std::vector<std::pair<const char*, std::string>> env = {
             {"HOME", home.string()},       {"XDG_CONFIG_HOME", config.string()},
+            {"XDG_DATA_HOME", ""},
             {"SKYBRAWL_PLATFORM", ""},     {"DISPLAY", ""},
             {"WAYLAND_DISPLAY", ""},       {"SDL_VIDEODRIVER", "x11"},
             {"XDG_RUNTIME_DIR", p.folder.string()}, {"LSAN_OPTIONS", "suppressions=" + suppressions.string()},
@@ -440,6 +469,9 @@ public:
     void TearDown() override {
         script.reset();
         for (int fd : held) ::close(fd);
+        for (auto at = mounts.rbegin(); at != mounts.rend(); ++at) {
+            EXPECT_EQ(::umount2(at->c_str(), MNT_DETACH), 0) << *at << ": " << std::strerror(errno);
+        }
         if (!on_cd.empty()) {
             writable(media->cd / "GameData", true);
             for (const fs::path& p : on_cd) fs::remove(p);
@@ -447,6 +479,22 @@ public:
         }
         fs::remove_all(dir);
     }
+
+    // A file system of its own at folder, unmounted as the row ends: a
+    // tmpfs with these options, or the folder `from` bound there. False,
+    // with the word for the row's skip, where this test cannot mount one.
+    bool mount_at(const fs::path& folder, const char* tmpfs_options, const fs::path& from = {}) {
+        fs::create_directories(folder);
+        if ((from.empty() ? ::mount("tmpfs", folder.c_str(), "tmpfs", 0, tmpfs_options)
+                          : ::mount(from.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr)) != 0) {
+            skipped = std::string("no file system of its own can be mounted here: ") + std::strerror(errno);
+            return false;
+        }
+        mounts.push_back(folder);
+        return true;
+    }
+    // A small disk of its own at folder.
+    bool mount_small_disk(const fs::path& folder) { return mount_at(folder, "size=1m,mode=0755"); }
 
     static const Media& the_media() {
         if (!media) media.emplace();
@@ -499,9 +547,10 @@ public:
                            fs::status(data / name).type()};
         }
         for (const Check& c : GetParam().checks) {
-            const fs::path p = data / c.name;
-            if (const fs::file_status s = fs::status(p); !start.count(c.name) && fs::exists(s))
-                start[c.name] = {contents_of(p), 0, s.permissions(), s.type()};
+            const std::string name = c.from ? c.from : c.name;
+            const fs::path p = data / name;
+            if (const fs::file_status s = fs::symlink_status(p); !start.count(name) && fs::exists(s))
+                start[name] = {contents_of(p), 0, s.permissions(), s.type()};
         }
     }
 
@@ -537,7 +586,12 @@ public:
             EXPECT_NE(st.st_ino, was.inode) << "not saved";
             EXPECT_EQ(now.permissions(), was.mode);
             if (c.name == kConfig) {
-                EXPECT_TRUE(bytes == was.bytes) << "the settings changed";
+                std::string settings = was.bytes;
+                if (c.defaults_for >= 0) {
+                    const std::size_t at = 4 + c.defaults_for * sizeof(ControlRecord);
+                    settings.replace(at, sizeof(ControlRecord), made->cd_config, at, sizeof(ControlRecord));
+                }
+                EXPECT_TRUE(bytes == settings) << "the settings changed";
                 break;
             }
             ASSERT_EQ(bytes.size(), RECORD_BLOCK_SIZE);
@@ -564,11 +618,14 @@ public:
     std::vector<int> held;
     std::vector<fs::path> on_cd;              // this row's files on the CD
     std::unique_ptr<::testing::Test> script;  // a harness row's, whose folder it removes
+    std::vector<fs::path> mounts;             // made for this row, to be unmounted
+    std::string skipped;                      // why the row cannot run here
 };
 
 TEST_P(PlayerFiles, AreKeptOrSavedWhole) {
     const Row& row = GetParam();
     const fs::path data = row.run(*this);
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
     if (HasFatalFailure()) return;
     for (const Check& c : row.checks) check(data, c);
 }
@@ -601,9 +658,15 @@ struct Game {
     // is gone.
     const char* told = nullptr;
     rlim_t file_limit = RLIM_INFINITY;           // the largest file it may write
+    // The folder on a small file system of its own, full from the start;
+    // once the start-up has said `told` room is made on it: this many bytes,
+    // or all (SIZE_MAX).
+    bool full_disk = false;
+    std::uintmax_t room_made = 0;
     bool loads_again = false;                    // the records are loaded again before the game ends
     int exit_code = 0;
     bool installed = false;
+    fs::path home = {};  // the installed game's home, by another path to it; empty: the player's
     // On an X server that is stopped (as a suspended session is) before
     // the end: the save runs beside SDL's wait for it.
     bool display_stopped = false;
@@ -623,7 +686,7 @@ void start_game(Program& p, const Home& player, const fs::path& data, const Game
     std::vector<std::string> command;
     if (g.installed) {
         command = as_player();
-        command.push_back((player.home / ".local/bin/skybrawl").string());
+        command.push_back(((g.home.empty() ? player.home : g.home) / ".local/bin/skybrawl").string());
     } else {
         command = {g.faults ? SKYBRAWL_PROGRAM_WITH_FAULTS : SKYBRAWL_PROGRAM};
     }
@@ -631,7 +694,9 @@ void start_game(Program& p, const Home& player, const fs::path& data, const Game
     write_file(first, "stale");
     p.file_limit = g.file_limit;
     std::vector<std::pair<const char*, std::string>> env = {{"SKYBRAWL_PLATFORM", "headless"},
-                                                             {"HOME", player.home.string()},
+                                                             {"HOME", (g.home.empty() ? player.home : g.home).string()},
+                                                             {"XDG_CONFIG_HOME", player.config.string()},
+                                                             {"XDG_DATA_HOME", ""},
                                                              {"SKYBRAWL_TEST_FAULTS", g.faults ? g.faults : ""}};
     if (!display.empty()) {
         env.front().second = "sdl";
@@ -657,22 +722,46 @@ void end_game(Program& p, const fs::path& data, const Game& g) {
     EXPECT_EQ(fs::exists(again), !g.loads_again) << p.standard_error();
 }
 
+// What fills a full disk, beside the player's files.
+constexpr const char* kFiller = "filler";
+
+void fill_disk(const fs::path& data) {
+    const int fd = ::open((data / kFiller).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    const std::string block(1 << 16, 'f');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    EXPECT_EQ(errno, ENOSPC);
+    ::close(fd);
+}
+
+void make_room(const fs::path& data, std::uintmax_t bytes) {
+    const fs::path filler = data / kFiller;
+    const std::uintmax_t size = fs::file_size(filler);
+    if (bytes >= size) fs::remove(filler);
+    else fs::resize_file(filler, size - bytes);
+}
+
 Run game(Game g) {
     return [g](PlayerFiles& t) {
         fs::path data;
         if (g.installed) {
             t.player.copy_of(t.the_media().installed);
-            data = t.player.installed_data();
+            t.player.make_data_folder();
+            data = t.player.data_folder();
         } else {
+            if (g.full_disk && !t.mount_small_disk(t.dir / "GameData")) return fs::path();
             data = game_data(t.dir);
         }
         t.place_player_files(data, g.damage);
+        if (g.full_disk) fill_disk(data);
         Xvfb server;
         if (g.display_stopped) {
             const auto xvfb = find_program("Xvfb");
             EXPECT_TRUE(xvfb && server.start(*xvfb)) << "no Xvfb";
         }
         start_game(t.program, t.player, data, g, server.display());
+        if (g.full_disk) make_room(data, g.room_made);
         if (g.display_stopped) server.pause(true);
         end_game(t.program, data, g);
         return data;
@@ -686,6 +775,13 @@ void damage_world_records(const fs::path& data) {
     records[WORLD_RECORDS_OFFSET + offsetof(WorldRecordTable, check)] ^= 0x40;
     write_file(data / kRecords, records);
 }
+
+// Room for the save of the records and the settings (and the temporary
+// the end leaves), not for a copy of the records as well.
+constexpr std::uintmax_t kRoomForASaveNotACopy = 20 * 4096;
+// What the start-up says of a damaged record it could not keep a copy of.
+constexpr const char* kNoCopyOnAFullDisk =
+    "a damaged record was reset, and no copy of the file as it was could be kept: No space left on device";
 
 // The records file cut short after the team records, as a full disk may
 // leave a copy made outside the game.
@@ -703,6 +799,15 @@ constexpr rlim_t kRoomForASave = RECORD_BLOCK_SIZE + RECORD_BLOCK_SIZE / 10;
 // read.
 void lengthen_config(const fs::path& data) {
     std::ofstream(data / kConfig, std::ios::binary | std::ios::app) << std::string(100, 'x');
+}
+
+// Player 2 given a key code no key has, among keys of his own.
+void key_no_key_has(const fs::path& data) {
+    std::string settings = read_file(data / kConfig);
+    const s32 code = 300;
+    std::memcpy(&settings[4 + sizeof(ControlRecord) + offsetof(ControlRecord, keys) + KEY_DOWN * sizeof code], &code,
+                sizeof code);
+    write_file(data / kConfig, settings);
 }
 
 // Where a link of the player's leads from GameData.
@@ -754,6 +859,15 @@ void every_kept_name_a_file(const fs::path& data) {
         if (n != 500) write_file(data / file_kept_name(kRecords, n), std::to_string(n));
     cut_records(data);
 }
+
+Run kill_as_the_oldest_is_replaced(const char* faults) {
+    return game({.faults = faults,
+                  .damage = every_kept_name_a_file,
+                  .told = "is kept in place of the oldest kept copy",
+                  .exit_code = 128 + SIGKILL});
+}
+const std::vector<Check> kKilledAsTheOldestIsReplaced =
+    with_every_kept_name({same(kRecords), same(kConfig), same(kKept), kept(kRecords, "RECORD.bin.bad500")});
 
 // Every kept name of the records taken by a folder, one holding a file,
 // and the records cut short.
@@ -811,9 +925,13 @@ Run game_played() {
 
 // The installer from the CD, as the player in a home of his own.
 struct Install {
-    // Over an earlier install that holds the player's files; without one
-    // they lie on the CD, as a player's runs from it left them.
+    // Over an earlier install; without one the player's files lie on the
+    // CD, as a player's runs from it left them.
     bool earlier = true;
+    // The player's files lie in the earlier install's GameData, where the
+    // installed game kept them before it had a data folder; else in the
+    // data folder.
+    bool in_the_install = true;
     bool cd_records = false;       // the CD holds records, settings and a kept copy of its own
     const char* faults = nullptr;  // the words of the installer's fault copy
     int exit_code = 0;
@@ -821,7 +939,39 @@ struct Install {
     // The installed game runs from the install throughout, ended once the
     // installer has ended.
     bool game_runs = false;
+    bool game_home_bound = false;  // the game's home a bind mount of the player's
+    // A second installer started this long after the first, each gap in
+    // turn, the two running at once: one installs, the other changes
+    // nothing.
+    std::vector<int> second_after_ms = {};
+    rlim_t file_limit = RLIM_INFINITY;  // the largest file the installer may write
+    const char* told = nullptr;         // words of the installer's message
+    // Done to the earlier install before the player's files are put in:
+    // false when it cannot be done here (the row is skipped, with the word
+    // it set).
+    bool (*arrange)(PlayerFiles&) = nullptr;
+    void (*then)(PlayerFiles&) = nullptr;  // checks of the row's own, once the installs have ended
 };
+
+// Two installers started the given time apart: the one that installs ends
+// with 0; the other with 0 too, or 1 having changed nothing.
+void install_twice_at_once(PlayerFiles& t, const fs::path& cd, int gap_ms) {
+    SCOPED_TRACE("second installer after " + std::to_string(gap_ms) + " ms");
+    Program second{t.dir / "second"};
+    fs::create_directories(second.folder);
+    t.player.install(t.program, cd, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(gap_ms));
+    t.player.install(second, cd, nullptr);
+    const int first_code = t.program.wait_for_exit(), second_code = second.wait_for_exit();
+    const std::string both = t.program.standard_error() + second.standard_error();
+    EXPECT_TRUE(std::min(first_code, second_code) == 0 && std::max(first_code, second_code) <= 1) << both;
+    for (const auto& [code, p] : {std::pair{first_code, &t.program}, std::pair{second_code, &second}}) {
+        if (code == 1) {
+            EXPECT_EQ(p->standard_error(),
+                      "Skybrawl Install: Another install of Skybrawl is running; this one changes nothing.\n");
+        }
+    }
+}
 
 Run install(Install i) {
     return [i](PlayerFiles& t) {
@@ -829,6 +979,11 @@ Run install(Install i) {
         fs::path data = t.player.installed_data();
         if (i.earlier) {
             t.player.copy_of(t.the_media().installed);
+            if (i.arrange && !i.arrange(t)) return data;
+            if (!i.in_the_install) {
+                t.player.make_data_folder();
+                data = t.player.data_folder();
+            }
             t.place_player_files(data);
         } else {
             t.player.make_empty();
@@ -845,24 +1000,101 @@ Run install(Install i) {
                 kPlayerFiles);
         }
         Program running{t.dir / "game"};
+        const fs::path bound = t.dir / "bound";
         if (i.game_runs) {
             fs::create_directory(running.folder);
-            start_game(running, t.player, data, {.installed = true});
+            if (i.game_home_bound && !t.mount_at(bound, nullptr, t.player.home)) return data;
+            start_game(running, t.player, data, {.installed = true, .home = i.game_home_bound ? bound : fs::path()});
         }
-        t.player.install(t.program, cd, i.faults);
-        EXPECT_EQ(t.program.wait_for_exit(), i.exit_code) << t.program.standard_error();
+        t.program.file_limit = i.file_limit;
+        if (i.second_after_ms.empty()) {
+            t.player.install(t.program, cd, i.faults);
+            EXPECT_EQ(t.program.wait_for_exit(), i.exit_code) << t.program.standard_error();
+        }
+        if (i.told) {
+            EXPECT_NE(t.program.standard_error().find(i.told), std::string::npos) << t.program.standard_error();
+        }
+        for (int gap : i.second_after_ms) install_twice_at_once(t, cd, gap);
+        t.program.file_limit = RLIM_INFINITY;
         if (i.again) {
             t.player.install(t.program, cd, nullptr);
             EXPECT_EQ(t.program.wait_for_exit(), 0) << t.program.standard_error();
         }
         if (i.game_runs) end_game(running, data, {.installed = true});
+        if (i.then) i.then(t);
         // The player's files of runs from the CD stay behind.
         if (!i.earlier) {
+            for (const fs::path& folder : {t.player.installed_data(), t.player.data_folder()})
+                for (const char* name : kPlayerFiles) EXPECT_FALSE(fs::exists(folder / name)) << folder / name;
+        }
+        // An install that goes through moves the earlier install's files
+        // into the data folder, made for the player alone.
+        if (i.earlier && i.in_the_install && (i.exit_code == 0 || i.again)) {
+            data = t.player.data_folder();
+            EXPECT_EQ(fs::status(data).permissions(), fs::perms::owner_all);
             for (const char* name : kPlayerFiles) EXPECT_FALSE(fs::exists(t.player.installed_data() / name)) << name;
         }
         return data;
     };
 }
+
+// The installed GameData a link to a folder beside it in the install, or
+// to one outside it: the reinstall, which would replace the link, is
+// refused, naming it.
+bool data_linked_inside(PlayerFiles& t) {
+    const fs::path data = t.player.installed_data();
+    fs::rename(data, data.string() + ".real");
+    fs::create_directory_symlink("GameData.real", data);
+    give_to_player(data);
+    return true;
+}
+bool data_linked_outside(PlayerFiles& t) {
+    const fs::path data = t.player.installed_data(), elsewhere = t.player.home / "elsewhere";
+    fs::rename(data, elsewhere);
+    fs::create_directory_symlink(elsewhere, data);
+    give_to_player(data);
+    return true;
+}
+
+// The installed GameData on a volume of its own, holding the game's data.
+bool data_mounted(PlayerFiles& t) {
+    const fs::path data = t.player.installed_data(), kept = t.dir / "data-before";
+    fs::copy(data, kept, fs::copy_options::recursive);
+    if (!t.mount_at(data, "mode=0755")) return false;
+    fs::copy(kept, data, fs::copy_options::recursive);
+    give_to_player(data);
+    return true;
+}
+
+// A folder of the player's (mode 700, a file in it) where the CD has a
+// file, and a file of the player's where the CD has a folder.
+bool folder_for_file(PlayerFiles& t) {
+    const fs::path data = t.player.installed_data();
+    fs::remove(data / "gHD.bin");
+    fs::create_directory(data / "gHD.bin");
+    write_file(data / "gHD.bin/notes.txt", "the player's own");
+    fs::permissions(data / "gHD.bin", fs::perms::owner_all);
+    fs::remove_all(data / "MUSIC");
+    write_file(data / "MUSIC", "the player's list of songs");
+    give_to_player(data);
+    return true;
+}
+
+// The data folder holds files of those names already, from a game of the
+// new install: the earlier install's go beside them under kept names.
+bool data_folder_taken(PlayerFiles& t) {
+    t.player.make_data_folder();
+    for (const char* name : {kRecords, kConfig})
+        write_file(t.player.data_folder() / name, "a newer game's " + std::string(name));
+    give_to_player(t.player.data_folder());
+    return true;
+}
+void newer_files_kept(PlayerFiles& t) {
+    for (const char* name : {kRecords, kConfig})
+        EXPECT_EQ(read_file(t.player.data_folder() / name), "a newer game's " + std::string(name));
+}
+
+void data_still_linked(PlayerFiles& t) { EXPECT_TRUE(fs::is_symlink(fs::symlink_status(t.player.installed_data()))); }
 
 const Row kRows[] = {
     // The session's save as the game ends.
@@ -898,6 +1130,29 @@ const Row kRows[] = {
     {"WithEveryKeptNameTakenTheOldestMakesRoom",
      game({.damage = every_kept_name_a_file, .told = "is kept in place of the oldest kept copy"}),
      with_every_kept_name({saved(kRecords), saved(kConfig), same(kKept), kept(kRecords, "RECORD.bin.bad500")})},
+    // Killed as the oldest kept copy is replaced, by a second name for the
+    // damaged file or, without hard links, a copy: the oldest goes only
+    // once the new one is whole in its place, and the damaged file stays
+    // in its own.
+    {"AKillAsTheOldestKeptCopyIsReplaced", kill_as_the_oldest_is_replaced("kill-when-kept"),
+     kKilledAsTheOldestIsReplaced},
+    {"AKillAsTheOldestKeptCopyIsReplacedByACopy", kill_as_the_oldest_is_replaced("no-hard-links kill-when-kept"),
+     kKilledAsTheOldestIsReplaced},
+    // A damaged record found while the disk is full: no copy can be kept
+    // then, and the file is kept by the save once there is room, or, where
+    // there is room for the save but not for a copy (without hard links),
+    // stays in its place, not saved over.
+    {"ADamagedRecordFoundOnAFullDiskIsKeptOnceThereIsRoom",
+     game({.damage = damage_world_records, .told = kNoCopyOnAFullDisk, .full_disk = true, .room_made = SIZE_MAX}),
+     kSavedAndKept},
+    {"ADamagedRecordFoundOnAFullDiskThatCannotBeCopiedIsNotSavedOver",
+     game({.faults = "no-hard-links",
+           .damage = damage_world_records,
+           .told = kNoCopyOnAFullDisk,
+           .full_disk = true,
+           .room_made = kRoomForASaveNotACopy,
+           .exit_code = 1}),
+     {same(kRecords), saved(kConfig), same(kKept)}},
     // With every kept name a folder the save goes on unkept, the folders
     // untouched.
     {"WithEveryKeptNameAFolderTheSaveGoesOn",
@@ -907,6 +1162,10 @@ const Row kRows[] = {
     // the default settings.
     {"DamagedSettingsAreKeptByTheSave", game({.damage = lengthen_config}),
      {saved(kRecords), defaults(kConfig), same(kKept), kept(kConfig, "config.cfg.bad")}},
+    // A player's key code that no key has gives him his default controls:
+    // the file is kept by the save, which keeps the others' controls.
+    {"ASettingNoKeyHasIsKeptByTheSave", game({.damage = key_no_key_has}),
+     {saved(kRecords), saved_with_defaults_for(1), same(kKept), kept(kConfig, "config.cfg.bad")}},
     // RECORD.bin a link of the player's to his records elsewhere: the save
     // goes where it leads, and the link stays.
     {"ALinkIsSavedThrough", game({.damage = records_elsewhere}),
@@ -923,17 +1182,62 @@ const Row kRows[] = {
     {"CreatePlayerSaves", created_player(), kAllSaved},
     // The records of a game saved as it ends, then the session's save.
     {"AGamePlayedToItsEndSaves", game_played(), kAllSaved},
-    // The installed game, started by its starter, saves into the install.
+    // The installed game, started by its starter, saves into the data
+    // folder.
     {"TheInstalledGameSaves", game({.installed = true}), kAllSaved},
     // A reinstall while the installed game runs from the install is
     // refused, leaving the install in place, and the game then saves
-    // into it.
-    {"AReinstallWhileTheGameRuns", install({.exit_code = 1, .game_runs = true}), kAllSaved},
+    // into the data folder; also where the game's home is a bind mount of
+    // the player's, another path to the same folders.
+    {"AReinstallWhileTheGameRuns",
+     install({.in_the_install = false, .exit_code = 1, .game_runs = true, .told = "is in use as the current folder"}),
+     kAllSaved},
+    {"AReinstallWhileTheGameRunsThroughABindMount",
+     install({.in_the_install = false, .exit_code = 1, .game_runs = true, .game_home_bound = true,
+              .told = "is in use as the current folder of skybrawl (process "}),
+     kAllSaved},
     // A first install from a CD that holds a player's files: they stay on
-    // the CD and none comes into the install.
+    // the CD and none comes into the install or the data folder.
     {"AFirstInstall", install({.earlier = false}), kAllKept},
-    // A reinstall carries the player's files into the new install.
+    // A reinstall over an earlier install that kept the player's files in
+    // its GameData moves them into the data folder; over one that kept
+    // them in the data folder, leaves them there.
     {"AReinstall", install({}), kAllKept},
+    {"AReinstallOverTheDataFolder", install({.in_the_install = false}), kAllKept},
+    // Files of those names in the data folder already stay, and the
+    // earlier install's go beside them under the next free kept names.
+    {"AReinstallBesideFilesOfTheSameNames", install({.arrange = data_folder_taken, .then = newer_files_kept}),
+     {kept(kRecords, "RECORD.bin.bad1"), kept(kConfig, "config.cfg.bad"), same(kKept)}},
+    // Moved by copies where the data folder is on another file system;
+    // killed as it moves (by renames, and by copies), then installed again:
+    // each file whole in one place or the other, and then all moved.
+    {"AReinstallMovingToAnotherFileSystem", install({.faults = "data-elsewhere"}), kAllKept},
+    {"AReinstallKilledAsItMovesThenAnother",
+     install({.faults = "kill-while-moving", .exit_code = 128 + SIGKILL, .again = true}), kAllKept},
+    {"AReinstallKilledAsItCopiesToAnotherFileSystemThenAnother",
+     install({.faults = "data-elsewhere kill-while-moving", .exit_code = 128 + SIGKILL, .again = true}), kAllKept},
+    // GameData a link, within the install or out of it, or a volume of
+    // its own: the reinstall is refused by name, and nothing changes.
+    {"AReinstallWithTheDataALinkInside",
+     install({.exit_code = 1, .told = "GameData: a symbolic link in the install", .arrange = data_linked_inside,
+              .then = data_still_linked}),
+     kAllKept},
+    {"AReinstallWithTheDataALinkOutside",
+     install({.exit_code = 1, .told = "GameData: a symbolic link in the install", .arrange = data_linked_outside,
+              .then = data_still_linked}),
+     kAllKept},
+    {"AReinstallWithTheDataAMountPoint",
+     install({.exit_code = 1, .told = "GameData: a mount point in the install", .arrange = data_mounted}), kAllKept},
+    // A folder of the player's where the CD has a file, and a file where it
+    // has a folder: moved into the data folder whole, the folder's mode
+    // kept, and the message says where.
+    {"AReinstallWithAFolderForAFileAndAFileForAFolder",
+     install({.told = "/.local/share/skybrawl/earlier-install.", .arrange = folder_for_file}),
+     {same(kRecords), same(kConfig), same(kKept), moved("gHD.bin", "earlier-install/GameData/gHD.bin"),
+      moved("MUSIC", "earlier-install/GameData/MUSIC")}},
+    // A file-size limit is told as a full disk is, and nothing changes.
+    {"AReinstallPastAFileSizeLimit", install({.exit_code = 1, .file_limit = 1 << 16, .told = ": File too large."}),
+     kAllKept},
     // A CD with records, settings and a kept copy of its own never
     // replaces the player's.
     {"AReinstallFromACdWithRecords", install({.cd_records = true}), kAllKept},
@@ -954,6 +1258,9 @@ const Row kRows[] = {
     // put back by the next install.
     {"AReinstallLeavingTheEarlierAsideThenAnother",
      install({.faults = "no-folder-swap aside-cannot-move swap-fails", .exit_code = 1, .again = true}), kAllKept},
+    // Two installers at once, the second started at once and after the
+    // first has gone some way.
+    {"TwoInstallsAtOnce", install({.second_after_ms = {0, 0, 10, 30, 50, 100, 200, 300}}), kAllKept},
     // Killed as it copies, then installed again.
     {"AReinstallKilledAsItCopiesThenAnother",
      install({.faults = "kill-while-copying", .exit_code = 128 + SIGKILL, .again = true}), kAllKept},

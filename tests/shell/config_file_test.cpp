@@ -15,9 +15,11 @@
 
 namespace {
 
+// The end of the line that tells a file that is kept by the save.
+const std::string KEPT_BY_THE_SAVE =
+    ", and the file is kept as config.cfg.bad (or the next free name) when the settings are saved\n";
 // The end of the line that tells a file that cannot be read.
-const std::string KEPT_LATER = "; the default display mode and controls are used, and the file is kept as "
-                               "config.cfg.bad (or the next free name) when the settings are saved\n";
+const std::string KEPT_LATER = "; the default display mode and controls are used" + KEPT_BY_THE_SAVE;
 
 struct ConfigFileTest : TempDataFolder {
     void SetUp() override {
@@ -216,10 +218,16 @@ TEST_F(ConfigFileTest, ValuesTheGameNeverWritesAreToldAndReplaced) {
         std::function<void(ControlRecord (&)[4])> change;
         std::string told;
     } cases[] = {
+        // The file is kept, and that said once.
         {"a key code past the table", 0, [](auto& r) { r[3].keys[KEY_DOWN] = 256; },
-         at + "player 4 has key code 256, which no key has; his default controls are used\n"},
-        {"a negative key code", 0, [](auto& r) { r[1].keys[KEY_SHOOT] = -7; },
-         at + "player 2 has key code -7, which no key has; his default controls are used\n"},
+         at + "player 4 has key code 256, which no key has; his default controls are used" + KEPT_BY_THE_SAVE},
+        {"two negative key codes", 0,
+         [](auto& r) {
+             r[1].keys[KEY_SHOOT] = -7;
+             r[2].keys[KEY_UP] = -5;
+         },
+         at + "player 2 has key code -7, which no key has; his default controls are used" + KEPT_BY_THE_SAVE + at +
+             "player 3 has key code -5, which no key has; his default controls are used\n"},
         {"a joystick number past the table", 0, [](auto& r) { r[0].joystick = 16; },
          at + "player 1 has joystick number 16, which no joystick has; it is not used\n"},
         {"a display mode not in the list", 5, [](auto&) {},

@@ -3,9 +3,11 @@
 // server's root window with xwd.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -57,6 +59,34 @@ int mismatches(const Screenshot& s, Rect where, int pic_x, int pic_y) {
     return bad;
 }
 
+// Counts the picture's blocks whose middles the screen does not show where
+// the picture, scaled by (x_scale, y_scale), has its top-left corner at
+// (left, top).
+int block_mismatches(const Screenshot& s, double left, double top, double x_scale, double y_scale) {
+    int bad = 0;
+    for (int py = 16; py < 255; py += 32)
+        for (int px = 20; px < 400; px += 40) {
+            const int x = static_cast<int>(left + px * x_scale), y = static_cast<int>(top + py * y_scale);
+            bad += x >= s.width || y >= s.height || !close_to(s.at(x, y), kRgb[picture_index(px, py)]);
+        }
+    return bad;
+}
+
+// The same for a full-screen mode on a screen of width x height: its 640 x
+// 480 scaled as large as fits and centred, and within it the picture at
+// (120, 112) in mode 4, stretched to 640 x 408 from row 36 in mode 6, to
+// 640 x 480 in mode 7.
+int full_screen_mismatches(const Screenshot& s, int width, int height) {
+    if (s.width != width || s.height != height) return -1;
+    const double scale = std::min(width / 640.0, height / 480.0);
+    const double left = (width - 640 * scale) / 2, top = (height - 480 * scale) / 2;
+    switch (display_mode) {
+    case 4: return block_mismatches(s, left + 120 * scale, top + 112 * scale, scale, scale);
+    case 6: return block_mismatches(s, left, top + 36 * scale, 1.6 * scale, 1.6 * scale);
+    default: return block_mismatches(s, left, top, 1.6 * scale, 480.0 / 255 * scale);
+    }
+}
+
 class DisplayXvfb : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,7 +94,7 @@ protected:
         auto xwd = find_program("xwd");
         if (!xvfb || !xwd) GTEST_SKIP() << "Xvfb or xwd is not installed";
         xwd_ = *xwd;
-        ASSERT_TRUE(server_.start(*xvfb)) << "Xvfb did not start";
+        ASSERT_TRUE(server_.start(*xvfb, 24, width_, height_)) << "Xvfb did not start";
         ::setenv("DISPLAY", server_.display().c_str(), 1);
         ::setenv("SDL_VIDEODRIVER", "x11", 1);
         ::unsetenv("SKYBRAWL_PLATFORM");
@@ -93,6 +123,10 @@ protected:
     // Presents the picture until the X server shows it in `where` (the
     // window manager-free server maps and resizes asynchronously).
     int present_until_shown(Rect where, int pic_x, int pic_y) {
+        return present_until([&](const Screenshot& shot) { return mismatches(shot, where, pic_x, pic_y); });
+    }
+    // Presents the picture until `mismatches` of the screen are none.
+    int present_until(const std::function<int(const Screenshot&)>& mismatches) {
         int bad = -1;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         do {
@@ -102,7 +136,7 @@ protected:
             EXPECT_EQ(dd_present(), 1);
             auto shot = xwd_root(xwd_, server_.display());
             if (!shot) return -1;
-            bad = mismatches(*shot, where, pic_x, pic_y);
+            bad = mismatches(*shot);
             if (bad == 0) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         } while (std::chrono::steady_clock::now() < deadline);
@@ -111,6 +145,7 @@ protected:
 
     Xvfb server_;
     std::string xwd_;
+    int width_ = 640, height_ = 480;
 };
 
 TEST_F(DisplayXvfb, WindowedAndFullScreenPicturesReachTheServer) {
@@ -137,6 +172,60 @@ TEST_F(DisplayXvfb, WindowedAndFullScreenPicturesReachTheServer) {
     EXPECT_EQ(client.height(), 255);
     EXPECT_EQ(present_until_shown(client, 0, 0), 0) << "windowed again at " << client.left << ","
                                                     << client.top;
+}
+
+// A desktop that changes size while the game runs, as xrandr changes it,
+// smaller and then larger again: at the next mode changes the full-screen
+// modes fill it and the window is the largest whole multiple of the picture
+// that fits it, moved inside it.
+class DisplayXvfbResized : public DisplayXvfb {
+protected:
+    DisplayXvfbResized() { width_ = 1280, height_ = 1024; }
+};
+
+TEST_F(DisplayXvfbResized, ModeChangesFollowTheDesktopsNewSize) {
+    ASSERT_EQ(dd_set_mode(0), 1);
+    Rect client = platform().client_rect_on_screen(main_window);
+    EXPECT_EQ(client.width(), 1200);
+    EXPECT_EQ(client.height(), 765);
+    // Where a smaller window would reach past the smaller screen.
+    auto xdotool = find_program("xdotool");
+    if (!xdotool) GTEST_SKIP() << "xdotool is not installed";
+    const std::string move = *xdotool + " search --name '^ZBL SKYBRAWL$' windowmove 60 200 >/dev/null";
+    ASSERT_EQ(std::system(("DISPLAY=" + server_.display() + " " + move).c_str()), 0);
+    for (int i = 0; i < 500 && platform().client_rect_on_screen(main_window).left != 60; ++i) {
+        Message m;
+        while (platform().peek_message(m, true)) platform().dispatch(m);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(platform().client_rect_on_screen(main_window).left, 60);
+    const struct {
+        int width, height, times;
+    } sizes[] = {{800, 600, 2}, {1280, 1024, 3}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.width);
+        ASSERT_TRUE(server_.resize(size.width, size.height));
+        for (DisplayMode want : {4, 6, 7}) {
+            ASSERT_EQ(dd_next_mode(), 1);
+            ASSERT_EQ(display_mode, want);
+            EXPECT_EQ(present_until([&](const Screenshot& shot) {
+                          return full_screen_mismatches(shot, size.width, size.height);
+                      }),
+                      0)
+                << "mode " << want;
+        }
+        ASSERT_EQ(dd_next_mode(), 1);
+        ASSERT_EQ(display_mode, 0);
+        client = platform().client_rect_on_screen(main_window);
+        EXPECT_EQ(client.width(), size.times * 400);
+        EXPECT_EQ(client.height(), size.times * 255);
+        EXPECT_TRUE(client.left >= 0 && client.top >= 0 && client.right <= size.width && client.bottom <= size.height)
+            << client.left << "," << client.top;
+        EXPECT_EQ(present_until([&](const Screenshot& shot) {
+                      return block_mismatches(shot, client.left, client.top, size.times, size.times);
+                  }),
+                  0);
+    }
 }
 
 }  // namespace

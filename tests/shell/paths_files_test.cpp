@@ -12,6 +12,7 @@
 
 #include "platform/headless/headless_platform.h"
 #include "platform/platform_base.h"
+#include "platform/registry.h"
 #include "shell/file_open.h"
 #include "shell/files.h"
 #include "shell/paths.h"
@@ -123,6 +124,48 @@ TEST_F(DataPaths, OverlongPathsAreRefused) {
 
 // Folder names from outside the game reach the terminal with their control
 // bytes escaped, their letters as they are.
+// The installed game, the one in the folder the installer's key names
+// (by whatever path), keeps the player's files in the user's data folder,
+// made for him alone; any other game in its GameData.
+TEST_F(DataPaths, TheInstalledGamesFilesAreInTheDataFolder) {
+    const char* names[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* name : names) saved.push_back(std::getenv(name) ? std::optional(std::getenv(name)) : std::nullopt);
+    ::setenv("HOME", (dir_ / "home").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+    FileRegistry registry((dir_ / "config/skybrawl/registry").string());
+    fs::create_directory(dir_ / "elsewhere");
+    fs::create_directory_symlink(dir_, dir_ / "here");
+    const mode_t umask = ::umask(0);
+    struct Case {
+        const char* install_dir;  // none: no key
+        const char* data_home;
+        std::string records;
+    } cases[] = {
+        {nullptr, nullptr, "GameData/RECORD.bin"},
+        {"elsewhere", nullptr, "GameData/RECORD.bin"},
+        {"here", nullptr, (dir_ / "data/skybrawl/RECORD.bin").string()},
+        {"here", "relative", (dir_ / "home/.local/share/skybrawl/RECORD.bin").string()},
+        {"here", "", (dir_ / "home/.local/share/skybrawl/RECORD.bin").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.install_dir ? c.install_dir : "no key") + ", " + (c.data_home ? c.data_home : ""));
+        if (c.install_dir) {
+            ASSERT_TRUE(registry.set(launcher_registry_key, "InstallDir", (dir_ / c.install_dir).string()));
+        }
+        if (c.data_home) ::setenv("XDG_DATA_HOME", c.data_home, 1);
+        EXPECT_EQ(path_disk_data("RECORD.bin"), c.records);
+        if (c.install_dir && c.install_dir == std::string("here")) {
+            EXPECT_EQ(fs::status(fs::path(c.records).parent_path()).permissions(), fs::perms::owner_all);
+        }
+    }
+    EXPECT_FALSE(fs::exists("GameData"));
+    ::umask(umask);
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        saved[i] ? ::setenv(names[i], saved[i]->c_str(), 1) : ::unsetenv(names[i]);
+}
+
 TEST_F(DataPaths, FoldersInMessagesShowNoControlBytes) {
     const std::string odd = "g\x1b]0;owned\x07\n\xc3\xbc";  // ESC, BEL, newline, u with diaeresis
     const std::string shown = "g\\x1B]0;owned\\x07\\x0A\xc3\xbc";

@@ -7,6 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstdio>
@@ -24,14 +28,15 @@ std::optional<std::string> find_program(const std::string& name) {
     return std::nullopt;
 }
 
-bool Xvfb::start(const std::string& program, int depth) {
+bool Xvfb::start(const std::string& program, int depth, int width, int height) {
     int fds[2];
     if (::pipe(fds) != 0) return false;
     pid_ = ::fork();
     if (pid_ == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);   // never outlive the test
         ::close(fds[0]);
-        std::string fd = std::to_string(fds[1]), screen = "640x480x" + std::to_string(depth);
+        std::string fd = std::to_string(fds[1]);
+        std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
         int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 2);
         ::execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
@@ -59,12 +64,61 @@ void Xvfb::pause(bool paused) {
 }
 
 void Xvfb::stop() {
+    if (randr_) XCloseDisplay(randr_);
+    randr_ = nullptr;
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
         ::kill(pid_, SIGCONT);  // a stopped server takes the signal only then
         ::waitpid(pid_, nullptr, 0);
     }
     pid_ = -1;
+}
+
+bool Xvfb::resize(int width, int height) {
+    if (!randr_) randr_ = XOpenDisplay(display_.c_str());
+    if (!randr_) return false;
+    Display* d = randr_;
+    const Window root = DefaultRootWindow(d);
+    XRRScreenResources* res = XRRGetScreenResourcesCurrent(d, root);
+    if (!res || res->noutput < 1 || res->ncrtc < 1) {
+        if (res) XRRFreeScreenResources(res);
+        return false;
+    }
+    RROutput output = res->outputs[0];
+    RRMode mode = 0;
+    for (int i = 0; i < res->nmode; ++i)
+        if (static_cast<int>(res->modes[i].width) == width && static_cast<int>(res->modes[i].height) == height)
+            mode = res->modes[i].id;
+    if (!mode) {
+        // A mode of its own, which lives as long as the connection does.
+        std::string name = std::to_string(width) + "x" + std::to_string(height);
+        XRRModeInfo info{};
+        info.width = static_cast<unsigned>(width);
+        info.height = static_cast<unsigned>(height);
+        info.hTotal = info.width;
+        info.vTotal = info.height;
+        info.dotClock = static_cast<unsigned long>(width) * height * 60;
+        info.name = name.data();
+        info.nameLength = static_cast<unsigned>(name.size());
+        mode = XRRCreateMode(d, root, &info);
+        XRRAddOutputMode(d, output, mode);
+    }
+    // The screen as large as both sizes while the monitor changes.
+    const int mm_w = width * 254 / 960, mm_h = height * 254 / 960;
+    XGrabServer(d);
+    Window none = 0;
+    int x = 0, y = 0;
+    unsigned was_w = 0, was_h = 0, border = 0, depth = 0;
+    XGetGeometry(d, root, &none, &x, &y, &was_w, &was_h, &border, &depth);
+    if (width > static_cast<int>(was_w) || height > static_cast<int>(was_h))
+        XRRSetScreenSize(d, root, std::max(width, static_cast<int>(was_w)), std::max(height, static_cast<int>(was_h)),
+                         mm_w, mm_h);
+    const Status s = XRRSetCrtcConfig(d, res, res->crtcs[0], CurrentTime, 0, 0, mode, RR_Rotate_0, &output, 1);
+    XRRSetScreenSize(d, root, width, height, mm_w, mm_h);
+    XUngrabServer(d);
+    XSync(d, False);
+    XRRFreeScreenResources(res);
+    return s == RRSetConfigSuccess;
 }
 
 std::optional<Screenshot> xwd_root(const std::string& xwd, const std::string& display) {

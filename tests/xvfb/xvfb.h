@@ -11,22 +11,29 @@
 // The program's path on $PATH, if there is one.
 std::optional<std::string> find_program(const std::string& name);
 
-// An Xvfb of 640 x 480 (at 24 bits unless asked otherwise) on a display
+struct _XDisplay;
+
+// An Xvfb of 640 x 480 at 24 bits (unless asked otherwise) on a display
 // number it picks itself, ended with the object (or with the test, if that
 // dies first).
 class Xvfb {
 public:
-    bool start(const std::string& program, int depth = 24);
+    bool start(const std::string& program, int depth = 24, int width = 640, int height = 480);
     // Ends the server as a script stopping it does (SIGTERM) and waits for it.
     void stop();
     // Stops the server as a suspended session does (SIGSTOP), or lets it go on.
     void pause(bool paused);
     ~Xvfb() { stop(); }
     const std::string& display() const { return display_; }
+    // Gives the screen another size through RandR, as xrandr does, up to
+    // the size it started with; the size lasts while this object holds the
+    // connection that made it (until stop).
+    bool resize(int width, int height);
 
 private:
     pid_t pid_ = -1;
     std::string display_;
+    _XDisplay* randr_ = nullptr;
 };
 
 // The root window as 0xRRGGBB values.

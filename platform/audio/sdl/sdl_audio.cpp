@@ -1,7 +1,11 @@
 // The SDL audio device: SDL's audio thread pulls the mix from our mixer.
 // The device may pick its own rate and channel count; the mixer resamples.
+// A device that goes away (its sound server ended or restarted), or that
+// is not there at the start, is looked for again every second, and the mix
+// goes to it once there is one; the game plays on meanwhile, without sound.
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/backends.h"
+#include "platform/periodic_timer.h"
 
 #include <SDL.h>
 #include <alsa/asoundlib.h>
@@ -12,6 +16,7 @@ namespace {
 
 // Short device buffers keep the sound close to the picture.
 constexpr int kDeviceFrames = 512;
+constexpr uint32_t kDeviceCheckMs = 1000;
 
 // ALSA reports every device it fails to open on standard error, a score of
 // lines when there is no sound card; the game says it once in its own words.
@@ -19,10 +24,30 @@ void alsa_quiet(const char*, int, const char*, int, const char*, ...) {}
 
 class SdlAudio final : public AudioOutput {
 public:
-    bool open() {
+    SdlAudio() {
         snd_lib_error_set_handler(&alsa_quiet);
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        subsystem_ = true;
+        open();
+    }
+
+    ~SdlAudio() override {
+        checks_.reset();
+        // Closing waits for a running callback, so the mixer outlives it.
+        if (device_ != 0) SDL_CloseAudioDevice(device_);
+        SDL_AudioQuit();
+    }
+
+    bool opened() const { return device_ != 0; }
+    void check_every_second() {
+        checks_ = std::make_unique<PeriodicTimer>(kDeviceCheckMs, [this] { check(); });
+    }
+
+    AudioMixer& mixer() override { return mixer_; }
+
+private:
+    // Starts SDL's audio driver anew, which reaches a sound server that has
+    // restarted since, and opens its default device.
+    bool open() {
+        if (SDL_AudioInit(nullptr) != 0) return false;
         SDL_AudioSpec want{};
         want.freq = kAudioRate;
         want.format = AUDIO_S16SYS;
@@ -37,15 +62,21 @@ public:
         return true;
     }
 
-    ~SdlAudio() override {
-        // Closing waits for a running callback, so the mixer outlives it.
-        if (device_ != 0) SDL_CloseAudioDevice(device_);
-        if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // On the checks' thread. A device SDL has found gone stops (it is never
+    // paused). Said once: a device that fails as it opens goes every second.
+    void check() {
+        if (device_ != 0 && SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED) return;
+        if (device_ != 0) {
+            if (!loss_said_)
+                std::fprintf(stderr, "skybrawl: the sound device went away; the game plays without sound until "
+                                     "there is one again\n");
+            loss_said_ = true;
+            SDL_CloseAudioDevice(device_);
+            device_ = 0;
+        }
+        open();
     }
 
-    AudioMixer& mixer() override { return mixer_; }
-
-private:
     static void callback(void* self, Uint8* stream, int len) {
         auto* audio = static_cast<SdlAudio*>(self);
         int channels = audio->have_.channels;
@@ -56,16 +87,20 @@ private:
     AudioMixer mixer_;
     SDL_AudioSpec have_{};
     SDL_AudioDeviceID device_ = 0;
-    bool subsystem_ = false;
+    bool loss_said_ = false;
+    std::unique_ptr<PeriodicTimer> checks_;
 };
 
 }  // namespace
 
 std::unique_ptr<AudioOutput> sdl_audio_open() {
     auto audio = std::make_unique<SdlAudio>();
-    if (audio->open()) return audio;
     static bool said = false;
-    if (!said) std::fprintf(stderr, "skybrawl: no sound device (%s); the game plays without sound\n", SDL_GetError());
-    said = true;
-    return nullptr;
+    if (!audio->opened() && !said) {
+        std::fprintf(stderr, "skybrawl: no sound device (%s); the game plays without sound until there is one\n",
+                     SDL_GetError());
+        said = true;
+    }
+    audio->check_every_second();
+    return audio;
 }

@@ -5,7 +5,8 @@
 //   no-hard-links       every hard link is refused, as on a file system
 //                       without them
 //   kill-when-kept      the program is killed as soon as a kept name
-//                       ("NAME.bad", "NAME.bad1"...) has been given
+//                       ("NAME.bad", "NAME.bad1"...) has been given or
+//                       removed
 //   restart             the menu's Restart is chosen as the game ends
 //   restart-runs-out    the same, and memory runs out as the restart loads
 //                       the records
@@ -13,6 +14,7 @@
 #include <dlfcn.h>
 #include <dirent.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -39,8 +41,8 @@ bool ends_with(const char* path, std::string_view tail) {
     return p.size() >= tail.size() && p.substr(p.size() - tail.size()) == tail;
 }
 
-void kill_if_kept(const char* to) {
-    if (is_kept_name(to) && fault("kill-when-kept")) ::raise(SIGKILL);
+void kill_if_kept(const char* name) {
+    if (is_kept_name(name) && fault("kill-when-kept")) ::raise(SIGKILL);
 }
 
 const bool restart_runs_out = fault("restart-runs-out");
@@ -76,6 +78,12 @@ int rename(const char* from, const char* to) noexcept {
     const int r = next_definition<int (*)(const char*, const char*)>("rename")(from, to);
     if (r == 0) kill_if_kept(to);
     if (r == 0 && restart_runs_out && ends_with(to, "/RECORD.bin")) records_saved_for_restart = true;
+    return r;
+}
+
+int unlink(const char* path) noexcept {
+    const int r = next_definition<int (*)(const char*)>("unlink")(path);
+    if (r == 0) kill_if_kept(path);
     return r;
 }
 

@@ -21,6 +21,12 @@
 //                        the disk is full (ENOSPC)
 //   key-fails            the registry key cannot be written: the disk is
 //                        full (ENOSPC)
+//   data-elsewhere       the data folder ~/.local/share/skybrawl is on
+//                        another file system: nothing can be renamed into it
+//                        (EXDEV)
+//   kill-while-moving    the installer is killed (SIGKILL) as it begins to
+//                        put the second file into the data folder, by a
+//                        rename or by naming a whole copy
 // The calls are the C library's own, found past this program's.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -90,6 +96,12 @@ int rename_fault(const char* from) {
     return 0;
 }
 
+// Kills the installer as the second file goes into the data folder.
+void into_data(const char* to) {
+    static int moves = 0;
+    if (fault("kill-while-moving") && holds(to, "/.local/share/skybrawl/") && ++moves == 2) ::raise(SIGKILL);
+}
+
 int failed(int error) {
     errno = error;
     return -1;
@@ -146,6 +158,8 @@ int rename(const char* from, const char* to) noexcept {
 int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned int flags) noexcept {
     if (fault("no-folder-swap") && (flags & RENAME_EXCHANGE)) return failed(EINVAL);
     if (const int e = rename_fault(from)) return failed(e);
+    if (fault("data-elsewhere") && holds(to, "/.local/share/skybrawl/")) return failed(EXDEV);
+    into_data(to);
     return next_definition<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2")(from_dir, from,
                                                                                                    to_dir, to, flags);
 }
@@ -157,6 +171,7 @@ int link(const char* from, const char* to) noexcept {
 
 int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags) noexcept {
     if (fault("no-hard-links")) return failed(EPERM);
+    into_data(to);
     return next_definition<int (*)(int, const char*, int, const char*, int)>("linkat")(from_dir, from, to_dir, to,
                                                                                        flags);
 }

@@ -1,0 +1,58 @@
+#include "launcher/installer/copy_tree.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "launcher/installer/earlier_install.h"
+#include "launcher/installer/step_failed.h"
+#include "platform/file_replace.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr mode_t kProgramMode = 0755, kDataMode = 0644;
+
+// A new file `to` holding what the regular file `from` holds, with the given
+// mode whatever the umask. Copied by hand so that a full disk is told as
+// such, not as a failed copy of the library's.
+void copy_regular_file(const fs::path& from, const fs::path& to, mode_t mode) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) throw failed("Copying", from, to, last_error());
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    int error = out < 0 || ::fchmod(out, mode) != 0 ? errno : file_copy_contents(in, out);
+    if (out >= 0 && ::close(out) != 0 && !error) error = errno;
+    ::close(in);
+    if (error) throw failed("Copying", from, to, std::error_code(error, std::generic_category()));
+}
+}  // namespace
+
+void install_file(const fs::path& from, const fs::path& to) {
+    const bool program = (fs::status(from).permissions() & fs::perms::owner_exec) != fs::perms::none;
+    copy_regular_file(from, to, program ? kProgramMode : kDataMode);
+}
+
+// The installed game must not hang on where a link leads (the CD, which
+// goes, or back into the data, without end). The CD's GameData itself may
+// be a link.
+void install_data(const fs::path& from, const fs::path& to) {
+    fs::create_directory(to);
+    for (const fs::directory_entry& e : fs::directory_iterator(from)) {
+        const fs::path name = e.path().filename();
+        if (players_file_of(name)) continue;
+        if (e.is_symlink()) throw refused(e.path(), "a symbolic link, which the installer does not copy");
+        if (e.is_directory()) install_data(e.path(), to / name);
+        else if (e.is_regular_file()) install_file(e.path(), to / name);
+        else throw refused(e.path(), "neither a file nor a folder, which the installer does not copy");
+    }
+}
+
+void flush(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool flushed = fd >= 0 && ::syncfs(fd) == 0;
+    const std::error_code error = last_error();
+    if (fd >= 0) ::close(fd);
+    if (!flushed) throw failed(folder, error);
+}

@@ -1,0 +1,13 @@
+// Copying the game and its data off the CD.
+#pragma once
+
+#include <filesystem>
+
+// The player's own copy of a file of the CD, which a later install can
+// replace, whatever modes the CD gives its files.
+void install_file(const std::filesystem::path& from, const std::filesystem::path& to);
+// The CD's data folder `from` copied into the new folder `to`: only files
+// and folders, and none of the player's files of runs from the CD.
+void install_data(const std::filesystem::path& from, const std::filesystem::path& to);
+// What was copied into folder, on disk: the file system it is on flushed.
+void flush(const std::filesystem::path& folder);
