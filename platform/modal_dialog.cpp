@@ -21,7 +21,7 @@ void dialog_print(const DialogTemplate& t) {
 
 int32_t PlatformBase::dialog_box(const DialogTemplate& t, DialogProc proc) {
     if (dialog_up_) return -1;   // one modal dialog at a time
-    if (!dialog_open(t)) return kDialogNotShown;
+    if (const int32_t not_shown = dialog_open(t)) return not_shown;
     dialog_up_ = true;
     dialog_result_.reset();
     while (!dialog_result_) {

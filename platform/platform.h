@@ -195,6 +195,13 @@ Platform& platform_init();
 void platform_catch_termination();
 // The last of those signals that came, 0 before any.
 int platform_termination_signal();
+// What ends the program when its main thread is held for good in a call
+// into the display (a window or display lost in the middle of one, or a
+// termination signal while the X server does not answer): run on another
+// thread while the main thread stays held, it saves what the program holds
+// when it is whole and gives the exit code; the program then ends at once.
+// Without one such a program ends with 1.
+void platform_set_held_exit(std::function<int()> exit_code);
 Platform& platform();
 PlatformKind platform_kind();
 void platform_shutdown();

@@ -1,6 +1,7 @@
 #include "platform/platform_base.h"
 
 #include <csignal>
+#include <functional>
 
 namespace {
 // Until a close is posted for it.
@@ -16,7 +17,13 @@ static void on_termination(int sig) {
     termination_asked = 1;
 }
 }
+
+std::function<int()> held_exit;
 }  // namespace
+
+void platform_set_held_exit(std::function<int()> exit_code) { held_exit = std::move(exit_code); }
+
+int platform_held_exit() { return held_exit ? held_exit() : 1; }
 
 bool PlatformBase::termination_requested() { return termination_asked != 0; }
 

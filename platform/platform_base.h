@@ -38,10 +38,10 @@ protected:
     virtual void block_for_events(std::optional<uint32_t> timeout_ms) = 0;
     // The backend's part of destroying a window, after destroy was sent.
     virtual void window_gone(WindowId w) = 0;
-    // The backend's part of a modal dialog: putting it up (false when it
-    // cannot be shown) and taking it down. Its input arrives as posted
-    // commands.
-    virtual bool dialog_open(const DialogTemplate& t) = 0;
+    // The backend's part of a modal dialog: putting it up (0, or
+    // kDialogNotShown or kDialogLost when it cannot be shown) and taking it
+    // down. Its input arrives as posted commands.
+    virtual int32_t dialog_open(const DialogTemplate& t) = 0;
     virtual void dialog_close() = 0;
 
     MessageQueue queue_;
@@ -50,6 +50,9 @@ private:
     bool dialog_up_ = false;
     std::optional<int32_t> dialog_result_;
 };
+
+// The program's way out of a held main thread (platform_set_held_exit).
+int platform_held_exit();
 
 // Installs a backend as the current one (platform_init and tests).
 Platform& platform_install(std::unique_ptr<Platform> p);

@@ -40,6 +40,24 @@ const TableName head_view_table_name("HeadViewTable");
 const TableName palette_table("PaletteTable");
 const char* const OUT_OF_MEMORY = "ERROR: Not enough memory.";
 
+// What a held main thread (platform_set_held_exit) leaves to save: the
+// session's records and settings from its start to its own save; and the
+// exit code once nothing is left to save.
+bool session_unsaved = false;
+int held_exit_code = 1;
+
+bool session_save() {
+    const bool records_saved = records_save();
+    const bool config_saved = cfg_save();
+    return records_saved && config_saved;
+}
+
+int held_exit() {
+    if (!session_unsaved) return held_exit_code;
+    session_unsaved = false;
+    return session_save() ? 0 : 1;
+}
+
 void destroy_main_window() {
     if (!main_window) return;
     WindowId w = main_window;
@@ -237,16 +255,16 @@ bool game_session_start() {
 }
 
 bool game_session_end() {
+    session_unsaved = false;
     // The data goes first: a save after memory ran out has room.
     data_free_all();
     dynimg_close();
-    const bool records_saved = records_save();
-    const bool config_saved = cfg_save();
-    return records_saved && config_saved;
+    return session_save();
 }
 
 bool game_session() {
     if (!game_session_start()) return true;  // nothing to save yet
+    session_unsaved = true;
     try {
         game_main_loop();
     } catch (...) {
@@ -279,6 +297,7 @@ int WinMain() {
         return 1;
     }
     Platform& P = *chosen;
+    platform_set_held_exit(held_exit);
     bool window_made = false, saved = true;
     try {
         shell_tables_install();
@@ -293,6 +312,7 @@ int WinMain() {
             shell_pump();
             drawing_frame = 0;
             saved = game_session();
+            held_exit_code = saved ? 0 : 1;
         }
     } catch (const FatalError& e) {
         set_error_text(e.what());
@@ -311,6 +331,7 @@ int WinMain() {
         code = 1;  // a failed run reports failure
     }
     if (!saved) code = 1;  // so is a run whose records or settings are lost
+    held_exit_code = code;
     platform_shutdown();
     return code;
 }

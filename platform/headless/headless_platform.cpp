@@ -168,7 +168,7 @@ MsgBoxResult HeadlessPlatform::message_box(const std::string& text, const std::s
     return buttons == MsgBoxButtons::ok ? MsgBoxResult::ok : MsgBoxResult::cancel;
 }
 
-bool HeadlessPlatform::dialog_open(const DialogTemplate& t) {
+int32_t HeadlessPlatform::dialog_open(const DialogTemplate& t) {
     dialogs.push_back(t);
     if (message_boxes_on_stderr) dialog_print(t);
     int32_t answer = t.cancel_id;
@@ -177,7 +177,7 @@ bool HeadlessPlatform::dialog_open(const DialogTemplate& t) {
         dialog_answers.erase(dialog_answers.begin());
     }
     queue_.post({Msg::command, 0, static_cast<uint32_t>(answer)});
-    return true;
+    return 0;
 }
 
 std::unique_ptr<DrawDevice> HeadlessPlatform::create_draw_device() {

@@ -113,7 +113,7 @@ protected:
     void pump_events() override {}
     void block_for_events(std::optional<uint32_t> timeout_ms) override;
     void window_gone(WindowId) override {}
-    bool dialog_open(const DialogTemplate& t) override;
+    int32_t dialog_open(const DialogTemplate& t) override;
     void dialog_close() override {}
 
 private:

@@ -4,10 +4,14 @@
 #include <SDL.h>
 
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/dialog_view.h"
 #include "platform/periodic_timer.h"
@@ -98,7 +102,7 @@ protected:
     void pump_events() override;
     void block_for_events(std::optional<uint32_t> timeout_ms) override;
     void window_gone(WindowId w) override;
-    bool dialog_open(const DialogTemplate& t) override;
+    int32_t dialog_open(const DialogTemplate& t) override;
     void dialog_close() override;
 
 private:
@@ -112,14 +116,21 @@ private:
     bool video_started();
     // Says on standard error why no window could be made, in SDL's words.
     void say_no_window() const;
-    // True, after saying so on standard error, when SDL found no display and
-    // the user did not choose its display-less driver.
-    bool no_display() const;
-    // A window made now would be seen: SDL's video runs on a display.
-    bool windows_shown();
+    // Whether a window made now would be seen, the display asked first:
+    // yes; unseen, on the display-less driver the user chose; none, no
+    // display (with `say_why`, said once on standard error why); lost, the
+    // display went away.
+    enum class Seen : uint8_t { yes, unseen, none, lost };
+    Seen windows_seen(bool say_why);
     // An accelerated renderer for window_, or SDL's software one where the
     // accelerated one would rasterise on the processor anyway.
     SDL_Renderer* create_renderer();
+    // The watchdog's thread: ends the program (platform_held_exit) when a
+    // call into SDL holds the main thread kHeldCallGraceMs past a window or
+    // display lost, or a termination signal.
+    void watch_held_calls();
+    // Says once that a window of the program or its display went away.
+    void say_lost();
 
     bool video_ = false;
     SDL_Window* window_ = nullptr;
@@ -143,4 +154,17 @@ private:
     uint32_t next_periodic_ = 1;
     FileRegistry registry_;
     std::unique_ptr<ViewWindow> dialog_;
+    std::atomic<bool> dialog_up_{false};
+    bool no_window_said_ = false;
+    std::atomic<bool> loss_said_{false};
+    // The watchdog is ending the program: a box then shows nothing.
+    std::atomic<bool> ending_{false};
+    std::mutex watchdog_mutex_;
+    std::condition_variable watchdog_wake_;
+    bool watchdog_stop_ = false;
+    std::thread watchdog_;
 };
+
+// Long enough for any call that comes back (SDL waits at most 100 ms for a
+// window manager's answer), short enough to end within a few seconds.
+inline constexpr uint64_t kHeldCallGraceMs = 2000;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_held_calls.h"
 #include "platform/sdl/sdl_x11.h"
 
 namespace {
@@ -27,6 +28,7 @@ uint32_t event_window(const SDL_Event& e) {
 
 std::unique_ptr<ViewWindow> ViewWindow::open(std::unique_ptr<DialogView> view, const std::string& caption) {
     if (!view) return nullptr;
+    HeldCall call;
     // Closing the window cancels it; it does not quit the program.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_Window* w = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, view->width(),
@@ -54,6 +56,7 @@ ViewWindow::ViewWindow(SDL_Window* window, std::unique_ptr<DialogView> view)
 ViewWindow::~ViewWindow() {
     // Not a lost window (see x11_window_lost).
     if (x11_window_lost(window_)) return;
+    HeldCall call;
     x11_unwatch_window(window_);
     SDL_DestroyWindow(window_);
 }
@@ -62,6 +65,7 @@ bool ViewWindow::take_lost() { return x11_take_window_lost(window_); }
 
 void ViewWindow::show() {
     if (x11_window_lost(window_)) return;
+    HeldCall call;
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (!screen) return;
     auto& picture = view_->picture();
@@ -95,31 +99,35 @@ bool ViewWindow::take(const SDL_Event& e, std::optional<int32_t>& chosen) {
     return true;
 }
 
-bool SdlPlatform::dialog_open(const DialogTemplate& t) {
-    if (!video_started()) {
-        say_no_window();
-    } else if (!no_display()) {
+int32_t SdlPlatform::dialog_open(const DialogTemplate& t) {
+    HeldCall call;
+    const Seen seen = windows_seen(true);
+    if (seen == Seen::lost) {
+        if (!loss_said_.exchange(true)) say("the dialog's window or its display went away");
+        return kDialogLost;
+    }
+    if (seen == Seen::yes) {
         std::unique_ptr<DialogView> view = DialogView::create(t);
         if (view && !(dialog_ = ViewWindow::open(std::move(view), t.caption))) say_no_window();
     }
-    if (!dialog_) dialog_print(t);
-    return dialog_ != nullptr;
+    if (!dialog_) {
+        dialog_print(t);
+        return kDialogNotShown;
+    }
+    dialog_up_ = true;
+    return 0;
 }
 
-void SdlPlatform::dialog_close() { dialog_.reset(); }
+void SdlPlatform::dialog_close() {
+    dialog_.reset();
+    dialog_up_ = false;
+}
 
 bool SdlPlatform::dialog_event(const SDL_Event& e) {
     std::optional<int32_t> chosen;
     if (!dialog_ || !dialog_->take(e, chosen)) return false;
     if (chosen) queue_.post({Msg::command, 0, static_cast<uint32_t>(*chosen)});
     return true;
-}
-
-bool SdlPlatform::windows_shown() {
-    // Not after a loss (see x11_loss_seen).
-    if (x11_loss_seen() || !video_started()) return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
 MsgBoxResult SdlPlatform::message_box(const std::string& text, const std::string& caption,
@@ -132,21 +140,31 @@ MsgBoxResult SdlPlatform::message_box(const std::string& text, const std::string
     };
     // No parent: the box must work after the game's window is gone.
     std::unique_ptr<ViewWindow> box;
-    if (!termination_requested() && windows_shown())
+    if (!termination_requested() && !ending_ && windows_seen(false) == Seen::yes)
         box = ViewWindow::open(DialogView::create_box(caption, text, labels), caption);
     // The other windows' events wait in the queue for after the box.
     std::optional<int32_t> chosen;
     bool ended = !box;
     while (!chosen && !ended) {
+        HeldCall call;
         SDL_Event e;
         while (!chosen && SDL_PollEvent(&e)) {
             ended |= e.type == SDL_QUIT;
             if (!box->take(e, chosen)) translate(e);
         }
-        // Any window lost ends it: the game is ending, and a display that
-        // went away as the box came up may have left it unwatched.
-        ended |= termination_requested() || box->take_lost() || x11_loss_seen();
+        // Its own window lost ends it as closing it does; so does the game's
+        // window or the display (which may have gone as the box came up,
+        // leaving it unwatched): the program is ending.
+        ended |= termination_requested() || box->take_lost() || x11_display_lost() || x11_window_lost(window_);
         if (!chosen && !ended) SDL_Delay(kViewWindowPollMs);
+    }
+    if (box) {
+        box.reset();
+        // Without a window manager the focus went with the box.
+        HeldCall call;
+        if (window_ && !x11_window_lost(window_) && !x11_display_lost() &&
+            (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN))
+            SDL_SetWindowInputFocus(window_);
     }
     if (chosen) return answer(*chosen);
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());

@@ -4,6 +4,7 @@
 
 #include "platform/memory_surface.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_held_calls.h"
 #include "platform/sdl/sdl_x11.h"
 
 namespace {
@@ -58,6 +59,7 @@ std::unique_ptr<DrawDevice> SdlPlatform::create_draw_device() {
 }
 
 bool SdlPlatform::enter_fullscreen(int32_t width, int32_t height) {
+    HeldCall call(true);
     if (!window_ || SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
     logical_w_ = width;
     logical_h_ = height;
@@ -65,6 +67,7 @@ bool SdlPlatform::enter_fullscreen(int32_t width, int32_t height) {
 }
 
 void SdlPlatform::leave_fullscreen() {
+    HeldCall call(true);
     if (window_) SDL_SetWindowFullscreen(window_, 0);
     logical_w_ = logical_h_ = 0;
 }
@@ -76,13 +79,7 @@ SDL_Renderer* SdlPlatform::create_renderer() {
         SDL_DestroyRenderer(r);
         r = nullptr;
     }
-    if (!r) {
-        // SDL would otherwise give the software renderer's window image a
-        // GL texture of its own on X11; straight to the X server instead
-        // (a setting in the environment still wins).
-        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-        r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
+    if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     shown_logical_w_ = shown_logical_h_ = 0;
     // The software renderer copies a texture of the window's own format
     // straight across; any other it converts pixel by pixel on a slow path.
@@ -111,6 +108,7 @@ void widen_row(const uint16_t* s, uint32_t* d, int32_t n) {
 bool SdlPlatform::present(const uint8_t* pixels, int32_t pitch, int32_t width, int32_t height,
                           bool full_screen) {
     if (!renderer_ || x11_window_lost(window_)) return false;
+    HeldCall call;
     if (!texture_ || texture_w_ != width || texture_h_ != height) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, texture_format_, SDL_TEXTUREACCESS_STREAMING, width, height);

@@ -11,6 +11,7 @@
 
 #include "platform/message_text.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_held_calls.h"
 #include "platform/sdl/sdl_x11.h"
 #include "platform/sdl/sdl_x11_desktop.h"
 #include "platform/vkeys.h"
@@ -21,32 +22,73 @@ SdlPlatform::SdlPlatform() : registry_(user_registry_path()) {
     // Joysticks count whichever window has the focus, as keys do.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // SDL chooses how every window's surface reaches the screen once, at the
+    // first surface asked for (a box's may come before the game's window):
+    // straight to the X server, not through a GL texture of its own, which
+    // on a machine without a graphics driver GL draws on the processor (a
+    // setting in the environment still wins).
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_Init(SDL_INIT_EVENTS);
     // No joystick support is not an error: there are simply none.
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    watchdog_ = std::thread([this] { watch_held_calls(); });
 }
 
 SdlPlatform::~SdlPlatform() {
     periodic_.clear();
     for (SDL_Joystick*& j : joysticks_)
         if (j) SDL_JoystickClose(j), j = nullptr;
-    window_gone(queue_.window());
-    if (x11_loss_seen()) SDL_QuitSubSystem(SDL_INIT_EVERYTHING & ~SDL_INIT_VIDEO);
-    else SDL_Quit();
+    {
+        HeldCall call;
+        window_gone(queue_.window());
+        if (x11_loss_seen()) {
+            SDL_QuitSubSystem(SDL_INIT_EVERYTHING & ~SDL_INIT_VIDEO);
+        } else {
+            x11_forget_display();
+            SDL_Quit();
+        }
+    }
+    {
+        std::lock_guard lock(watchdog_mutex_);
+        watchdog_stop_ = true;
+    }
+    watchdog_wake_.notify_all();
+    watchdog_.join();
+}
+
+void SdlPlatform::watch_held_calls() {
+    // One look every tenth of a second; the grace counts from the later of
+    // the call's start and the first look that found a reason to end.
+    uint64_t asked_since = 0;
+    std::unique_lock lock(watchdog_mutex_);
+    while (!watchdog_wake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return watchdog_stop_; })) {
+        if (!termination_requested() && !x11_loss_seen()) continue;
+        const uint64_t now = held_clock_ms();
+        if (asked_since == 0) asked_since = now;
+        const std::optional<uint64_t> since = held_call_since();
+        if (!since || now - std::max(*since, asked_since) < kHeldCallGraceMs || !held_call_take()) continue;
+        // The main thread stays in SDL from now on: what it holds is ours.
+        ending_ = true;
+        if (x11_loss_seen()) say_lost();
+        else say("the display does not answer; ending without it");
+        ::_exit(platform_held_exit());
+    }
+}
+
+void SdlPlatform::say_lost() {
+    if (loss_said_.exchange(true)) return;
+    say(dialog_up_ ? "the dialog's window or its display went away"
+                   : "the window or its display went away; ending as when the window is closed");
 }
 
 WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
-    // Not after a loss (see x11_loss_seen), when the display is not asked
-    // either: it may be going away.
-    if (x11_loss_seen()) {
-        say("no window can be opened: a window of the program or its display went away");
-        return 0;
+    HeldCall call;
+    switch (windows_seen(true)) {
+    case Seen::lost: say("no window can be opened: a window of the program or its display went away"); return 0;
+    case Seen::none: return 0;
+    case Seen::yes:
+    case Seen::unseen: break;
     }
-    if (!video_started()) {
-        say_no_window();
-        return 0;
-    }
-    if (no_display()) return 0;
     Rect d = desktop();
     window_ = SDL_CreateWindow(title.c_str(), d.left, d.top, d.width(), d.height(),
                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
@@ -64,6 +106,7 @@ WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
 }
 
 bool SdlPlatform::video_started() {
+    HeldCall call;
     if (!video_ && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) video_ = true;
     return video_;
 }
@@ -80,20 +123,53 @@ void SdlPlatform::say_no_window() const {
     say(("no window can be opened: " + shown_text(SDL_GetError()) + (why.empty() ? "" : " (" + why + ")")).c_str());
 }
 
-bool SdlPlatform::no_display() const {
-    // Without a display SDL falls back to a driver that draws nowhere; the
-    // game would then run unseen. Whoever names the driver means it; an
-    // empty name names none, and SDL too then tries them all.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const std::string_view chosen = driver ? driver : "";
+namespace {
+// libwayland writes on standard error why it cannot connect, as SDL tries
+// it: without a socket named by a full path, the runtime folder must be
+// named by one.
+bool wayland_unreachable() {
+    const char* socket = std::getenv("WAYLAND_SOCKET");
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return !(socket && *socket) && !(name && name[0] == '/') && !(runtime && runtime[0] == '/');
+}
+}  // namespace
+
+SdlPlatform::Seen SdlPlatform::windows_seen(bool say_why) {
+    HeldCall call;
+    // A display that went away is not asked again by SDL: it may be gone.
+    if (!x11_display_answers()) return Seen::lost;
+    // Without a display SDL falls back to a driver that draws nowhere.
+    // Whoever names the driver means it; an empty name names none, and SDL
+    // too then tries them all.
     const char* named = std::getenv("SDL_VIDEODRIVER");
-    if ((named && *named) || (chosen != "offscreen" && chosen != "dummy")) return false;
-    // A display that opens but cannot be used says why.
-    const X11Display x11 = x11_display_check();
-    const std::string why = x11.opens && !x11.problem.empty() ? x11.problem
-                                                              : "DISPLAY and WAYLAND_DISPLAY name none that opens";
-    say(("no display found (" + why + "); to run without a display, set SKYBRAWL_PLATFORM=headless").c_str());
-    return true;
+    const bool chosen = named && *named;
+    std::string why;
+    X11Display x11;
+    if (!chosen && !video_ && wayland_unreachable() && !(x11 = x11_display_check()).opens) {
+        // Nothing SDL could try would open; it is not tried, so that no
+        // library says so before the game does.
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        why = x11.problem + (runtime && *runtime ? ", and XDG_RUNTIME_DIR, where a Wayland display would be, is not a "
+                                                   "full path"
+                                                 : ", and XDG_RUNTIME_DIR, where a Wayland display would be, is not set");
+    } else if (!video_started()) {
+        if (say_why && !no_window_said_) say_no_window();
+        no_window_said_ |= say_why;
+        return Seen::none;
+    } else {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const std::string_view in_use = driver ? driver : "";
+        if (in_use != "offscreen" && in_use != "dummy") return Seen::yes;
+        if (chosen) return Seen::unseen;
+        // A display that opens but cannot be used says why.
+        x11 = x11_display_check();
+        why = x11.opens && !x11.problem.empty() ? x11.problem : "DISPLAY and WAYLAND_DISPLAY name none that opens";
+    }
+    if (say_why && !no_window_said_)
+        say(("no display found (" + why + "); to run without a display, set SKYBRAWL_PLATFORM=headless").c_str());
+    no_window_said_ |= say_why;
+    return Seen::none;
 }
 
 void SdlPlatform::window_gone(WindowId) {
@@ -112,6 +188,7 @@ void SdlPlatform::window_gone(WindowId) {
 
 void SdlPlatform::show_window(WindowId w) {
     if (!window_exists(w)) return;
+    HeldCall call;
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
 }
@@ -121,6 +198,7 @@ bool SdlPlatform::window_minimised(WindowId w) const {
 }
 
 X11Desktop SdlPlatform::desktop_now() const {
+    HeldCall call;
     X11Desktop d{{0, 0, 640, 480}, {0, 0, 640, 480}};
     if (video_ && !x11_desktop_now(window_, d)) {
         SDL_GetDisplayBounds(0, &d.monitor);
@@ -136,6 +214,7 @@ Rect SdlPlatform::desktop() const {
 
 void SdlPlatform::set_windowed_style(WindowId w, int32_t width, int32_t height) {
     if (!window_exists(w)) return;
+    HeldCall call(true);
     SDL_SetWindowBordered(window_, SDL_TRUE);
     SDL_SetWindowResizable(window_, SDL_TRUE);
     SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
@@ -155,6 +234,7 @@ void SdlPlatform::set_windowed_style(WindowId w, int32_t width, int32_t height) 
 }
 
 Rect SdlPlatform::client_work_area(WindowId w) {
+    HeldCall call;
     const SDL_Rect work = desktop_now().work;
     // The frame as far as the window manager has told it.
     int top = 0, left = 0, bottom = 0, right = 0;
@@ -165,6 +245,7 @@ Rect SdlPlatform::client_work_area(WindowId w) {
 
 void SdlPlatform::set_fullscreen_style(WindowId w) {
     if (!window_exists(w)) return;
+    HeldCall call(true);
     Rect d = desktop();
     SDL_SetWindowResizable(window_, SDL_FALSE);
     SDL_SetWindowBordered(window_, SDL_FALSE);
@@ -181,7 +262,10 @@ Rect SdlPlatform::client_rect_on_screen(WindowId w) const {
     return {x, y, x + cw, y + ch};
 }
 
-void SdlPlatform::show_cursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+void SdlPlatform::show_cursor(bool shown) {
+    HeldCall call;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
 
 uint32_t SdlPlatform::time_ms() { return static_cast<uint32_t>(SDL_GetTicks64()); }
 void SdlPlatform::delay_ms(uint32_t ms) { SDL_Delay(ms); }
@@ -269,22 +353,24 @@ std::optional<std::vector<Drive>> SdlPlatform::drives() {
 }
 
 void SdlPlatform::pump_events() {
+    HeldCall call;
     SDL_Event e;
     while (SDL_PollEvent(&e)) translate(e);
     sync_joysticks();
     // A lost window ends what it showed: the game's window as its closing
     // does, a dialog as lost.
     if (x11_take_window_lost(window_)) {
-        say("the window or its display went away; ending as when the window is closed");
+        say_lost();
         if (WindowId w = queue_.window()) queue_.post({Msg::close, w});
     }
     if (dialog_ && dialog_->take_lost()) {
-        say("the dialog's window or its display went away");
+        say_lost();
         end_dialog(kDialogLost);
     }
 }
 
 void SdlPlatform::block_for_events(std::optional<uint32_t> timeout_ms) {
+    HeldCall call;
     if (dialog_) return SDL_Delay(std::min(timeout_ms.value_or(kViewWindowPollMs), kViewWindowPollMs));
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(timeout_ms.value_or(kTerminationCheckMs), kTerminationCheckMs)));
 }

@@ -7,39 +7,45 @@
 
 #include <X11/Xutil.h>
 
-#include <array>
 #include <atomic>
 #include <cstdlib>
+#include <deque>
+#include <mutex>
 
 #include "platform/message_text.h"
+#include "platform/sdl/sdl_held_calls.h"
 
 namespace {
 enum LossState { WATCHING, LOST, TAKEN };
-// Set inside Xlib's calls on the main thread; atomics keep a stray call from
-// another thread harmless.
+// Set inside Xlib's calls on the main thread; the lock keeps a stray call
+// from another thread harmless. A slot is used again once its window is
+// unwatched; there are as many as windows watched at once, so none is left
+// out. Never held across a call into Xlib, whose handlers take it.
 struct WatchedWindow {
-    std::atomic<SDL_Window*> window{nullptr};
-    std::atomic<unsigned long> x_window{0};
-    std::atomic<int> state{WATCHING};
+    SDL_Window* window = nullptr;
+    unsigned long x_window = 0;
+    int state = WATCHING;
 };
-// More than the backend ever has at once: the game's window, a dialog's, a box's.
-std::array<WatchedWindow, 8> watched;
+std::deque<WatchedWindow> watched;
+std::recursive_mutex watched_lock;
 std::atomic<bool> loss_seen{false};
+std::atomic<bool> display_lost{false};
 std::atomic<Display*> watched_display{nullptr};
 // GLX's first error code on that display, -1 without GLX.
 std::atomic<int> glx_errors{-1};
 XErrorHandler earlier_error_handler = nullptr;
 XIOErrorHandler earlier_io_handler = nullptr;
 
+// With watched_lock held.
 WatchedWindow* slot_of(SDL_Window* window) {
     for (WatchedWindow& w : watched)
         if (w.window == window) return &w;
     return nullptr;
 }
 
+// With watched_lock held.
 void note_loss(WatchedWindow& w) {
-    int expected = WATCHING;
-    w.state.compare_exchange_strong(expected, LOST);
+    if (w.state == WATCHING) w.state = LOST;
     loss_seen = true;
 }
 
@@ -60,6 +66,7 @@ bool names_a_missing_window(const XErrorEvent& e) {
 int on_x_error(Display* display, XErrorEvent* e) {
     bool named = false;
     if (names_a_missing_window(*e)) {
+        std::lock_guard lock(watched_lock);
         for (WatchedWindow& w : watched) {
             if (w.x_window != 0 && w.x_window == e->resourceid) {
                 note_loss(w);
@@ -78,6 +85,7 @@ int on_event(void*, SDL_Event* e) {
     if (e->type != SDL_SYSWMEVENT || e->syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
     const XEvent& x = e->syswm.msg->msg.x11.event;
     if (x.type != DestroyNotify) return 0;
+    std::lock_guard lock(watched_lock);
     for (WatchedWindow& w : watched)
         if (w.x_window != 0 && w.x_window == x.xdestroywindow.window) note_loss(w);
     return 0;
@@ -87,9 +95,14 @@ int on_event(void*, SDL_Event* e) {
 // once it has, every call on the dead connection returns at once, so the
 // program's own close (and the save in it) runs as for a closed window.
 void on_connection_lost_exit(Display*, void*) {
-    for (WatchedWindow& w : watched)
-        if (w.window) note_loss(w);
+    {
+        std::lock_guard lock(watched_lock);
+        for (WatchedWindow& w : watched)
+            if (w.window) note_loss(w);
+    }
     loss_seen = true;
+    display_lost = true;
+    held_call_park_on_loss();
 }
 
 // In place of Xlib's line about the windows' connection: the backend says
@@ -105,12 +118,13 @@ void x11_watch_window(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    WatchedWindow* slot = slot_of(window);
-    if (!slot) slot = slot_of(nullptr);
-    if (!slot) return;
-    slot->state = WATCHING;
-    slot->window = window;
-    slot->x_window = info.info.x11.window;
+    {
+        std::lock_guard lock(watched_lock);
+        WatchedWindow* slot = slot_of(window);
+        if (!slot) slot = slot_of(nullptr);
+        if (!slot) slot = &watched.emplace_back();
+        *slot = {window, info.info.x11.window, WATCHING};
+    }
     if (watched_display.exchange(info.info.x11.display) != info.info.x11.display) {
         int opcode = 0, first_event = 0, first_error = -1;
         const bool glx = XQueryExtension(info.info.x11.display, "GLX", &opcode, &first_event, &first_error);
@@ -129,25 +143,40 @@ void x11_watch_window(SDL_Window* window) {
 }
 
 void x11_unwatch_window(SDL_Window* window) {
-    if (WatchedWindow* slot = window ? slot_of(window) : nullptr) {
-        slot->x_window = 0;
-        slot->window = nullptr;
-        slot->state = WATCHING;
-    }
+    std::lock_guard lock(watched_lock);
+    if (WatchedWindow* slot = window ? slot_of(window) : nullptr) *slot = {};
 }
 
 bool x11_take_window_lost(SDL_Window* window) {
+    std::lock_guard lock(watched_lock);
     WatchedWindow* slot = window ? slot_of(window) : nullptr;
-    int expected = LOST;
-    return slot && slot->state.compare_exchange_strong(expected, TAKEN);
+    if (!slot || slot->state != LOST) return false;
+    slot->state = TAKEN;
+    return true;
 }
 
 bool x11_window_lost(SDL_Window* window) {
+    std::lock_guard lock(watched_lock);
     const WatchedWindow* slot = window ? slot_of(window) : nullptr;
     return slot && slot->state != WATCHING;
 }
 
 bool x11_loss_seen() { return loss_seen; }
+
+void x11_forget_display() {
+    std::lock_guard lock(watched_lock);
+    watched.clear();
+    watched_display = nullptr;
+    glx_errors = -1;
+}
+
+bool x11_display_lost() { return display_lost; }
+
+bool x11_display_answers() {
+    if (display_lost) return false;
+    if (Display* display = watched_display) XSync(display, False);
+    return !display_lost;
+}
 
 X11Display x11_display_check() {
     const char* name = std::getenv("DISPLAY");

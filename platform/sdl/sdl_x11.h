@@ -32,6 +32,15 @@ bool x11_window_lost(SDL_Window* window);
 // program's end: ending it puts Xlib's own error handler back before it
 // reads what the loss left on its connections, or waits on a dead one.
 bool x11_loss_seen();
+// Before SDL's video ends (its connection closes with it): nothing is
+// watched on it any more.
+void x11_forget_display();
+// The connection of the watched windows' display ended.
+bool x11_display_lost();
+// Asks the watched windows' display whether it is still there (a round
+// trip, which also finds a connection that ended unseen); true before any
+// window was watched.
+bool x11_display_answers();
 // The X display that DISPLAY names, asked whether SDL's X11 driver can show
 // windows on it: why not, in words, empty when it can.
 struct X11Display {

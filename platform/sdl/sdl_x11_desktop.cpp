@@ -37,7 +37,7 @@ void read_cardinals(Display* display, Window root, const char* name, Cardinals& 
 bool x11_desktop_now(SDL_Window* window, X11Desktop& out) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!window || x11_loss_seen() || !SDL_GetWindowWMInfo(window, &info) ||
+    if (!window || x11_display_lost() || x11_window_lost(window) || !SDL_GetWindowWMInfo(window, &info) ||
         info.subsystem != SDL_SYSWM_X11)
         return false;
     Display* display = info.info.x11.display;

@@ -13,5 +13,6 @@ struct X11Desktop {
 };
 
 // Asked on the connection of `window`; nothing on another video driver,
-// after a loss, or from a server without RandR 1.5.
+// once the window or the display went away (a box lost alone leaves it),
+// or from a server without RandR 1.5.
 bool x11_desktop_now(SDL_Window* window, X11Desktop& out);

@@ -610,6 +610,34 @@ TEST_F(ProgramTest, WithoutADisplayItSaysSoAndHowToRunWithoutOne) {
     }
 }
 
+// No display and no runtime folder, where a Wayland display would be: the
+// game's own line comes first, with no library's before it, and says what
+// is missing.
+TEST_F(ProgramTest, WithoutADisplayOrARuntimeFolderItsOwnLineComesFirst) {
+    add_game_data();
+    const struct Case {
+        const char* display;
+        std::string missing;
+    } cases[] = {
+        {nullptr, "DISPLAY names no X display"},
+        {"", "DISPLAY names no X display"},
+        {":65000", "the X display \":65000\" does not open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display ? std::string("DISPLAY=") + c.display : "DISPLAY unset");
+        start("sdl", {{"DISPLAY", c.display},
+                      {"WAYLAND_DISPLAY", nullptr},
+                      {"XDG_RUNTIME_DIR", nullptr},
+                      {"SDL_VIDEODRIVER", nullptr},
+                      {"LSAN_OPTIONS", "detect_leaks=0"}});
+        EXPECT_EQ(wait_for_exit(), 1);
+        EXPECT_EQ(standard_error(), "skybrawl: no display found (" + c.missing +
+                                        ", and XDG_RUNTIME_DIR, where a Wayland display would be, is not set); to run "
+                                        "without a display, set SKYBRAWL_PLATFORM=headless\n"
+                                        "ZBL SKYBRAWL: ERROR: Unable to open Window\n");
+    }
+}
+
 // The brightest component at the left of the game's picture, where the
 // title's letters are bright until the in-game menu dims them.
 int brightest_at_left(const Screenshot& s) {
@@ -703,6 +731,16 @@ TEST_F(ProgramTest, ALostWindowOrDisplayEndsItAsClosingTheWindowDoes) {
     }
 }
 
+// The output of a command, as a shell runs it.
+std::string output_of(const std::string& command) {
+    FILE* f = ::popen(command.c_str(), "r");
+    if (!f) return "";
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+    ::pclose(f);
+    return text;
+}
+
 // The game on an X server, and what it has there: its windows by name.
 struct OnX {
     Xvfb server;
@@ -728,13 +766,7 @@ struct OnX {
     }
     // What xwininfo tells of the window its arguments name.
     std::string window_info(const std::string& which) const {
-        const std::string command = *xwininfo + " " + which + " -display " + server.display() + " 2>/dev/null";
-        FILE* f = ::popen(command.c_str(), "r");
-        if (!f) return "";
-        std::string text;
-        for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
-        ::pclose(f);
-        return text;
+        return output_of(*xwininfo + " " + which + " -display " + server.display() + " 2>/dev/null");
     }
     // The root window's children, a line each: id, "name", geometry.
     std::string children() const { return window_info("-root -children"); }
@@ -769,6 +801,100 @@ struct OnX {
         return false;
     }
 };
+
+// The game in its window on x's server, its records written at the start
+// removed (only the save at the end brings them back); the window's id.
+std::string start_in_its_window(ProgramTest& t, OnX& x) {
+    fs::remove_all(t.dir / "GameData");
+    t.add_game_data();
+    EXPECT_TRUE(x.server.start(*x.xvfb)) << "Xvfb did not start";
+    t.start("sdl", x.env());
+    const fs::path records = t.dir / "GameData" / "RECORD.bin";
+    EXPECT_TRUE(t.wait_for_file(records)) << t.standard_error();
+    fs::remove(records);
+    const std::string id = output_of("DISPLAY=" + x.server.display() + " timeout 20 xdotool search --sync --name "
+                                     "'^ZBL SKYBRAWL$' | head -1");
+    return id.substr(0, id.find('\n'));
+}
+
+// The exit code within `limit`; past it, what a termination signal then
+// ends it with, as -1 - that code (-1 - -1 when even that does not end it).
+int exit_or_signal(ProgramTest& t, std::chrono::seconds limit) {
+    const int code = t.wait_for_exit(limit);
+    if (code >= 0) return code;
+    ::kill(t.pid, SIGTERM);
+    return -1 - t.wait_for_exit(std::chrono::seconds(5));
+}
+
+// Its window destroyed, or its X server ended, at once as the game leaves
+// full screen (SDL then waits for the window to show again, on a window or
+// a connection that is gone): the game ends as when its window is closed,
+// saving, and says so in one line. Tried at moments 0 to 40 ms after the
+// key, as the moment that catches SDL's wait varies.
+TEST_F(ProgramTest, ALossAsTheGameLeavesFullScreenEndsItAsClosingTheWindowDoes) {
+    for (int i = 0; i < 10; ++i) {
+        const bool server_ends = i % 3 == 2;
+        const int delay_ms = i * 13 % 41;
+        SCOPED_TRACE(std::string(server_ends ? "X server ended " : "window destroyed ") + std::to_string(delay_ms) +
+                     " ms after the key");
+        OnX x;
+        if (!x.installed() || !find_program("xdotool")) GTEST_SKIP() << "Xvfb, xwininfo or xdotool is not installed";
+        const std::string window = start_in_its_window(*this, x);
+        ASSERT_FALSE(window.empty()) << standard_error();
+        const std::string xdo = "DISPLAY=" + x.server.display() + " timeout 20 xdotool ";
+        const std::string alt_enter = "keydown alt key Return keyup alt";
+        ASSERT_EQ(std::system((xdo + alt_enter).c_str()), 0);
+        ASSERT_TRUE(within_ten_seconds([&] {
+            return x.window_info("-id " + window).find("Width: 640") != std::string::npos;
+        })) << "no full screen";
+        if (server_ends) {
+            ASSERT_EQ(std::system((xdo + alt_enter).c_str()), 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+            x.server.stop();
+        } else {
+            const std::string then = " sleep " + std::to_string(delay_ms / 1000.0) + " windowclose " + window;
+            ASSERT_EQ(std::system((xdo + alt_enter + then).c_str()), 0);
+        }
+        EXPECT_EQ(exit_or_signal(*this, std::chrono::seconds(10)), 0);
+        std::error_code none;  // a file not written fails this case, not the test
+        EXPECT_EQ(fs::file_size(dir / "GameData" / "config.cfg", none), 244u);
+        EXPECT_EQ(fs::file_size(dir / "GameData" / "RECORD.bin", none), 49602u);
+        EXPECT_EQ(standard_error(),
+                  "skybrawl: the window or its display went away; ending as when the window is closed\n");
+    }
+}
+
+// An X server that answers nothing (stopped, as a suspended session is): a
+// termination signal ends the game within five seconds all the same, in a
+// window or in full screen, saving what it saves.
+TEST_F(ProgramTest, ATerminationSignalEndsItWhileItsXServerIsStopped) {
+    for (const bool full_screen : {false, true}) {
+        SCOPED_TRACE(full_screen ? "full screen" : "in a window");
+        OnX x;
+        if (!x.installed() || !find_program("xdotool")) GTEST_SKIP() << "Xvfb, xwininfo or xdotool is not installed";
+        const std::string window = start_in_its_window(*this, x);
+        ASSERT_FALSE(window.empty()) << standard_error();
+        if (full_screen) {
+            ASSERT_EQ(std::system(("DISPLAY=" + x.server.display() + " timeout 20 xdotool keydown alt key Return "
+                                   "keyup alt").c_str()),
+                      0);
+            ASSERT_TRUE(within_ten_seconds([&] {
+                return x.window_info("-id " + window).find("Width: 640") != std::string::npos;
+            })) << "no full screen";
+        }
+        x.server.pause(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the game waits for it by now
+        ASSERT_EQ(::kill(pid, SIGTERM), 0);
+        const int code = wait_for_exit(std::chrono::seconds(5));
+        x.server.pause(false);
+        EXPECT_EQ(code, 0);
+        std::error_code none;
+        EXPECT_EQ(fs::file_size(dir / "GameData" / "config.cfg", none), 244u);
+        EXPECT_EQ(fs::file_size(dir / "GameData" / "RECORD.bin", none), 49602u);
+        const std::string err = standard_error();
+        EXPECT_TRUE(err.empty() || err == "skybrawl: the display does not answer; ending without it\n") << err;
+    }
+}
 
 // The processes the program has started, of all its threads.
 std::vector<pid_t> children_of(pid_t pid) {
@@ -858,7 +984,8 @@ TEST_F(ProgramTest, ATerminationSignalWithABoxUpEndsItAndTheGameSaves) {
 // A box whose window or display goes away ends as closing it does; the
 // game then ends as its display's loss ends it: with its window, as when
 // the window is closed, and before it has one, as a window that cannot be
-// opened. A box whose window alone goes away leaves the game playing.
+// opened. A box whose window alone goes away leaves the game playing, the
+// music box too, which the game then plays without music.
 TEST_F(ProgramTest, ABoxLostWithItsWindowOrDisplayEndsAsClosed) {
     const std::string records_told =
         "ZBL SKYBRAWL: The player records file RECORD.bin is damaged or cannot be read. It is left as it is, and is "
@@ -873,6 +1000,9 @@ TEST_F(ProgramTest, ABoxLostWithItsWindowOrDisplayEndsAsClosed) {
         {box_cases[0], true, 0, records_told + lost},
         {box_cases[1], true, 1, "ZBL SKYBRAWL: ERROR: Unable to open Window\n"},
         {box_cases[0], false, 0, records_told},
+        {box_cases[1], false, 0,
+         "ZBL SKYBRAWL: Unable to locate music files.  Please insert game CD and select \"Retry\".\n\n\tSelecting "
+         "\"Cancel\" may continue game without music.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.box.what) + (c.server_ends ? ", the X server ended" : ", its window destroyed"));
@@ -889,6 +1019,9 @@ TEST_F(ProgramTest, ABoxLostWithItsWindowOrDisplayEndsAsClosed) {
             const std::string command = "DISPLAY=" + x.server.display() + " " + *xdotool + " windowclose " + box;
             ASSERT_EQ(std::system(command.c_str()), 0);
             ASSERT_TRUE(x.wait_for_windows(1)) << standard_error();
+            // The game plays: its records are there (the music box comes
+            // before they are made).
+            ASSERT_TRUE(wait_for_file(dir / "GameData" / "RECORD.bin")) << standard_error();
             ASSERT_EQ(::kill(pid, SIGTERM), 0);
         }
         EXPECT_EQ(wait_for_exit(std::chrono::seconds(20)), c.code);
@@ -897,6 +1030,73 @@ TEST_F(ProgramTest, ABoxLostWithItsWindowOrDisplayEndsAsClosed) {
         std::error_code none;
         EXPECT_EQ(fs::file_size(dir / "GameData" / "RECORD.bin", none), c.code == 0 ? 49602u : uintmax_t(-1));
     }
+}
+
+// The game on a new server of x's with the case's box up, answered with
+// `key` once it shows.
+void answer_the_box(ProgramTest& t, const BoxCase& c, OnX& x, const char* key) {
+    start_with_box_up(t, c, x);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_FALSE(x.shown_box().empty()) << "the box did not show";
+    ASSERT_EQ(std::system(("DISPLAY=" + x.server.display() + " xdotool key " + key).c_str()), 0);
+}
+
+// Without a window manager the focus goes with a box that closes: the
+// game's window takes it back, or it would stay inactive, paused, and
+// deaf to the keys.
+TEST_F(ProgramTest, TheGamesWindowTakesTheFocusBackWhenABoxCloses) {
+    OnX x;
+    if (!x.installed() || !find_program("xdotool")) GTEST_SKIP() << "Xvfb, xwininfo or xdotool is not installed";
+    answer_the_box(*this, box_cases[0], x, "Return");
+    if (HasFatalFailure()) return;
+    const std::string xdo = "DISPLAY=" + x.server.display() + " xdotool ";
+    ASSERT_TRUE(x.wait_for_windows(1)) << standard_error();
+    const std::string children = x.children();
+    const size_t named = children.find("\"ZBL SKYBRAWL\":");
+    ASSERT_NE(named, std::string::npos);
+    const unsigned long id = std::stoul(children.substr(children.rfind("0x", named)), nullptr, 16);
+    const std::string focus = xdo + "getwindowfocus 2>&1";
+    EXPECT_TRUE(within_ten_seconds([&] { return output_of(focus) == std::to_string(id) + "\n"; })) << output_of(focus);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    EXPECT_EQ(wait_for_exit(), 0);
+}
+
+// The processor time (in clock ticks) the process's threads named with
+// `prefix` have taken.
+long thread_ticks(pid_t pid, const std::string& prefix) {
+    long ticks = 0;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        std::ifstream comm(task.path() / "comm"), stat(task.path() / "stat");
+        std::string name, text;
+        std::getline(comm, name);
+        std::getline(stat, text);
+        if (name.rfind(prefix, 0) != 0) continue;
+        // Fields 14 and 15 (user and system time) follow the name's ')'.
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        for (int i = 3; i < 14 && fields >> field; ++i) {
+        }
+        long user = 0, system = 0;
+        fields >> user >> system;
+        ticks += user + system;
+    }
+    return ticks;
+}
+
+// After a box shown before its window (the music box, answered with
+// Escape), the game draws as it does without one: not through GL, which on
+// a machine without a graphics driver GL draws on the processor, in the
+// threads of its software rasteriser.
+TEST_F(ProgramTest, ABoxBeforeTheWindowLeavesTheGameDrawingWithoutGl) {
+    OnX x;
+    if (!x.installed() || !find_program("xdotool")) GTEST_SKIP() << "Xvfb, xwininfo or xdotool is not installed";
+    answer_the_box(*this, box_cases[1], x, "Escape");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wait_for_file(dir / "GameData" / "RECORD.bin")) << standard_error();
+    std::this_thread::sleep_for(std::chrono::seconds(3));  // 150 frames
+    EXPECT_EQ(thread_ticks(pid, "llvmpipe"), 0);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    EXPECT_EQ(wait_for_exit(), 0);
 }
 
 // Why no window opens, said before the box: SDL's reason, and what is wrong

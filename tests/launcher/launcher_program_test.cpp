@@ -890,4 +890,39 @@ TEST_F(LauncherOnX, ALostDialogOrDisplayEndsItWithOneLine) {
     }
 }
 
+// The display lost after the dialog went down for a box (of a program that
+// cannot be started) or for the set-up: the launcher opens no window on it
+// again, says so in its one line and fails.
+TEST_F(LauncherOnX, ADisplayLostAfterItsDialogWentDownEndsItWithTheLine) {
+    for (const bool setup : {false, true}) {
+        SCOPED_TRACE(setup ? "the set-up running" : "a box up");
+        if (setup) {
+            ASSERT_TRUE(server_.start(*find_program("Xvfb"))) << "Xvfb did not start";
+            ::setenv("DISPLAY", server_.display().c_str(), 1);
+            fake("directx/redist/directx/dxsetup", "while [ ! -e " + (dir / "go").string() + " ]; do sleep 0.02; done\n");
+        }
+        const fs::path err = dir / "launcher.err";
+        ProgramId id = start_launcher(err);
+        ASSERT_NE(id, 0);
+        ASSERT_EQ(shown(), 0);
+        if (setup) {
+            Rect button = view_->control_rect(0), r = placed();
+            xdo({"mousemove", std::to_string(r.left + button.left + 20), std::to_string(r.top + button.top + 10),
+                 "click", "1"});
+            EXPECT_EQ(line_of(dir / "dxsetup.log"), (dir / "directx/redist/directx").string() + "\n");
+        } else {
+            xdo({"key", "r"});  // no game to run: the box says so
+            xdo({"search", "--sync", "--name", "^Skybrawl Install$"});
+        }
+        server_.stop();
+        if (setup) std::ofstream(dir / "go").put('x');
+        EXPECT_EQ(ended(id, std::chrono::seconds(10)), 1u);
+        const std::string text = read_text(err);
+        EXPECT_TRUE(text.ends_with("skybrawl-install: the dialog's window or its display went away\n")) << text;
+        if (!setup) {
+            EXPECT_NE(text.find("Skybrawl Install: Skybrawl Install cannot start\n"), std::string::npos) << text;
+        }
+    }
+}
+
 }  // namespace

@@ -667,6 +667,9 @@ struct Game {
     int exit_code = 0;
     bool installed = false;
     fs::path home = {};  // the installed game's home, by another path to it; empty: the player's
+    // On an X server that is stopped (as a suspended session is) before
+    // the end: the save runs beside SDL's wait for it.
+    bool display_stopped = false;
 };
 
 // A temporary as a save killed half-way leaves it beside the file the
@@ -678,7 +681,8 @@ fs::path stale_temporary(const fs::path& data, const char* letters) {
 // Starts the game on the player's files in data, as the player, and waits
 // until it has loaded the records: the removed temporary shows the
 // start-up's load.
-void start_game(Program& p, const Home& player, const fs::path& data, const Game& g) {
+void start_game(Program& p, const Home& player, const fs::path& data, const Game& g,
+                const std::string& display = "") {
     std::vector<std::string> command;
     if (g.installed) {
         command = as_player();
@@ -689,12 +693,19 @@ void start_game(Program& p, const Home& player, const fs::path& data, const Game
     const fs::path first = stale_temporary(data, "Start1");
     write_file(first, "stale");
     p.file_limit = g.file_limit;
-    p.start(command, p.folder,
-            {{"SKYBRAWL_PLATFORM", "headless"},
-             {"HOME", (g.home.empty() ? player.home : g.home).string()},
-             {"XDG_CONFIG_HOME", player.config.string()},
-             {"XDG_DATA_HOME", ""},
-             {"SKYBRAWL_TEST_FAULTS", g.faults ? g.faults : ""}});
+    std::vector<std::pair<const char*, std::string>> env = {{"SKYBRAWL_PLATFORM", "headless"},
+                                                             {"HOME", (g.home.empty() ? player.home : g.home).string()},
+                                                             {"XDG_CONFIG_HOME", player.config.string()},
+                                                             {"XDG_DATA_HOME", ""},
+                                                             {"SKYBRAWL_TEST_FAULTS", g.faults ? g.faults : ""}};
+    if (!display.empty()) {
+        env.front().second = "sdl";
+        env.insert(env.end(), {{"DISPLAY", display},
+                               {"SDL_VIDEODRIVER", "x11"},
+                               {"SDL_AUDIODRIVER", "dummy"},
+                               {"LSAN_OPTIONS", "detect_leaks=0"}});
+    }
+    p.start(command, p.folder, env);
     EXPECT_TRUE(wait_until([&] {
         const bool loaded = g.told ? p.standard_error().find(g.told) != std::string::npos : !fs::exists(first);
         return loaded && (!g.until || fs::exists(data / g.until));
@@ -744,8 +755,14 @@ Run game(Game g) {
         }
         t.place_player_files(data, g.damage);
         if (g.full_disk) fill_disk(data);
-        start_game(t.program, t.player, data, g);
+        Xvfb server;
+        if (g.display_stopped) {
+            const auto xvfb = find_program("Xvfb");
+            EXPECT_TRUE(xvfb && server.start(*xvfb)) << "no Xvfb";
+        }
+        start_game(t.program, t.player, data, g, server.display());
         if (g.full_disk) make_room(data, g.room_made);
+        if (g.display_stopped) server.pause(true);
         end_game(t.program, data, g);
         return data;
     };
@@ -1082,6 +1099,9 @@ void data_still_linked(PlayerFiles& t) { EXPECT_TRUE(fs::is_symlink(fs::symlink_
 const Row kRows[] = {
     // The session's save as the game ends.
     {"TheSessionSaves", game({}), kAllSaved},
+    // The same while the display answers nothing, the save made beside the
+    // call into it that holds the game.
+    {"TheSessionSavesWithItsDisplayStopped", game({.display_stopped = true}), kAllSaved},
     // Restart from the in-game menu: the records saved, game memory
     // cleared and the records loaded again, then the session's save.
     {"ARestartSavesAndLoads", game({.faults = "restart", .loads_again = true}), kAllSaved},

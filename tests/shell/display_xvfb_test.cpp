@@ -228,4 +228,23 @@ TEST_F(DisplayXvfbResized, ModeChangesFollowTheDesktopsNewSize) {
     }
 }
 
+// A box whose window alone is closed from outside is no lost display: the
+// desktop is still read anew, and full screen fills its new size.
+TEST_F(DisplayXvfbResized, ABoxLostAloneLeavesTheDesktopReadAnew) {
+    ASSERT_EQ(dd_set_mode(0), 1);
+    auto xdotool = find_program("xdotool");
+    if (!xdotool) GTEST_SKIP() << "xdotool is not installed";
+    std::thread closer([&] {
+        const std::string close = " search --sync --name '^A lost box$' windowclose >/dev/null";
+        EXPECT_EQ(std::system(("DISPLAY=" + server_.display() + " timeout 20 " + *xdotool + close).c_str()), 0);
+    });
+    EXPECT_EQ(platform().message_box("Closed from outside.", "A lost box", MsgBoxButtons::retry_cancel),
+              MsgBoxResult::cancel);
+    closer.join();
+    ASSERT_TRUE(server_.resize(800, 600));
+    ASSERT_EQ(dd_next_mode(), 1);
+    ASSERT_EQ(display_mode, 4);
+    EXPECT_EQ(present_until([&](const Screenshot& shot) { return full_screen_mismatches(shot, 800, 600); }), 0);
+}
+
 }  // namespace

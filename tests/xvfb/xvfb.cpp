@@ -59,11 +59,16 @@ bool Xvfb::start(const std::string& program, int depth, int width, int height) {
     return true;
 }
 
+void Xvfb::pause(bool paused) {
+    if (pid_ > 0) ::kill(pid_, paused ? SIGSTOP : SIGCONT);
+}
+
 void Xvfb::stop() {
     if (randr_) XCloseDisplay(randr_);
     randr_ = nullptr;
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
+        ::kill(pid_, SIGCONT);  // a stopped server takes the signal only then
         ::waitpid(pid_, nullptr, 0);
     }
     pid_ = -1;
