@@ -196,8 +196,9 @@ void platform_catch_termination();
 // The last of those signals that came, 0 before any.
 int platform_termination_signal();
 // What ends the program when its main thread is held for good in a call
-// into the display (a window or display lost in the middle of one, or a
-// termination signal while the X server does not answer): run on another
+// into the display or the sound device (a window or display lost in the
+// middle of one, or a termination signal while the X server or the sound
+// device does not answer): run on another
 // thread while the main thread stays held, it saves what the program holds
 // when it is whole and gives the exit code; the program then ends at once.
 // Without one such a program ends with 1.

@@ -250,6 +250,7 @@ bool game_session_start() {
     cfg_load_controls();
     game_boot();
     records_load();
+    session_unsaved = true;  // from the load on, even as the splash is drawn
     splash_refresh();
     return true;
 }
@@ -264,7 +265,6 @@ bool game_session_end() {
 
 bool game_session() {
     if (!game_session_start()) return true;  // nothing to save yet
-    session_unsaved = true;
     try {
         game_main_loop();
     } catch (...) {

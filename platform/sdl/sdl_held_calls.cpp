@@ -10,6 +10,7 @@ enum CallState { OUTSIDE, INSIDE, TAKEN };
 std::atomic<int> state{OUTSIDE};
 std::atomic<uint64_t> entered_ms{0};
 std::atomic<bool> parks{false};
+std::atomic<const char*> waits_on_now{""};
 int depth = 0;  // main thread only
 
 [[noreturn]] void hold_for_good() {
@@ -22,9 +23,10 @@ uint64_t held_clock_ms() {
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-HeldCall::HeldCall(bool parks_on_loss) : parked_before_(parks.load()) {
+HeldCall::HeldCall(bool parks_on_loss, const char* waits_on) : parked_before_(parks.load()) {
     if (depth++ == 0) {
         entered_ms = held_clock_ms();
+        waits_on_now = waits_on;
         state = INSIDE;
     }
     if (parks_on_loss) parks = true;
@@ -41,6 +43,8 @@ std::optional<uint64_t> held_call_since() {
     if (state != INSIDE) return std::nullopt;
     return entered_ms.load();
 }
+
+const char* held_call_waits_on() { return waits_on_now; }
 
 bool held_call_take() {
     int inside = INSIDE;

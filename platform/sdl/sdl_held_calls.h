@@ -18,9 +18,10 @@
 // lost connection (a mode change waits for the window to show again): the
 // display's loss holds the thread at once instead, so that Xlib does not
 // write a line for each request the loop makes on the dead connection.
+// `waits_on` names what the call waits for, as the program's end tells it.
 class HeldCall {
 public:
-    explicit HeldCall(bool parks_on_loss = false);
+    explicit HeldCall(bool parks_on_loss = false, const char* waits_on = "the display");
     ~HeldCall();
     HeldCall(const HeldCall&) = delete;
     HeldCall& operator=(const HeldCall&) = delete;
@@ -32,6 +33,8 @@ private:
 // Since when (ms of a monotonic clock) the main thread is inside its
 // current marked call; nothing when it is in none.
 std::optional<uint64_t> held_call_since();
+// What the outermost marked call the main thread is in waits for.
+const char* held_call_waits_on();
 // Takes the main thread for the watchdog: from now on it never comes back
 // out of its marked call, so that nothing it would do there races the
 // program's end. False when it has just come out.

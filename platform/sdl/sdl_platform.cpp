@@ -70,7 +70,7 @@ void SdlPlatform::watch_held_calls() {
         // The main thread stays in SDL from now on: what it holds is ours.
         ending_ = true;
         if (x11_loss_seen()) say_lost();
-        else say("the display does not answer; ending without it");
+        else say((std::string(held_call_waits_on()) + " does not answer; ending without it").c_str());
         ::_exit(platform_held_exit());
     }
 }

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -894,6 +895,45 @@ TEST_F(ProgramTest, ATerminationSignalEndsItWhileItsXServerIsStopped) {
         const std::string err = standard_error();
         EXPECT_TRUE(err.empty() || err == "skybrawl: the display does not answer; ending without it\n") << err;
     }
+}
+
+// A sound device that takes nothing more (its server stopped: here a FIFO
+// nobody reads) holds SDL's audio thread, and closing the device waits for
+// that thread: a termination signal ends the game within five seconds all
+// the same, saving what it saves.
+TEST_F(ProgramTest, ATerminationSignalEndsItWhileItsSoundDeviceTakesNothing) {
+    OnX x;
+    if (!x.installed() || !find_program("xdotool")) GTEST_SKIP() << "Xvfb, xwininfo or xdotool is not installed";
+    const fs::path sound = dir / "sound.fifo";
+    ASSERT_EQ(::mkfifo(sound.c_str(), 0600), 0);
+    const int unread = ::open(sound.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // open, never read
+    ASSERT_GE(unread, 0);
+    fs::remove_all(dir / "GameData");
+    add_game_data();
+    ASSERT_TRUE(x.server.start(*x.xvfb)) << "Xvfb did not start";
+    ProgramTest::Env env = x.env();
+    for (auto& [name, value] : env)
+        if (name == "SDL_AUDIODRIVER") value = "disk";
+    env.push_back({"SDL_DISKAUDIOFILE", sound.c_str()});
+    start("sdl", env);
+    const fs::path records = dir / "GameData" / "RECORD.bin";
+    ASSERT_TRUE(wait_for_file(records)) << standard_error();
+    fs::remove(records);
+    // Once the pipe is full the device's thread waits for good.
+    const int full = ::fcntl(unread, F_GETPIPE_SZ);
+    ASSERT_TRUE(within_ten_seconds([&] {
+        int queued = 0;
+        return ::ioctl(unread, FIONREAD, &queued) == 0 && queued >= full;
+    })) << "the sound device does not write";
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    EXPECT_EQ(wait_for_exit(std::chrono::seconds(5)), 0);
+    ::close(unread);
+    std::error_code none;
+    EXPECT_EQ(fs::file_size(dir / "GameData" / "config.cfg", none), 244u);
+    EXPECT_EQ(fs::file_size(records, none), 49602u);
+    // (SDL's disk driver says it is in use, before the game's line.)
+    const std::string err = standard_error();
+    EXPECT_NE(err.find("\nskybrawl: the sound device does not answer; ending without it\n"), std::string::npos) << err;
 }
 
 // The processes the program has started, of all its threads.

@@ -6,6 +6,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/backends.h"
 #include "platform/periodic_timer.h"
+#include "platform/sdl/sdl_held_calls.h"
 
 #include <SDL.h>
 #include <alsa/asoundlib.h>
@@ -30,6 +31,11 @@ public:
     }
 
     ~SdlAudio() override {
+        // Closing waits for the device's thread, which a device that takes
+        // nothing more (its sound server stopped) holds for good, and the
+        // checks' thread may be in SDL's driver start too: a call that may
+        // not come back (sdl_held_calls.h).
+        HeldCall call(false, "the sound device");
         checks_.reset();
         // Closing waits for a running callback, so the mixer outlives it.
         if (device_ != 0) SDL_CloseAudioDevice(device_);
