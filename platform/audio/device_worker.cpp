@@ -19,7 +19,7 @@ struct DeviceWorker::Shared {
     DeviceTimes times;
     std::mutex m;
     std::condition_variable cv;
-    std::atomic<bool> stop = false;  // also read by the thread between its calls
+    std::atomic<bool> stop = false;  // set under m, read by the thread between its calls
     bool closed = false;
     // Readable once stop is set: a probe under way is not waited for.
     const int stop_fd = ::eventfd(0, EFD_CLOEXEC);
@@ -61,9 +61,7 @@ bool DeviceWorker::close() {
 
 void DeviceWorker::run(Shared& s) {
     bool open = false, first_look = true, loss_said = false;
-    std::unique_lock lock(s.m);
     while (!s.stop) {
-        lock.unlock();
         if (open && s.device->gone()) {
             if (!loss_said)
                 std::fprintf(stderr, "skybrawl: the sound device went away; the game plays without sound until "
@@ -73,7 +71,7 @@ void DeviceWorker::run(Shared& s) {
             open = false;
         }
         if (!open) {
-            ProbeAnswer answer = ask_probe(s.probe, static_cast<int>(s.times.probe_ms), s.stop_fd);
+            const ProbeAnswer answer = ask_probe(s.probe, static_cast<int>(s.times.probe_ms), s.stop_fd);
             if (s.stop) break;
             std::string why = answer.why;
             open = answer.yes && s.device->open(why);
@@ -85,12 +83,11 @@ void DeviceWorker::run(Shared& s) {
                              why.c_str());
             first_look = false;
         }
-        lock.lock();
+        std::unique_lock lock(s.m);
         s.cv.wait_for(lock, std::chrono::milliseconds(s.times.look_ms), [&] { return s.stop.load(); });
     }
-    if (lock.owns_lock()) lock.unlock();
     if (open) s.device->close();
-    lock.lock();
+    std::lock_guard lock(s.m);
     s.closed = true;
     s.cv.notify_all();
 }

@@ -98,7 +98,7 @@ public:
     void pause(bool paused) { ::kill(pid_, paused ? SIGSTOP : SIGCONT); }
     // pactl's command on this server succeeds (the server must run).
     bool pactl(const std::string& command) const {
-        return std::system(("PULSE_SERVER=" + server_ + " timeout 20 pactl " + command + " 2>/dev/null").c_str()) == 0;
+        return std::system(("PULSE_SERVER=" + server_ + " timeout 20 pactl 2>/dev/null " + command).c_str()) == 0;
     }
     // A client plays into one of its sinks.
     bool plays() const { return pactl("list short sink-inputs | grep -q ."); }
@@ -239,6 +239,12 @@ struct SoundServerTest : ::testing::Test {
         return code;
     }
 
+    // The game has not ended (it is left to wait_for_exit to collect).
+    bool running() const {
+        siginfo_t info{};
+        return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+    }
+
     std::string standard_error() const {
         std::ifstream f(dir / "stderr.txt");
         std::stringstream s;
@@ -270,6 +276,8 @@ struct Row {
     End end;
     const char* last_line;  // a line that starts with kNoDevice when null
 };
+
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 struct SoundServerEnds : SoundServerTest, ::testing::WithParamInterface<Row> {};
 
@@ -354,7 +362,7 @@ TEST_P(SoundServerEnds, EverySavesWithinFiveSecondsWhateverTheSoundDeviceDoes) {
     // on, and neither crashes nor says more.
     const std::string said_so_far = standard_error();
     std::this_thread::sleep_for(3s);
-    ASSERT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << standard_error();
+    ASSERT_TRUE(running()) << standard_error();
     EXPECT_EQ(standard_error(), said_so_far);
 
     const std::string xdo = "DISPLAY=" + x.display() + " timeout 20 " + *xdotool + " ";
