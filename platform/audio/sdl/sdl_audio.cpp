@@ -53,11 +53,13 @@ void sdl_lines_once() {
 }
 
 // The probe beside the program (in its build folder, or installed with
-// it); otherwise, for the test programs, where the build made it.
+// it); otherwise, for the test programs, where the build made it. A probe
+// in neither place is told by the path beside the program.
 std::string probe_program() {
     std::error_code ec;
     const std::filesystem::path beside = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / kProbeName;
-    if (!ec && std::filesystem::exists(beside, ec)) return beside.string();
+    if (std::filesystem::exists(beside, ec) || !std::filesystem::exists(SKYBRAWL_SOUND_PROBE_BUILT, ec))
+        return beside.string();
     return SKYBRAWL_SOUND_PROBE_BUILT;
 }
 
@@ -82,7 +84,9 @@ public:
 
     // Waits for a running callback, and the mixer outlives it: this holds it.
     // The driver stops too, so that the next open reaches a sound server
-    // that has restarted since.
+    // that has restarted since. SDL_Quit leaves a driver started by
+    // SDL_AudioInit alone (it counts only SDL_InitSubSystem's), so the
+    // game's end never waits on a device left to this thread.
     void close() override {
         SDL_CloseAudioDevice(device_);
         device_ = 0;
