@@ -274,7 +274,8 @@ struct Row {
     const char* name;
     Sound sound;
     End end;
-    const char* last_line;  // a line that starts with kNoDevice when null
+    const char* last_line;    // a line that starts with kNoDevice when null
+    bool comes_back = false;  // the server answers, or has a sink, before the end
 };
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
@@ -283,9 +284,11 @@ struct SoundServerEnds : SoundServerTest, ::testing::WithParamInterface<Row> {};
 
 const Row kRows[] = {
     {"ServerStoppedAtStart", Sound::server_stopped_at_start, End::termination_signal, nullptr},
+    {"ServerStoppedAtStartThenAnswering", Sound::server_stopped_at_start, End::termination_signal, nullptr, true},
     {"FifoNobodyReads", Sound::fifo_unread, End::termination_signal, nullptr},
     {"ServerWithoutSink", Sound::server_without_sink, End::termination_signal, nullptr},
-    {"LastSinkLostInPlay", Sound::sink_lost_in_play, End::termination_signal, kWentAway},
+    {"ServerWithoutSinkThenWithOne", Sound::server_without_sink, End::termination_signal, nullptr, true},
+    {"LastSinkLostInPlayThenAnotherOne", Sound::sink_lost_in_play, End::termination_signal, kWentAway, true},
     {"FullDisk", Sound::full_disk, End::termination_signal, kWentAway},
     {"ServerStoppedInPlayThenSignal", Sound::server_stopped_in_play, End::termination_signal, kNoAnswer},
     {"ServerStoppedInPlayThenQuit", Sound::server_stopped_in_play, End::quit_from_the_menu, kNoAnswer},
@@ -358,8 +361,19 @@ TEST_P(SoundServerEnds, EverySavesWithinFiveSecondsWhateverTheSoundDeviceDoes) {
             break;
         }
     }
-    // Meanwhile the device is looked for every second: the game plays
-    // on, and neither crashes nor says more.
+    // Then the server answers, or has a sink again: the game plays into
+    // it, saying nothing more.
+    if (row.comes_back) {
+        const std::string said_before = standard_error();
+        if (row.sound == Sound::server_stopped_at_start) pulse.pause(false);
+        else ASSERT_TRUE(pulse.pactl("load-module module-null-sink >/dev/null"));
+        EXPECT_TRUE(within(30s, [&] { return pulse.plays(); })) << standard_error();
+        EXPECT_EQ(standard_error(), said_before);
+    }
+    // Meanwhile the device is looked for every second, or plays: the game
+    // plays on, and neither crashes nor says more. (A null sink takes its
+    // first two seconds of sound at once; closing its stream before it asks
+    // for more waits longer than the game waits for a close.)
     const std::string said_so_far = standard_error();
     std::this_thread::sleep_for(3s);
     ASSERT_TRUE(running()) << standard_error();
