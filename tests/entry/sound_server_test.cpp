@@ -165,7 +165,17 @@ bool send_wm_delete(const std::string& display, unsigned long window) {
     return sent;
 }
 
-struct SoundServerTest : ::testing::Test {
+struct Row {
+    const char* name;
+    Sound sound;
+    End end;
+    const char* last_line;    // a line that starts with kNoDevice when null
+    bool comes_back = false;  // the server answers, or has a sink, before the end
+};
+
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
+struct SoundServerEnds : ::testing::TestWithParam<Row> {
     fs::path dir;
     pid_t pid = -1;
     const std::optional<std::string> xvfb = find_program("Xvfb"), xdotool = find_program("xdotool"),
@@ -270,18 +280,6 @@ constexpr const char* kWentAway =
     "skybrawl: the sound device went away; the game plays without sound until there is one again";
 constexpr const char* kNoAnswer = "skybrawl: the sound device does not answer; ending without it";
 
-struct Row {
-    const char* name;
-    Sound sound;
-    End end;
-    const char* last_line;    // a line that starts with kNoDevice when null
-    bool comes_back = false;  // the server answers, or has a sink, before the end
-};
-
-void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
-
-struct SoundServerEnds : SoundServerTest, ::testing::WithParamInterface<Row> {};
-
 const Row kRows[] = {
     {"ServerStoppedAtStart", Sound::server_stopped_at_start, End::termination_signal, nullptr},
     {"ServerStoppedAtStartThenAnswering", Sound::server_stopped_at_start, End::termination_signal, nullptr, true},
@@ -299,7 +297,7 @@ const Row kRows[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, SoundServerEnds, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
 
-TEST_P(SoundServerEnds, EverySavesWithinFiveSecondsWhateverTheSoundDeviceDoes) {
+TEST_P(SoundServerEnds, SaveWithinFiveSecondsWhateverTheDeviceDoes) {
     if (!xvfb || !xdotool || !xwd) GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed";
     if (!pulseaudio || !pactl) GTEST_SKIP() << "pulseaudio or pactl is not installed";
     const Row& row = GetParam();
