@@ -359,23 +359,26 @@ TEST_P(SoundServerEnds, SaveWithinFiveSecondsWhateverTheDeviceDoes) {
             break;
         }
     }
+    // Meanwhile the device is looked for every second, or plays: the game
+    // plays on, and neither crashes nor says more.
+    const auto plays_on = [&] {
+        const std::string said_so_far = standard_error();
+        std::this_thread::sleep_for(3s);
+        EXPECT_TRUE(running()) << standard_error();
+        EXPECT_EQ(standard_error(), said_so_far);
+    };
+    plays_on();
     // Then the server answers, or has a sink again: the game plays into
-    // it, saying nothing more.
+    // it. (A null sink takes its first two seconds of sound at once;
+    // closing its stream before it asks for more waits longer than the game
+    // waits for a close.)
     if (row.comes_back) {
-        const std::string said_before = standard_error();
         if (row.sound == Sound::server_stopped_at_start) pulse.pause(false);
         else ASSERT_TRUE(pulse.pactl("load-module module-null-sink >/dev/null"));
         EXPECT_TRUE(within(30s, [&] { return pulse.plays(); })) << standard_error();
-        EXPECT_EQ(standard_error(), said_before);
+        plays_on();
     }
-    // Meanwhile the device is looked for every second, or plays: the game
-    // plays on, and neither crashes nor says more. (A null sink takes its
-    // first two seconds of sound at once; closing its stream before it asks
-    // for more waits longer than the game waits for a close.)
-    const std::string said_so_far = standard_error();
-    std::this_thread::sleep_for(3s);
-    ASSERT_TRUE(running()) << standard_error();
-    EXPECT_EQ(standard_error(), said_so_far);
+    ASSERT_TRUE(running());
 
     const std::string xdo = "DISPLAY=" + x.display() + " timeout 20 " + *xdotool + " ";
     auto ended = Clock::now();
