@@ -351,6 +351,16 @@ TEST_F(InstallerFromCd, FailuresNameThePathAndTheReason) {
          not_installed + local + "/bin: Not a directory.\nNothing is installed."},
         {"the home folder is read-only", [&] { writable(home, false); },
          not_installed + local + "/lib: Permission denied.\nNothing is installed."},
+        {"the install's lock a link to nowhere",
+         [&] {
+             fs::create_directories(local + "/lib");
+             give(local);
+             give(local + "/lib");
+             fs::create_symlink(dir / "outside", local + "/lib/.skybrawl-install.lock");
+         },
+         not_installed + local +
+             "/lib/.skybrawl-install.lock: a symbolic link, which the installer does not follow.\nNothing is "
+             "installed."},
         {"the registry folder is read-only",
          [&] {
              fs::create_directory(config / "skybrawl");
@@ -366,8 +376,13 @@ TEST_F(InstallerFromCd, FailuresNameThePathAndTheReason) {
         std::string err;
         EXPECT_EQ(install(err), 1u) << err;
         EXPECT_EQ(err, "Skybrawl Install: " + c.box + "\n");
+        const fs::path lock = local + "/lib/.skybrawl-install.lock";
+        if (fs::is_symlink(fs::symlink_status(lock))) fs::remove(lock);  // the folders' walks follow links
     }
-    // The last case's files were in before the key failed: they are taken out again.
+    // The last case's files were in before the key failed: they are taken
+    // out again, and the starter's folder made for it.
+    EXPECT_FALSE(fs::exists(dir / "outside"));
+    EXPECT_FALSE(fs::exists(home / ".local/bin"));
     EXPECT_FALSE(fs::exists(home / ".local/lib/skybrawl"));
     EXPECT_FALSE(fs::exists(home / ".local/lib/.skybrawl-installing"));
     EXPECT_FALSE(fs::exists(home / ".local/bin/skybrawl"));

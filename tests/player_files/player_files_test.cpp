@@ -1158,6 +1158,33 @@ bool folder_for_file(PlayerFiles& t) {
     return true;
 }
 
+// A data file of the install that the player changed, of the same size
+// as the CD's: no longer what the install laid down.
+bool data_file_changed(PlayerFiles& t) {
+    const fs::path file = t.player.installed_data() / "gHD.bin";
+    std::string bytes = read_file(file);
+    bytes[bytes.size() / 2] ^= 0x5a;
+    write_file(file, bytes);
+    return true;
+}
+
+// A folder of the player's in the install that cannot be copied whole to
+// another file system (it holds a FIFO): it stays whole where it is.
+bool folder_not_copied_whole(PlayerFiles& t) {
+    const fs::path mine = t.player.installed_data() / "mine";
+    fs::create_directory(mine);
+    write_file(mine / "notes.txt", "the player's own");
+    EXPECT_EQ(::mkfifo((mine / "pipe").c_str(), 0600), 0);
+    give_to_player(mine);
+    return true;
+}
+void folder_left_whole(PlayerFiles& t) {
+    const fs::path left = t.player.home / ".local/lib/.skybrawl-aside/GameData/mine";
+    EXPECT_EQ(read_file(left / "notes.txt"), "the player's own");
+    EXPECT_TRUE(fs::is_fifo(left / "pipe"));
+    EXPECT_FALSE(fs::exists(t.player.data_folder() / "earlier-install/GameData/mine"));
+}
+
 // The data folder holds files of those names already, from a game of the
 // new install: the earlier install's go beside them under kept names.
 bool data_folder_taken(PlayerFiles& t) {
@@ -1413,6 +1440,19 @@ const Row kRows[] = {
      install({.told = "/.local/share/skybrawl/earlier-install.", .arrange = folder_for_file}),
      {same(kRecords), same(kConfig), same(kKept), moved("gHD.bin", "earlier-install/GameData/gHD.bin"),
       moved("MUSIC", "earlier-install/GameData/MUSIC")}},
+    // A file of the install the player changed is his: moved aside whole,
+    // not removed.
+    {"AReinstallWithADataFileThePlayerChanged",
+     install({.told = "/.local/share/skybrawl/earlier-install.", .arrange = data_file_changed}),
+     {same(kRecords), same(kConfig), same(kKept), moved("gHD.bin", "earlier-install/GameData/gHD.bin")}},
+    // A folder that cannot be copied whole to another file system stays
+    // whole where it is, and the message says so.
+    {"AReinstallWithAFolderThatCannotBeCopiedWhole",
+     install({.faults = "data-elsewhere",
+              .told = "GameData/mine is left where it is",
+              .arrange = folder_not_copied_whole,
+              .then = folder_left_whole}),
+     kAllKept},
     // A file-size limit is told as a full disk is, and nothing changes.
     {"AReinstallPastAFileSizeLimit", install({.exit_code = 1, .file_limit = 1 << 16, .told = ": File too large."}),
      kAllKept},
