@@ -9,9 +9,9 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
-#include <tuple>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "launcher/installer/copy_tree.h"
 #include "launcher/installer/install_list.h"

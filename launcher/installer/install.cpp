@@ -9,9 +9,9 @@
 #include <system_error>
 
 #include "launcher/installer/copy_tree.h"
+#include "launcher/installer/install_list.h"
 #include "launcher/installer/step_failed.h"
 #include "launcher/launcher.h"
-#include "launcher/installer/install_list.h"
 #include "platform/data_folder.h"
 #include "platform/file_replace.h"
 #include "platform/message_text.h"
