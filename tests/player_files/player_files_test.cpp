@@ -1373,8 +1373,10 @@ const Row kRows[] = {
     {"AReinstall", install({}), kAllKept},
     {"AReinstallOverTheDataFolder", install({.in_the_install = false}), kAllKept},
     // Files of those names in the data folder already stay, and the
-    // earlier install's go beside them under the next free kept names.
-    {"AReinstallBesideFilesOfTheSameNames", install({.arrange = data_folder_taken, .then = newer_files_kept}),
+    // earlier install's go beside them under the next free kept names,
+    // which the message names.
+    {"AReinstallBesideFilesOfTheSameNames",
+     install({.told = "install's GameData/RECORD.bin is now ", .arrange = data_folder_taken, .then = newer_files_kept}),
      {kept(kRecords, "RECORD.bin.bad1"), kept(kConfig, "config.cfg.bad"), same(kKept)}},
     // Moved by copies where the data folder is on another file system;
     // killed as it moves (by renames, and by copies), then installed again:
