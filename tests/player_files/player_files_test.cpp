@@ -676,6 +676,7 @@ struct Game {
     // The environment the game starts in, changed so (an empty value
     // unsets the name).
     std::vector<std::pair<const char*, std::string>> env = {};
+    bool home_renamed = false;  // the player's home renamed after the install, and HOME with it
 };
 
 // A temporary as a save killed half-way leaves it beside the file the
@@ -762,6 +763,12 @@ Run game(Game g) {
             data = game_data(t.dir);
         }
         t.place_player_files(data, g.damage);
+        if (g.home_renamed) {
+            const fs::path renamed = t.dir / "renamed-home";
+            fs::rename(t.player.home, renamed);
+            t.player.home = renamed;
+            data = t.player.data_folder();
+        }
         if (g.full_disk) fill_disk(data);
         Xvfb server;
         if (g.display_stopped) {
@@ -1339,7 +1346,8 @@ const Row kRows[] = {
     {"AGamePlayedToItsEndSaves", game_played(), kAllSaved},
     // The installed game, started by its starter, saves into the data
     // folder; also without its registry file, or with one it cannot read,
-    // without a home or with a relative configuration folder.
+    // without a home, in a home renamed since the install, or with a
+    // relative configuration folder.
     {"TheInstalledGameSaves", game({.installed = true}), kAllSaved},
     {"TheInstalledGameWithoutItsRegistrySaves", game({.installed = true, .registry = registry_removed}), kAllSaved},
     {"TheInstalledGameWithItsRegistryAFolderSaves", game({.installed = true, .registry = registry_a_folder}),
@@ -1347,6 +1355,7 @@ const Row kRows[] = {
     {"TheInstalledGameWithItsRegistryDamagedSaves", game({.installed = true, .registry = registry_damaged}),
      kAllSaved},
     {"TheInstalledGameWithoutAHomeSaves", game({.installed = true, .env = {{"HOME", ""}}}), kAllSaved},
+    {"TheInstalledGameInARenamedHomeSaves", game({.installed = true, .home_renamed = true}), kAllSaved},
     {"TheInstalledGameWithARelativeConfigurationFolderSaves",
      game({.installed = true, .env = {{"XDG_CONFIG_HOME", "cfg"}}}), kAllSaved},
     // A game started while an install copies ends at once, saying so, and
