@@ -979,19 +979,26 @@ struct Install {
     bool game_during_copy = false;
 };
 
-// The player starts the installed game by its starter and, where it starts,
-// lets it load the records and ends it as a service would.
-void play_if_it_starts(PlayerFiles& t) {
-    Program game{t.dir / "played"};
+// Starts the installed game by the player's starter, as the player, its
+// standard error in a folder of its own under the row's.
+void start_installed(Program& game, const PlayerFiles& t, const char* folder) {
+    game.folder = t.dir / folder;
     fs::create_directories(game.folder);
-    t.player.make_data_folder();
-    const fs::path data = t.player.data_folder(), first = data / "RECORD.bin.skybrawl-save-Start1";
     std::vector<std::string> command = as_player();
     command.push_back((t.player.home / ".local/bin/skybrawl").string());
-    write_file(first, "stale");
     game.start(command, game.folder,
                {{"SKYBRAWL_PLATFORM", "headless"}, {"HOME", t.player.home.string()},
                 {"XDG_CONFIG_HOME", t.player.config.string()}, {"XDG_DATA_HOME", ""}, {"SKYBRAWL_TEST_FAULTS", ""}});
+}
+
+// The player starts the installed game and, where it starts, lets it load
+// the records and ends it as a service would.
+void play_if_it_starts(PlayerFiles& t) {
+    t.player.make_data_folder();
+    const fs::path first = t.player.data_folder() / "RECORD.bin.skybrawl-save-Start1";
+    write_file(first, "stale");
+    Program game;
+    start_installed(game, t, "played");
     int code = -1;
     EXPECT_TRUE(wait_until([&] {
         int status = 0;
@@ -1022,13 +1029,8 @@ bool stopped(pid_t pid) {
 // at once, saying why, and the installer goes on.
 void game_during_copy(PlayerFiles& t) {
     EXPECT_TRUE(wait_until([&] { return stopped(t.program.pid); })) << t.program.standard_error();
-    Program game{t.dir / "during"};
-    fs::create_directories(game.folder);
-    std::vector<std::string> command = as_player();
-    command.push_back((t.player.home / ".local/bin/skybrawl").string());
-    game.start(command, game.folder,
-               {{"SKYBRAWL_PLATFORM", "headless"}, {"HOME", t.player.home.string()},
-                {"XDG_CONFIG_HOME", t.player.config.string()}, {"XDG_DATA_HOME", ""}, {"SKYBRAWL_TEST_FAULTS", ""}});
+    Program game;
+    start_installed(game, t, "during");
     EXPECT_EQ(game.wait_for_exit(), 1) << game.standard_error();
     EXPECT_NE(game.standard_error().find("an install of Skybrawl is running"), std::string::npos)
         << game.standard_error();
