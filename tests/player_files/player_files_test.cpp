@@ -1194,6 +1194,13 @@ void folder_left_whole(PlayerFiles& t) {
     EXPECT_FALSE(fs::exists(t.player.data_folder() / "earlier-install/GameData/mine"));
 }
 
+// The data folder a small disk of its own, full.
+bool data_folder_full(PlayerFiles& t) {
+    if (!t.mount_at(t.player.data_folder(), "size=256k,mode=0700,uid=65534,gid=65534")) return false;
+    fill_disk(t.player.data_folder());
+    return true;
+}
+
 // The data folder holds files of those names already, from a game of the
 // new install: the earlier install's go beside them under kept names.
 bool data_folder_taken(PlayerFiles& t) {
@@ -1465,6 +1472,13 @@ const Row kRows[] = {
               .told = "GameData/mine is left where it is",
               .arrange = folder_not_copied_whole,
               .then = folder_left_whole}),
+     kAllKept},
+    // A full data folder: the install does not go through, and the player's
+    // files stay in the earlier install, which is kept.
+    {"AReinstallWithTheDataFolderFull",
+     install({.exit_code = 1,
+              .told = ": No space left on device.\nThe earlier install is kept as it was.\n",
+              .arrange = data_folder_full}),
      kAllKept},
     // A file-size limit is told as a full disk is, and nothing changes.
     {"AReinstallPastAFileSizeLimit", install({.exit_code = 1, .file_limit = 1 << 16, .told = ": File too large."}),
