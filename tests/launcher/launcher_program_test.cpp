@@ -543,9 +543,9 @@ TEST_F(InstallerFromCd, AReinstallSaysWhereThePlayersFilesAre) {
 
 // A reinstall that fails at any step (the copy on a full disk, the flush,
 // the swap, the starter, the key; a kill while copying; a program working
-// in the install) leaves the earlier install, its player's files, its
-// starter and its key as they were, and says so; the next install goes
-// through.
+// in the install) leaves the earlier install, its starter and its key as
+// they were, and its player's files where its game finds them (in the data
+// folder, once moved there), and says so; the next install goes through.
 TEST_F(InstallerFromCd, AFailedReinstallLeavesTheEarlierInstallAsItWas) {
     fresh_folders();
     const std::string local = (home / ".local").string(), game = local + "/lib/skybrawl",
