@@ -1194,6 +1194,20 @@ void folder_left_whole(PlayerFiles& t) {
     EXPECT_FALSE(fs::exists(t.player.data_folder() / "earlier-install/GameData/mine"));
 }
 
+// An install from before install files (and lists), with a file of the
+// player's beside the game's data.
+bool install_without_its_file(PlayerFiles& t) {
+    fs::remove(t.player.install() / "skybrawl.install");
+    write_file(t.player.installed_data() / "notes.txt", "the player's own");
+    give_to_player(t.player.installed_data() / "notes.txt");
+    return true;
+}
+// Of the earlier install's GameData only the player's own went aside.
+void only_the_players_aside(PlayerFiles& t) {
+    const fs::path aside = t.player.data_folder() / "earlier-install/GameData";
+    for (const auto& e : fs::directory_iterator(aside)) EXPECT_EQ(e.path().filename(), "notes.txt");
+}
+
 // The data folder a small disk of its own, full.
 bool data_folder_full(PlayerFiles& t) {
     if (!t.mount_at(t.player.data_folder(), "size=256k,mode=0700,uid=65534,gid=65534")) return false;
@@ -1473,6 +1487,10 @@ const Row kRows[] = {
               .arrange = folder_not_copied_whole,
               .then = folder_left_whole}),
      kAllKept},
+    // Over an install from before lists: what the CD supplies is removed,
+    // the player's files go to the data folder and the rest aside.
+    {"AReinstallOverAnInstallWithoutAList", install({.arrange = install_without_its_file, .then = only_the_players_aside}),
+     {same(kRecords), same(kConfig), same(kKept), moved("notes.txt", "earlier-install/GameData/notes.txt")}},
     // A full data folder: the install does not go through, and the player's
     // files stay in the earlier install, which is kept.
     {"AReinstallWithTheDataFolderFull",
