@@ -294,7 +294,8 @@ public:
         const fs::path data = folder_ / kData;
         std::error_code ec;
         if (!fs::is_directory(fs::symlink_status(data, ec)) || mounts_.at(kData)) return;
-        for (const auto& [name, players] : players_files_in(data)) move_players_file(data / name, fs::path(kData) / name, players);
+        for (const auto& [name, players] : players_files_in(data))
+            move_players_file(data / name, fs::path(kData) / name, players);
     }
 
 private:

@@ -1489,7 +1489,8 @@ const Row kRows[] = {
      kAllKept},
     // Over an install from before lists: what the CD supplies is removed,
     // the player's files go to the data folder and the rest aside.
-    {"AReinstallOverAnInstallWithoutAList", install({.arrange = install_without_its_file, .then = only_the_players_aside}),
+    {"AReinstallOverAnInstallWithoutAList",
+     install({.arrange = install_without_its_file, .then = only_the_players_aside}),
      {same(kRecords), same(kConfig), same(kKept), moved("notes.txt", "earlier-install/GameData/notes.txt")}},
     // A full data folder: the install does not go through, and the player's
     // files stay in the earlier install, which is kept.

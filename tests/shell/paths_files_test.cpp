@@ -183,7 +183,8 @@ TEST_F(DataPaths, AnInstallKeepsThePlayersFilesWhereItsInstallFileSays) {
         ::close(out[1]);
         std::string answer;
         char block[4096];
-        for (ssize_t n; (n = ::read(out[0], block, sizeof block)) > 0;) answer.append(block, static_cast<std::size_t>(n));
+        for (ssize_t n; (n = ::read(out[0], block, sizeof block)) > 0;)
+            answer.append(block, static_cast<std::size_t>(n));
         ::close(out[0]);
         ASSERT_EQ(::waitpid(child, nullptr, 0), child);
         if (lock >= 0) ::close(lock);
