@@ -699,6 +699,19 @@ TEST_F(InstallerFromCd, WhatIsNoFolderInTheInstallsPlaceIsRefused) {
     }
 }
 
+// A configuration folder named by a relative path is none: the key goes
+// under ~/.config, not under the folder the installer was started in.
+TEST_F(InstallerFromCd, ARelativeConfigurationFolderIsNotTheCurrentOne) {
+    fresh_folders();
+    ::setenv("XDG_CONFIG_HOME", "cfg", 1);
+    std::string err;
+    EXPECT_EQ(install(err), 0u) << err;
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    EXPECT_EQ(FileRegistry((home / ".config/skybrawl/registry").string()).get(launcher_registry_key, "InstallDir"),
+              (home / ".local/lib/skybrawl").string());
+    EXPECT_FALSE(fs::exists(dir / "cfg"));
+}
+
 // A home folder whose name holds control bytes, a right-to-left override
 // and a newline is shown escaped, in success and in failure.
 TEST_F(InstallerFromCd, TheHomeFolderIsShownEscaped) {
