@@ -327,7 +327,8 @@ private:
         const bool folder = S_ISDIR(st.st_mode);
         std::error_code ec;
         const fs::file_status on_cd = fs::status(cd_ / rel, ec);  // the CD's GameData may be a link
-        if (rel == launcher_game_program) return !folder && fs::is_regular_file(on_cd);
+        for (const char* program : launcher_installed_programs)
+            if (rel == program) return !folder && fs::is_regular_file(on_cd);
         if (*rel.begin() != kData) return false;
         return folder ? fs::is_directory(on_cd) : S_ISREG(st.st_mode) && fs::is_regular_file(on_cd);
     }

@@ -126,7 +126,8 @@ void GameInstall::lock_earlier() {
 // takes the earlier one's place.
 void GameInstall::lay_down() {
     fs::create_directory(staged_);
-    install_file(cd_ / launcher_game_program, staged_ / launcher_game_program);
+    for (const char* program : launcher_installed_programs)
+        install_file(cd_ / program, staged_ / program);
     install_data(cd_ / "GameData", staged_ / "GameData");
     const std::string data = user_data_folder();
     if (const int e = data_folder_make(data)) throw failed(data, std::error_code(e, std::generic_category()));
