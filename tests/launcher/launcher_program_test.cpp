@@ -855,6 +855,29 @@ TEST_F(LauncherOnX, ASignalWhileTheSetupRunsEndsTheSetupTheSameWay) {
     std::ofstream(stop).put('x');
 }
 
+// A set-up that ignores the signal holds the launcher 5 s, no longer: it
+// says so and ends as the signal asks, the set-up left running.
+TEST_F(LauncherOnX, ASetupThatIgnoresTheSignalIsWaitedForFiveSeconds) {
+    const fs::path pid = dir / "setup.pid", stop = dir / "stop", err = dir / "launcher.err";
+    fake("directx/redist/directx/dxsetup", "trap '' TERM\necho $$ > " + pid.string() + ".new; mv " + pid.string() +
+                                               ".new " + pid.string() + "\nwhile [ -d " + dir.string() + " ] && [ ! -e " +
+                                               stop.string() + " ]; do sleep 0.02; done\n");
+    ProgramId id = start_launcher(err);
+    ASSERT_NE(id, 0);
+    ASSERT_EQ(shown(), 0);
+    click_setup();
+    ASSERT_FALSE(line_of(pid).empty());
+    const pid_t setup = std::stoi(read_text(pid));
+    const auto signalled = std::chrono::steady_clock::now();
+    ::kill(id, SIGTERM);
+    EXPECT_EQ(ended(id, std::chrono::seconds(60)), 0u);
+    EXPECT_GE(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(5));
+    EXPECT_EQ(::kill(setup, 0), 0) << "the set-up was not left running";
+    EXPECT_EQ(read_text(err), "Skybrawl Install: ended by SIGTERM; the set-up it started is sent SIGTERM too, and waited "
+                              "for.\nSkybrawl Install: the set-up has not ended 5 s after SIGTERM; ending without it.\n");
+    std::ofstream(stop).put('x');
+}
+
 // Its dialog's window destroyed from outside, also once unmapped (when
 // nothing it does asks after the window), its connection killed, or the
 // server ended: the launcher says so in one line and fails at once. With
