@@ -5,10 +5,12 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 scripts/setup.sh scripts/packages.txt scripts/test-packages.txt
 jobs=$(nproc)
-# The content generator is the same program in every preset: the optimised
-# build makes it, and the other builds take it and its cache of rendered songs.
+# The content generator and what it makes are the same in every preset: the
+# optimised build makes them, and the other builds take the program, its
+# cache of rendered songs and a copy of GameData and the table image.
 shared_generator=(-DSKYBRAWL_CONTENTGEN_PROGRAM="$PWD/build/tools/contentgen/contentgen"
-                  -DSKYBRAWL_CONTENTGEN_CACHE="$PWD/build/contentgen-cache")
+                  -DSKYBRAWL_CONTENTGEN_CACHE="$PWD/build/contentgen-cache"
+                  -DSKYBRAWL_CONTENT_FROM="$PWD/build")
 echo "== default build"
 cmake --preset default -DSKYBRAWL_TESTS=ON -DSKYBRAWL_BENCH=ON >/dev/null
 cmake --build --preset default -j "$jobs"
