@@ -23,7 +23,7 @@
 #include "platform/dialog_view.h"
 #include "platform/programs.h"
 #include "platform/vkeys.h"
-#include "tests/wait_until.h"
+#include "tests/eventually.h"
 #include "tests/xvfb/xvfb.h"
 #include "tools/png/png_write.h"
 
@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 // The file's text once it has a whole line (or what it has when it gets none).
 std::string line_of(const fs::path& p) {
     std::string text;
-    wait_until([&] { return (text = read_text(p)).find('\n') != std::string::npos; });
+    eventually([&] { return (text = read_text(p)).find('\n') != std::string::npos; });
     return text;
 }
 
@@ -42,7 +42,7 @@ std::string line_of(const fs::path& p) {
 // does not.
 std::optional<uint32_t> ended(ProgramId id) {
     std::optional<uint32_t> code;
-    if (wait_until([&] { return (code = program_exit_code(id)) != kStillActive; })) return code;
+    if (eventually([&] { return (code = program_exit_code(id)) != kStillActive; })) return code;
     ::kill(id, SIGKILL);
     program_wait(id);
     return std::nullopt;
@@ -727,7 +727,7 @@ protected:
         int bad = -1;
         Rect r = placed();
         std::optional<Screenshot> shot;
-        wait_until([&] {
+        eventually([&] {
             if (!(shot = xwd_root(xwd_, server_.display()))) return true;
             bad = 0;
             for (int y = r.top; y < r.bottom; ++y)
@@ -790,7 +790,7 @@ TEST_F(LauncherOnX, AClickRunsTheSetupAndTheDialogReturnsAfterItUntilTerminated)
          "click", "1"});
     EXPECT_EQ(line_of(dir / "dxsetup.log"), (dir / "directx/redist/directx").string() + "\n");
     // While the set-up runs the dialog goes and the launcher waits.
-    EXPECT_TRUE(wait_until([&] {
+    EXPECT_TRUE(eventually([&] {
         auto shot = xwd_root(xwd_, server_.display());
         return shot && shot->at(r.left + 2, r.top + 2) == 0u;
     }));

@@ -10,7 +10,7 @@
 #include "tests/launcher/read_text.h"
 #include "launcher/launcher.h"
 #include "platform/headless/headless_platform.h"
-#include "tests/wait_until.h"
+#include "tests/eventually.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 // Waits for the file to hold `text`.
 bool wait_for(const fs::path& p, const std::string& text) {
-    return wait_until([&] { return read_text(p).find(text) != std::string::npos; });
+    return eventually([&] { return read_text(p).find(text) != std::string::npos; });
 }
 
 class Launcher : public ::testing::Test {

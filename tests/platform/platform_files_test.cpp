@@ -17,7 +17,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
-#include "tests/wait_until.h"
+#include "tests/eventually.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "platform/programs.h"
-#include "tests/wait_until.h"
+#include "tests/eventually.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -56,7 +56,7 @@ TEST_F(Programs, ExitCodeIsStillActiveUntilTheProgramEnds) {
     EXPECT_EQ(program_exit_code(id), kStillActive);
     std::ofstream(gate).put('x');
     std::optional<uint32_t> code;
-    wait_until([&] { return (code = program_exit_code(id)) != kStillActive; });
+    eventually([&] { return (code = program_exit_code(id)) != kStillActive; });
     EXPECT_EQ(code, 3u);
     EXPECT_EQ(program_exit_code(id), 3u);   // asked again after it was reaped
     EXPECT_EQ(program_exit_code(0), std::nullopt);

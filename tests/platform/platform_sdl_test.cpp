@@ -11,7 +11,7 @@
 
 #include "platform/dialog_view.h"
 #include "platform/platform.h"
-#include "tests/wait_until.h"
+#include "tests/eventually.h"
 #include "tests/xvfb/xvfb.h"
 #include "tools/png/png_write.h"
 
@@ -84,7 +84,7 @@ TEST(SdlMessageBox, ShowsItsPictureUntilAKeyOrASignalAnswersIt) {
         const int left = (640 - view->width()) / 2, top = (480 - view->height()) / 2;
         int differ = -1;
         std::optional<Screenshot> shot;
-        wait_until([&] {
+        eventually([&] {
             if (!(shot = xwd_root(*xwd, server.display()))) return true;
             differ = 0;
             for (int y = 0; y < view->height(); ++y)
@@ -107,7 +107,7 @@ TEST(SdlMessageBox, ShowsItsPictureUntilAKeyOrASignalAnswersIt) {
             ::kill(child, SIGTERM);
         }
         int status = 0;
-        if (!wait_until([&] { return ::waitpid(child, &status, WNOHANG) == child; })) {
+        if (!eventually([&] { return ::waitpid(child, &status, WNOHANG) == child; })) {
             ::kill(child, SIGKILL);
             ::waitpid(child, &status, 0);
             ADD_FAILURE() << "the box was not answered";

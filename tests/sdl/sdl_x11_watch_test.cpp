@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_x11.h"
-#include "tests/wait_until.h"
+#include "tests/eventually.h"
 #include "tests/xvfb/xvfb.h"
 
 namespace {
@@ -41,7 +41,7 @@ int watch_and_destroy(const std::string& display, const std::string& xdotool) {
         const std::string close =
             "DISPLAY=" + display + " " + xdotool + " windowclose " + std::to_string(info.info.x11.window);
         if (std::system(close.c_str()) != 0) return 8;
-        const bool lost = wait_until([&] {
+        const bool lost = eventually([&] {
             SDL_PumpEvents();
             return x11_take_window_lost(windows[which]);
         });

@@ -13,7 +13,7 @@
 
 #include "platform/platform.h"
 #include "shell/display.h"
-#include "tests/wait_until.h"
+#include "tests/eventually.h"
 #include "tests/xvfb/xvfb.h"
 
 // The session bus library that SDL's video start-up uses keeps a buffer for
@@ -194,7 +194,7 @@ TEST_F(DisplayXvfbResized, ModeChangesFollowTheDesktopsNewSize) {
     if (!xdotool) GTEST_SKIP() << "xdotool is not installed";
     const std::string move = *xdotool + " search --name '^ZBL SKYBRAWL$' windowmove 60 200 >/dev/null";
     ASSERT_EQ(std::system(("DISPLAY=" + server_.display() + " " + move).c_str()), 0);
-    wait_until([] {
+    eventually([] {
         Message m;
         while (platform().peek_message(m, true)) platform().dispatch(m);
         return platform().client_rect_on_screen(main_window).left == 60;

@@ -8,7 +8,7 @@
 
 inline constexpr std::chrono::seconds kGenerousWait{60};
 
-inline bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit = kGenerousWait) {
+inline bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = kGenerousWait) {
     for (const auto deadline = std::chrono::steady_clock::now() + limit; !done();) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
