@@ -13,8 +13,6 @@
 #include "runtime/image_records.h"
 #include "runtime/registers.h"
 #include "game/players/player_process.h"
-#include "shell/data_store.h"
-#include "shell/display_list.h"
 #include "tests/frontend/contrast.h"
 #include "tests/frontend/create/create_script.h"
 #include "tests/frontend/printed_text.h"
@@ -217,23 +215,9 @@ TEST_F(CreatePlayer, TheQuestionBoxBlinksTheChosenAnswerPlainly) {
         ASSERT_EQ(swaps.size(), 4u);
         for (size_t i = 1; i < swaps.size(); ++i) EXPECT_EQ(swaps[i] - swaps[i - 1], 7);
     }
-    for (int a = 0; a < 2; ++a) {
-        const ObjectRecord& o = obj_record(objects[a]);
-        const u32 w = o.size & 0xFFFF, hgt = o.size >> 16;
-        const u8* px = glob_pixels(o.pixels, u64(w) * hgt);
-        ASSERT_NE(px, nullptr);
-        double mean[2] = {0, 0};
-        for (int k = 0; k < 2; ++k) {
-            const u16* look = palette_host(colours(k ? answers[a].highlight : answers[a].normal));
-            ASSERT_NE(look, nullptr);
-            int n = 0;
-            for (u32 i = 0; i < w * hgt; ++i)
-                if (px[i]) mean[k] += relative_luminance(look[px[i]]), ++n;
-            mean[k] /= n;
-        }
-        EXPECT_GE(contrast_ratio(mean[0], mean[1]), 3.0)
-            << answers[a].word << ": normal " << mean[0] << ", highlight " << mean[1];
-    }
+    for (int a = 0; a < 2; ++a)
+        EXPECT_GE(looks_contrast(obj_record(objects[a]), colours(answers[a].normal), colours(answers[a].highlight)), 3.0)
+            << answers[a].word;
 }
 
 // Create player's letter grid is drawn in the colours players 1 and 2 see
