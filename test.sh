@@ -15,12 +15,15 @@ shared_generator=(-DSKYBRAWL_CONTENTGEN_PROGRAM="$PWD/build/tools/contentgen/con
 # The next build runs at the lowest priority behind the tests before it:
 # much of the tests' time is spent waiting on the programs and X servers
 # they start, and the build takes only what they leave idle. It runs in a
-# process group of its own, ended with this script, and its output shows
-# once it is done.
+# process group of its own (job control), ended with this script, but in
+# the script's session, where its priority counts against the tests'; its
+# output shows once it is done.
 behind= behind_log=$(mktemp)
 build_behind() {  # PRESET
-  setsid --wait nice -n 19 cmake --build --preset "$1" -j "$jobs" >"$behind_log" 2>&1 &
+  set -m
+  nice -n 19 cmake --build --preset "$1" -j "$jobs" >"$behind_log" 2>&1 &
   behind=$!
+  set +m
 }
 wait_behind() {
   local ok=0
@@ -29,7 +32,7 @@ wait_behind() {
   cat "$behind_log"
   return "$ok"
 }
-trap 'if [[ -n $behind ]]; then kill -- -"$behind" 2>/dev/null || kill "$behind" 2>/dev/null || true; fi; rm -f "$behind_log"' EXIT
+trap 'if [[ -n $behind ]]; then kill -- -"$behind" 2>/dev/null || true; fi; rm -f "$behind_log"' EXIT
 
 echo "== default build"
 cmake --preset default -DSKYBRAWL_TESTS=ON -DSKYBRAWL_BENCH=ON >/dev/null
