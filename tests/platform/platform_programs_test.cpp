@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <optional>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/programs.h"

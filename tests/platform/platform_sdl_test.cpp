@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <optional>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/dialog_view.h"
