@@ -3,9 +3,11 @@
 #include <signal.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "platform/message_text.h"
 #include "platform/programs.h"
@@ -76,13 +78,23 @@ ProgramId launcher_start(const std::filesystem::path& folder, const char* name) 
 }
 
 // Asked to end by a signal while a program it started runs: that program is
-// asked to end the same way, and the launcher ends after it.
+// asked to end the same way, and the launcher ends after it, or after 5 s
+// without it: a set-up that ignores the signal does not hold it for good.
 void launcher_end_with(ProgramId id, int signal) {
+    constexpr int kWaitSeconds = 5;
     const char* name = sigabbrev_np(signal);
     std::fprintf(stderr, "Skybrawl Install: ended by SIG%s; the set-up it started is sent SIG%s too, and waited for.\n",
                  name, name);
     ::kill(id, signal);
-    program_wait(id);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
+    while (program_exit_code(id) == kStillActive) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            std::fprintf(stderr, "Skybrawl Install: the set-up has not ended %d s after SIG%s; ending without it.\n",
+                         kWaitSeconds, name);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 // False when the dialog could not be shown at all (no display), or its

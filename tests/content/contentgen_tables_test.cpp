@@ -522,6 +522,7 @@ extern "C" const u64 sb_table_stamp;
 // The build's own run is one of the two: a second run from scratch, without
 // the build's cache of rendered songs, must give the same bytes.
 TEST(ContentGenerator, TwoRunsGiveIdenticalBytes) {
+    if (!SKYBRAWL_CONTENTGEN_BUILT_HERE) GTEST_SKIP() << "the generator is another build's, whose tests ran it twice";
     namespace fs = std::filesystem;
     const fs::path tmp = fs::temp_directory_path() / ("contentgen-again-" + std::to_string(::getpid()));
     const std::string cmd = std::string(SKYBRAWL_CONTENTGEN) + " --manifest " + SKYBRAWL_MANIFEST + " --data " +

@@ -23,6 +23,7 @@
 #include "platform/dialog_view.h"
 #include "platform/programs.h"
 #include "platform/vkeys.h"
+#include "tests/eventually.h"
 #include "tests/xvfb/xvfb.h"
 #include "tools/png/png_write.h"
 
@@ -30,22 +31,18 @@ namespace {
 namespace fs = std::filesystem;
 
 
-// The file's text once it has a whole line, within five seconds.
+// The file's text once it has a whole line (or what it has when it gets none).
 std::string line_of(const fs::path& p) {
     std::string text;
-    for (int i = 0; i < 500 && (text = read_text(p)).find('\n') == std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    eventually([&] { return (text = read_text(p)).find('\n') != std::string::npos; });
     return text;
 }
 
-// The program's exit code once it has ended, within ten seconds (or
-// `limit`); killed and nullopt when it does not.
-std::optional<uint32_t> ended(ProgramId id, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    for (int i = 0; i < limit.count() / 10; ++i) {
-        auto code = program_exit_code(id);
-        if (code != kStillActive) return code;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+// The program's exit code once it has ended; killed and nullopt when it
+// does not.
+std::optional<uint32_t> ended(ProgramId id) {
+    std::optional<uint32_t> code;
+    if (eventually([&] { return (code = program_exit_code(id)) != kStillActive; })) return code;
     ::kill(id, SIGKILL);
     program_wait(id);
     return std::nullopt;
@@ -769,26 +766,24 @@ protected:
         return {left, top, left + view_->width(), top + view_->height()};
     }
     // Pixels of the screen's dialog that differ from the view's picture,
-    // once the screen shows it (within five seconds); -1 without a shot.
+    // once the screen shows it (or when it does not); -1 without a shot.
     int shown(const char* png = nullptr) {
         int bad = -1;
         Rect r = placed();
-        for (int tries = 0; tries < 100; ++tries) {
-            auto shot = xwd_root(xwd_, server_.display());
-            if (!shot) return -1;
+        std::optional<Screenshot> shot;
+        eventually([&] {
+            if (!(shot = xwd_root(xwd_, server_.display()))) return true;
             bad = 0;
             for (int y = r.top; y < r.bottom; ++y)
                 for (int x = r.left; x < r.right; ++x)
                     bad += shot->at(x, y) != view_->picture()[static_cast<size_t>(y - r.top) * r.width() + x - r.left];
-            if (bad == 0 || tries == 99) {
-                if (png) {
-                    std::vector<uint8_t> rgb;
-                    for (uint32_t v : shot->rgb) rgb.insert(rgb.end(), {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
-                    png_write_rgb(png, shot->width, shot->height, rgb.data());
-                }
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return bad == 0;
+        });
+        if (!shot) return -1;
+        if (png) {
+            std::vector<uint8_t> rgb;
+            for (uint32_t v : shot->rgb) rgb.insert(rgb.end(), {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+            png_write_rgb(png, shot->width, shot->height, rgb.data());
         }
         return bad;
     }
@@ -838,10 +833,11 @@ TEST_F(LauncherOnX, AClickRunsTheSetupAndTheDialogReturnsAfterItUntilTerminated)
     xdo({"mousemove", std::to_string(r.left + button.left + 20), std::to_string(r.top + button.top + 10),
          "click", "1"});
     EXPECT_EQ(line_of(dir / "dxsetup.log"), (dir / "directx/redist/directx").string() + "\n");
-    // While the set-up runs the dialog is gone and the launcher waits.
-    auto shot = xwd_root(xwd_, server_.display());
-    ASSERT_TRUE(shot);
-    EXPECT_EQ(shot->at(r.left + 2, r.top + 2), 0u);
+    // While the set-up runs the dialog goes and the launcher waits.
+    EXPECT_TRUE(eventually([&] {
+        auto shot = xwd_root(xwd_, server_.display());
+        return shot && shot->at(r.left + 2, r.top + 2) == 0u;
+    }));
     EXPECT_EQ(program_exit_code(id), kStillActive);
     std::ofstream(dir / "go").put('x');
     view_->mouse_down(button.left + 20, button.top + 10);
@@ -899,6 +895,29 @@ TEST_F(LauncherOnX, ASignalWhileTheSetupRunsEndsTheSetupTheSameWay) {
     std::ofstream(stop).put('x');
 }
 
+// A set-up that ignores the signal holds the launcher 5 s, no longer: it
+// says so and ends as the signal asks, the set-up left running.
+TEST_F(LauncherOnX, ASetupThatIgnoresTheSignalIsWaitedForFiveSeconds) {
+    const fs::path pid = dir / "setup.pid", stop = dir / "stop", err = dir / "launcher.err";
+    fake("directx/redist/directx/dxsetup", "trap '' TERM\necho $$ > " + pid.string() + ".new; mv " + pid.string() +
+                                               ".new " + pid.string() + "\nwhile [ -d " + dir.string() + " ] && [ ! -e " +
+                                               stop.string() + " ]; do sleep 0.02; done\n");
+    ProgramId id = start_launcher(err);
+    ASSERT_NE(id, 0);
+    ASSERT_EQ(shown(), 0);
+    click_setup();
+    ASSERT_FALSE(line_of(pid).empty());
+    const pid_t setup = std::stoi(read_text(pid));
+    const auto signalled = std::chrono::steady_clock::now();
+    ::kill(id, SIGTERM);
+    EXPECT_EQ(ended(id), 0u);
+    EXPECT_GE(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(5));
+    EXPECT_EQ(::kill(setup, 0), 0) << "the set-up was not left running";
+    EXPECT_EQ(read_text(err), "Skybrawl Install: ended by SIGTERM; the set-up it started is sent SIGTERM too, and waited "
+                              "for.\nSkybrawl Install: the set-up has not ended 5 s after SIGTERM; ending without it.\n");
+    std::ofstream(stop).put('x');
+}
+
 // Its dialog's window destroyed from outside, also once unmapped (when
 // nothing it does asks after the window), its connection killed, or the
 // server ended: the launcher says so in one line and fails at once. With
@@ -929,7 +948,7 @@ TEST_F(LauncherOnX, ALostDialogOrDisplayEndsItWithOneLine) {
             xdo({"search", "--name", "^Welcome", c.then});
         }
         if (c.server_ends) server_.stop();
-        EXPECT_EQ(ended(id, std::chrono::seconds(5)), 1u);
+        EXPECT_EQ(ended(id), 1u);
         EXPECT_EQ(read_text(err), "skybrawl-install: the dialog's window or its display went away\n");
     }
 }
@@ -960,7 +979,7 @@ TEST_F(LauncherOnX, ADisplayLostAfterItsDialogWentDownEndsItWithTheLine) {
         }
         server_.stop();
         if (setup) std::ofstream(dir / "go").put('x');
-        EXPECT_EQ(ended(id, std::chrono::seconds(10)), 1u);
+        EXPECT_EQ(ended(id), 1u);
         const std::string text = read_text(err);
         EXPECT_TRUE(text.ends_with("skybrawl-install: the dialog's window or its display went away\n")) << text;
         if (!setup) {

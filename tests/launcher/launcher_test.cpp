@@ -2,7 +2,6 @@
 // starting fake programs in a folder of their own.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,18 +10,15 @@
 #include "tests/launcher/read_text.h"
 #include "launcher/launcher.h"
 #include "platform/headless/headless_platform.h"
+#include "tests/eventually.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 
-// Waits up to five seconds for the file to hold `text`.
+// Waits for the file to hold `text`.
 bool wait_for(const fs::path& p, const std::string& text) {
-    for (int i = 0; i < 500; ++i) {
-        if (read_text(p).find(text) != std::string::npos) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return eventually([&] { return read_text(p).find(text) != std::string::npos; });
 }
 
 class Launcher : public ::testing::Test {
@@ -144,9 +140,15 @@ TEST_F(Launcher, InstallAndRunStartTheirProgramAndEnd) {
 // The set-up runs in its own folder; the launcher waits for it to end,
 // then shows the dialog again.
 TEST_F(Launcher, SetupRunsInItsFolderAndTheDialogComesBackAfterIt) {
-    fake("directx/redist/directx/dxsetup", "sleep 0.3\n");
+    fake("directx/redist/directx/dxsetup", wait_for_go());
     p->dialog_answers = {1000, 2};
+    // The set-up ends only once it has been seen running.
+    std::thread go([&] {
+        wait_for(log("dxsetup"), "\n" + (dir / "directx/redist/directx").string() + "\n");
+        std::ofstream(dir / "go").put('x');
+    });
     EXPECT_EQ(run(), 0);
+    go.join();
     EXPECT_EQ(p->dialogs.size(), 2u);
     fs::path setup_dir = dir / "directx/redist/directx";
     EXPECT_EQ(read_text(log("dxsetup")), (setup_dir / "dxsetup").string() + " 0\n" + setup_dir.string() + "\nend\n");

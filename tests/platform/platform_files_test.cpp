@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
+#include "tests/eventually.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -95,7 +95,7 @@ TEST(Registry, ASetNeitherWaitsOnNorWritesThroughWhatLiesBesideTheFile) {
         FileRegistry r(path);
         auto set = std::async(std::launch::async, [&r] { return r.set("Software\\Skybrawl", "Path", "/games"); });
         int reader = -1;
-        if (set.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        if (set.wait_for(kGenerousWait) != std::future_status::ready) {
             // A reader lets the waiting writer go, so that the test can end.
             reader = ::open(beside.c_str(), O_RDONLY | O_NONBLOCK);
             ADD_FAILURE() << "the set waited on the FIFO";

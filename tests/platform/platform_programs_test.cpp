@@ -4,13 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
-#include <thread>
 
 #include "platform/programs.h"
+#include "tests/eventually.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -55,11 +55,8 @@ TEST_F(Programs, ExitCodeIsStillActiveUntilTheProgramEnds) {
     ASSERT_NE(id, 0);
     EXPECT_EQ(program_exit_code(id), kStillActive);
     std::ofstream(gate).put('x');
-    auto code = program_exit_code(id);
-    for (int i = 0; i < 500 && code == kStillActive; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        code = program_exit_code(id);
-    }
+    std::optional<uint32_t> code;
+    eventually([&] { return (code = program_exit_code(id)) != kStillActive; });
     EXPECT_EQ(code, 3u);
     EXPECT_EQ(program_exit_code(id), 3u);   // asked again after it was reaped
     EXPECT_EQ(program_exit_code(0), std::nullopt);

@@ -5,13 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
-#include <thread>
 
 #include "platform/dialog_view.h"
 #include "platform/platform.h"
+#include "tests/eventually.h"
 #include "tests/xvfb/xvfb.h"
 #include "tools/png/png_write.h"
 
@@ -83,20 +83,21 @@ TEST(SdlMessageBox, ShowsItsPictureUntilAKeyOrASignalAnswersIt) {
         ASSERT_NE(view, nullptr);
         const int left = (640 - view->width()) / 2, top = (480 - view->height()) / 2;
         int differ = -1;
-        for (int tries = 0; tries < 100 && differ != 0; ++tries) {
-            if (tries) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            const auto shot = xwd_root(*xwd, server.display());
-            ASSERT_TRUE(shot);
+        std::optional<Screenshot> shot;
+        eventually([&] {
+            if (!(shot = xwd_root(*xwd, server.display()))) return true;
             differ = 0;
             for (int y = 0; y < view->height(); ++y)
                 for (int x = 0; x < view->width(); ++x)
                     differ += shot->at(left + x, top + y) !=
                               view->picture()[static_cast<size_t>(y) * view->width() + x];
-            if ((differ == 0 || tries == 99) && c.png) {
-                std::vector<uint8_t> rgb;
-                for (uint32_t v : shot->rgb) rgb.insert(rgb.end(), {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
-                png_write_rgb(c.png, shot->width, shot->height, rgb.data());
-            }
+            return differ == 0;
+        });
+        ASSERT_TRUE(shot);
+        if (c.png) {
+            std::vector<uint8_t> rgb;
+            for (uint32_t v : shot->rgb) rgb.insert(rgb.end(), {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+            png_write_rgb(c.png, shot->width, shot->height, rgb.data());
         }
         EXPECT_EQ(differ, 0) << "pixels of the box unlike its picture";
         if (c.key) {
@@ -106,9 +107,7 @@ TEST(SdlMessageBox, ShowsItsPictureUntilAKeyOrASignalAnswersIt) {
             ::kill(child, SIGTERM);
         }
         int status = 0;
-        for (int i = 0; i < 500 && ::waitpid(child, &status, WNOHANG) == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (::waitpid(child, nullptr, WNOHANG) == 0) {
+        if (!eventually([&] { return ::waitpid(child, &status, WNOHANG) == child; })) {
             ::kill(child, SIGKILL);
             ::waitpid(child, &status, 0);
             ADD_FAILURE() << "the box was not answered";

@@ -8,13 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/sdl/sdl_x11.h"
+#include "tests/eventually.h"
 #include "tests/xvfb/xvfb.h"
 
 namespace {
@@ -42,13 +41,10 @@ int watch_and_destroy(const std::string& display, const std::string& xdotool) {
         const std::string close =
             "DISPLAY=" + display + " " + xdotool + " windowclose " + std::to_string(info.info.x11.window);
         if (std::system(close.c_str()) != 0) return 8;
-        bool lost = false;
-        for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-             !lost && std::chrono::steady_clock::now() < deadline;) {
+        const bool lost = eventually([&] {
             SDL_PumpEvents();
-            lost = x11_take_window_lost(windows[which]);
-            if (!lost) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+            return x11_take_window_lost(windows[which]);
+        });
         if (!lost) wrong |= which == 0 ? 1 : 2;
     }
     if (x11_window_lost(windows[5])) wrong |= 4;

@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "shell/display.h"
+#include "tests/eventually.h"
 #include "tests/xvfb/xvfb.h"
 
 // The session bus library that SDL's video start-up uses keeps a buffer for
@@ -128,7 +129,7 @@ protected:
     // Presents the picture until `mismatches` of the screen are none.
     int present_until(const std::function<int(const Screenshot&)>& mismatches) {
         int bad = -1;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto deadline = std::chrono::steady_clock::now() + kGenerousWait;
         do {
             Message m;
             while (platform().peek_message(m, true)) platform().dispatch(m);
@@ -193,11 +194,11 @@ TEST_F(DisplayXvfbResized, ModeChangesFollowTheDesktopsNewSize) {
     if (!xdotool) GTEST_SKIP() << "xdotool is not installed";
     const std::string move = *xdotool + " search --name '^ZBL SKYBRAWL$' windowmove 60 200 >/dev/null";
     ASSERT_EQ(std::system(("DISPLAY=" + server_.display() + " " + move).c_str()), 0);
-    for (int i = 0; i < 500 && platform().client_rect_on_screen(main_window).left != 60; ++i) {
+    eventually([] {
         Message m;
         while (platform().peek_message(m, true)) platform().dispatch(m);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+        return platform().client_rect_on_screen(main_window).left == 60;
+    });
     ASSERT_EQ(platform().client_rect_on_screen(main_window).left, 60);
     const struct {
         int width, height, times;

@@ -148,22 +148,11 @@ TEST_F(Widgets, TheChosenAnswerStandsApartFromItsNormalLook) {
     R[28] = 0;
     const Addr answers[2] = {R[15], R[13]};
     const u32 looks[2][2] = {{476, 477}, {474, 475}};  // normal, highlight
-    for (int a = 0; a < 2; ++a) {
-        const ObjectRecord& o = obj_record(answers[a]);
-        const u32 w = o.size & 0xFFFF, hgt = o.size >> 16;
-        const u8* px = glob_pixels(o.pixels, u64(w) * hgt);
-        ASSERT_NE(px, nullptr);
-        double mean[2] = {0, 0};
-        for (int k = 0; k < 2; ++k) {
-            const u16* colours = palette_host(table_record("PaletteTable", looks[a][k]) + 2);
-            ASSERT_NE(colours, nullptr);
-            int n = 0;
-            for (u32 i = 0; i < w * hgt; ++i)
-                if (px[i]) mean[k] += relative_luminance(colours[px[i]]), ++n;
-            mean[k] /= n;
-        }
-        EXPECT_GE(contrast_ratio(mean[0], mean[1]), 3.0) << (a ? "NO" : "YES") << ": normal " << mean[0] << ", highlight " << mean[1];
-    }
+    for (int a = 0; a < 2; ++a)
+        EXPECT_GE(looks_contrast(obj_record(answers[a]), table_record("PaletteTable", looks[a][0]) + 2,
+                                 table_record("PaletteTable", looks[a][1]) + 2),
+                  3.0)
+            << (a ? "NO" : "YES");
     R[25] = 4;
     confirm_delete_buttons();
 }

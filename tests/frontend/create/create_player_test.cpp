@@ -13,6 +13,7 @@
 #include "runtime/image_records.h"
 #include "runtime/registers.h"
 #include "game/players/player_process.h"
+#include "tests/frontend/contrast.h"
 #include "tests/frontend/create/create_script.h"
 #include "tests/frontend/printed_text.h"
 #include "text/text.h"
@@ -172,6 +173,51 @@ TEST_F(CreatePlayer, ItsPicturesHaveTheSizesTheScreenIsLaidOutFor) {
         const ImageHeaderNoPalette& head = mem_cref<ImageHeaderNoPalette>(p.image);
         EXPECT_TRUE(head.width == p.w && head.height == p.h) << "the " << p.what << " is " << head.width << "x" << head.height << ", not " << p.w << "x" << p.h;
     }
+}
+
+// The question box shows the chosen answer by its blink alone: the chosen
+// half swaps between its normal and highlight looks every 7th tick while
+// the other keeps its normal look, also once the stick moves the choice,
+// and on the box's own pictures the two looks stand plainly apart (3:1 in
+// luminance).
+TEST_F(CreatePlayer, TheQuestionBoxBlinksTheChosenAnswerPlainly) {
+    create_new("ZED", "1234");
+    choose_step(7);
+    const struct Answer {
+        const char* word;
+        CreatePicture picture;
+        u32 normal, highlight;  // PaletteTable entries
+    } answers[2] = {{"YES", CreatePicture::question_upper, 476, 477}, {"NO", CreatePicture::question_lower, 474, 475}};
+    const auto colours = [](u32 entry) { return table_record("PaletteTable", entry) + 2; };
+    Addr objects[2] = {0, 0};
+    for (Addr o = object_list; o; o = obj_record(o).link)
+        for (int a = 0; a < 2; ++a)
+            if (obj_record(o).image == create_picture(answers[a].picture)) objects[a] = o;
+    ASSERT_TRUE(objects[0] && objects[1]);
+    for (const int chosen : {1, 0}) {  // the lower answer first, then up to the upper one
+        SCOPED_TRACE(answers[chosen].word);
+        if (chosen == 0) press(0, SW_UP);
+        const Answer& c = answers[chosen];
+        std::vector<int> swaps;
+        bool highlit_shown = false;
+        for (int t = 1; t <= 28; ++t) {
+            const u32 before = obj_record(objects[chosen]).palette;
+            h.run_ticks(1);
+            const u32 now = obj_record(objects[chosen]).palette;
+            ASSERT_TRUE(now == colours(c.normal) || now == colours(c.highlight)) << "tick " << t;
+            EXPECT_EQ(obj_record(objects[1 - chosen]).palette, colours(answers[1 - chosen].normal)) << "tick " << t;
+            if (now != before) swaps.push_back(t);
+            if (now == colours(c.highlight) && !highlit_shown) {
+                png(std::string("create_question_") + c.word + "_chosen");
+                highlit_shown = true;
+            }
+        }
+        ASSERT_EQ(swaps.size(), 4u);
+        for (size_t i = 1; i < swaps.size(); ++i) EXPECT_EQ(swaps[i] - swaps[i - 1], 7);
+    }
+    for (int a = 0; a < 2; ++a)
+        EXPECT_GE(looks_contrast(obj_record(objects[a]), colours(answers[a].normal), colours(answers[a].highlight)), 3.0)
+            << answers[a].word;
 }
 
 // Create player's letter grid is drawn in the colours players 1 and 2 see
