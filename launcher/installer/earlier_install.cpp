@@ -340,8 +340,12 @@ private:
             keep_going(dir / name, [&] { clear_entry(dir / name, rel / name); });
         }
         if (rel == kData)
-            for (const auto& [name, players] : players_files_in(dir))
+            for (const auto& found : players_files_in(dir)) {
+                // Named, not bound: clang 14's lambdas take no structured binding.
+                const std::string& name = found.first;
+                const PlayersName players = found.second;
                 keep_going(dir / name, [&] { move_players_file(dir / name, rel / name, players); });
+            }
         // The install file last: a clear-out stopped before it goes on by
         // its list.
         if (rel.empty()) {
