@@ -1,20 +1,26 @@
 #include "platform/platform_base.h"
 
+#include <atomic>
 #include <csignal>
 #include <functional>
 
 namespace {
+// Written by the handler, read by the main thread and the backend's
+// watchdog: lock-free, so both are safe in a handler and across threads.
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 // Until a close is posted for it.
-volatile std::sig_atomic_t termination_signalled = 0;
+std::atomic<bool> termination_signalled{false};
 // For good: the program is ending on it.
-volatile std::sig_atomic_t termination_asked = 0;
-volatile std::sig_atomic_t termination_signal = 0;
+std::atomic<bool> termination_asked{false};
+std::atomic<int> termination_signal{0};
+// The end's exit code once its save is done, -1 before.
+std::atomic<int> saved_end_code{-1};
 
 extern "C" {
 static void on_termination(int sig) {
     termination_signal = sig;
-    termination_signalled = 1;
-    termination_asked = 1;
+    termination_signalled = true;
+    termination_asked = true;
 }
 }
 
@@ -25,7 +31,14 @@ void platform_set_held_exit(std::function<int()> exit_code) { held_exit = std::m
 
 int platform_held_exit() { return held_exit ? held_exit() : 1; }
 
-bool PlatformBase::termination_requested() { return termination_asked != 0; }
+void platform_end_saved(int exit_code) { saved_end_code = exit_code; }
+
+std::optional<int> PlatformBase::end_saved() {
+    const int code = saved_end_code;
+    return code >= 0 ? std::optional<int>(code) : std::nullopt;
+}
+
+bool PlatformBase::termination_requested() { return termination_asked; }
 
 int platform_termination_signal() { return termination_signal; }
 
@@ -48,10 +61,7 @@ void platform_catch_termination() {
 void PlatformBase::take_events() {
     pump_events();
     const WindowId w = queue_.window();
-    if (termination_signalled && w != 0) {
-        termination_signalled = 0;
-        queue_.post({Msg::close, w});
-    }
+    if (w != 0 && termination_signalled.exchange(false)) queue_.post({Msg::close, w});
 }
 
 void PlatformBase::destroy_window(WindowId w) {

@@ -41,10 +41,8 @@ const TableName palette_table("PaletteTable");
 const char* const OUT_OF_MEMORY = "ERROR: Not enough memory.";
 
 // What a held main thread (platform_set_held_exit) leaves to save: the
-// session's records and settings from its start to its own save; and the
-// exit code once nothing is left to save.
+// session's records and settings from their load to its own save.
 bool session_unsaved = false;
-int held_exit_code = 1;
 
 bool session_save() {
     const bool records_saved = records_save();
@@ -52,10 +50,14 @@ bool session_save() {
     return records_saved && config_saved;
 }
 
+// The end the main thread would make, made from the watchdog's thread: the
+// session's save and its code. Before the settings and records are loaded
+// nothing is saved over them: a termination signal ends as asked (0), a
+// display lost before the game could play ends as no window (1).
 int held_exit() {
-    if (!session_unsaved) return held_exit_code;
+    if (!session_unsaved) return platform_termination_signal() != 0 && error_text.empty() ? 0 : 1;
     session_unsaved = false;
-    return session_save() ? 0 : 1;
+    return session_save() && error_text.empty() ? 0 : 1;
 }
 
 void destroy_main_window() {
@@ -87,15 +89,15 @@ intptr_t shell_window_proc(const Message& m) {
         case Msg::erase_background:
             return 0;
         case Msg::close:
+            // The game's window stays until the session is saved: the end
+            // lets go of it and the devices after that (WinMain).
             if (m.window == main_window) {
-                P.kill_timer(main_window, INACTIVE_TIMER);
-                main_window = 0;
+                P.post_quit(0);
+                return 0;
             }
             P.destroy_window(m.window);
             return 0;
         case Msg::destroy:
-            dd_shutdown();
-            snd_shutdown();
             P.post_quit(0);
             return 0;
         case Msg::set_cursor:
@@ -144,7 +146,7 @@ void shell_pump() {
     }
     if (mode_change_requested && app_active && !drawing_frame) {
         mode_change_requested = 0;
-        if (!dd_next_mode()) destroy_main_window();  // the game ends through quit
+        if (!dd_next_mode()) P.post_quit(0);  // the game ends, saving first
     }
 }
 
@@ -277,8 +279,9 @@ bool game_session() {
 }
 
 int WinMain() {
-    // First of all, so that no kill during start-up takes the default
-    // action: a script's kill ends the game as a closed window does.
+    // First of all, so that a kill from here on ends the game as a closed
+    // window does (one while the libraries still load, before this, takes
+    // the default action: nothing is open yet).
     platform_catch_termination();
     // A save past the file-size limit then fails with EFBIG and is told as a
     // failed save, old file kept, instead of the signal ending the game with
@@ -312,26 +315,25 @@ int WinMain() {
             shell_pump();
             drawing_frame = 0;
             saved = game_session();
-            held_exit_code = saved ? 0 : 1;
         }
     } catch (const FatalError& e) {
         set_error_text(e.what());
     } catch (const std::bad_alloc&) {
         set_error_text(OUT_OF_MEMORY);
     }
+    // Every end comes here with its save done: only now are the devices
+    // let go, and whatever holds from here on is bounded.
+    int code = quit_exit_code;
+    if (!error_text.empty()) code = 1;  // a failed run reports failure
+    if (!saved) code = 1;               // so is a run whose records or settings are lost
+    platform_end_saved(code);
     dd_shutdown();
     snd_shutdown();
     destroy_main_window();
     if (window_made) {
         while (!quit_received) shell_pump();  // the destroyed window posts quit
     }
-    int code = quit_exit_code;
-    if (!error_text.empty()) {
-        P.message_box(error_text, SHELL_CAPTION, MsgBoxButtons::ok);
-        code = 1;  // a failed run reports failure
-    }
-    if (!saved) code = 1;  // so is a run whose records or settings are lost
-    held_exit_code = code;
+    if (!error_text.empty()) P.message_box(error_text, SHELL_CAPTION, MsgBoxButtons::ok);
     platform_shutdown();
     return code;
 }

@@ -28,18 +28,26 @@ SdlPlatform::SdlPlatform() : registry_(user_registry_path()) {
     // on a machine without a graphics driver GL draws on the processor (a
     // setting in the environment still wins).
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // Watching before SDL starts: its start may wait on a device too.
+    watchdog_ = std::thread([this] { watch_held_calls(); });
+    HeldCall call(HeldSite::sdl_start);
     SDL_Init(SDL_INIT_EVENTS);
     // No joystick support is not an error: there are simply none.
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);
-    watchdog_ = std::thread([this] { watch_held_calls(); });
 }
 
 SdlPlatform::~SdlPlatform() {
-    periodic_.clear();
-    for (SDL_Joystick*& j : joysticks_)
-        if (j) SDL_JoystickClose(j), j = nullptr;
     {
-        HeldCall call;
+        HeldCall call(HeldSite::periodic_timers);
+        periodic_.clear();
+    }
+    {
+        HeldCall call(HeldSite::joysticks);
+        for (SDL_Joystick*& j : joysticks_)
+            if (j) SDL_JoystickClose(j), j = nullptr;
+    }
+    {
+        HeldCall call(HeldSite::sdl_end);
         window_gone(queue_.window());
         if (x11_loss_seen()) {
             SDL_QuitSubSystem(SDL_INIT_EVERYTHING & ~SDL_INIT_VIDEO);
@@ -57,21 +65,42 @@ SdlPlatform::~SdlPlatform() {
 }
 
 void SdlPlatform::watch_held_calls() {
-    // One look every tenth of a second; the grace counts from the later of
-    // the call's start and the first look that found a reason to end.
-    uint64_t asked_since = 0;
+    // One look every tenth of a second. The end's start is the first look
+    // that found a reason to end; the grace counts from the later of it and
+    // the held call's start.
+    std::optional<uint64_t> asked_at;
     std::unique_lock lock(watchdog_mutex_);
     while (!watchdog_wake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return watchdog_stop_; })) {
-        if (!termination_requested() && !x11_loss_seen()) continue;
-        const uint64_t now = held_clock_ms();
-        if (asked_since == 0) asked_since = now;
+        const std::optional<int> saved = end_saved();
+        if (!asked_at) {
+            if (!termination_requested() && !x11_game_lost() && !saved) continue;
+            asked_at = held_clock_ms();
+        }
+        // The call's start is read before the clock: it is no later than now.
         const std::optional<uint64_t> since = held_call_since();
-        if (!since || now - std::max(*since, asked_since) < kHeldCallGraceMs || !held_call_take()) continue;
+        const uint64_t now = held_clock_ms();
+        const bool bound_passed = now >= *asked_at + kEndBoundMs;
+        if (saved && bound_passed && !since && !box_waits_) {
+            // Saved, and held outside SDL (a device's thread joined):
+            // nothing is left that the end needs.
+            say("letting go of the devices takes too long; ending without them");
+            ::_exit(*saved);
+        }
+        if (!since || now < std::max(*since, *asked_at) + kHeldCallGraceMs) continue;
+        const bool lost = x11_game_lost();
+        const bool on_display = held_call_waits_on() == WaitsOn::display;
+        // A display that answers on a connection of its own is not what
+        // holds the main thread (a loaded machine is): it has its time.
+        const bool answers = !lost && on_display && x11_display_answers_apart(kDisplayAskMs);
+        if (answers && !bound_passed) continue;
+        if (!held_call_take(*since)) continue;
         // The main thread stays in SDL from now on: what it holds is ours.
         ending_ = true;
-        if (x11_loss_seen()) say_lost();
-        else say((std::string(held_call_waits_on()) + " does not answer; ending without it").c_str());
-        ::_exit(platform_held_exit());
+        if (lost) say_lost();
+        else if (answers) say("the display answers too slowly; ending without it");
+        else say(on_display ? "the display does not answer; ending without it"
+                            : "the sound device does not answer; ending without it");
+        ::_exit(saved ? *saved : platform_held_exit());
     }
 }
 
@@ -82,7 +111,7 @@ void SdlPlatform::say_lost() {
 }
 
 WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
-    HeldCall call;
+    HeldCall call(HeldSite::create_window);
     switch (windows_seen(true)) {
     case Seen::lost: say("no window can be opened: a window of the program or its display went away"); return 0;
     case Seen::none: return 0;
@@ -101,12 +130,12 @@ WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
     }
     // Watched once it has its renderer: SDL makes the X window anew for a
     // GL one.
-    x11_watch_window(window_);
+    x11_watch_window(window_, true);
     return queue_.open(std::move(proc));
 }
 
 bool SdlPlatform::video_started() {
-    HeldCall call;
+    HeldCall call(HeldSite::video_start);
     if (!video_ && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) video_ = true;
     return video_;
 }
@@ -136,7 +165,7 @@ bool wayland_unreachable() {
 }  // namespace
 
 SdlPlatform::Seen SdlPlatform::windows_seen(bool say_why) {
-    HeldCall call;
+    HeldCall call(HeldSite::windows_seen);
     // A display that went away is not asked again by SDL: it may be gone.
     if (!x11_display_answers()) return Seen::lost;
     // Without a display SDL falls back to a driver that draws nowhere.
@@ -173,6 +202,7 @@ SdlPlatform::Seen SdlPlatform::windows_seen(bool say_why) {
 }
 
 void SdlPlatform::window_gone(WindowId) {
+    HeldCall call(HeldSite::destroy_window);
     // Not a lost window (see x11_window_lost).
     if (window_ && !x11_window_lost(window_)) {
         if (texture_) SDL_DestroyTexture(texture_);
@@ -188,7 +218,7 @@ void SdlPlatform::window_gone(WindowId) {
 
 void SdlPlatform::show_window(WindowId w) {
     if (!window_exists(w)) return;
-    HeldCall call;
+    HeldCall call(HeldSite::show_window);
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
 }
@@ -198,7 +228,7 @@ bool SdlPlatform::window_minimised(WindowId w) const {
 }
 
 X11Desktop SdlPlatform::desktop_now() const {
-    HeldCall call;
+    HeldCall call(HeldSite::desktop_query);
     X11Desktop d{{0, 0, 640, 480}, {0, 0, 640, 480}};
     if (video_ && !x11_desktop_now(window_, d)) {
         SDL_GetDisplayBounds(0, &d.monitor);
@@ -214,7 +244,7 @@ Rect SdlPlatform::desktop() const {
 
 void SdlPlatform::set_windowed_style(WindowId w, int32_t width, int32_t height) {
     if (!window_exists(w)) return;
-    HeldCall call(true);
+    HeldCall call(HeldSite::set_windowed_style);
     SDL_SetWindowBordered(window_, SDL_TRUE);
     SDL_SetWindowResizable(window_, SDL_TRUE);
     SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
@@ -234,7 +264,7 @@ void SdlPlatform::set_windowed_style(WindowId w, int32_t width, int32_t height) 
 }
 
 Rect SdlPlatform::client_work_area(WindowId w) {
-    HeldCall call;
+    HeldCall call(HeldSite::desktop_query);
     const SDL_Rect work = desktop_now().work;
     // The frame as far as the window manager has told it.
     int top = 0, left = 0, bottom = 0, right = 0;
@@ -245,7 +275,7 @@ Rect SdlPlatform::client_work_area(WindowId w) {
 
 void SdlPlatform::set_fullscreen_style(WindowId w) {
     if (!window_exists(w)) return;
-    HeldCall call(true);
+    HeldCall call(HeldSite::set_fullscreen_style);
     Rect d = desktop();
     SDL_SetWindowResizable(window_, SDL_FALSE);
     SDL_SetWindowBordered(window_, SDL_FALSE);
@@ -263,7 +293,7 @@ Rect SdlPlatform::client_rect_on_screen(WindowId w) const {
 }
 
 void SdlPlatform::show_cursor(bool shown) {
-    HeldCall call;
+    HeldCall call(HeldSite::show_cursor);
     SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
@@ -283,7 +313,10 @@ uint32_t SdlPlatform::periodic_start(uint32_t period_ms, std::function<void()> c
     return id;
 }
 
-void SdlPlatform::periodic_kill(uint32_t id) { periodic_.erase(id); }
+void SdlPlatform::periodic_kill(uint32_t id) {
+    HeldCall call(HeldSite::periodic_timers);
+    periodic_.erase(id);
+}
 
 bool SdlPlatform::key_down(int32_t vk) {
     int n = 0;
@@ -303,6 +336,7 @@ bool SdlPlatform::key_down(int32_t vk) {
 
 void SdlPlatform::sync_joysticks() {
     if (!SDL_WasInit(SDL_INIT_JOYSTICK)) return;
+    HeldCall call(HeldSite::joysticks);
     for (SDL_Joystick*& j : joysticks_)
         if (j && !SDL_JoystickGetAttached(j)) SDL_JoystickClose(j), j = nullptr;
     for (int i = 0, n = SDL_NumJoysticks(); i < n; ++i) {
@@ -353,7 +387,7 @@ std::optional<std::vector<Drive>> SdlPlatform::drives() {
 }
 
 void SdlPlatform::pump_events() {
-    HeldCall call;
+    HeldCall call(HeldSite::pump_events);
     SDL_Event e;
     while (SDL_PollEvent(&e)) translate(e);
     sync_joysticks();
@@ -370,7 +404,7 @@ void SdlPlatform::pump_events() {
 }
 
 void SdlPlatform::block_for_events(std::optional<uint32_t> timeout_ms) {
-    HeldCall call;
+    HeldCall call(HeldSite::block_for_events);
     if (dialog_) return SDL_Delay(std::min(timeout_ms.value_or(kViewWindowPollMs), kViewWindowPollMs));
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(timeout_ms.value_or(kTerminationCheckMs), kTerminationCheckMs)));
 }

@@ -35,7 +35,7 @@ public:
         // nothing more (its sound server stopped) holds for good, and the
         // checks' thread may be in SDL's driver start too: a call that may
         // not come back (sdl_held_calls.h).
-        HeldCall call(false, "the sound device");
+        HeldCall call(HeldSite::sound_device);
         checks_.reset();
         // Closing waits for a running callback, so the mixer outlives it.
         if (device_ != 0) SDL_CloseAudioDevice(device_);
