@@ -147,7 +147,7 @@ void SdlPlatform::say(const char* what) const {
 void SdlPlatform::say_no_window() const {
     // SDL tells only that its X11 driver is not available, or finds no way
     // to draw on the display; what is wrong with it is asked of the display.
-    const char* driver = video_ ? SDL_GetCurrentVideoDriver() : std::getenv("SDL_VIDEODRIVER");
+    const char* driver = video_ ? SDL_GetCurrentVideoDriver() : SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const std::string why = driver && SDL_strcasecmp(driver, "x11") == 0 ? x11_display_check().problem : "";
     say(("no window can be opened: " + shown_text(SDL_GetError()) + (why.empty() ? "" : " (" + why + ")")).c_str());
 }
@@ -173,20 +173,25 @@ SdlPlatform::Seen SdlPlatform::windows_seen(bool say_why) {
     // too then tries them all.
     const char* named = std::getenv("SDL_VIDEODRIVER");
     const bool chosen = named && *named;
+    const bool x11_alone = !chosen && wayland_unreachable();
     std::string why;
     X11Display x11;
-    if (!chosen && !video_ && wayland_unreachable() && !(x11 = x11_display_check()).opens) {
+    if (x11_alone && !video_ && !(x11 = x11_display_check()).opens) {
         // Nothing SDL could try would open; it is not tried, so that no
         // library says so before the game does.
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
         why = x11.problem + (runtime && *runtime ? ", and XDG_RUNTIME_DIR, where a Wayland display would be, is not a "
                                                    "full path"
                                                  : ", and XDG_RUNTIME_DIR, where a Wayland display would be, is not set");
-    } else if (!video_started()) {
-        if (say_why && !no_window_said_) say_no_window();
-        no_window_said_ |= say_why;
-        return Seen::none;
     } else {
+        // Nor does libwayland, which SDL would try after an X display that
+        // answered here fails it (a server still coming up).
+        if (x11_alone) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        if (!video_started()) {
+            if (say_why && !no_window_said_) say_no_window();
+            no_window_said_ |= say_why;
+            return Seen::none;
+        }
         const char* driver = SDL_GetCurrentVideoDriver();
         const std::string_view in_use = driver ? driver : "";
         if (in_use != "offscreen" && in_use != "dummy") return Seen::yes;
