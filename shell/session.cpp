@@ -227,7 +227,27 @@ void shell_tables_install() {
     head_view_table_extent = table_record_count(head_view_table_name.name()) * sizeof(ImageHeader);
 }
 
+namespace {
+// A termination signal came before the game could play: the session only
+// loads and saves what the player keeps, with no window, data or devices,
+// so that the end is the same and as quick on a loaded machine as on a
+// quiet one.
+bool asked_to_end() { return platform_termination_signal() != 0; }
+bool session_plays = false;
+
+bool session_load_only() {
+    session_plays = false;
+    game_ram_clear();
+    cfg_load_controls();
+    records_load();
+    session_unsaved = true;
+    return true;
+}
+}  // namespace
+
 bool game_session_start() {
+    session_plays = true;
+    if (asked_to_end()) return session_load_only();
     splash_show();
     splash_refresh();
     game_ram_clear();
@@ -240,6 +260,7 @@ bool game_session_start() {
     drawing_palettes_bind(palette_table.addr());
     sprite_pool_reset();
     splash_refresh();
+    if (asked_to_end()) return session_load_only();  // before the slowest step
     if (!data_load_all()) {
         set_error_text("ERROR: Unable to load graphics into memory.");
         return false;
@@ -268,7 +289,7 @@ bool game_session_end() {
 bool game_session() {
     if (!game_session_start()) return true;  // nothing to save yet
     try {
-        game_main_loop();
+        if (session_plays) game_main_loop();
     } catch (...) {
         // A fatal error or memory running out during play: what the player
         // did so far is still saved, and the error is shown.
@@ -309,13 +330,14 @@ int WinMain() {
         cfg_load_mode();
         if (!data_folder_found())
             std::fprintf(stderr, "skybrawl: %s\n", data_folder_search_report().c_str());
-        window_made = shell_create_window();
+        const bool asked_before_window = asked_to_end();
+        window_made = !asked_before_window && shell_create_window();
         if (window_made) {
             drawing_frame = 1;  // no paint presents, the pump does not wait
             shell_pump();
             drawing_frame = 0;
-            saved = game_session();
         }
+        if (window_made || asked_before_window) saved = game_session();
     } catch (const FatalError& e) {
         set_error_text(e.what());
     } catch (const std::bad_alloc&) {

@@ -102,6 +102,9 @@ const EndRow rows[] = {
     {"MusicBoxDestroyedThenAStall", Way::box_destroyed, State::music_box, Holds::stall, 0, true, music_told, true},
 };
 
+// As many as the machine the game was found held on had beside it, and more.
+constexpr int kBusyProcesses = 12;
+
 // Busy processes on one processor, for as long as this lives.
 struct BusyCore {
     int cpu = -1;
@@ -179,7 +182,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     }
     std::optional<BusyCore> load;
     Process process;
-    if (row.holds == Holds::core_loaded) process.cpu = load.emplace(5).cpu;
+    if (row.holds == Holds::core_loaded) process.cpu = load.emplace(kBusyProcesses).cpu;
     start("sdl", env, process);
 
     // The state.
@@ -221,15 +224,18 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         ASSERT_EQ(std::system((xdo + "keydown alt key Return keyup alt").c_str()), 0);
         ASSERT_TRUE(full_screen()) << "no full screen";
     }
-    if (row.state == State::inactive) {
+    // Its window unmapped, the game pauses: its main thread no longer
+    // draws, and takes no more time, waiting for messages.
+    auto make_inactive = [&] {
         ASSERT_EQ(std::system((xdo + "windowunmap --sync " + window).c_str()), 0);
-        // Paused: its main thread no longer draws, and takes no more time.
         ASSERT_TRUE(within_ten_seconds([&] {
             const long before = main_thread_ticks(pid);
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             return main_thread_ticks(pid) == before;
         })) << "the game stays active";
-    }
+    };
+    if (row.state == State::inactive) make_inactive();
+    if (HasFatalFailure()) return;
 
     // What holds.
     if (row.holds == Holds::sound_full) {
@@ -243,7 +249,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     if (row.holds == Holds::x_stopped) x.server.pause(true);
 
     // The end.
-    const auto ended_from = Clock::now();
+    auto ended_from = Clock::now();
     switch (row.way) {
     case Way::closed: ASSERT_TRUE(ask_to_close(x.server.display(), std::stoul(window, nullptr, 0))); break;
     case Way::quit: ASSERT_EQ(std::system((xdo + "key Down Down Down Down Return").c_str()), 0); break;
@@ -265,13 +271,19 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         }
         if (row.holds == Holds::stall) {
             // Stopped as Ctrl+Z stops it, for longer than the grace a held
-            // call has, then let go on: it still plays.
+            // call has, while it waits for messages (inside SDL), then let
+            // go on: it plays on once its window shows again.
+            window = game_window();
+            make_inactive();
+            if (HasFatalFailure()) return;
             ASSERT_EQ(::kill(pid, SIGSTOP), 0);
             std::this_thread::sleep_for(std::chrono::milliseconds(2500));
             ASSERT_EQ(::kill(pid, SIGCONT), 0);
+            ASSERT_EQ(std::system((xdo + "windowmap --sync " + window + " windowfocus --sync " + window).c_str()), 0);
             const long before = main_thread_ticks(pid);
-            ASSERT_TRUE(within_ten_seconds([&] { return main_thread_ticks(pid) > before + 2; })) << standard_error();
+            ASSERT_TRUE(within_ten_seconds([&] { return main_thread_ticks(pid) > before + 5; })) << standard_error();
         }
+        ended_from = Clock::now();
         ASSERT_EQ(::kill(pid, SIGTERM), 0);
         break;
     }
