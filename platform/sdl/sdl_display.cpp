@@ -60,7 +60,8 @@ std::unique_ptr<DrawDevice> SdlPlatform::create_draw_device() {
 
 bool SdlPlatform::enter_fullscreen(int32_t width, int32_t height) {
     HeldCall call(HeldSite::enter_fullscreen);
-    if (!window_ || SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+    if (!window_ || x11_window_lost(window_) || SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        return false;
     logical_w_ = width;
     logical_h_ = height;
     return true;
@@ -68,7 +69,7 @@ bool SdlPlatform::enter_fullscreen(int32_t width, int32_t height) {
 
 void SdlPlatform::leave_fullscreen() {
     HeldCall call(HeldSite::leave_fullscreen);
-    if (window_) SDL_SetWindowFullscreen(window_, 0);
+    if (window_ && !x11_window_lost(window_)) SDL_SetWindowFullscreen(window_, 0);
     logical_w_ = logical_h_ = 0;
 }
 

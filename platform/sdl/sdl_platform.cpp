@@ -248,7 +248,8 @@ Rect SdlPlatform::desktop() const {
 }
 
 void SdlPlatform::set_windowed_style(WindowId w, int32_t width, int32_t height) {
-    if (!window_exists(w)) return;
+    // A lost window is not asked again: SDL would loop on its requests.
+    if (!window_exists(w) || x11_window_lost(window_)) return;
     HeldCall call(HeldSite::set_windowed_style);
     SDL_SetWindowBordered(window_, SDL_TRUE);
     SDL_SetWindowResizable(window_, SDL_TRUE);
@@ -279,7 +280,8 @@ Rect SdlPlatform::client_work_area(WindowId w) {
 }
 
 void SdlPlatform::set_fullscreen_style(WindowId w) {
-    if (!window_exists(w)) return;
+    // A lost window is not asked again: SDL would loop on its requests.
+    if (!window_exists(w) || x11_window_lost(window_)) return;
     HeldCall call(HeldSite::set_fullscreen_style);
     Rect d = desktop();
     SDL_SetWindowResizable(window_, SDL_FALSE);

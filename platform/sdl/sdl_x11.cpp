@@ -280,6 +280,8 @@ bool x11_display_answers_apart(int timeout_ms) {
         std::lock_guard lock(display_name_lock);
         name = display_name;
     }
+    // Before a window is watched (as the first is made), the display SDL opens.
+    if (const char* named = std::getenv("DISPLAY"); name.empty() && named) name = named;
     const uint64_t deadline = held_clock_ms() + static_cast<uint64_t>(timeout_ms);
     const int fd = name.empty() ? -1 : x11_socket(name);
     if (fd < 0) return false;

@@ -42,8 +42,8 @@ bool x11_display_lost();
 bool x11_game_lost();
 // Asks the watched windows' display on a connection of its own (the
 // program's may be held inside a request), waiting at most timeout_ms for
-// the server to begin its answer: false when it does not, or when nothing
-// was watched. Safe on any thread; uses no Xlib.
+// the server to begin its answer: false when it does not. Before a window
+// is watched, the display DISPLAY names. Safe on any thread; uses no Xlib.
 bool x11_display_answers_apart(int timeout_ms);
 // Asks the watched windows' display whether it is still there (a round
 // trip, which also finds a connection that ended unseen); true before any
