@@ -172,4 +172,4 @@ private:
 
 // How long the watchdog waits for the display to answer on a connection of
 // its own: a server that is merely busy answers well within it.
-inline constexpr int kDisplayAskMs = 1000;
+inline constexpr uint64_t kDisplayAskMs = 1000;

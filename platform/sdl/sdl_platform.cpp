@@ -69,6 +69,7 @@ void SdlPlatform::watch_held_calls() {
     // that found a reason to end; the grace counts from the later of it and
     // the held call's start.
     std::optional<uint64_t> asked_at;
+    bool answered = false;  // the display, the last time it was asked
     std::unique_lock lock(watchdog_mutex_);
     while (!watchdog_wake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return watchdog_stop_; })) {
         const std::optional<int> saved = end_saved();
@@ -78,9 +79,8 @@ void SdlPlatform::watch_held_calls() {
         }
         // The call's start is read before the clock: it is no later than now.
         const std::optional<uint64_t> since = held_call_since();
-        const uint64_t now = held_clock_ms();
-        const bool bound_passed = now >= *asked_at + kEndBoundMs;
-        if (saved && bound_passed && !since && !box_waits_) {
+        const uint64_t now = held_clock_ms(), bound = *asked_at + kEndBoundMs;
+        if (saved && now >= bound && !since && !box_waits_) {
             // Saved, and held outside SDL (a device's thread joined):
             // nothing is left that the end needs.
             say("letting go of the devices takes too long; ending without them");
@@ -90,14 +90,21 @@ void SdlPlatform::watch_held_calls() {
         const bool lost = x11_game_lost();
         const bool on_display = held_call_waits_on() == WaitsOn::display;
         // A display that answers on a connection of its own is not what
-        // holds the main thread (a loaded machine is): it has its time.
-        const bool answers = !lost && on_display && x11_display_answers_apart(kDisplayAskMs);
-        if (answers && !bound_passed) continue;
+        // holds the main thread (a loaded machine is): it has its time, up
+        // to the bound, which the asking does not overrun.
+        if (!lost && on_display && now < bound) {
+            const uint64_t ask_ms = std::min<uint64_t>(kDisplayAskMs, bound - now);
+            if (x11_display_answers_apart(static_cast<int>(ask_ms))) {
+                answered = true;
+                continue;
+            }
+            answered &= ask_ms < kDisplayAskMs;  // an ask cut short by the bound tells nothing
+        }
         if (!held_call_take(*since)) continue;
         // The main thread stays in SDL from now on: what it holds is ours.
         ending_ = true;
         if (lost) say_lost();
-        else if (answers) say("the display answers too slowly; ending without it");
+        else if (on_display && answered) say("the display answers too slowly; ending without it");
         else say(on_display ? "the display does not answer; ending without it"
                             : "the sound device does not answer; ending without it");
         ::_exit(saved ? *saved : platform_held_exit());
