@@ -31,6 +31,7 @@ enum class State {
     menu_up,
     full_screen,
     mode_menu_up,     // the next display mode, the menu still up
+    restart_chosen,   // the records of an earlier run loaded, the menu up with Restart chosen (faults)
 };
 enum class Holds {
     nothing,
@@ -49,6 +50,8 @@ struct EndRow {
     bool saved;         // the end wrote both files (else RECORD.bin is left as it was)
     std::string told;   // what standard error ends with
     bool told_whole = false;  // and all it holds
+    // The faults of the program built with them (SKYBRAWL_TEST_FAULTS).
+    const char* faults = nullptr;
 };
 
 const std::string records_told =
@@ -100,6 +103,13 @@ const EndRow rows[] = {
     {"RecordsBoxDestroyed", Way::box_destroyed, State::records_box, Holds::nothing, 0, true, records_told, true},
     {"MusicBoxDestroyed", Way::box_destroyed, State::music_box, Holds::nothing, 0, true, music_told, true},
     {"MusicBoxDestroyedThenAStall", Way::box_destroyed, State::music_box, Holds::stall, 0, true, music_told, true},
+    // The end asked for with the menu's Restart chosen: the restart saves,
+    // then the end does; or memory runs out as the restart loads the
+    // records, and the error's box (its text, as the end answers it) ends
+    // the game with 1, the restart's records on disk.
+    {"SigtermAsTheRestartSaves", Way::sigterm, State::restart_chosen, Holds::nothing, 0, true, "", true, "restart"},
+    {"SigtermAsTheRestartRunsOutOfMemory", Way::sigterm, State::restart_chosen, Holds::nothing, 1, true,
+     "ZBL SKYBRAWL: ERROR: Not enough memory.\n", false, "restart-runs-out"},
 };
 
 // As many as the machine the game was found held on had beside it, and more.
@@ -183,6 +193,18 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     std::optional<BusyCore> load;
     Process process;
     if (row.holds == Holds::core_loaded) process.cpu = load.emplace(kBusyProcesses).cpu;
+    // Records of an earlier run, and a save's temporary the load removes.
+    std::string earlier(49602, '\0');
+    for (std::size_t i = 0; i < earlier.size(); ++i) earlier[i] = static_cast<char>(i * 7 + 1);
+    const fs::path stale = data / "RECORD.bin.skybrawl-save-AbC123";
+    if (row.state == State::restart_chosen) {
+        std::ofstream(records, std::ios::binary) << earlier;
+        std::ofstream(stale) << "stale";
+    }
+    if (row.faults) {
+        program = SKYBRAWL_PROGRAM_WITH_FAULTS;
+        env.push_back({"SKYBRAWL_TEST_FAULTS", row.faults});
+    }
     start("sdl", env, process);
 
     // The state.
@@ -208,6 +230,8 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         ASSERT_FALSE(shown_box.empty()) << "the box did not show";
     } else if (row.state == State::first_window) {
         ASSERT_TRUE(x.wait_for_windows(1)) << standard_error();
+    } else if (row.state == State::restart_chosen) {
+        ASSERT_TRUE(within_ten_seconds([&] { return !fs::exists(stale); })) << standard_error();
     } else {
         // Written once the window is up; only the end's save brings it back.
         ASSERT_TRUE(wait_for_file(records)) << standard_error();
@@ -310,6 +334,9 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     }
     if (row.state == State::records_box) {
         EXPECT_EQ(read_all(data / "RECORD.bin.bad"), "not records");
+    }
+    if (row.state == State::restart_chosen) {
+        EXPECT_TRUE(read_all(records) == earlier) << "the records file was changed";
     }
 }
 
