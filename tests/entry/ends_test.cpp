@@ -67,6 +67,7 @@ const std::string sound_held = "skybrawl: the sound device does not answer; endi
 const EndRow rows[] = {
     {"ClosedWhilePlaying", Way::closed, State::playing, Holds::nothing, 0, true, "", true},
     {"ClosedWhileTheSoundDeviceTakesNothing", Way::closed, State::playing, Holds::sound_full, 0, true, sound_held},
+    {"QuitFromTheMenu", Way::quit, State::menu_up, Holds::nothing, 0, true, "", true},
     {"QuitWhileTheSoundDeviceTakesNothing", Way::quit, State::menu_up, Holds::sound_full, 0, true, sound_held},
     {"SigtermWhileTheSoundDeviceTakesNothing", Way::sigterm, State::playing, Holds::sound_full, 0, true, sound_held},
     {"SigtermOnAStoppedServer", Way::sigterm, State::playing, Holds::x_stopped, 0, true, display_held, true},
