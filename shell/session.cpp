@@ -237,6 +237,8 @@ bool session_plays = false;
 
 bool session_load_only() {
     session_plays = false;
+    // The settings keep the mode the player chose, which no window may have taken.
+    if (!main_window) display_mode = start_display_mode;
     game_ram_clear();
     cfg_load_controls();
     records_load();
