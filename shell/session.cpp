@@ -60,6 +60,12 @@ int held_exit() {
     return session_save() && error_text.empty() ? 0 : 1;
 }
 
+// A termination signal came before the game could play: the start goes no
+// further than it has, and the session only loads and saves what the
+// player keeps, without data or devices, so that the end is the same and
+// as quick on a loaded machine as on a quiet one.
+bool asked_to_end() { return platform_termination_signal() != 0; }
+
 void destroy_main_window() {
     if (!main_window) return;
     WindowId w = main_window;
@@ -160,6 +166,7 @@ bool shell_create_window() {
     P.show_window(main_window);
     P.show_cursor(false);
     P.set_timer(main_window, INACTIVE_TIMER, 2000);
+    if (asked_to_end()) return true;
     if (sound_enabled && !snd_init()) snd_shutdown();  // the game runs silent
     if (!dd_set_mode(start_display_mode)) {
         set_error_text("ERROR: Direct Draw Initialization.");
@@ -228,17 +235,12 @@ void shell_tables_install() {
 }
 
 namespace {
-// A termination signal came before the game could play: the session only
-// loads and saves what the player keeps, with no window, data or devices,
-// so that the end is the same and as quick on a loaded machine as on a
-// quiet one.
-bool asked_to_end() { return platform_termination_signal() != 0; }
 bool session_plays = false;
 
 bool session_load_only() {
     session_plays = false;
-    // The settings keep the mode the player chose, which no window may have taken.
-    if (!main_window) display_mode = start_display_mode;
+    // The settings keep the mode the player chose, which no window took.
+    if (display_mode < 0) display_mode = start_display_mode;
     game_ram_clear();
     cfg_load_controls();
     records_load();

@@ -80,10 +80,10 @@ void SdlPlatform::watch_held_calls() {
         // The call's start is read before the clock: it is no later than now.
         const std::optional<uint64_t> since = held_call_since();
         const uint64_t now = held_clock_ms(), bound = *asked_at + kEndBoundMs;
-        if (saved && now >= bound && !since && !box_waits_) {
-            // Saved, and held outside SDL (a device's thread joined):
-            // nothing is left that the end needs.
-            say("letting go of the devices takes too long; ending without them");
+        if (saved && now >= bound && !box_waits_) {
+            // Saved, and what is left is slow rather than held (a held call
+            // has ended the program by now, saying so): nothing is left
+            // that the end needs.
             ::_exit(*saved);
         }
         if (!since || now < std::max(*since, *asked_at) + kHeldCallGraceMs) continue;
