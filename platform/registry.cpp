@@ -134,7 +134,7 @@ bool FileRegistry::key_exists(const std::string& key) {
 std::string user_registry_path() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     std::string base;
-    if (xdg && *xdg) {
+    if (xdg && *xdg == '/') {
         base = xdg;
     } else {
         const char* home = std::getenv("HOME");

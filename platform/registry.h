@@ -47,5 +47,6 @@ private:
 // game's folder; an installed game has it.
 inline constexpr const char* launcher_registry_key = "SOFTWARE\\Marrowind Software\\ZBL Skybrawl\\1.0";
 
-// "skybrawl/registry" under $XDG_CONFIG_HOME, else under ~/.config.
+// "skybrawl/registry" under $XDG_CONFIG_HOME, else (unset, empty or not
+// absolute) under ~/.config.
 std::string user_registry_path();

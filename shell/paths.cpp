@@ -1,10 +1,14 @@
 #include "shell/paths.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -12,7 +16,6 @@
 #include "platform/files.h"
 #include "platform/message_text.h"
 #include "platform/platform.h"
-#include "platform/registry.h"
 
 std::string cd_root;
 
@@ -174,24 +177,71 @@ std::string data_folder_search_report() {
 std::string path_local_data(std::string_view name) { return resolve("", data_name(name)).path; }
 
 namespace {
-// Whether the current folder is the installed game's, as the installer
-// wrote it into the registry's file (whatever backend the game runs on):
-// the very folder, by device and inode, whatever path leads to it.
-bool running_installed() {
-    const auto installed = FileRegistry(user_registry_path()).get(launcher_registry_key, "InstallDir");
-    struct stat there {}, here {};
-    return installed && ::stat(installed->c_str(), &there) == 0 && ::stat(".", &here) == 0 &&
-           there.st_dev == here.st_dev && there.st_ino == here.st_ino;
+// Where this run keeps the player's files, decided once: the data folder
+// its install file names, or none (a game that is no install keeps them in
+// its GameData).
+struct InstallPaths {
+    bool decided = false;
+    std::optional<std::string> data;
+    std::string problem;  // why the game cannot start from here
+    int lock = -1;        // the install file, held
+};
+InstallPaths install_paths;
+
+// The install file of the current folder, read from an open file that is
+// then held locked shared for the run: an install that replaces this one
+// takes it exclusively, so that no game runs from an install while it is
+// laid down or cleared.
+InstallPaths decide_install() {
+    InstallPaths d{true, std::nullopt, {}, -1};
+    const int fd = ::open(install_file_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) d.problem = std::string(install_file_name) + ": " + std::strerror(errno);
+        return d;
+    }
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        d.problem = errno == EWOULDBLOCK ? "an install of Skybrawl is running; start the game once it has ended"
+                                         : std::string(install_file_name) + ": " + std::strerror(errno);
+        ::close(fd);
+        return d;
+    }
+    std::string text(install_file_start_max, '\0');
+    std::size_t got = 0;
+    for (ssize_t n; got < text.size() && (n = ::read(fd, text.data() + got, text.size() - got)) > 0;)
+        got += static_cast<std::size_t>(n);
+    text.resize(got);
+    const auto data = install_file_data(text);
+    if (!data) {
+        d.problem = std::string(install_file_name) + ": not an install file of Skybrawl's; install the game again";
+        ::close(fd);
+        return d;
+    }
+    // Relative to the install, made whole from the folder as the system
+    // names it, so that no later change of folder moves the files.
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    d.data = ec || data->front() == '/' ? *data : (here / *data).lexically_normal().string();
+    if (!d.data->empty() && d.data->back() == '/') d.data->pop_back();
+    d.lock = fd;  // open, and locked, until the game ends
+    return d;
 }
 }  // namespace
 
+bool paths_decide() {
+    if (install_paths.lock >= 0) ::close(install_paths.lock);
+    install_paths = decide_install();
+    if (install_paths.problem.empty()) return true;
+    std::fprintf(stderr, "skybrawl: %s\n", install_paths.problem.c_str());
+    return false;
+}
+
 std::string path_disk_data(std::string_view name) {
-    if (!running_installed()) return path_local_data(name);
-    const std::string folder = user_data_folder();
-    if (folder.empty()) return {};  // no home: nowhere to keep them
+    if (!install_paths.decided) install_paths = decide_install();
+    if (!install_paths.problem.empty()) return {};  // nowhere that is the player's
+    if (!install_paths.data) return path_local_data(name);
     // A folder that cannot be made is told by the save that then fails.
-    user_data_folder_make();
-    return resolve(folder + '/', name).path;
+    data_folder_make(*install_paths.data);
+    return resolve(*install_paths.data + '/', name).path;
 }
 
 std::string path_cd_data(std::string_view name) { return resolve(cd_root, data_name(name)).path; }

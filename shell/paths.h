@@ -33,11 +33,17 @@ const std::string* cd_find_drive(const char* relative);
 // "GameData/" + name under the current directory, without an existence test.
 std::string path_local_data(std::string_view name);
 // Where the player's file of that name ("RECORD.bin", "config.cfg", their
-// kept copies) is, without an existence test: for the installed game (the
-// current folder is the one the installer's registry key names) in the
-// user's data folder, made when missing, which no install replaces; for a
-// game started elsewhere in "GameData" under the current directory.
+// kept copies) is, without an existence test: for an installed game (its
+// current folder holds the install file) in the data folder the install
+// file names, made when missing, which no install replaces; for a game
+// started elsewhere in "GameData" under the current directory. Decided at
+// the first call, or by paths_decide, for the whole run.
 std::string path_disk_data(std::string_view name);
+// Decides, for the whole run (called once, at start), where the player's
+// files are; an installed game then holds its install's lock until it ends. False, said on
+// standard error, when the game must not start from here: an install of it
+// is running, or its install file cannot be read.
+bool paths_decide();
 // The disk path when it exists, else the CD path when that exists, else "".
 std::string path_find_data(std::string_view name);
 // cd_root + "GameData/" + name, without a test.

@@ -313,6 +313,7 @@ int WinMain() {
     // its temporary left behind. A message to a standard error nobody reads
     // any more (a closed pipe) is lost, and the game goes on to its save.
     for (int sig : {SIGXFSZ, SIGPIPE}) std::signal(sig, SIG_IGN);
+    if (!paths_decide()) return 1;  // an install of the game is running, or its install file is unreadable
     Platform* chosen = nullptr;
     try {
         chosen = &platform_init();

@@ -7,9 +7,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <optional>
+#include <set>
+#include <sstream>
+#include <tuple>
 
 #include "launcher/installer/copy_tree.h"
+#include "launcher/installer/install_list.h"
 #include "launcher/installer/step_failed.h"
 #include "launcher/launcher.h"
 #include "platform/data_folder.h"
@@ -26,6 +31,80 @@ constexpr const char* kData = "GameData";
 constexpr const char* kOthers = "earlier-install";
 
 std::error_code error_of(int e) { return {e, std::generic_category()}; }
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// A name of the player's files, whatever its case: the file, and which of
+// its kept names (-1: the file itself).
+struct PlayersName {
+    const char* file;
+    int kept;
+    std::string spelled() const { return kept < 0 ? std::string(file) : file_kept_name(file, kept); }
+};
+
+std::optional<PlayersName> players_name_of(const fs::path& path) {
+    const std::string name = path.string();
+    for (const char* file : kPlayersFiles) {
+        const std::size_t n = std::strlen(file);
+        if (name.size() < n || !same_ignoring_case(std::string_view(name).substr(0, n), file)) continue;
+        const std::string_view rest = std::string_view(name).substr(n);
+        if (rest.empty()) return PlayersName{file, -1};
+        if (rest.size() < 4 || !same_ignoring_case(rest.substr(0, 4), ".bad")) continue;
+        const std::string_view number = rest.substr(4);
+        if (number.empty()) return PlayersName{file, 0};
+        if (number.size() > 4 || number.front() == '0' ||
+            !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const int kept = std::stoi(std::string(number));
+        if (kept < FILE_KEPT_NAMES) return PlayersName{file, kept};
+    }
+    return std::nullopt;
+}
+
+// The mount points of this system, as its mount table names them: a bind
+// mount of the same file system shares the device number of what is
+// around it, so only the table tells it.
+std::set<std::string> mount_points() {
+    std::set<std::string> points;
+    std::ifstream table("/proc/self/mountinfo");
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream fields(line);
+        std::string id, parent, device, root, point;
+        if (!(fields >> id >> parent >> device >> root >> point)) continue;
+        std::string unescaped;  // blanks and the like as \ooo
+        for (std::size_t i = 0; i < point.size(); ++i) {
+            if (point[i] == '\\' && i + 3 < point.size()) {
+                unescaped += static_cast<char>(std::stoi(point.substr(i + 1, 3), nullptr, 8));
+                i += 3;
+            } else {
+                unescaped += point[i];
+            }
+        }
+        points.insert(unescaped);
+    }
+    return points;
+}
+
+// Tells the mount points within a folder: its path as the mount table has
+// it, joined with the names walked from it (no link among them).
+class Mounts {
+public:
+    explicit Mounts(const fs::path& top) : points_(mount_points()) {
+        std::error_code ec;
+        top_ = fs::canonical(top, ec);
+    }
+    bool at(const fs::path& rel) const {
+        return !top_.empty() && points_.count((top_ / rel).lexically_normal().string());
+    }
+
+private:
+    std::set<std::string> points_;
+    fs::path top_;
+};
 
 struct stat status_of(const fs::path& p) {
     struct stat st {};
@@ -71,33 +150,25 @@ bool same_contents(int a, int b) {
     }
 }
 
-// Moves `from` into the folder `to` under the first of `names` that is
-// free there, never over anything: a rename where one file system holds
-// both, else a copy, flushed and compared, and only then is the source
-// removed; a folder is copied by its entries and keeps its mode. The path
-// it now has, or nullopt when every name is taken.
-std::optional<fs::path> move_into(const fs::path& from, const fs::path& to, const std::vector<std::string>& names);
-
-std::optional<fs::path> copy_folder_into(const fs::path& from, const struct stat& st, const fs::path& to,
-                                         const std::vector<std::string>& names) {
-    for (const std::string& name : names) {
-        const fs::path there = to / name;
-        if (::mkdir(there.c_str(), 0700) != 0) {
-            if (errno == EEXIST) continue;
-            throw failed("Moving", from, there, last_error());
-        }
-        for (const std::string& inner : names_in(from)) move_into(from / inner, there, {inner});
-        if (::chmod(there.c_str(), st.st_mode & 07777) != 0 || ::rmdir(from.c_str()) != 0)
-            throw failed("Moving", from, there, last_error());
-        return there;
-    }
-    return std::nullopt;
+// Whether the regular file b holds what the regular file a holds.
+bool same_files(const fs::path& a, const fs::path& b) {
+    const int x = ::open(a.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int y = x < 0 ? -1 : ::open(b.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat xs {}, ys {};
+    const bool same = y >= 0 && ::fstat(x, &xs) == 0 && ::fstat(y, &ys) == 0 && S_ISREG(ys.st_mode) &&
+                      xs.st_size == ys.st_size && same_contents(x, y);
+    if (x >= 0) ::close(x);
+    if (y >= 0) ::close(y);
+    return same;
 }
 
+// A copy of the regular file `from` in the folder `to` under the first of
+// `names` that is free there, flushed and compared, and nameless until
+// whole, so that a kill leaves no part of a copy; the source stays. Nullopt
+// when every name is taken.
 std::optional<fs::path> copy_file_into(const fs::path& from, const struct stat& st, const fs::path& to,
                                        const std::vector<std::string>& names) {
     if (!S_ISREG(st.st_mode)) throw refused(from, "neither a file nor a folder, which the installer does not copy");
-    // Nameless until whole, so that a kill leaves no part of a copy.
     const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     const int out = ::open(to.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
     int error = in < 0 || out < 0 ? errno : 0;
@@ -116,14 +187,65 @@ std::optional<fs::path> copy_file_into(const fs::path& from, const struct stat& 
     if (in >= 0) ::close(in);
     if (out >= 0) ::close(out);
     if (error) throw failed("Copying", from, to / names.front(), error_of(error));
-    if (!placed) return placed;
-    flush(to);
-    if (::unlink(from.c_str()) != 0) throw failed(from, last_error());
     return placed;
 }
 
+// What the folder `from` holds, copied into the new folder `there`, which
+// then takes from's mode.
+void copy_folder_to(const fs::path& from, const struct stat& st, const fs::path& there) {
+    for (const std::string& inner : names_in(from)) {
+        const struct stat in = status_of(from / inner);
+        if (!S_ISDIR(in.st_mode)) {
+            if (!copy_file_into(from / inner, in, there, {inner}))
+                throw failed("Copying", from / inner, there / inner, error_of(EEXIST));
+            continue;
+        }
+        if (::mkdir((there / inner).c_str(), 0700) != 0) throw failed("Copying", from / inner, there, last_error());
+        copy_folder_to(from / inner, in, there / inner);
+    }
+    if (::chmod(there.c_str(), st.st_mode & 07777) != 0) throw failed(there, last_error());
+}
+
+// The folder `from` copied whole into `to` under the first of `names` that
+// is free there, then removed; a copy that cannot be made whole is removed
+// again, so that the folder stays whole where it was.
+std::optional<fs::path> copy_folder_into(const fs::path& from, const struct stat& st, const fs::path& to,
+                                         const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        const fs::path there = to / name;
+        if (::mkdir(there.c_str(), 0700) != 0) {
+            if (errno == EEXIST) continue;
+            throw failed("Moving", from, there, last_error());
+        }
+        try {
+            copy_folder_to(from, st, there);
+            flush(there);
+        } catch (const StepFailed&) {
+            std::error_code ignored;
+            fs::remove_all(there, ignored);
+            throw;
+        }
+        std::error_code ec;
+        fs::remove_all(from, ec);
+        if (ec) throw failed(from, ec);
+        return there;
+    }
+    return std::nullopt;
+}
+
+// Moves `from` into the folder `to` under the first of `names` that is
+// free there, never over anything: a rename where one file system holds
+// both, else a copy, and only then is the source removed. A file whose
+// whole copy a stopped move left under one of the names is that copy. The
+// path it now has, or nullopt when every name is taken.
 std::optional<fs::path> move_into(const fs::path& from, const fs::path& to, const std::vector<std::string>& names) {
     const struct stat st = status_of(from);
+    for (const std::string& name : names) {
+        if (S_ISREG(st.st_mode) && same_files(from, to / name)) {
+            if (::unlink(from.c_str()) != 0) throw failed(from, last_error());
+            return to / name;
+        }
+    }
     for (std::size_t i = 0; i < names.size(); ++i) {
         const fs::path there = to / names[i];
         if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, there.c_str(), RENAME_NOREPLACE) == 0) return there;
@@ -132,46 +254,101 @@ std::optional<fs::path> move_into(const fs::path& from, const fs::path& to, cons
         // replacing: copied.
         if (errno != EXDEV && errno != EINVAL) throw failed("Moving", from, there, last_error());
         const std::vector<std::string> rest(names.begin() + static_cast<std::ptrdiff_t>(i), names.end());
-        return S_ISDIR(st.st_mode) ? copy_folder_into(from, st, to, rest) : copy_file_into(from, st, to, rest);
+        if (S_ISDIR(st.st_mode)) return copy_folder_into(from, st, to, rest);
+        const auto placed = copy_file_into(from, st, to, rest);
+        if (placed) {
+            flush(to);
+            if (::unlink(from.c_str()) != 0) throw failed(from, last_error());
+        }
+        return placed;
     }
     return std::nullopt;
 }
 
+// The install file of an install: its list, where it has one.
+std::optional<InstallList> list_in(const fs::path& install) {
+    const int fd = ::open((install / install_file_name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    char block[1 << 16];
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        for (ssize_t n; (n = ::read(fd, block, sizeof block)) > 0;) text.append(block, static_cast<std::size_t>(n));
+    ::close(fd);
+    return list_read(text);
+}
+
 class ClearOut {
 public:
-    ClearOut(const fs::path& folder, const fs::path& cd) : folder_(folder), cd_(cd) {}
+    ClearOut(const fs::path& folder, const fs::path& cd, ClearedOut& done)
+        : folder_(folder), cd_(cd), list_(list_in(folder)), mounts_(folder), done_(done) {}
 
-    ClearedOut run() {
+    void run() {
         device_ = status_of(folder_).st_dev;
         clear(folder_, {});
-        return std::move(done_);
+    }
+
+    // The player's files of the install's GameData into the data folder,
+    // the first that cannot be moved thrown.
+    void move_players_files() {
+        const fs::path data = folder_ / kData;
+        std::error_code ec;
+        if (!fs::is_directory(fs::symlink_status(data, ec)) || mounts_.at(kData)) return;
+        for (const auto& [name, players] : players_files_in(data))
+            move_players_file(data / name, fs::path(kData) / name, players);
     }
 
 private:
-    // Whether the CD supplies what is at rel in the install, of this kind.
-    bool supplied(const fs::path& rel, bool folder) const {
+    // The player's files among the entries of dir, in the order they are
+    // moved: each file's kept copies first, so that the files themselves
+    // keep their names where the data folder has free ones; a name as the
+    // game spells it before its other spellings, as the game reads it.
+    static std::vector<std::pair<std::string, PlayersName>> players_files_in(const fs::path& dir) {
+        std::vector<std::pair<std::string, PlayersName>> found;
+        for (const std::string& name : names_in(dir))
+            if (const auto players = players_name_of(name)) found.emplace_back(name, *players);
+        auto order = [](const std::pair<std::string, PlayersName>& e) {
+            const int file = std::string_view(e.second.file) == kPlayersFiles[0] ? 0 : 1;
+            return std::tuple(file, e.second.kept < 0 ? FILE_KEPT_NAMES : e.second.kept,
+                              e.first != e.second.spelled(), e.first);
+        };
+        std::sort(found.begin(), found.end(), [&](const auto& a, const auto& b) { return order(a) < order(b); });
+        return found;
+    }
+
+    // Whether the install laid down what is at rel, as it is now.
+    bool laid_down(const fs::path& rel, const struct stat& st) const {
         if (players_file_of(rel.filename())) return false;
+        if (list_) {
+            const auto at = list_->find(rel);
+            return at != list_->end() && still_laid(at->second, folder_ / rel, st);
+        }
+        // An install from before lists: what the CD supplies, of its kind.
+        const bool folder = S_ISDIR(st.st_mode);
         std::error_code ec;
         const fs::file_status on_cd = fs::status(cd_ / rel, ec);  // the CD's GameData may be a link
-        if (rel == launcher_game_program) return !folder && fs::is_regular_file(on_cd);
+        for (const char* program : launcher_installed_programs)
+            if (rel == program) return !folder && fs::is_regular_file(on_cd);
         if (*rel.begin() != kData) return false;
-        return folder ? fs::is_directory(on_cd) : fs::is_regular_file(on_cd);
+        return folder ? fs::is_directory(on_cd) : S_ISREG(st.st_mode) && fs::is_regular_file(on_cd);
     }
 
     void clear(const fs::path& dir, const fs::path& rel) {
-        std::vector<std::string> players;
         for (const std::string& name : names_in(dir)) {
-            if (rel == kData && players_file_of(name)) players.push_back(name);
-            else keep_going(dir / name, [&] { clear_entry(dir / name, rel / name); });
+            if (rel == kData && players_file_of(name)) continue;
+            if (rel.empty() && name == install_file_name) continue;
+            keep_going(dir / name, [&] { clear_entry(dir / name, rel / name); });
         }
-        // The kept copies first, so that the files themselves keep their
-        // names where the data folder has free ones.
-        for (const char* file : kPlayersFiles) {
-            for (int n = 0; n <= FILE_KEPT_NAMES; ++n) {
-                const std::string name = n < FILE_KEPT_NAMES ? file_kept_name(file, n) : file;
-                if (std::binary_search(players.begin(), players.end(), name))
-                    keep_going(dir / name, [&] { move_players_file(dir / name, rel / name, file); });
-            }
+        if (rel == kData)
+            for (const auto& [name, players] : players_files_in(dir))
+                keep_going(dir / name, [&] { move_players_file(dir / name, rel / name, players); });
+        // The install file last: a clear-out stopped before it goes on by
+        // its list.
+        if (rel.empty()) {
+            const fs::path own = dir / install_file_name;
+            struct stat st {};
+            if (::lstat(own.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(own.c_str()) != 0)
+                done_.left.push_back(failed(own, last_error()).text);
         }
         if (::rmdir(dir.c_str()) != 0 && errno != ENOTEMPTY && errno != EEXIST)
             done_.left.push_back(failed(dir, last_error()).text);
@@ -181,9 +358,9 @@ private:
         const struct stat st = status_of(p);
         if (S_ISLNK(st.st_mode)) {
             done_.left.push_back(link_kept(p));
-        } else if (S_ISDIR(st.st_mode) && st.st_dev != device_) {
+        } else if (S_ISDIR(st.st_mode) && (st.st_dev != device_ || mounts_.at(rel))) {
             done_.left.push_back(mount_kept(p));
-        } else if (supplied(rel, S_ISDIR(st.st_mode))) {
+        } else if (laid_down(rel, st)) {
             if (S_ISDIR(st.st_mode)) clear(p, rel);
             else if (::unlink(p.c_str()) != 0) throw failed(p, last_error());
         } else {
@@ -205,19 +382,20 @@ private:
     const fs::path& data() {
         if (data_.empty()) {
             data_ = user_data_folder();
-            if (const int e = user_data_folder_make()) throw failed(data_, error_of(e));
+            if (const int e = data_folder_make(data_)) throw failed(data_, error_of(e));
         }
         return data_;
     }
 
-    void move_players_file(const fs::path& p, const fs::path& rel, const char* file) {
+    void move_players_file(const fs::path& p, const fs::path& rel, const PlayersName& players) {
         if (S_ISLNK(status_of(p).st_mode)) {
             done_.left.push_back(link_kept(p));
             return;
         }
-        std::vector<std::string> names{rel.filename().string()};
-        for (int n = 0; n < FILE_KEPT_NAMES; ++n) names.push_back(file_kept_name(file, n));
-        if (const auto moved = move_into(p, data(), names)) done_.players_files.push_back(*moved);
+        std::vector<std::string> names{players.spelled()};
+        for (int n = 0; n < FILE_KEPT_NAMES; ++n) names.push_back(file_kept_name(players.file, n));
+        if (const auto moved = move_into(p, data(), names))
+            done_.players_files.push_back({rel, *moved, moved->filename() != players.spelled()});
         else move_other(p, rel);  // every kept name taken
     }
 
@@ -246,45 +424,48 @@ private:
     }
 
     const fs::path folder_, cd_;
+    const std::optional<InstallList> list_;
+    const Mounts mounts_;
     dev_t device_ = 0;
     fs::path data_;
-    ClearedOut done_;
+    ClearedOut& done_;
 };
 
-void scan_install(const fs::path& dir, dev_t device, std::vector<FolderId>& folders) {
+void scan_install(const fs::path& dir, const fs::path& rel, dev_t device, const Mounts& mounts,
+                  std::vector<FolderId>& folders) {
     folders.push_back({device, status_of(dir).st_ino});
     for (const std::string& name : names_in(dir)) {
         const fs::path p = dir / name;
         const struct stat st = status_of(p);
         if (S_ISLNK(st.st_mode))
             throw refused(p, "a symbolic link in the install, which the installer neither follows nor replaces: "
-                             "move it out of the install, then install again");
+                             "put what it leads to in its place, then install again");
         if (!S_ISDIR(st.st_mode)) continue;
-        if (st.st_dev != device)
+        if (st.st_dev != device || mounts.at(rel / name))
             throw refused(p, "a mount point in the install, which the installer neither enters nor replaces: "
                              "unmount it, then install again");
-        scan_install(p, device, folders);
+        scan_install(p, rel / name, device, mounts, folders);
     }
 }
 }  // namespace
 
 const char* players_file_of(const fs::path& name) {
-    for (const char* file : kPlayersFiles)
-        for (int n = -1; n < FILE_KEPT_NAMES; ++n)
-            if (name == (n < 0 ? std::string(file) : file_kept_name(file, n))) return file;
-    return nullptr;
+    const auto players = players_name_of(name);
+    return players ? players->file : nullptr;
 }
 
 std::vector<FolderId> install_folders(const fs::path& install) {
     std::vector<FolderId> folders;
-    scan_install(install, status_of(install).st_dev, folders);
+    scan_install(install, {}, status_of(install).st_dev, Mounts(install), folders);
     return folders;
 }
+
+void move_players_files(const fs::path& folder, ClearedOut& done) { ClearOut(folder, {}, done).move_players_files(); }
 
 ClearedOut clear_out(const fs::path& folder, const fs::path& cd) {
     ClearedOut done;
     try {
-        return ClearOut(folder, cd).run();
+        ClearOut(folder, cd, done).run();
     } catch (const StepFailed& e) {
         done.left.push_back(shown_text(folder.string()) + " is left where it is. " + e.text);
     }

@@ -1,9 +1,10 @@
 // What becomes of a folder an install is done with (an earlier install, or
 // a copy the installer made and did not put in place): the player's files
-// in it go into the user's data folder, everything else that the CD does
-// not supply goes into a folder of its own there, and only what the CD
-// supplies is removed. Nothing is written over, no link is followed and no
-// other file system entered.
+// in it go into the user's data folder, everything else that its install
+// did not lay down goes into a folder of its own there, and only what it
+// laid down is removed (what its install file lists and still matches; for
+// an install from before lists, what the CD supplies). Nothing is written
+// over, no link is followed and no mount point entered.
 #pragma once
 
 #include <filesystem>
@@ -12,24 +13,37 @@
 
 #include "platform/programs.h"
 
-// The player's file that `name` is one of ("RECORD.bin" for
-// "RECORD.bin.bad3"), as the game names them in its data folder; null for
-// any other name.
+// The player's file that `name` is one of, whatever its case ("RECORD.bin"
+// for "record.bin.BAD3"), as the game names them in its data folder; null
+// for any other name.
 const char* players_file_of(const std::filesystem::path& name);
 
 // The folders of an install, for the in-use check. A symbolic link or a
-// mount point in it is refused by name: the install, replaced whole, can
-// neither leave it in place nor remove it.
+// mount point in it (a bind mount of the same file system too) is refused by
+// name: the install, replaced whole, can neither leave it in place nor
+// remove it.
 std::vector<FolderId> install_folders(const std::filesystem::path& install);
+
+// A player's file of an earlier install, moved into the data folder.
+struct MovedFile {
+    std::filesystem::path from;  // its path in the install it left
+    std::filesystem::path to;    // in the data folder
+    bool renamed;                // under a kept name: the data folder had one of its name
+};
 
 // What became of a folder cleared out.
 struct ClearedOut {
-    std::vector<std::filesystem::path> players_files;  // where the player's files now are
-    std::filesystem::path others;                       // where the rest now is; empty: there was none
-    std::vector<std::string> left;                      // "PATH is left where it is: why."
+    std::vector<MovedFile> players_files;
+    std::filesystem::path others;   // where the rest now is; empty: there was none
+    std::vector<std::string> left;  // "PATH is left where it is: why."
 };
 
+// Moves the player's files of the install `folder` into the data folder,
+// adding to `done`; a player's file whose name the data folder already has
+// goes beside it under the next free kept name. Throws StepFailed at the
+// first that cannot be moved.
+void move_players_files(const std::filesystem::path& folder, ClearedOut& done);
+
 // Clears out the install `folder`, made from the CD `cd`, and removes it
-// when nothing is left. A player's file whose name the data folder already
-// has goes beside it under the next free kept name.
+// when nothing is left.
 ClearedOut clear_out(const std::filesystem::path& folder, const std::filesystem::path& cd);

@@ -9,8 +9,10 @@
 #include <system_error>
 
 #include "launcher/installer/copy_tree.h"
+#include "launcher/installer/install_list.h"
 #include "launcher/installer/step_failed.h"
 #include "launcher/launcher.h"
+#include "platform/data_folder.h"
 #include "platform/file_replace.h"
 #include "platform/message_text.h"
 #include "platform/programs.h"
@@ -19,11 +21,17 @@
 namespace fs = std::filesystem;
 
 namespace {
-// Starts the installed game in its own folder.
+// Starts the installed game in its own folder; where there is none (an
+// install is running, or one was stopped half-way) says so.
 constexpr std::string_view kStarter =
     "#!/bin/sh\n"
-    "cd \"$(dirname \"$(readlink -f \"$0\")\")/../lib/skybrawl\" && exec ./skybrawl\n";
-constexpr mode_t kStarterMode = 0755;
+    "cd \"$(dirname \"$(readlink -f \"$0\")\")/../lib/skybrawl\" 2>/dev/null || {\n"
+    "  echo \"skybrawl: the game is not in its install folder: an install of Skybrawl is running, or was stopped"
+    " (install it again)\" >&2\n"
+    "  exit 1\n"
+    "}\n"
+    "exec ./skybrawl\n";
+constexpr mode_t kStarterMode = 0755, kInstallFileMode = 0644;
 
 void move(const fs::path& from, const fs::path& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) throw failed("Moving", from, to, last_error());
@@ -45,30 +53,42 @@ void refuse_if_in_use(const fs::path& game) {
                          "): end it or leave the folder, then install again."};
 }
 
-// Held until closed: the lock of the one install that runs.
-class InstallLock {
-public:
-    explicit InstallLock(const fs::path& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-        if (fd_ < 0) throw failed(path, last_error());
-        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
-        const std::error_code error = last_error();
-        ::close(fd_);
-        if (error == std::errc::operation_would_block) throw AnotherInstallRuns{};
-        throw failed(path, error);
+void write_whole(const fs::path& path, std::string_view text, mode_t mode) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    int error = fd < 0 || ::fchmod(fd, mode) != 0 ? errno : 0;
+    for (std::size_t at = 0; !error && at < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
+        if (n < 0) error = errno;
+        else at += static_cast<std::size_t>(n);
     }
-    ~InstallLock() { ::close(fd_); }
-    InstallLock(const InstallLock&) = delete;
-    InstallLock& operator=(const InstallLock&) = delete;
-
-private:
-    int fd_;
-};
+    if (fd >= 0 && ::close(fd) != 0 && !error) error = errno;
+    if (error) throw failed(path, std::error_code(error, std::generic_category()));
+}
 }  // namespace
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+FileLock::Taken FileLock::take(const fs::path& path, bool create) {
+    fd_ = ::open(path.c_str(), (create ? O_RDWR | O_CREAT : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        if (errno == ENOENT && !create) return absent;
+        if (errno == ELOOP) throw refused(path, "a symbolic link, which the installer does not follow");
+        throw failed(path, last_error());
+    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return taken;
+    const std::error_code error = last_error();
+    ::close(fd_);
+    fd_ = -1;
+    if (error == std::errc::operation_would_block) return held;
+    throw failed(path, error);
+}
 
 GameInstall::GameInstall(const fs::path& cd, const fs::path& prefix)
     : cd_(cd), bin_(prefix / "bin"), starter_(bin_ / "skybrawl"), lib_(prefix / "lib"), game_(lib_ / "skybrawl"),
       staged_(lib_ / ".skybrawl-installing"), aside_(lib_ / ".skybrawl-aside"),
-      lock_(lib_ / ".skybrawl-install.lock") {}
+      lock_path_(lib_ / ".skybrawl-install.lock") {}
 
 void GameInstall::clear(const fs::path& folder) {
     ClearedOut done = clear_out(folder, cd_);
@@ -94,13 +114,37 @@ void GameInstall::clear_leftovers() {
     }
 }
 
+// The earlier install's file held, so that no game starts from it until it
+// is cleared out; a game that runs from it holds it already.
+void GameInstall::lock_earlier() {
+    if (earlier_lock_.take(game_ / install_file_name, false) != FileLock::held) return;
+    refuse_if_in_use(game_);
+    throw StepFailed{shown_text(game_.string()) + " is in use by a game started from it: end it, then install again."};
+}
+
+// The copy off the CD, with its install file, held, and on disk before it
+// takes the earlier one's place.
+void GameInstall::lay_down() {
+    fs::create_directory(staged_);
+    for (const char* program : launcher_installed_programs)
+        install_file(cd_ / program, staged_ / program);
+    install_data(cd_ / "GameData", staged_ / "GameData");
+    const std::string data = user_data_folder();
+    if (const int e = data_folder_make(data)) throw failed(data, std::error_code(e, std::generic_category()));
+    const fs::path data_there = fs::canonical(data), game_there = fs::canonical(lib_) / game_.filename();
+    write_whole(staged_ / install_file_name,
+                install_file_start(data_there.lexically_relative(game_there).string()) + list_written(list_of(staged_)),
+                kInstallFileMode);
+    new_lock_.take(staged_ / install_file_name, false);
+    flush(staged_);
+}
+
 void GameInstall::run() {
     // Nothing is made where the install's place holds something else.
     find_earlier();
     if (there(game_) && earlier_ != game_) throw refused(game_, "not a folder, which the installer does not replace");
-    fs::create_directories(bin_);
     fs::create_directories(lib_);
-    const InstallLock lock(lock_);
+    if (lock_.take(lock_path_, true) == FileLock::held) throw AnotherInstallRuns{};
     // Only now is what is there this install's to change. An earlier
     // install that a stopped install left aside goes back in place first.
     find_earlier();
@@ -108,14 +152,15 @@ void GameInstall::run() {
         move(aside_, game_);
         earlier_ = game_;
     }
-    if (!earlier_.empty()) refuse_if_in_use(game_);
+    if (!earlier_.empty()) {
+        lock_earlier();
+        refuse_if_in_use(game_);  // before the copy, which then is not made in vain
+    }
     clear_leftovers();
-    const bool had_starter = there(starter_);
+    const bool had_starter = there(starter_), had_bin = there(bin_);
     try {
-        fs::create_directory(staged_);
-        install_file(cd_ / launcher_game_program, staged_ / launcher_game_program);
-        install_data(cd_ / "GameData", staged_ / "GameData");
-        flush(staged_);  // on disk before it takes the earlier one's place
+        lay_down();
+        if (!earlier_.empty()) refuse_if_in_use(game_);
         put_in_place();
         write_starter_and_key();
     } catch (...) {
@@ -124,6 +169,7 @@ void GameInstall::run() {
             if (there(staged_)) clear(staged_);  // the copy
             std::error_code ignored;
             if (!had_starter) fs::remove(starter_, ignored);
+            if (!had_bin) fs::remove(bin_, ignored);  // only when empty
         }
         throw;
     }
@@ -140,23 +186,21 @@ std::string GameInstall::outcome() const {
     return "The earlier install is kept as " + shown_text(earlier_.string()) + ".";
 }
 
-// The copy takes the game's place: the earlier install is swapped out to
-// the copy's name or, where the file system cannot swap folders, moved
-// aside first, and back should the copy then not go in.
+// The copy takes the game's place. The earlier install is moved aside
+// first and its player's files into the data folder, so that no game,
+// earlier or new, can start in the game's place before they are there; it
+// goes back should they or the copy then not go.
 void GameInstall::put_in_place() {
-    if (earlier_.empty()) {
-        move(staged_, game_);
-    } else if (::renameat2(AT_FDCWD, staged_.c_str(), AT_FDCWD, game_.c_str(), RENAME_EXCHANGE) == 0) {
-        earlier_ = staged_;
-    } else {
-        if (errno != EINVAL) throw failed("Moving", staged_, game_, last_error());
+    if (!earlier_.empty()) {
         move(game_, aside_);
         earlier_ = aside_;
-        if (::rename(staged_.c_str(), game_.c_str()) != 0) {
-            const std::error_code error = last_error();
-            if (::rename(aside_.c_str(), game_.c_str()) == 0) earlier_ = game_;
-            throw failed("Moving", staged_, game_, error);
-        }
+    }
+    try {
+        if (!earlier_.empty()) move_players_files(aside_, cleared_);
+        move(staged_, game_);
+    } catch (...) {
+        if (!earlier_.empty() && ::rename(aside_.c_str(), game_.c_str()) == 0) earlier_ = game_;
+        throw;
     }
     new_in_place_ = true;
 }
@@ -164,24 +208,21 @@ void GameInstall::put_in_place() {
 // The new install out of the game's place (to the copy's name), and the
 // earlier one back in, as far as the file system lets them.
 void GameInstall::put_back() noexcept {
-    if (earlier_ == staged_) {
-        if (::renameat2(AT_FDCWD, game_.c_str(), AT_FDCWD, staged_.c_str(), RENAME_EXCHANGE) != 0) return;
-        earlier_ = game_;
-    } else {
-        if (::rename(game_.c_str(), staged_.c_str()) != 0) return;
-        if (!earlier_.empty() && ::rename(earlier_.c_str(), game_.c_str()) == 0) earlier_ = game_;
-    }
+    if (::rename(game_.c_str(), staged_.c_str()) != 0) return;
+    if (!earlier_.empty() && ::rename(earlier_.c_str(), game_.c_str()) == 0) earlier_ = game_;
     new_in_place_ = false;
 }
 
 void GameInstall::write_starter_and_key() {
     // A starter that is a link is replaced, not written through to
     // whatever it leads to; its temporaries are beside it.
+    fs::create_directories(bin_);
     file_remove_stale_temporaries_itself(starter_.string());
     const FileSave save = file_replace_itself(
         starter_, {reinterpret_cast<const uint8_t*>(kStarter.data()), kStarter.size()}, kStarterMode);
     if (!save.saved()) throw failed(starter_, std::error_code(save.error, std::generic_category()));
-    if (!platform().registry().set(launcher_registry_key, "InstallDir", game_.string())) {
+    // The registry's file itself, whatever platform the installer runs on.
+    if (!FileRegistry(user_registry_path()).set(launcher_registry_key, "InstallDir", game_.string())) {
         const std::error_code error = last_error();
         throw failed(user_registry_path(), error);
     }

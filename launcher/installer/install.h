@@ -1,9 +1,14 @@
 // The install's transaction: the game and its data copied from the CD into
-// a folder beside the installed game, swapped in whole, then its starter and
-// the registry key; a failure on the way, up to the key, takes it out again
-// and leaves the earlier install (or none), its starter and its key as they
-// were. The earlier install, once replaced, is cleared out into the user's
-// data folder (earlier_install.h). One install runs at a time.
+// a folder beside the installed game, with the install file that names the
+// data folder and lists what was laid down; the earlier install moved
+// aside, its player's files moved into the data folder, and the copy put in
+// its place; then its starter and the registry key. A failure on the way, up
+// to the key, takes the copy out again and puts the earlier install (or
+// none), its starter and its key back as they were. The earlier install,
+// once replaced, is cleared out into the user's data folder
+// (earlier_install.h). One install runs at a time, and no game runs from the
+// install it replaces or from the new one until it is done: each install
+// file is held locked.
 #pragma once
 
 #include <filesystem>
@@ -13,6 +18,23 @@
 
 // Thrown by run when another install holds the lock.
 struct AnotherInstallRuns {};
+
+// A file held open and flock-ed until this goes.
+class FileLock {
+public:
+    FileLock() = default;
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    enum Taken { taken, held, absent };
+    // Opens path (made when create; never through a link) and locks it
+    // exclusively: held when another holds a lock on it, absent when it is
+    // not there to open. Throws StepFailed for anything else.
+    Taken take(const std::filesystem::path& path, bool create);
+
+private:
+    int fd_ = -1;
+};
 
 class GameInstall {
 public:
@@ -30,13 +52,17 @@ public:
 private:
     void find_earlier();  // sets earlier_ to the folder that holds the earlier install
     void clear_leftovers();
+    void lay_down();
+    void lock_earlier();
     void put_in_place();
     void put_back() noexcept;
     void write_starter_and_key();
     void clear(const std::filesystem::path& folder);
 
-    const std::filesystem::path cd_, bin_, starter_, lib_, game_, staged_, aside_, lock_;
+    const std::filesystem::path cd_, bin_, starter_, lib_, game_, staged_, aside_, lock_path_;
+    FileLock lock_;
     std::filesystem::path earlier_;  // game_, staged_ or aside_; empty: there is none
     bool new_in_place_ = false;      // the copy is in the game's place
+    FileLock earlier_lock_, new_lock_;  // the install files, held exclusively
     ClearedOut cleared_;
 };

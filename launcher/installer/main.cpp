@@ -27,11 +27,23 @@ int fail(const std::string& text) {
 }
 
 // Where the install put what it cleared out of the earlier one, and what
-// it left: a line each.
-std::string cleared_lines(const ClearedOut& cleared) {
+// it left: a line each. After a failure, each player's file moved is named,
+// as some may not have been.
+std::string cleared_lines(const ClearedOut& cleared, bool whole) {
     std::string text;
-    if (!cleared.players_files.empty())
-        text += "\nThe earlier install's records and settings are now in " + shown_text(user_data_folder()) + ".";
+    const std::string data = shown_text(user_data_folder());
+    bool told = false;
+    for (const MovedFile& m : cleared.players_files) {
+        if (m.renamed)
+            text += "\nThe earlier install's " + shown_text(m.from.string()) + " is now " + shown_text(m.to.string()) +
+                    ", which the game does not read: " + data + " had a file of its name already.";
+        else if (!whole)
+            text += "\nThe earlier install's " + shown_text(m.from.string()) + " is now " + shown_text(m.to.string()) +
+                    ".";
+        else if (!told)
+            text += "\nThe earlier install's records and settings are now in " + data + ".";
+        told = told || (!m.renamed && whole);
+    }
     if (!cleared.others.empty())
         text += "\nWhat else the earlier install held is now in " + shown_text(cleared.others.string()) + ".";
     for (const std::string& left : cleared.left) text += "\n" + left;
@@ -64,9 +76,9 @@ int main() {
     }
     if (!step.empty())
         return fail("Skybrawl could not be installed into " + shown_text(prefix) + ".\n" + step + "\n" +
-                    install.outcome() + cleared_lines(install.cleared()));
+                    install.outcome() + cleared_lines(install.cleared(), false));
     platform().message_box("Skybrawl is installed. Start it with " + shown_text(prefix) + "/bin/skybrawl." +
-                               cleared_lines(install.cleared()),
+                               cleared_lines(install.cleared(), true),
                            "Skybrawl Install", MsgBoxButtons::ok);
     platform_shutdown();
     return 0;

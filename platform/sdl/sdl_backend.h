@@ -129,8 +129,7 @@ private:
     // (platform_held_exit) when a marked call holds the main thread
     // kHeldCallGraceMs after the program was asked to end: a termination
     // signal, the game's window or its display lost, or the end's save
-    // done. It waits on a display that still answers up to kEndBoundMs;
-    // after the save, nothing holds the end past that bound but a box.
+    // done. It waits on a display that still answers up to kEndBoundMs.
     void watch_held_calls();
     // Says once that a window of the program or its display went away.
     void say_lost();
@@ -162,8 +161,6 @@ private:
     std::atomic<bool> loss_said_{false};
     // The watchdog is ending the program: a box then shows nothing.
     std::atomic<bool> ending_{false};
-    // A box is up, waiting for its answer, which the end's bound leaves be.
-    std::atomic<bool> box_waits_{false};
     std::mutex watchdog_mutex_;
     std::condition_variable watchdog_wake_;
     bool watchdog_stop_ = false;

@@ -145,7 +145,7 @@ MsgBoxResult SdlPlatform::message_box(const std::string& text, const std::string
     // The other windows' events wait in the queue for after the box.
     std::optional<int32_t> chosen;
     bool ended = !box;
-    box_waits_ = !ended;
+    box_waits(!ended);
     while (!chosen && !ended) {
         HeldCall call(HeldSite::box_events);
         SDL_Event e;
@@ -159,7 +159,7 @@ MsgBoxResult SdlPlatform::message_box(const std::string& text, const std::string
         ended |= termination_requested() || box->take_lost() || x11_display_lost() || x11_window_lost(window_);
         if (!chosen && !ended) SDL_Delay(kViewWindowPollMs);
     }
-    box_waits_ = false;
+    box_waits(false);
     if (box) {
         box.reset();
         // Without a window manager the focus went with the box.

@@ -24,8 +24,7 @@ HeldOptions held_options(HeldSite site) {
     case HeldSite::set_fullscreen_style:
     case HeldSite::enter_fullscreen:
     case HeldSite::leave_fullscreen: return {.parks_on_loss = true};
-    case HeldSite::periodic_timers:
-    case HeldSite::sound_device: return {.waits_on = WaitsOn::sound_device};
+    case HeldSite::periodic_timers: return {.waits_on = WaitsOn::sound_device};  // the music's thread
     default: return {};
     }
 }

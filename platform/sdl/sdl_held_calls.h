@@ -45,7 +45,6 @@ enum class HeldSite : uint8_t {
     view_close,
     box_events,         // a box's events taken in
     box_focus,          // the focus given back after a box
-    sound_device,       // the sound device closed
 };
 
 // How the watchdog treats a marked call.

@@ -80,12 +80,6 @@ void SdlPlatform::watch_held_calls() {
         // The call's start is read before the clock: it is no later than now.
         const std::optional<uint64_t> since = held_call_since();
         const uint64_t now = held_clock_ms(), bound = *asked_at + kEndBoundMs;
-        if (saved && now >= bound && !box_waits_) {
-            // Saved, and what is left is slow rather than held (a held call
-            // has ended the program by now, saying so): nothing is left
-            // that the end needs.
-            ::_exit(*saved);
-        }
         if (!since || now < std::max(*since, *asked_at) + kHeldCallGraceMs) continue;
         const bool lost = x11_game_lost();
         const bool on_display = held_call_waits_on() == WaitsOn::display;

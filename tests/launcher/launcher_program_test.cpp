@@ -140,6 +140,7 @@ TEST_F(LauncherProgram, InstallerInstallsAndTheLauncherSeesTheKey) {
     ASSERT_EQ(run(INSTALLER_PROGRAM, {}, err), 0u) << err;
     fs::path game = dir / ".local/lib/skybrawl";
     EXPECT_EQ(::access((game / "skybrawl").c_str(), X_OK), 0);
+    EXPECT_EQ(::access((game / "skybrawl-sound-probe").c_str(), X_OK), 0);  // the game asks it for a sound device
     EXPECT_EQ(::access((dir / ".local/bin/skybrawl").c_str(), X_OK), 0);
     EXPECT_TRUE(fs::exists(game / "GameData/Glob.bin"));
     EXPECT_TRUE(fs::exists(game / "GameData/PlyrFrms/PFramOFS.mrg"));
@@ -292,6 +293,22 @@ protected:
         return found;
     }
 
+    // The records, settings and kept copies among players_files, which an
+    // install moves into the data folder before it replaces the install.
+    static bool moved_first(const std::string& name) {
+        return name.starts_with("/RECORD.bin") || name.starts_with("/config.cfg");
+    }
+    // An install as its game finds it: everything in it but the files
+    // moved first, and the player's files there or in the data folder.
+    std::map<std::string, std::string> as_the_game_finds(const fs::path& install) const {
+        auto found = contents_of(install);
+        std::erase_if(found, [](const auto& e) { return moved_first("/" + fs::path(e.first).filename().string()); });
+        for (auto [name, text] : players_files_in(install / "GameData")) found["players " + name] = text;
+        for (auto [name, text] : players_files_in(home / ".local/share/skybrawl"))
+            if (moved_first(name)) found["players " + name] = text;
+        return found;
+    }
+
     fs::path cd, home, config;
     std::vector<std::string> as_nobody, cd_files;
 };
@@ -334,7 +351,17 @@ TEST_F(InstallerFromCd, FailuresNameThePathAndTheReason) {
          },
          not_installed + local + "/bin: Not a directory.\nNothing is installed."},
         {"the home folder is read-only", [&] { writable(home, false); },
-         not_installed + local + "/bin: Permission denied.\nNothing is installed."},
+         not_installed + local + "/lib: Permission denied.\nNothing is installed."},
+        {"the install's lock a link to nowhere",
+         [&] {
+             fs::create_directories(local + "/lib");
+             give(local);
+             give(local + "/lib");
+             fs::create_symlink(dir / "outside", local + "/lib/.skybrawl-install.lock");
+         },
+         not_installed + local +
+             "/lib/.skybrawl-install.lock: a symbolic link, which the installer does not follow.\nNothing is "
+             "installed."},
         {"the registry folder is read-only",
          [&] {
              fs::create_directory(config / "skybrawl");
@@ -350,8 +377,13 @@ TEST_F(InstallerFromCd, FailuresNameThePathAndTheReason) {
         std::string err;
         EXPECT_EQ(install(err), 1u) << err;
         EXPECT_EQ(err, "Skybrawl Install: " + c.box + "\n");
+        const fs::path lock = local + "/lib/.skybrawl-install.lock";
+        if (fs::is_symlink(fs::symlink_status(lock))) fs::remove(lock);  // the folders' walks follow links
     }
-    // The last case's files were in before the key failed: they are taken out again.
+    // The last case's files were in before the key failed: they are taken
+    // out again, and the starter's folder made for it.
+    EXPECT_FALSE(fs::exists(dir / "outside"));
+    EXPECT_FALSE(fs::exists(home / ".local/bin"));
     EXPECT_FALSE(fs::exists(home / ".local/lib/skybrawl"));
     EXPECT_FALSE(fs::exists(home / ".local/lib/.skybrawl-installing"));
     EXPECT_FALSE(fs::exists(home / ".local/bin/skybrawl"));
@@ -512,9 +544,9 @@ TEST_F(InstallerFromCd, AReinstallSaysWhereThePlayersFilesAre) {
 
 // A reinstall that fails at any step (the copy on a full disk, the flush,
 // the swap, the starter, the key; a kill while copying; a program working
-// in the install) leaves the earlier install, its player's files, its
-// starter and its key as they were, and says so; the next install goes
-// through.
+// in the install) leaves the earlier install, its starter and its key as
+// they were, and its player's files where its game finds them (in the data
+// folder, once moved there), and says so; the next install goes through.
 TEST_F(InstallerFromCd, AFailedReinstallLeavesTheEarlierInstallAsItWas) {
     fresh_folders();
     const std::string local = (home / ".local").string(), game = local + "/lib/skybrawl",
@@ -522,7 +554,7 @@ TEST_F(InstallerFromCd, AFailedReinstallLeavesTheEarlierInstallAsItWas) {
     std::string err;
     ASSERT_EQ(install(err), 0u) << err;
     leave_players_files(game + "/GameData");
-    const auto installed = contents_of(game);
+    const auto installed = as_the_game_finds(game);
     const std::string starter = read_text(local + "/bin/skybrawl");
     const std::string key = read_text(registry);
     const std::string swap = "Moving " + staged + " to " + game + ": Device or resource busy.";
@@ -550,10 +582,10 @@ TEST_F(InstallerFromCd, AFailedReinstallLeavesTheEarlierInstallAsItWas) {
             EXPECT_EQ(code, 1u);
             EXPECT_TRUE(err.starts_with("Skybrawl Install: Skybrawl could not be installed into " + local + ".\n"))
                 << err;
-            EXPECT_TRUE(err.ends_with(c.step + "\nThe earlier install is kept as it was.\n")) << err;
+            EXPECT_NE(err.find(c.step + "\nThe earlier install is kept as it was.\n"), std::string::npos) << err;
             EXPECT_FALSE(fs::exists(staged));
         }
-        EXPECT_TRUE(contents_of(game) == installed);
+        EXPECT_TRUE(as_the_game_finds(game) == installed);
         EXPECT_EQ(read_text(local + "/bin/skybrawl"), starter);
         EXPECT_EQ(read_text(registry), key);
         EXPECT_FALSE(fs::exists(local + "/lib/.skybrawl-aside"));
@@ -578,20 +610,17 @@ TEST_F(InstallerFromCd, AFailedReinstallLeavesTheEarlierInstallAsItWas) {
                               "): end it or leave the folder, then install again.\nThe earlier install is kept as it "
                               "was.\n"))
         << err;
-    EXPECT_TRUE(contents_of(game) == installed);
+    EXPECT_TRUE(as_the_game_finds(game) == installed);
 
-    // Should the new install, once in, not come out again, it says so, and
-    // where the earlier install is; the next install moves the player's
-    // files out of it.
-    EXPECT_EQ(install(err, "starter-fails installed-cannot-move"), 1u);
-    EXPECT_TRUE(err.ends_with("\n" + local + "/bin/skybrawl: No space left on device.\n"
-                              "The new install is left in place, and the earlier install is kept as " + staged + ".\n"))
+    // An install that cannot be moved aside is kept as it was; the next
+    // install goes through.
+    EXPECT_EQ(install(err, "installed-cannot-move"), 1u);
+    EXPECT_TRUE(err.ends_with("\nMoving " + game + " to " + local + "/lib/.skybrawl-aside: Device or resource busy.\n"
+                              "The earlier install is kept as it was.\n"))
         << err;
-    EXPECT_EQ(players_files_in(staged + "/GameData"), players_files);
-    EXPECT_TRUE(read_text(game + "/skybrawl") == read_text(cd / "skybrawl"));
-
+    EXPECT_TRUE(as_the_game_finds(game) == installed);
     EXPECT_EQ(install(err), 0u) << err;
-    EXPECT_NE(err.find("The earlier install's records and settings are now in "), std::string::npos) << err;
+    EXPECT_NE(err.find("What else the earlier install held is now in "), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(staged));
 }
 
@@ -621,11 +650,13 @@ TEST_F(InstallerFromCd, WithoutSwapsTheEarlierInstallIsNeverLost) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.faults);
-        const auto earlier = contents_of(game);
+        const auto earlier = as_the_game_finds(game);
         EXPECT_EQ(install(err, c.faults), 1u);
-        EXPECT_TRUE(err.ends_with("\n" + c.step + "\nThe earlier install is kept as " + aside.string() + ".\n")) << err;
+        EXPECT_NE(err.find("\n" + c.step + "\nThe earlier install is kept as " + aside.string() + ".\n"),
+                  std::string::npos)
+            << err;
         EXPECT_EQ(names_in(lib), (std::vector<std::string>{".skybrawl-aside", ".skybrawl-install.lock"}));
-        EXPECT_TRUE(contents_of(aside) == earlier);
+        EXPECT_TRUE(as_the_game_finds(aside) == earlier);
         EXPECT_EQ(install(err), 0u) << err;
         EXPECT_EQ(names_in(lib), (std::vector<std::string>{".skybrawl-install.lock", "skybrawl"}));
         leave_players_files(game / "GameData");
@@ -667,6 +698,19 @@ TEST_F(InstallerFromCd, WhatIsNoFolderInTheInstallsPlaceIsRefused) {
                            ": not a folder, which the installer does not replace.\nNothing is installed.\n");
         EXPECT_TRUE(contents_of(home) == before);
     }
+}
+
+// A configuration folder named by a relative path is none: the key goes
+// under ~/.config, not under the folder the installer was started in.
+TEST_F(InstallerFromCd, ARelativeConfigurationFolderIsNotTheCurrentOne) {
+    fresh_folders();
+    ::setenv("XDG_CONFIG_HOME", "cfg", 1);
+    std::string err;
+    EXPECT_EQ(install(err), 0u) << err;
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    EXPECT_EQ(FileRegistry((home / ".config/skybrawl/registry").string()).get(launcher_registry_key, "InstallDir"),
+              (home / ".local/lib/skybrawl").string());
+    EXPECT_FALSE(fs::exists(dir / "cfg"));
 }
 
 // A home folder whose name holds control bytes, a right-to-left override

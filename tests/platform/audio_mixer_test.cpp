@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -183,12 +184,11 @@ TEST(AudioOutput, SdlDevicePullsTheMix) {
     EXPECT_EQ(headless_audio(out.get()), nullptr);
     SoundBuffer b = out->mixer().create_buffer(2 * kAudioRate, true);
     out->mixer().play(b, true);
-    uint32_t pos = 0;
-    for (int i = 0; i < 200 && pos == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(soon([&] {
+        uint32_t pos = 0;
         out->mixer().position(b, pos);
-    }
-    EXPECT_GT(pos, 0u);
+        return pos > 0;
+    }));
     out.reset();  // closes the device before the mixer goes
     platform_shutdown();
 }
@@ -230,7 +230,8 @@ TEST(AudioOutput, ADeviceMissingOrLostIsSaidAndUsedOnceThereAgain) {
         out->mixer().position(b, then);
         return first != then;
     };
-    EXPECT_EQ(said("skybrawl: no sound device"), 1u);
+    // The first look runs on the device's own thread: the open does not wait for it.
+    EXPECT_TRUE(soon([&] { return said("skybrawl: no sound device") == 1; }));
 
     // A pipe whose reader drains it.
     fs::create_directory(out_file.parent_path());
@@ -254,14 +255,22 @@ TEST(AudioOutput, ADeviceMissingOrLostIsSaidAndUsedOnceThereAgain) {
     drain.join();
     ::close(reader);
     EXPECT_TRUE(soon([&] { return said("skybrawl: the sound device went away") == 1; }));
-    // SDL says so each time it opens a device of its disk driver.
-    const size_t opened = said("Writing to file");
-    EXPECT_TRUE(soon([&] { return said("Writing to file") >= opened + 2; }));
+    // Each device opened on the full one pulls one device buffer of the mix
+    // before its write fails.
+    std::set<uint32_t> positions;
+    EXPECT_TRUE(soon([&] {
+        uint32_t pos = 0;
+        out->mixer().position(b, pos);
+        positions.insert(pos);
+        return positions.size() >= 3;
+    }));
     fs::remove(out_file);
     EXPECT_TRUE(soon([&] { return fs::is_regular_file(out_file) && fs::file_size(out_file) > 0; }));
     EXPECT_TRUE(soon(pulled));
     EXPECT_EQ(said("skybrawl: the sound device went away"), 1u);
     EXPECT_EQ(said("skybrawl: no sound device"), 1u);
+    // SDL says so as it opens a device of its disk driver: once a run.
+    EXPECT_EQ(said("Writing to file"), 1u);
 
     out.reset();
     platform_shutdown();

@@ -395,14 +395,14 @@ struct Home {
     // file (a headless platform keeps it in memory) and tells its box on
     // standard error; SDL's video start-up leaves the session bus
     // library's buffer behind, which is not a leak of ours.
-    void install(Program& p, const fs::path& cd, const char* faults) const {
+    void install(Program& p, const fs::path& cd, const char* faults, bool headless = false) const {
         std::vector<std::string> command = as_player();
         command.push_back((cd / (faults ? "z-with-faults" : "z")).string());
         const fs::path suppressions = cd.parent_path() / "lsan.supp";
         std::vector<std::pair<const char*, std::string>> env = {
             {"HOME", home.string()},       {"XDG_CONFIG_HOME", config.string()},
             {"XDG_DATA_HOME", ""},
-            {"SKYBRAWL_PLATFORM", ""},     {"DISPLAY", ""},
+            {"SKYBRAWL_PLATFORM", headless ? "headless" : ""}, {"DISPLAY", ""},
             {"WAYLAND_DISPLAY", ""},       {"SDL_VIDEODRIVER", "x11"},
             {"XDG_RUNTIME_DIR", p.folder.string()}, {"LSAN_OPTIONS", "suppressions=" + suppressions.string()},
             {"SKYBRAWL_TEST_FAULTS", faults ? faults : ""}};
@@ -670,6 +670,13 @@ struct Game {
     // On an X server that is stopped (as a suspended session is) before
     // the end: the save runs beside SDL's wait for it.
     bool display_stopped = false;
+    // Done to the installed game's registry file (in its configuration
+    // folder) before it starts.
+    void (*registry)(const fs::path&) = nullptr;
+    // The environment the game starts in, changed so (an empty value
+    // unsets the name).
+    std::vector<std::pair<const char*, std::string>> env = {};
+    bool home_renamed = false;  // the player's home renamed after the install, and HOME with it
     // Ended as soon as it takes a termination signal, before the game can
     // play: the end loads the records and saves them.
     bool ended_at_start = false;
@@ -701,6 +708,7 @@ void start_game(Program& p, const Home& player, const fs::path& data, const Game
                                                              {"XDG_CONFIG_HOME", player.config.string()},
                                                              {"XDG_DATA_HOME", ""},
                                                              {"SKYBRAWL_TEST_FAULTS", g.faults ? g.faults : ""}};
+    for (const auto& changed : g.env) env.push_back(changed);
     if (!display.empty()) {
         env.front().second = "sdl";
         env.insert(env.end(), {{"DISPLAY", display},
@@ -761,11 +769,18 @@ Run game(Game g) {
             t.player.copy_of(t.the_media().installed);
             t.player.make_data_folder();
             data = t.player.data_folder();
+            if (g.registry) g.registry(t.player.config / "skybrawl/registry");
         } else {
             if (g.full_disk && !t.mount_small_disk(t.dir / "GameData")) return fs::path();
             data = game_data(t.dir);
         }
         t.place_player_files(data, g.damage);
+        if (g.home_renamed) {
+            const fs::path renamed = t.dir / "renamed-home";
+            fs::rename(t.player.home, renamed);
+            t.player.home = renamed;
+            data = t.player.data_folder();
+        }
         if (g.full_disk) fill_disk(data);
         Xvfb server;
         if (g.display_stopped) {
@@ -962,8 +977,77 @@ struct Install {
     // false when it cannot be done here (the row is skipped, with the word
     // it set).
     bool (*arrange)(PlayerFiles&) = nullptr;
-    void (*then)(PlayerFiles&) = nullptr;  // checks of the row's own, once the installs have ended
+    void (*placed)(PlayerFiles&) = nullptr;  // done once the player's files are in place
+    void (*then)(PlayerFiles&) = nullptr;    // checks of the row's own, once the installs have ended
+    // The player's files are moved into the data folder before the step
+    // that fails.
+    bool moved_first = false;
+    bool headless = false;  // the installer on the headless platform
+    // Once the (first) install has ended the player starts the installed
+    // game by its starter and, where it starts, plays, then ends it.
+    bool played = false;
+    // The installer is stopped as it copies, and the installed game,
+    // started then, says that an install runs and ends, before it goes on.
+    bool game_during_copy = false;
 };
+
+// Starts the installed game by the player's starter, as the player, its
+// standard error in a folder of its own under the row's.
+void start_installed(Program& game, const PlayerFiles& t, const char* folder) {
+    game.folder = t.dir / folder;
+    fs::create_directories(game.folder);
+    std::vector<std::string> command = as_player();
+    command.push_back((t.player.home / ".local/bin/skybrawl").string());
+    game.start(command, game.folder,
+               {{"SKYBRAWL_PLATFORM", "headless"}, {"HOME", t.player.home.string()},
+                {"XDG_CONFIG_HOME", t.player.config.string()}, {"XDG_DATA_HOME", ""}, {"SKYBRAWL_TEST_FAULTS", ""}});
+}
+
+// The player starts the installed game and, where it starts, lets it load
+// the records and ends it as a service would.
+void play_if_it_starts(PlayerFiles& t) {
+    t.player.make_data_folder();
+    const fs::path first = t.player.data_folder() / "RECORD.bin.skybrawl-save-Start1";
+    write_file(first, "stale");
+    Program game;
+    start_installed(game, t, "played");
+    int code = -1;
+    EXPECT_TRUE(wait_until([&] {
+        int status = 0;
+        if (::waitpid(game.pid, &status, WNOHANG) == game.pid) {
+            game.pid = -1;
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return true;
+        }
+        return !fs::exists(fs::symlink_status(first));
+    })) << game.standard_error();
+    if (game.pid > 0) {
+        ::kill(game.pid, SIGTERM);
+        EXPECT_EQ(game.wait_for_exit(), 0) << game.standard_error();
+    } else {
+        EXPECT_EQ(code, 1) << game.standard_error();
+        fs::remove(first);
+    }
+}
+
+// Whether the program has stopped (on a signal), by its state.
+bool stopped(pid_t pid) {
+    const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t end = stat.rfind(')');
+    return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'T';
+}
+
+// The installer stopped as it copies; the installed game started then ends
+// at once, saying why, and the installer goes on.
+void game_during_copy(PlayerFiles& t) {
+    EXPECT_TRUE(wait_until([&] { return stopped(t.program.pid); })) << t.program.standard_error();
+    Program game;
+    start_installed(game, t, "during");
+    EXPECT_EQ(game.wait_for_exit(), 1) << game.standard_error();
+    EXPECT_NE(game.standard_error().find("an install of Skybrawl is running"), std::string::npos)
+        << game.standard_error();
+    ::kill(t.program.pid, SIGCONT);
+}
 
 // Two installers started the given time apart: the one that installs ends
 // with 0; the other with 0 too, or 1 having changed nothing.
@@ -997,6 +1081,7 @@ Run install(Install i) {
                 data = t.player.data_folder();
             }
             t.place_player_files(data);
+            if (i.placed) i.placed(t);
         } else {
             t.player.make_empty();
             t.write_on_cd([&](const fs::path& on_cd) { t.place_player_files(on_cd); }, kPlayerFiles);
@@ -1020,7 +1105,8 @@ Run install(Install i) {
         }
         t.program.file_limit = i.file_limit;
         if (i.second_after_ms.empty()) {
-            t.player.install(t.program, cd, i.faults);
+            t.player.install(t.program, cd, i.game_during_copy ? "stop-while-copying" : i.faults, i.headless);
+            if (i.game_during_copy) game_during_copy(t);
             EXPECT_EQ(t.program.wait_for_exit(), i.exit_code) << t.program.standard_error();
         }
         if (i.told) {
@@ -1028,6 +1114,7 @@ Run install(Install i) {
         }
         for (int gap : i.second_after_ms) install_twice_at_once(t, cd, gap);
         t.program.file_limit = RLIM_INFINITY;
+        if (i.played) play_if_it_starts(t);
         if (i.again) {
             t.player.install(t.program, cd, nullptr);
             EXPECT_EQ(t.program.wait_for_exit(), 0) << t.program.standard_error();
@@ -1041,7 +1128,7 @@ Run install(Install i) {
         }
         // An install that goes through moves the earlier install's files
         // into the data folder, made for the player alone.
-        if (i.earlier && i.in_the_install && (i.exit_code == 0 || i.again)) {
+        if (i.earlier && i.in_the_install && (i.exit_code == 0 || i.again || i.moved_first)) {
             data = t.player.data_folder();
             EXPECT_EQ(fs::status(data).permissions(), fs::perms::owner_all);
             for (const char* name : kPlayerFiles) EXPECT_FALSE(fs::exists(t.player.installed_data() / name)) << name;
@@ -1092,6 +1179,54 @@ bool folder_for_file(PlayerFiles& t) {
     return true;
 }
 
+// A data file of the install that the player changed, of the same size
+// as the CD's: no longer what the install laid down.
+bool data_file_changed(PlayerFiles& t) {
+    const fs::path file = t.player.installed_data() / "gHD.bin";
+    std::string bytes = read_file(file);
+    bytes[bytes.size() / 2] ^= 0x5a;
+    write_file(file, bytes);
+    return true;
+}
+
+// A folder of the player's in the install that cannot be copied whole to
+// another file system (it holds a FIFO): it stays whole where it is.
+bool folder_not_copied_whole(PlayerFiles& t) {
+    const fs::path mine = t.player.installed_data() / "mine";
+    fs::create_directory(mine);
+    write_file(mine / "notes.txt", "the player's own");
+    EXPECT_EQ(::mkfifo((mine / "pipe").c_str(), 0600), 0);
+    give_to_player(mine);
+    return true;
+}
+void folder_left_whole(PlayerFiles& t) {
+    const fs::path left = t.player.home / ".local/lib/.skybrawl-aside/GameData/mine";
+    EXPECT_EQ(read_file(left / "notes.txt"), "the player's own");
+    EXPECT_TRUE(fs::is_fifo(left / "pipe"));
+    EXPECT_FALSE(fs::exists(t.player.data_folder() / "earlier-install/GameData/mine"));
+}
+
+// An install from before install files (and lists), with a file of the
+// player's beside the game's data.
+bool install_without_its_file(PlayerFiles& t) {
+    fs::remove(t.player.install() / "skybrawl.install");
+    write_file(t.player.installed_data() / "notes.txt", "the player's own");
+    give_to_player(t.player.installed_data() / "notes.txt");
+    return true;
+}
+// Of the earlier install's GameData only the player's own went aside.
+void only_the_players_aside(PlayerFiles& t) {
+    const fs::path aside = t.player.data_folder() / "earlier-install/GameData";
+    for (const auto& e : fs::directory_iterator(aside)) EXPECT_EQ(e.path().filename(), "notes.txt");
+}
+
+// The data folder a small disk of its own, full.
+bool data_folder_full(PlayerFiles& t) {
+    if (!t.mount_at(t.player.data_folder(), "size=256k,mode=0700,uid=65534,gid=65534")) return false;
+    fill_disk(t.player.data_folder());
+    return true;
+}
+
 // The data folder holds files of those names already, from a game of the
 // new install: the earlier install's go beside them under kept names.
 bool data_folder_taken(PlayerFiles& t) {
@@ -1107,6 +1242,56 @@ void newer_files_kept(PlayerFiles& t) {
 }
 
 void data_still_linked(PlayerFiles& t) { EXPECT_TRUE(fs::is_symlink(fs::symlink_status(t.player.installed_data()))); }
+
+// The installed GameData a bind mount of a copy of it in the player's
+// ~/Games, on the same file system, as the mount table alone tells.
+bool data_bound_from_the_same_file_system(PlayerFiles& t) {
+    const fs::path data = t.player.installed_data(), games = t.player.home / "Games";
+    fs::create_directory(games);
+    fs::copy(data, games / "GameData", fs::copy_options::recursive);
+    give_to_player(games);
+    return t.mount_at(data, nullptr, games / "GameData");
+}
+// Every data file of the install is still in the player's copy.
+void bound_copy_whole(PlayerFiles& t) {
+    const fs::path installed = t.the_media().installed.installed_data(), copy = t.player.home / "Games/GameData";
+    for (const auto& e : fs::recursive_directory_iterator(installed)) {
+        if (!e.is_regular_file()) continue;
+        EXPECT_TRUE(read_file(e.path()) == read_file(copy / fs::relative(e.path(), installed))) << e.path();
+    }
+}
+
+// The player's files under other spellings of their names, which the game
+// reads as its own.
+void players_files_spelled_otherwise(PlayerFiles& t) {
+    const fs::path data = t.player.installed_data();
+    for (const auto& [name, spelled] :
+         {std::pair{kRecords, "record.bin"}, std::pair{kConfig, "CONFIG.CFG"}, std::pair{kKept, "Record.Bin.BAD"}})
+        fs::rename(data / name, data / spelled);
+}
+
+bool registry_file_removed(PlayerFiles& t) {
+    fs::remove(t.player.config / "skybrawl/registry");
+    return true;
+}
+void key_written(PlayerFiles& t) {
+    EXPECT_EQ(FileRegistry((t.player.config / "skybrawl/registry").string()).get(launcher_registry_key, "InstallDir"),
+              t.player.install().string());
+}
+
+// A copy of a file a stopped move had linked into the data folder is not
+// kept a second time.
+void nothing_kept_twice(PlayerFiles& t) {
+    for (const char* name : {"RECORD.bin.bad1", "config.cfg.bad"})
+        EXPECT_FALSE(fs::exists(t.player.data_folder() / name)) << name;
+}
+
+void registry_removed(const fs::path& file) { fs::remove(file); }
+void registry_a_folder(const fs::path& file) {
+    fs::remove(file);
+    fs::create_directory(file);
+}
+void registry_damaged(const fs::path& file) { write_file(file, std::string("\0\xff[SOFTWARE", 12)); }
 
 const Row kRows[] = {
     // The session's save as the game ends.
@@ -1198,8 +1383,23 @@ const Row kRows[] = {
     // The records of a game saved as it ends, then the session's save.
     {"AGamePlayedToItsEndSaves", game_played(), kAllSaved},
     // The installed game, started by its starter, saves into the data
-    // folder.
+    // folder; also without its registry file, or with one it cannot read,
+    // without a home, in a home renamed since the install, or with a
+    // relative configuration folder.
     {"TheInstalledGameSaves", game({.installed = true}), kAllSaved},
+    {"TheInstalledGameWithoutItsRegistrySaves", game({.installed = true, .registry = registry_removed}), kAllSaved},
+    {"TheInstalledGameWithItsRegistryAFolderSaves", game({.installed = true, .registry = registry_a_folder}),
+     kAllSaved},
+    {"TheInstalledGameWithItsRegistryDamagedSaves", game({.installed = true, .registry = registry_damaged}),
+     kAllSaved},
+    {"TheInstalledGameWithoutAHomeSaves", game({.installed = true, .env = {{"HOME", ""}}}), kAllSaved},
+    {"TheInstalledGameInARenamedHomeSaves", game({.installed = true, .home_renamed = true}), kAllSaved},
+    {"TheInstalledGameWithARelativeConfigurationFolderSaves",
+     game({.installed = true, .env = {{"XDG_CONFIG_HOME", "cfg"}}}), kAllSaved},
+    // A game started while an install copies ends at once, saying so, and
+    // the install goes through.
+    {"AGameStartedWhileAnInstallCopiesEnds", install({.in_the_install = false, .game_during_copy = true}),
+     kAllKept},
     // A reinstall while the installed game runs from the install is
     // refused, leaving the install in place, and the game then saves
     // into the data folder; also where the game's home is a bind mount of
@@ -1220,8 +1420,10 @@ const Row kRows[] = {
     {"AReinstall", install({}), kAllKept},
     {"AReinstallOverTheDataFolder", install({.in_the_install = false}), kAllKept},
     // Files of those names in the data folder already stay, and the
-    // earlier install's go beside them under the next free kept names.
-    {"AReinstallBesideFilesOfTheSameNames", install({.arrange = data_folder_taken, .then = newer_files_kept}),
+    // earlier install's go beside them under the next free kept names,
+    // which the message names.
+    {"AReinstallBesideFilesOfTheSameNames",
+     install({.told = "install's GameData/RECORD.bin is now ", .arrange = data_folder_taken, .then = newer_files_kept}),
      {kept(kRecords, "RECORD.bin.bad1"), kept(kConfig, "config.cfg.bad"), same(kKept)}},
     // Moved by copies where the data folder is on another file system;
     // killed as it moves (by renames, and by copies), then installed again:
@@ -1231,6 +1433,37 @@ const Row kRows[] = {
      install({.faults = "kill-while-moving", .exit_code = 128 + SIGKILL, .again = true}), kAllKept},
     {"AReinstallKilledAsItCopiesToAnotherFileSystemThenAnother",
      install({.faults = "data-elsewhere kill-while-moving", .exit_code = 128 + SIGKILL, .again = true}), kAllKept},
+    // Killed at each step of the move, then the installed game started
+    // (which starts only once the player's files are in the data folder),
+    // then installed again: the player's files are the game's.
+    {"AReinstallKilledAtTheFirstMoveThenPlayedThenAnother",
+     install({.faults = "kill-at-move-1", .exit_code = 128 + SIGKILL, .again = true, .played = true}), kAllKept},
+    {"AReinstallKilledAtTheSecondMoveThenPlayedThenAnother",
+     install({.faults = "kill-at-move-2", .exit_code = 128 + SIGKILL, .again = true, .played = true}), kAllKept},
+    {"AReinstallKilledAtTheLastMoveThenPlayedThenAnother",
+     install({.faults = "kill-at-move-3", .exit_code = 128 + SIGKILL, .again = true, .played = true}), kAllKept},
+    {"AReinstallKilledOnceInPlaceThenPlayedThenAnother",
+     install({.faults = "kill-when-in-place", .exit_code = 128 + SIGKILL, .again = true, .played = true}),
+     kAllSaved},
+    {"AReinstallKilledAsItCopiesToAnotherFileSystemThenPlayedThenAnother",
+     install({.faults = "data-elsewhere kill-at-move-1", .exit_code = 128 + SIGKILL, .again = true, .played = true}),
+     kAllKept},
+    // Killed once a copy is linked into the data folder, before its source
+    // is removed: the source is that copy, not a file to keep again.
+    {"AReinstallKilledOnceACopyIsInThenPlayedThenAnother",
+     install({.faults = "data-elsewhere kill-after-move-2",
+              .exit_code = 128 + SIGKILL,
+              .again = true,
+              .then = nothing_kept_twice,
+              .played = true}),
+     kAllKept},
+    // A headless install, over an earlier one whose registry file is
+    // gone, writes the key too, and its game saves into the data folder.
+    {"AHeadlessInstallThenPlayed",
+     install({.arrange = registry_file_removed, .then = key_written, .headless = true, .played = true}), kAllSaved},
+    // The player's files under other spellings of their names reach the
+    // data folder under the game's.
+    {"AReinstallOverPlayersFilesSpelledOtherwise", install({.placed = players_files_spelled_otherwise}), kAllKept},
     // GameData a link, within the install or out of it, or a volume of
     // its own: the reinstall is refused by name, and nothing changes.
     {"AReinstallWithTheDataALinkInside",
@@ -1243,6 +1476,12 @@ const Row kRows[] = {
      kAllKept},
     {"AReinstallWithTheDataAMountPoint",
      install({.exit_code = 1, .told = "GameData: a mount point in the install", .arrange = data_mounted}), kAllKept},
+    {"AReinstallWithTheDataBoundFromTheSameFileSystem",
+     install({.exit_code = 1,
+              .told = "GameData: a mount point in the install",
+              .arrange = data_bound_from_the_same_file_system,
+              .then = bound_copy_whole}),
+     kAllKept},
     // A folder of the player's where the CD has a file, and a file where it
     // has a folder: moved into the data folder whole, the folder's mode
     // kept, and the message says where.
@@ -1250,6 +1489,31 @@ const Row kRows[] = {
      install({.told = "/.local/share/skybrawl/earlier-install.", .arrange = folder_for_file}),
      {same(kRecords), same(kConfig), same(kKept), moved("gHD.bin", "earlier-install/GameData/gHD.bin"),
       moved("MUSIC", "earlier-install/GameData/MUSIC")}},
+    // A file of the install the player changed is his: moved aside whole,
+    // not removed.
+    {"AReinstallWithADataFileThePlayerChanged",
+     install({.told = "/.local/share/skybrawl/earlier-install.", .arrange = data_file_changed}),
+     {same(kRecords), same(kConfig), same(kKept), moved("gHD.bin", "earlier-install/GameData/gHD.bin")}},
+    // A folder that cannot be copied whole to another file system stays
+    // whole where it is, and the message says so.
+    {"AReinstallWithAFolderThatCannotBeCopiedWhole",
+     install({.faults = "data-elsewhere",
+              .told = "GameData/mine is left where it is",
+              .arrange = folder_not_copied_whole,
+              .then = folder_left_whole}),
+     kAllKept},
+    // Over an install from before lists: what the CD supplies is removed,
+    // the player's files go to the data folder and the rest aside.
+    {"AReinstallOverAnInstallWithoutAList",
+     install({.arrange = install_without_its_file, .then = only_the_players_aside}),
+     {same(kRecords), same(kConfig), same(kKept), moved("notes.txt", "earlier-install/GameData/notes.txt")}},
+    // A full data folder: the install does not go through, and the player's
+    // files stay in the earlier install, which is kept.
+    {"AReinstallWithTheDataFolderFull",
+     install({.exit_code = 1,
+              .told = ": No space left on device.\nThe earlier install is kept as it was.\n",
+              .arrange = data_folder_full}),
+     kAllKept},
     // A file-size limit is told as a full disk is, and nothing changes.
     {"AReinstallPastAFileSizeLimit", install({.exit_code = 1, .file_limit = 1 << 16, .told = ": File too large."}),
      kAllKept},
@@ -1264,11 +1528,12 @@ const Row kRows[] = {
     // player's files as they were.
     {"AReinstallFailingAsItCopies", install({.faults = "copy-fills-disk", .exit_code = 1}), kAllKept},
     {"AReinstallFailingAsItFlushes", install({.faults = "flush-fails", .exit_code = 1}), kAllKept},
-    {"AReinstallFailingAsItSwaps", install({.faults = "swap-fails", .exit_code = 1}), kAllKept},
+    {"AReinstallFailingAsItSwaps", install({.faults = "swap-fails", .exit_code = 1, .moved_first = true}), kAllKept},
     {"AReinstallFailingAsTheInstallMoves",
      install({.faults = "no-folder-swap installed-cannot-move", .exit_code = 1}), kAllKept},
-    {"AReinstallFailingAtTheStarter", install({.faults = "starter-fails", .exit_code = 1}), kAllKept},
-    {"AReinstallFailingAtTheKey", install({.faults = "key-fails", .exit_code = 1}), kAllKept},
+    {"AReinstallFailingAtTheStarter", install({.faults = "starter-fails", .exit_code = 1, .moved_first = true}),
+     kAllKept},
+    {"AReinstallFailingAtTheKey", install({.faults = "key-fails", .exit_code = 1, .moved_first = true}), kAllKept},
     // The earlier install left aside by a failed two-rename swap, then
     // put back by the next install.
     {"AReinstallLeavingTheEarlierAsideThenAnother",

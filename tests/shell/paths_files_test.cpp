@@ -1,18 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
 #include "platform/platform_base.h"
-#include "platform/registry.h"
 #include "shell/file_open.h"
 #include "shell/files.h"
 #include "shell/paths.h"
@@ -124,46 +127,77 @@ TEST_F(DataPaths, OverlongPathsAreRefused) {
 
 // Folder names from outside the game reach the terminal with their control
 // bytes escaped, their letters as they are.
-// The installed game, the one in the folder the installer's key names
-// (by whatever path), keeps the player's files in the user's data folder,
-// made for him alone; any other game in its GameData.
-TEST_F(DataPaths, TheInstalledGamesFilesAreInTheDataFolder) {
-    const char* names[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
-    std::vector<std::optional<std::string>> saved;
-    for (const char* name : names) saved.push_back(std::getenv(name) ? std::optional(std::getenv(name)) : std::nullopt);
-    ::setenv("HOME", (dir_ / "home").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-    FileRegistry registry((dir_ / "config/skybrawl/registry").string());
-    fs::create_directory(dir_ / "elsewhere");
-    fs::create_directory_symlink(dir_, dir_ / "here");
-    const mode_t umask = ::umask(0);
+// The game is an installed one when its folder holds the install file: it
+// keeps the player's files in the data folder that file names (relative to
+// it, made for him alone), decided once for the run; any other game in its
+// GameData. An install file that is not one, or one an install holds
+// locked, keeps the game from starting, saying why. Each case in a process
+// of its own, as each decides once.
+TEST_F(DataPaths, AnInstallKeepsThePlayersFilesWhereItsInstallFileSays) {
+    const std::string data = (fs::canonical(dir_) / "share/sky").string();
     struct Case {
-        const char* install_dir;  // none: no key
-        const char* data_home;
-        std::string records;
+        const char* what;
+        const char* install_file;  // null: none
+        bool locked;               // held by an install
+        bool starts;
+        std::string records, told;
     } cases[] = {
-        {nullptr, nullptr, "GameData/RECORD.bin"},
-        {"elsewhere", nullptr, "GameData/RECORD.bin"},
-        {"here", nullptr, (dir_ / "data/skybrawl/RECORD.bin").string()},
-        {"here", "relative", (dir_ / "home/.local/share/skybrawl/RECORD.bin").string()},
-        {"here", "", (dir_ / "home/.local/share/skybrawl/RECORD.bin").string()},
+        {"no install file", nullptr, false, true, "GameData/RECORD.bin", ""},
+        {"an install file", "Skybrawl install\ndata ../share/sky\nfile 1 0 skybrawl\n", false, true,
+         data + "/RECORD.bin", ""},
+        {"a data folder with a blank and a newline", "Skybrawl install\ndata ../share/sky%20a%0Ab\n", false, true,
+         data + " a\nb/RECORD.bin", ""},
+        {"a damaged install file", "Skybrawl instal\ndata ../share/sky\n", false, false, "",
+         "skybrawl: skybrawl.install: not an install file of Skybrawl's; install the game again\n"},
+        {"an install running", "Skybrawl install\ndata ../share/sky\n", true, false, "",
+         "skybrawl: an install of Skybrawl is running; start the game once it has ended\n"},
     };
+    const mode_t umask = ::umask(0);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.install_dir ? c.install_dir : "no key") + ", " + (c.data_home ? c.data_home : ""));
-        if (c.install_dir) {
-            ASSERT_TRUE(registry.set(launcher_registry_key, "InstallDir", (dir_ / c.install_dir).string()));
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_ / "install");
+        fs::create_directory(dir_ / "install");
+        int lock = -1;
+        if (c.install_file) {
+            touch(dir_ / "install/skybrawl.install", c.install_file);
+            lock = ::open((dir_ / "install/skybrawl.install").c_str(), O_RDONLY);
+            if (c.locked) {
+                ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+            }
         }
-        if (c.data_home) ::setenv("XDG_DATA_HOME", c.data_home, 1);
-        EXPECT_EQ(path_disk_data("RECORD.bin"), c.records);
-        if (c.install_dir && c.install_dir == std::string("here")) {
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(out[0]);
+            const int err = ::open((dir_ / "told.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(err, 2);
+            if (::chdir((dir_ / "install").c_str()) != 0) ::_exit(2);
+            std::string answer = paths_decide() ? path_disk_data("RECORD.bin") : "";
+            // Decided once: a later change of the install file moves nothing.
+            if (c.starts && c.install_file) touch("skybrawl.install", "Skybrawl install\ndata elsewhere\n");
+            if (path_disk_data("RECORD.bin") != answer && !answer.empty()) answer = "decided anew";
+            (void)!::write(out[1], answer.data(), answer.size());
+            ::_exit(0);
+        }
+        ::close(out[1]);
+        std::string answer;
+        char block[4096];
+        for (ssize_t n; (n = ::read(out[0], block, sizeof block)) > 0;)
+            answer.append(block, static_cast<std::size_t>(n));
+        ::close(out[0]);
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+        if (lock >= 0) ::close(lock);
+        EXPECT_EQ(answer, c.records);
+        std::ifstream told(dir_ / "told.txt");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(told), {}), c.told);
+        if (c.install_file && c.starts) {
             EXPECT_EQ(fs::status(fs::path(c.records).parent_path()).permissions(), fs::perms::owner_all);
         }
+        fs::remove_all(dir_ / "share");
     }
     EXPECT_FALSE(fs::exists("GameData"));
     ::umask(umask);
-    for (std::size_t i = 0; i < std::size(names); ++i)
-        saved[i] ? ::setenv(names[i], saved[i]->c_str(), 1) : ::unsetenv(names[i]);
 }
 
 TEST_F(DataPaths, FoldersInMessagesShowNoControlBytes) {

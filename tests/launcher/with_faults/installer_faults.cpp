@@ -27,6 +27,14 @@
 //   kill-while-moving    the installer is killed (SIGKILL) as it begins to
 //                        put the second file into the data folder, by a
 //                        rename or by naming a whole copy
+//   kill-at-move-N       the same as it begins to put the Nth file there
+//   kill-after-move-N    the same once the Nth file is there, before
+//                        anything else (the source of a copy is still there)
+//   kill-when-in-place   the installer is killed once the new install is in
+//                        the game's place, before its starter and key
+//   stop-while-copying   the installer stops (SIGSTOP) once 1 MiB of the
+//                        CD's data has been written into the staged copy,
+//                        and goes on when it is sent SIGCONT
 // The calls are the C library's own, found past this program's.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -46,6 +54,13 @@
 #include "tests/entry/with_faults/fault_hooks.h"
 
 namespace {
+
+// N of a fault word "PREFIXN" among the test's; 0 when there is none.
+int fault_number(std::string_view prefix) {
+    for (int n = 1; n < 100; ++n)
+        if (fault(std::string(prefix) + std::to_string(n))) return n;
+    return 0;
+}
 
 std::string path_of(int fd) {
     char link[32], path[4096];
@@ -82,10 +97,13 @@ int write_fault(int fd, std::size_t& n) {
 // Counts what a write into the staged data wrote, and kills the installer
 // once the copy is far enough.
 void written(int fd, ssize_t n) {
-    if (n <= 0 || (!fault("copy-fills-disk") && !fault("kill-while-copying"))) return;
+    const bool stops = fault("stop-while-copying");
+    if (n <= 0 || (!fault("copy-fills-disk") && !fault("kill-while-copying") && !stops)) return;
     if (!holds(path_of(fd), "/.skybrawl-installing/GameData/")) return;
+    const bool before = copied < kCopyMark;
     copied += static_cast<std::size_t>(n);
     if (copied >= kCopyMark && fault("kill-while-copying")) ::raise(SIGKILL);
+    if (copied >= kCopyMark && before && stops) ::raise(SIGSTOP);
 }
 
 // The errno with which renaming `from` fails, or 0.
@@ -96,10 +114,16 @@ int rename_fault(const char* from) {
     return 0;
 }
 
-// Kills the installer as the second file goes into the data folder.
+// Kills the installer as a file goes into the data folder (and counts it).
+int moves = 0;
 void into_data(const char* to) {
-    static int moves = 0;
-    if (fault("kill-while-moving") && holds(to, "/.local/share/skybrawl/") && ++moves == 2) ::raise(SIGKILL);
+    if (!holds(to, "/.local/share/skybrawl/")) return;
+    ++moves;
+    if ((fault("kill-while-moving") && moves == 2) || moves == fault_number("kill-at-move-")) ::raise(SIGKILL);
+}
+// Kills it once that file is there.
+void in_data(int result) {
+    if (result == 0 && moves == fault_number("kill-after-move-")) ::raise(SIGKILL);
 }
 
 int failed(int error) {
@@ -152,7 +176,11 @@ int fsync(int fd) {
 
 int rename(const char* from, const char* to) noexcept {
     if (const int e = rename_fault(from)) return failed(e);
-    return next_definition<int (*)(const char*, const char*)>("rename")(from, to);
+    const int r = next_definition<int (*)(const char*, const char*)>("rename")(from, to);
+    if (r == 0 && fault("kill-when-in-place") && ends_with(from, "/.skybrawl-installing") &&
+        ends_with(to, "/lib/skybrawl"))
+        ::raise(SIGKILL);
+    return r;
 }
 
 int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned int flags) noexcept {
@@ -160,8 +188,10 @@ int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsign
     if (const int e = rename_fault(from)) return failed(e);
     if (fault("data-elsewhere") && holds(to, "/.local/share/skybrawl/")) return failed(EXDEV);
     into_data(to);
-    return next_definition<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2")(from_dir, from,
-                                                                                                   to_dir, to, flags);
+    const int r = next_definition<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2")(
+        from_dir, from, to_dir, to, flags);
+    if (holds(to, "/.local/share/skybrawl/")) in_data(r);
+    return r;
 }
 
 int link(const char* from, const char* to) noexcept {
@@ -172,8 +202,10 @@ int link(const char* from, const char* to) noexcept {
 int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags) noexcept {
     if (fault("no-hard-links")) return failed(EPERM);
     into_data(to);
-    return next_definition<int (*)(int, const char*, int, const char*, int)>("linkat")(from_dir, from, to_dir, to,
-                                                                                       flags);
+    const int r =
+        next_definition<int (*)(int, const char*, int, const char*, int)>("linkat")(from_dir, from, to_dir, to, flags);
+    if (holds(to, "/.local/share/skybrawl/")) in_data(r);
+    return r;
 }
 
 }  // extern "C"
