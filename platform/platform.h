@@ -196,13 +196,19 @@ void platform_catch_termination();
 // The last of those signals that came, 0 before any.
 int platform_termination_signal();
 // What ends the program when its main thread is held for good in a call
-// into the display or the sound device (a window or display lost in the
-// middle of one, or a termination signal while the X server or the sound
-// device does not answer): run on another
-// thread while the main thread stays held, it saves what the program holds
-// when it is whole and gives the exit code; the program then ends at once.
-// Without one such a program ends with 1.
+// into the display or a device after it was asked to end (a termination
+// signal, the game's window or its display lost, or the end's save done):
+// run on another thread while the main thread stays held, it saves what
+// the main thread's end would save and gives the exit code that end would
+// give; the program then ends at once. Without one such a program ends
+// with 1.
 void platform_set_held_exit(std::function<int()> exit_code);
+// The end's save is done and `exit_code` is what the program ends with:
+// from now on what is left (letting go of the devices, SDL's end) is
+// bounded, and the program has ended within kEndBoundMs of its end's start
+// whatever a device does; a box waiting for its answer is not cut short.
+void platform_end_saved(int exit_code);
+inline constexpr uint32_t kEndBoundMs = 4500;
 Platform& platform();
 PlatformKind platform_kind();
 void platform_shutdown();

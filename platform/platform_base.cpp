@@ -1,20 +1,45 @@
 #include "platform/platform_base.h"
 
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <functional>
+#include <system_error>
+#include <thread>
 
 namespace {
+// Written by the handler, read by the main thread and the backend's
+// watchdog: lock-free, so both are safe in a handler and across threads.
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 // Until a close is posted for it.
-volatile std::sig_atomic_t termination_signalled = 0;
+std::atomic<bool> termination_signalled{false};
 // For good: the program is ending on it.
-volatile std::sig_atomic_t termination_asked = 0;
-volatile std::sig_atomic_t termination_signal = 0;
+std::atomic<bool> termination_asked{false};
+std::atomic<int> termination_signal{0};
+// The end's exit code once its save is done, -1 before.
+std::atomic<int> saved_end_code{-1};
+// When the first termination signal came (ms of the monotonic clock), -1 before.
+std::atomic<int64_t> signalled_at_ms{-1};
+// A box waits for its answer, which the end's bound leaves be.
+std::atomic<bool> box_waiting{false};
+
+int64_t monotonic_ms() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);  // safe in a signal handler
+    return int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000;
+}
 
 extern "C" {
 static void on_termination(int sig) {
+    int64_t none = -1;
+    signalled_at_ms.compare_exchange_strong(none, monotonic_ms());
     termination_signal = sig;
-    termination_signalled = 1;
-    termination_asked = 1;
+    termination_signalled = true;
+    termination_asked = true;
 }
 }
 
@@ -25,7 +50,34 @@ void platform_set_held_exit(std::function<int()> exit_code) { held_exit = std::m
 
 int platform_held_exit() { return held_exit ? held_exit() : 1; }
 
-bool PlatformBase::termination_requested() { return termination_asked != 0; }
+void platform_end_saved(int exit_code) {
+    saved_end_code = exit_code;
+    // Whatever holds from here on, the program has ended by the bound: on a
+    // thread of its own, which outlives the backend and runs on through the
+    // program's own exit (the C library's flush of a device's file too).
+    // (A save that came later than the bound still leaves a moment for the
+    // end's last line.)
+    const int64_t signalled = signalled_at_ms, now = monotonic_ms();
+    const int64_t deadline = std::max((signalled >= 0 ? signalled : now) + kEndBoundMs, now + 500);
+    try {
+        std::thread([deadline, exit_code] {
+            for (int64_t now; (now = monotonic_ms()) < deadline || box_waiting;)
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp<int64_t>(deadline - now, 10, 100)));
+            ::_exit(exit_code);
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread could be had: the end goes unbounded.
+    }
+}
+
+void PlatformBase::box_waits(bool waits) { box_waiting = waits; }
+
+std::optional<int> PlatformBase::end_saved() {
+    const int code = saved_end_code;
+    return code >= 0 ? std::optional<int>(code) : std::nullopt;
+}
+
+bool PlatformBase::termination_requested() { return termination_asked; }
 
 int platform_termination_signal() { return termination_signal; }
 
@@ -48,10 +100,7 @@ void platform_catch_termination() {
 void PlatformBase::take_events() {
     pump_events();
     const WindowId w = queue_.window();
-    if (termination_signalled && w != 0) {
-        termination_signalled = 0;
-        queue_.post({Msg::close, w});
-    }
+    if (w != 0 && termination_signalled.exchange(false)) queue_.post({Msg::close, w});
 }
 
 void PlatformBase::destroy_window(WindowId w) {

@@ -31,6 +31,10 @@ protected:
     void take_events();
     // A termination signal came: a message box then waits for no answer.
     static bool termination_requested();
+    // The end's save is done (platform_end_saved), with the exit code to end with.
+    static std::optional<int> end_saved();
+    // A box is up waiting for its answer: the end's bound waits with it.
+    static void box_waits(bool waits);
     // Moves the events that arrived into the queue, without waiting.
     virtual void pump_events() = 0;
     // Waits until an event may have arrived or timeout_ms have passed

@@ -41,10 +41,8 @@ const TableName palette_table("PaletteTable");
 const char* const OUT_OF_MEMORY = "ERROR: Not enough memory.";
 
 // What a held main thread (platform_set_held_exit) leaves to save: the
-// session's records and settings from its start to its own save; and the
-// exit code once nothing is left to save.
+// session's records and settings from their load to its own save.
 bool session_unsaved = false;
-int held_exit_code = 1;
 
 bool session_save() {
     const bool records_saved = records_save();
@@ -52,11 +50,21 @@ bool session_save() {
     return records_saved && config_saved;
 }
 
+// The end the main thread would make, made from the watchdog's thread: the
+// session's save and its code. Before the settings and records are loaded
+// nothing is saved over them: a termination signal ends as asked (0), a
+// display lost before the game could play ends as no window (1).
 int held_exit() {
-    if (!session_unsaved) return held_exit_code;
+    if (!session_unsaved) return platform_termination_signal() != 0 && error_text.empty() ? 0 : 1;
     session_unsaved = false;
-    return session_save() ? 0 : 1;
+    return session_save() && error_text.empty() ? 0 : 1;
 }
+
+// A termination signal came before the game could play: the start goes no
+// further than it has, and the session only loads and saves what the
+// player keeps, without data or devices, so that the end is the same and
+// as quick on a loaded machine as on a quiet one.
+bool asked_to_end() { return platform_termination_signal() != 0; }
 
 void destroy_main_window() {
     if (!main_window) return;
@@ -87,15 +95,15 @@ intptr_t shell_window_proc(const Message& m) {
         case Msg::erase_background:
             return 0;
         case Msg::close:
+            // The game's window stays until the session is saved: the end
+            // lets go of it and the devices after that (WinMain).
             if (m.window == main_window) {
-                P.kill_timer(main_window, INACTIVE_TIMER);
-                main_window = 0;
+                P.post_quit(0);
+                return 0;
             }
             P.destroy_window(m.window);
             return 0;
         case Msg::destroy:
-            dd_shutdown();
-            snd_shutdown();
             P.post_quit(0);
             return 0;
         case Msg::set_cursor:
@@ -144,7 +152,7 @@ void shell_pump() {
     }
     if (mode_change_requested && app_active && !drawing_frame) {
         mode_change_requested = 0;
-        if (!dd_next_mode()) destroy_main_window();  // the game ends through quit
+        if (!dd_next_mode()) P.post_quit(0);  // the game ends, saving first
     }
 }
 
@@ -158,6 +166,7 @@ bool shell_create_window() {
     P.show_window(main_window);
     P.show_cursor(false);
     P.set_timer(main_window, INACTIVE_TIMER, 2000);
+    if (asked_to_end()) return true;
     if (sound_enabled && !snd_init()) snd_shutdown();  // the game runs silent
     if (!dd_set_mode(start_display_mode)) {
         set_error_text("ERROR: Direct Draw Initialization.");
@@ -225,7 +234,24 @@ void shell_tables_install() {
     head_view_table_extent = table_record_count(head_view_table_name.name()) * sizeof(ImageHeader);
 }
 
+namespace {
+bool session_plays = false;
+
+bool session_load_only() {
+    session_plays = false;
+    // The settings keep the mode the player chose, which no window took.
+    if (display_mode < 0) display_mode = start_display_mode;
+    game_ram_clear();
+    cfg_load_controls();
+    records_load();
+    session_unsaved = true;
+    return true;
+}
+}  // namespace
+
 bool game_session_start() {
+    session_plays = true;
+    if (asked_to_end()) return session_load_only();
     splash_show();
     splash_refresh();
     game_ram_clear();
@@ -238,6 +264,7 @@ bool game_session_start() {
     drawing_palettes_bind(palette_table.addr());
     sprite_pool_reset();
     splash_refresh();
+    if (asked_to_end()) return session_load_only();  // before the slowest step
     if (!data_load_all()) {
         set_error_text("ERROR: Unable to load graphics into memory.");
         return false;
@@ -266,7 +293,7 @@ bool game_session_end() {
 bool game_session() {
     if (!game_session_start()) return true;  // nothing to save yet
     try {
-        game_main_loop();
+        if (session_plays) game_main_loop();
     } catch (...) {
         // A fatal error or memory running out during play: what the player
         // did so far is still saved, and the error is shown.
@@ -277,8 +304,9 @@ bool game_session() {
 }
 
 int WinMain() {
-    // First of all, so that no kill during start-up takes the default
-    // action: a script's kill ends the game as a closed window does.
+    // First of all, so that a kill from here on ends the game as a closed
+    // window does (one while the libraries still load, before this, takes
+    // the default action: nothing is open yet).
     platform_catch_termination();
     // A save past the file-size limit then fails with EFBIG and is told as a
     // failed save, old file kept, instead of the signal ending the game with
@@ -307,32 +335,32 @@ int WinMain() {
         cfg_load_mode();
         if (!data_folder_found())
             std::fprintf(stderr, "skybrawl: %s\n", data_folder_search_report().c_str());
-        window_made = shell_create_window();
+        const bool asked_before_window = asked_to_end();
+        window_made = !asked_before_window && shell_create_window();
         if (window_made) {
             drawing_frame = 1;  // no paint presents, the pump does not wait
             shell_pump();
             drawing_frame = 0;
-            saved = game_session();
-            held_exit_code = saved ? 0 : 1;
         }
+        if (window_made || asked_before_window) saved = game_session();
     } catch (const FatalError& e) {
         set_error_text(e.what());
     } catch (const std::bad_alloc&) {
         set_error_text(OUT_OF_MEMORY);
     }
+    // Every end comes here with its save done: only now are the devices
+    // let go, and whatever holds from here on is bounded.
+    int code = quit_exit_code;
+    if (!error_text.empty()) code = 1;  // a failed run reports failure
+    if (!saved) code = 1;               // so is a run whose records or settings are lost
+    platform_end_saved(code);
     dd_shutdown();
     snd_shutdown();
     destroy_main_window();
     if (window_made) {
         while (!quit_received) shell_pump();  // the destroyed window posts quit
     }
-    int code = quit_exit_code;
-    if (!error_text.empty()) {
-        P.message_box(error_text, SHELL_CAPTION, MsgBoxButtons::ok);
-        code = 1;  // a failed run reports failure
-    }
-    if (!saved) code = 1;  // so is a run whose records or settings are lost
-    held_exit_code = code;
+    if (!error_text.empty()) P.message_box(error_text, SHELL_CAPTION, MsgBoxButtons::ok);
     platform_shutdown();
     return code;
 }

@@ -125,9 +125,11 @@ private:
     // An accelerated renderer for window_, or SDL's software one where the
     // accelerated one would rasterise on the processor anyway.
     SDL_Renderer* create_renderer();
-    // The watchdog's thread: ends the program (platform_held_exit) when a
-    // call into SDL holds the main thread kHeldCallGraceMs past a window or
-    // display lost, or a termination signal.
+    // The watchdog's thread: ends the program as its main thread would
+    // (platform_held_exit) when a marked call holds the main thread
+    // kHeldCallGraceMs after the program was asked to end: a termination
+    // signal, the game's window or its display lost, or the end's save
+    // done. It waits on a display that still answers up to kEndBoundMs.
     void watch_held_calls();
     // Says once that a window of the program or its display went away.
     void say_lost();
@@ -165,6 +167,6 @@ private:
     std::thread watchdog_;
 };
 
-// Long enough for any call that comes back (SDL waits at most 100 ms for a
-// window manager's answer), short enough to end within a few seconds.
-inline constexpr uint64_t kHeldCallGraceMs = 2000;
+// How long the watchdog waits for the display to answer on a connection of
+// its own: a server that is merely busy answers well within it.
+inline constexpr uint64_t kDisplayAskMs = 1000;

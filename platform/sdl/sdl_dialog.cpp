@@ -28,7 +28,7 @@ uint32_t event_window(const SDL_Event& e) {
 
 std::unique_ptr<ViewWindow> ViewWindow::open(std::unique_ptr<DialogView> view, const std::string& caption) {
     if (!view) return nullptr;
-    HeldCall call;
+    HeldCall call(HeldSite::view_open);
     // Closing the window cancels it; it does not quit the program.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_Window* w = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, view->width(),
@@ -56,7 +56,7 @@ ViewWindow::ViewWindow(SDL_Window* window, std::unique_ptr<DialogView> view)
 ViewWindow::~ViewWindow() {
     // Not a lost window (see x11_window_lost).
     if (x11_window_lost(window_)) return;
-    HeldCall call;
+    HeldCall call(HeldSite::view_close);
     x11_unwatch_window(window_);
     SDL_DestroyWindow(window_);
 }
@@ -65,7 +65,7 @@ bool ViewWindow::take_lost() { return x11_take_window_lost(window_); }
 
 void ViewWindow::show() {
     if (x11_window_lost(window_)) return;
-    HeldCall call;
+    HeldCall call(HeldSite::view_show);
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (!screen) return;
     auto& picture = view_->picture();
@@ -100,7 +100,7 @@ bool ViewWindow::take(const SDL_Event& e, std::optional<int32_t>& chosen) {
 }
 
 int32_t SdlPlatform::dialog_open(const DialogTemplate& t) {
-    HeldCall call;
+    HeldCall call(HeldSite::dialog_open);
     const Seen seen = windows_seen(true);
     if (seen == Seen::lost) {
         if (!loss_said_.exchange(true)) say("the dialog's window or its display went away");
@@ -145,8 +145,9 @@ MsgBoxResult SdlPlatform::message_box(const std::string& text, const std::string
     // The other windows' events wait in the queue for after the box.
     std::optional<int32_t> chosen;
     bool ended = !box;
+    box_waits(!ended);
     while (!chosen && !ended) {
-        HeldCall call;
+        HeldCall call(HeldSite::box_events);
         SDL_Event e;
         while (!chosen && SDL_PollEvent(&e)) {
             ended |= e.type == SDL_QUIT;
@@ -158,10 +159,11 @@ MsgBoxResult SdlPlatform::message_box(const std::string& text, const std::string
         ended |= termination_requested() || box->take_lost() || x11_display_lost() || x11_window_lost(window_);
         if (!chosen && !ended) SDL_Delay(kViewWindowPollMs);
     }
+    box_waits(false);
     if (box) {
         box.reset();
         // Without a window manager the focus went with the box.
-        HeldCall call;
+        HeldCall call(HeldSite::box_focus);
         if (window_ && !x11_window_lost(window_) && !x11_display_lost() &&
             (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN))
             SDL_SetWindowInputFocus(window_);

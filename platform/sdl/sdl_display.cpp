@@ -59,16 +59,17 @@ std::unique_ptr<DrawDevice> SdlPlatform::create_draw_device() {
 }
 
 bool SdlPlatform::enter_fullscreen(int32_t width, int32_t height) {
-    HeldCall call(true);
-    if (!window_ || SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+    HeldCall call(HeldSite::enter_fullscreen);
+    if (!window_ || x11_window_lost(window_) || SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        return false;
     logical_w_ = width;
     logical_h_ = height;
     return true;
 }
 
 void SdlPlatform::leave_fullscreen() {
-    HeldCall call(true);
-    if (window_) SDL_SetWindowFullscreen(window_, 0);
+    HeldCall call(HeldSite::leave_fullscreen);
+    if (window_ && !x11_window_lost(window_)) SDL_SetWindowFullscreen(window_, 0);
     logical_w_ = logical_h_ = 0;
 }
 
@@ -108,7 +109,7 @@ void widen_row(const uint16_t* s, uint32_t* d, int32_t n) {
 bool SdlPlatform::present(const uint8_t* pixels, int32_t pitch, int32_t width, int32_t height,
                           bool full_screen) {
     if (!renderer_ || x11_window_lost(window_)) return false;
-    HeldCall call;
+    HeldCall call(HeldSite::present);
     if (!texture_ || texture_w_ != width || texture_h_ != height) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, texture_format_, SDL_TEXTUREACCESS_STREAMING, width, height);

@@ -28,18 +28,26 @@ SdlPlatform::SdlPlatform() : registry_(user_registry_path()) {
     // on a machine without a graphics driver GL draws on the processor (a
     // setting in the environment still wins).
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // Watching before SDL starts: its start may wait on a device too.
+    watchdog_ = std::thread([this] { watch_held_calls(); });
+    HeldCall call(HeldSite::sdl_start);
     SDL_Init(SDL_INIT_EVENTS);
     // No joystick support is not an error: there are simply none.
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);
-    watchdog_ = std::thread([this] { watch_held_calls(); });
 }
 
 SdlPlatform::~SdlPlatform() {
-    periodic_.clear();
-    for (SDL_Joystick*& j : joysticks_)
-        if (j) SDL_JoystickClose(j), j = nullptr;
     {
-        HeldCall call;
+        HeldCall call(HeldSite::periodic_timers);
+        periodic_.clear();
+    }
+    {
+        HeldCall call(HeldSite::joysticks);
+        for (SDL_Joystick*& j : joysticks_)
+            if (j) SDL_JoystickClose(j), j = nullptr;
+    }
+    {
+        HeldCall call(HeldSite::sdl_end);
         window_gone(queue_.window());
         if (x11_loss_seen()) {
             SDL_QuitSubSystem(SDL_INIT_EVERYTHING & ~SDL_INIT_VIDEO);
@@ -57,21 +65,43 @@ SdlPlatform::~SdlPlatform() {
 }
 
 void SdlPlatform::watch_held_calls() {
-    // One look every tenth of a second; the grace counts from the later of
-    // the call's start and the first look that found a reason to end.
-    uint64_t asked_since = 0;
+    // One look every tenth of a second. The end's start is the first look
+    // that found a reason to end; the grace counts from the later of it and
+    // the held call's start.
+    std::optional<uint64_t> asked_at;
+    bool answered = false;  // the display, the last time it was asked
     std::unique_lock lock(watchdog_mutex_);
     while (!watchdog_wake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return watchdog_stop_; })) {
-        if (!termination_requested() && !x11_loss_seen()) continue;
-        const uint64_t now = held_clock_ms();
-        if (asked_since == 0) asked_since = now;
+        const std::optional<int> saved = end_saved();
+        if (!asked_at) {
+            if (!termination_requested() && !x11_game_lost() && !saved) continue;
+            asked_at = held_clock_ms();
+        }
+        // The call's start is read before the clock: it is no later than now.
         const std::optional<uint64_t> since = held_call_since();
-        if (!since || now - std::max(*since, asked_since) < kHeldCallGraceMs || !held_call_take()) continue;
+        const uint64_t now = held_clock_ms(), bound = *asked_at + kEndBoundMs;
+        if (!since || now < std::max(*since, *asked_at) + kHeldCallGraceMs) continue;
+        const bool lost = x11_game_lost();
+        const bool on_display = held_call_waits_on() == WaitsOn::display;
+        // A display that answers on a connection of its own is not what
+        // holds the main thread (a loaded machine is): it has its time, up
+        // to the bound, which the asking does not overrun.
+        if (!lost && on_display && now < bound) {
+            const uint64_t ask_ms = std::min<uint64_t>(kDisplayAskMs, bound - now);
+            if (x11_display_answers_apart(static_cast<int>(ask_ms))) {
+                answered = true;
+                continue;
+            }
+            answered &= ask_ms < kDisplayAskMs;  // an ask cut short by the bound tells nothing
+        }
+        if (!held_call_take(*since)) continue;
         // The main thread stays in SDL from now on: what it holds is ours.
         ending_ = true;
-        if (x11_loss_seen()) say_lost();
-        else say((std::string(held_call_waits_on()) + " does not answer; ending without it").c_str());
-        ::_exit(platform_held_exit());
+        if (lost) say_lost();
+        else if (on_display && answered) say("the display answers too slowly; ending without it");
+        else say(on_display ? "the display does not answer; ending without it"
+                            : "the sound device does not answer; ending without it");
+        ::_exit(saved ? *saved : platform_held_exit());
     }
 }
 
@@ -82,7 +112,7 @@ void SdlPlatform::say_lost() {
 }
 
 WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
-    HeldCall call;
+    HeldCall call(HeldSite::create_window);
     switch (windows_seen(true)) {
     case Seen::lost: say("no window can be opened: a window of the program or its display went away"); return 0;
     case Seen::none: return 0;
@@ -101,12 +131,12 @@ WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
     }
     // Watched once it has its renderer: SDL makes the X window anew for a
     // GL one.
-    x11_watch_window(window_);
+    x11_watch_window(window_, true);
     return queue_.open(std::move(proc));
 }
 
 bool SdlPlatform::video_started() {
-    HeldCall call;
+    HeldCall call(HeldSite::video_start);
     if (!video_ && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) video_ = true;
     return video_;
 }
@@ -118,7 +148,7 @@ void SdlPlatform::say(const char* what) const {
 void SdlPlatform::say_no_window() const {
     // SDL tells only that its X11 driver is not available, or finds no way
     // to draw on the display; what is wrong with it is asked of the display.
-    const char* driver = video_ ? SDL_GetCurrentVideoDriver() : std::getenv("SDL_VIDEODRIVER");
+    const char* driver = video_ ? SDL_GetCurrentVideoDriver() : SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const std::string why = driver && SDL_strcasecmp(driver, "x11") == 0 ? x11_display_check().problem : "";
     say(("no window can be opened: " + shown_text(SDL_GetError()) + (why.empty() ? "" : " (" + why + ")")).c_str());
 }
@@ -136,7 +166,7 @@ bool wayland_unreachable() {
 }  // namespace
 
 SdlPlatform::Seen SdlPlatform::windows_seen(bool say_why) {
-    HeldCall call;
+    HeldCall call(HeldSite::windows_seen);
     // A display that went away is not asked again by SDL: it may be gone.
     if (!x11_display_answers()) return Seen::lost;
     // Without a display SDL falls back to a driver that draws nowhere.
@@ -144,20 +174,25 @@ SdlPlatform::Seen SdlPlatform::windows_seen(bool say_why) {
     // too then tries them all.
     const char* named = std::getenv("SDL_VIDEODRIVER");
     const bool chosen = named && *named;
+    const bool x11_alone = !chosen && wayland_unreachable();
     std::string why;
     X11Display x11;
-    if (!chosen && !video_ && wayland_unreachable() && !(x11 = x11_display_check()).opens) {
+    if (x11_alone && !video_ && !(x11 = x11_display_check()).opens) {
         // Nothing SDL could try would open; it is not tried, so that no
         // library says so before the game does.
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
         why = x11.problem + (runtime && *runtime ? ", and XDG_RUNTIME_DIR, where a Wayland display would be, is not a "
                                                    "full path"
                                                  : ", and XDG_RUNTIME_DIR, where a Wayland display would be, is not set");
-    } else if (!video_started()) {
-        if (say_why && !no_window_said_) say_no_window();
-        no_window_said_ |= say_why;
-        return Seen::none;
     } else {
+        // Nor does libwayland, which SDL would try after an X display that
+        // answered here fails it (a server still coming up).
+        if (x11_alone) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        if (!video_started()) {
+            if (say_why && !no_window_said_) say_no_window();
+            no_window_said_ |= say_why;
+            return Seen::none;
+        }
         const char* driver = SDL_GetCurrentVideoDriver();
         const std::string_view in_use = driver ? driver : "";
         if (in_use != "offscreen" && in_use != "dummy") return Seen::yes;
@@ -173,6 +208,7 @@ SdlPlatform::Seen SdlPlatform::windows_seen(bool say_why) {
 }
 
 void SdlPlatform::window_gone(WindowId) {
+    HeldCall call(HeldSite::destroy_window);
     // Not a lost window (see x11_window_lost).
     if (window_ && !x11_window_lost(window_)) {
         if (texture_) SDL_DestroyTexture(texture_);
@@ -188,7 +224,7 @@ void SdlPlatform::window_gone(WindowId) {
 
 void SdlPlatform::show_window(WindowId w) {
     if (!window_exists(w)) return;
-    HeldCall call;
+    HeldCall call(HeldSite::show_window);
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
 }
@@ -198,7 +234,7 @@ bool SdlPlatform::window_minimised(WindowId w) const {
 }
 
 X11Desktop SdlPlatform::desktop_now() const {
-    HeldCall call;
+    HeldCall call(HeldSite::desktop_query);
     X11Desktop d{{0, 0, 640, 480}, {0, 0, 640, 480}};
     if (video_ && !x11_desktop_now(window_, d)) {
         SDL_GetDisplayBounds(0, &d.monitor);
@@ -213,8 +249,9 @@ Rect SdlPlatform::desktop() const {
 }
 
 void SdlPlatform::set_windowed_style(WindowId w, int32_t width, int32_t height) {
-    if (!window_exists(w)) return;
-    HeldCall call(true);
+    // A lost window is not asked again: SDL would loop on its requests.
+    if (!window_exists(w) || x11_window_lost(window_)) return;
+    HeldCall call(HeldSite::set_windowed_style);
     SDL_SetWindowBordered(window_, SDL_TRUE);
     SDL_SetWindowResizable(window_, SDL_TRUE);
     SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
@@ -234,7 +271,7 @@ void SdlPlatform::set_windowed_style(WindowId w, int32_t width, int32_t height) 
 }
 
 Rect SdlPlatform::client_work_area(WindowId w) {
-    HeldCall call;
+    HeldCall call(HeldSite::desktop_query);
     const SDL_Rect work = desktop_now().work;
     // The frame as far as the window manager has told it.
     int top = 0, left = 0, bottom = 0, right = 0;
@@ -244,8 +281,9 @@ Rect SdlPlatform::client_work_area(WindowId w) {
 }
 
 void SdlPlatform::set_fullscreen_style(WindowId w) {
-    if (!window_exists(w)) return;
-    HeldCall call(true);
+    // A lost window is not asked again: SDL would loop on its requests.
+    if (!window_exists(w) || x11_window_lost(window_)) return;
+    HeldCall call(HeldSite::set_fullscreen_style);
     Rect d = desktop();
     SDL_SetWindowResizable(window_, SDL_FALSE);
     SDL_SetWindowBordered(window_, SDL_FALSE);
@@ -263,7 +301,7 @@ Rect SdlPlatform::client_rect_on_screen(WindowId w) const {
 }
 
 void SdlPlatform::show_cursor(bool shown) {
-    HeldCall call;
+    HeldCall call(HeldSite::show_cursor);
     SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
@@ -283,7 +321,10 @@ uint32_t SdlPlatform::periodic_start(uint32_t period_ms, std::function<void()> c
     return id;
 }
 
-void SdlPlatform::periodic_kill(uint32_t id) { periodic_.erase(id); }
+void SdlPlatform::periodic_kill(uint32_t id) {
+    HeldCall call(HeldSite::periodic_timers);
+    periodic_.erase(id);
+}
 
 bool SdlPlatform::key_down(int32_t vk) {
     int n = 0;
@@ -303,6 +344,7 @@ bool SdlPlatform::key_down(int32_t vk) {
 
 void SdlPlatform::sync_joysticks() {
     if (!SDL_WasInit(SDL_INIT_JOYSTICK)) return;
+    HeldCall call(HeldSite::joysticks);
     for (SDL_Joystick*& j : joysticks_)
         if (j && !SDL_JoystickGetAttached(j)) SDL_JoystickClose(j), j = nullptr;
     for (int i = 0, n = SDL_NumJoysticks(); i < n; ++i) {
@@ -353,7 +395,7 @@ std::optional<std::vector<Drive>> SdlPlatform::drives() {
 }
 
 void SdlPlatform::pump_events() {
-    HeldCall call;
+    HeldCall call(HeldSite::pump_events);
     SDL_Event e;
     while (SDL_PollEvent(&e)) translate(e);
     sync_joysticks();
@@ -370,7 +412,7 @@ void SdlPlatform::pump_events() {
 }
 
 void SdlPlatform::block_for_events(std::optional<uint32_t> timeout_ms) {
-    HeldCall call;
+    HeldCall call(HeldSite::block_for_events);
     if (dialog_) return SDL_Delay(std::min(timeout_ms.value_or(kViewWindowPollMs), kViewWindowPollMs));
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(timeout_ms.value_or(kTerminationCheckMs), kTerminationCheckMs)));
 }

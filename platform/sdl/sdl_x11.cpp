@@ -6,9 +6,17 @@
 #include <SDL_syswm.h>
 
 #include <X11/Xutil.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <mutex>
 
@@ -25,16 +33,21 @@ struct WatchedWindow {
     SDL_Window* window = nullptr;
     unsigned long x_window = 0;
     int state = WATCHING;
+    bool game = false;
 };
 std::deque<WatchedWindow> watched;
 std::recursive_mutex watched_lock;
 std::atomic<bool> loss_seen{false};
 std::atomic<bool> display_lost{false};
+std::atomic<bool> game_window_lost{false};
 std::atomic<Display*> watched_display{nullptr};
 // GLX's first error code on that display, -1 without GLX.
 std::atomic<int> glx_errors{-1};
 XErrorHandler earlier_error_handler = nullptr;
 XIOErrorHandler earlier_io_handler = nullptr;
+// The watched windows' display as Xlib named it, for a connection of one's own.
+std::mutex display_name_lock;
+std::string display_name;
 
 // With watched_lock held.
 WatchedWindow* slot_of(SDL_Window* window) {
@@ -46,6 +59,7 @@ WatchedWindow* slot_of(SDL_Window* window) {
 // With watched_lock held.
 void note_loss(WatchedWindow& w) {
     if (w.state == WATCHING) w.state = LOST;
+    if (w.game) game_window_lost = true;
     loss_seen = true;
 }
 
@@ -114,7 +128,7 @@ int on_connection_lost(Display* display) {
 }
 }  // namespace
 
-void x11_watch_window(SDL_Window* window) {
+void x11_watch_window(SDL_Window* window, bool the_games) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
@@ -123,7 +137,11 @@ void x11_watch_window(SDL_Window* window) {
         WatchedWindow* slot = slot_of(window);
         if (!slot) slot = slot_of(nullptr);
         if (!slot) slot = &watched.emplace_back();
-        *slot = {window, info.info.x11.window, WATCHING};
+        *slot = {window, info.info.x11.window, WATCHING, the_games};
+    }
+    {
+        std::lock_guard lock(display_name_lock);
+        display_name = DisplayString(info.info.x11.display);
     }
     if (watched_display.exchange(info.info.x11.display) != info.info.x11.display) {
         int opcode = 0, first_event = 0, first_error = -1;
@@ -172,6 +190,8 @@ void x11_forget_display() {
 
 bool x11_display_lost() { return display_lost; }
 
+bool x11_game_lost() { return display_lost || game_window_lost; }
+
 bool x11_display_answers() {
     if (display_lost) return false;
     if (Display* display = watched_display) XSync(display, False);
@@ -196,4 +216,82 @@ X11Display x11_display_check() {
     XCloseDisplay(display);
     if (usable) return {true, ""};
     return {true, shown + " has " + std::to_string(depth) + "-bit colour; windows need true colour of 15 bits or more"};
+}
+
+namespace {
+// A socket connected to the X display `name` ([host]:number[.screen]), not
+// blocking; -1 when none could be begun. The connection may still be
+// under way (a server stopped with a full backlog).
+int x11_socket(const std::string& name) {
+    const size_t colon = name.rfind(':');
+    if (colon == std::string::npos) return -1;
+    const std::string host = name.substr(0, colon);
+    const int number = std::atoi(name.c_str() + colon + 1);
+    if (host.empty() || host == "unix") {
+        const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+        // The abstract name first, as Xlib tries it, then the file's.
+        for (const bool abstract : {true, false}) {
+            sockaddr_un a{};
+            a.sun_family = AF_UNIX;
+            const size_t at = abstract ? 1 : 0;
+            if (path.size() + at >= sizeof a.sun_path) return -1;
+            std::memcpy(a.sun_path + at, path.data(), path.size());
+            const socklen_t len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + at + path.size() + (abstract ? 0 : 1));
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (fd < 0) return -1;
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&a), len) == 0 || errno == EAGAIN || errno == EINPROGRESS)
+                return fd;
+            ::close(fd);
+        }
+        return -1;
+    }
+    addrinfo hints{}, *found = nullptr;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    if (::getaddrinfo(host.c_str(), std::to_string(6000 + number).c_str(), &hints, &found) != 0) return -1;
+    int fd = -1;
+    for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
+        fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd >= 0 && ::connect(fd, a->ai_addr, a->ai_addrlen) != 0 && errno != EINPROGRESS) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ::freeaddrinfo(found);
+    return fd;
+}
+
+// Waits for `events` on fd until `deadline` (ms of held_clock_ms).
+bool wait_on(int fd, short events, uint64_t deadline) {
+    for (;;) {
+        const uint64_t now = held_clock_ms();
+        if (now >= deadline) return false;
+        pollfd p{fd, events, 0};
+        const int n = ::poll(&p, 1, static_cast<int>(deadline - now));
+        if (n > 0) return (p.revents & events) != 0;
+        if (n < 0 && errno != EINTR) return false;
+    }
+}
+}  // namespace
+
+bool x11_display_answers_apart(int timeout_ms) {
+    std::string name;
+    {
+        std::lock_guard lock(display_name_lock);
+        name = display_name;
+    }
+    // Before a window is watched (as the first is made), the display SDL opens.
+    if (const char* named = std::getenv("DISPLAY"); name.empty() && named) name = named;
+    const uint64_t deadline = held_clock_ms() + static_cast<uint64_t>(timeout_ms);
+    const int fd = name.empty() ? -1 : x11_socket(name);
+    if (fd < 0) return false;
+    // The connection's opening, little-endian, protocol 11.0, no
+    // authorisation: any answer (a refusal too) is the server answering.
+    const unsigned char opening[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    char reply = 0;
+    const bool answers = wait_on(fd, POLLOUT, deadline) &&
+                         ::send(fd, opening, sizeof opening, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof opening) &&
+                         wait_on(fd, POLLIN, deadline) && ::recv(fd, &reply, 1, 0) == 1;
+    ::close(fd);
+    return answers;
 }

@@ -14,8 +14,9 @@ struct SDL_Window;
 // ending the program. Every window the backend shows is watched, from when
 // it has its renderer or surface until the backend destroys it: SDL makes
 // the X window anew for a GL one, and what it still does with the first is
-// not a loss. Nothing on another video driver.
-void x11_watch_window(SDL_Window* window);
+// not a loss. Nothing on another video driver. `the_games`: the game's own
+// window, whose loss ends the program, where a box's ends only the box.
+void x11_watch_window(SDL_Window* window, bool the_games = false);
 // Before the backend destroys `window` itself: errors naming it are no
 // longer its loss.
 void x11_unwatch_window(SDL_Window* window);
@@ -37,6 +38,13 @@ bool x11_loss_seen();
 void x11_forget_display();
 // The connection of the watched windows' display ended.
 bool x11_display_lost();
+// The display's connection ended, or the game's own window went away.
+bool x11_game_lost();
+// Asks the watched windows' display on a connection of its own (the
+// program's may be held inside a request), waiting at most timeout_ms for
+// the server to begin its answer: false when it does not. Before a window
+// is watched, the display DISPLAY names. Safe on any thread; uses no Xlib.
+bool x11_display_answers_apart(int timeout_ms);
 // Asks the watched windows' display whether it is still there (a round
 // trip, which also finds a connection that ended unseen); true before any
 // window was watched.

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/entry/program_run.h"
 #include "tests/xvfb/xvfb.h"
 
 #include <X11/Xlib.h>
@@ -42,16 +43,6 @@ bool within(std::chrono::seconds limit, const std::function<bool()>& done) {
     for (const auto deadline = Clock::now() + limit; Clock::now() < deadline; std::this_thread::sleep_for(20ms))
         if (done()) return true;
     return done();
-}
-
-// The output of a command, as a shell runs it.
-std::string output_of(const std::string& command) {
-    FILE* f = ::popen(command.c_str(), "r");
-    if (!f) return "";
-    std::string text;
-    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
-    ::pclose(f);
-    return text;
 }
 
 // A private PulseAudio server in a folder of its own (its runtime folder,
@@ -148,23 +139,6 @@ int brightest_at_left(const std::string& xwd, const std::string& display) {
     return static_cast<int>(brightest);
 }
 
-// What a window manager sends when its close button is pressed.
-bool send_wm_delete(const std::string& display, unsigned long window) {
-    Display* d = XOpenDisplay(display.c_str());
-    if (!d) return false;
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = window;
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    const bool sent = XSendEvent(d, window, False, NoEventMask, &e) != 0;
-    XSync(d, False);
-    XCloseDisplay(d);
-    return sent;
-}
-
 struct Row {
     const char* name;
     Sound sound;
@@ -175,40 +149,13 @@ struct Row {
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
-struct SoundServerEnds : ::testing::TestWithParam<Row> {
-    fs::path dir;
-    pid_t pid = -1;
+struct SoundServerEnds : ::testing::TestWithParam<Row>, ProgramRun {
     const std::optional<std::string> xvfb = find_program("Xvfb"), xdotool = find_program("xdotool"),
                                      xwd = find_program("xwd"), pulseaudio = find_program("pulseaudio"),
                                      pactl = find_program("pactl");
 
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "sb_sound_server_XXXXXX").string();
-        dir = ::mkdtemp(tmpl.data());
-    }
-    void TearDown() override {
-        end_program();
-        fs::remove_all(dir);
-    }
-    void end_program() {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        pid = -1;
-    }
-
-    // A "GameData" whose files are the generated ones, without records or
-    // configuration.
-    void add_game_data() {
-        const fs::path data = dir / "GameData", generated = SKYBRAWL_GAMEDATA;
-        fs::create_directories(data / "MUSIC");
-        for (const auto& e : fs::recursive_directory_iterator(generated)) {
-            const fs::path rel = fs::relative(e.path(), generated);
-            if (e.is_directory()) fs::create_directories(data / rel);
-            else if (rel != "RECORD.bin" && rel != "config.cfg") fs::create_symlink(e.path(), data / rel);
-        }
-    }
+    void SetUp() override { make_dir(); }
+    void TearDown() override { remove_dir(); }
 
     using Env = std::vector<std::pair<std::string, std::string>>;
 
@@ -400,7 +347,7 @@ TEST_P(SoundServerEnds, SaveWithinFiveSecondsWhateverTheDeviceDoes) {
             unsigned long window = 0;
             ASSERT_TRUE(found >> window);
             ended = Clock::now();
-            ASSERT_TRUE(send_wm_delete(x.display(), window));
+            ASSERT_TRUE(ask_to_close(x.display(), window));
             break;
         }
     }

@@ -677,6 +677,9 @@ struct Game {
     // unsets the name).
     std::vector<std::pair<const char*, std::string>> env = {};
     bool home_renamed = false;  // the player's home renamed after the install, and HOME with it
+    // Ended as soon as it takes a termination signal, before the game can
+    // play: the end loads the records and saves them.
+    bool ended_at_start = false;
 };
 
 // A temporary as a save killed half-way leaves it beside the file the
@@ -714,6 +717,15 @@ void start_game(Program& p, const Home& player, const fs::path& data, const Game
                                {"LSAN_OPTIONS", "detect_leaks=0"}});
     }
     p.start(command, p.folder, env);
+    if (g.ended_at_start) {
+        EXPECT_TRUE(wait_until([&] {
+            std::ifstream status("/proc/" + std::to_string(p.pid) + "/status");
+            for (std::string line; std::getline(status, line);)
+                if (line.starts_with("SigCgt:")) return ((std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1) != 0;
+            return false;
+        }));
+        return;
+    }
     EXPECT_TRUE(wait_until([&] {
         const bool loaded = g.told ? p.standard_error().find(g.told) != std::string::npos : !fs::exists(first);
         return loaded && (!g.until || fs::exists(data / g.until));
@@ -1290,6 +1302,9 @@ const Row kRows[] = {
     // Restart from the in-game menu: the records saved, game memory
     // cleared and the records loaded again, then the session's save.
     {"ARestartSavesAndLoads", game({.faults = "restart", .loads_again = true}), kAllSaved},
+    // A termination signal before the game can play: the end loads the
+    // records, after the signal, and saves them and the settings.
+    {"ASignalBeforeTheGamePlaysSaves", game({.loads_again = true, .ended_at_start = true}), kAllSaved},
     // Memory runs out as the restart loads the records: they stay as the
     // restart saved them, and the settings are saved.
     {"ARestartThatRunsOutOfMemory", game({.faults = "restart-runs-out", .exit_code = 1}), kAllSaved},

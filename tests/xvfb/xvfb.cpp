@@ -121,6 +121,22 @@ bool Xvfb::resize(int width, int height) {
     return s == RRSetConfigSuccess;
 }
 
+bool ask_to_close(const std::string& display, unsigned long window) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return false;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(d, window, False, NoEventMask, &e) != 0;
+    XSync(d, False);
+    XCloseDisplay(d);
+    return sent;
+}
+
 std::optional<Screenshot> xwd_root(const std::string& xwd, const std::string& display) {
     std::string cmd = xwd + " -root -silent -display " + display;
     FILE* f = ::popen(cmd.c_str(), "r");

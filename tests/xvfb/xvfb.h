@@ -36,6 +36,10 @@ private:
     _XDisplay* randr_ = nullptr;
 };
 
+// Asks `window` on `display` to close, as a window manager does when its
+// close button is pressed (WM_DELETE_WINDOW); false when it could not be sent.
+bool ask_to_close(const std::string& display, unsigned long window);
+
 // The root window as 0xRRGGBB values.
 struct Screenshot {
     int width = 0, height = 0;
