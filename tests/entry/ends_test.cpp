@@ -274,7 +274,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     if (row.holds == Holds::x_stopped) x.server.pause(true);
 
     // The end.
-    auto ended_from = Clock::now();
+    auto ended_from = SteadyClock::now();
     switch (row.way) {
     case Way::closed: ASSERT_TRUE(ask_to_close(x.server.display(), std::stoul(window, nullptr, 0))); break;
     case Way::quit: ASSERT_EQ(std::system((xdo + "key Down Down Down Down Return").c_str()), 0); break;
@@ -308,12 +308,12 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
             const long before = main_thread_ticks(pid);
             ASSERT_TRUE(within_ten_seconds([&] { return main_thread_ticks(pid) > before + 5; })) << standard_error();
         }
-        ended_from = Clock::now();
+        ended_from = SteadyClock::now();
         ASSERT_EQ(::kill(pid, SIGTERM), 0);
         break;
     }
     const int code = wait_for_exit(std::chrono::seconds(20));
-    const auto took = Clock::now() - ended_from;
+    const auto took = SteadyClock::now() - ended_from;
     x.server.pause(false);
     load.reset();
 

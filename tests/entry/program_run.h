@@ -31,7 +31,7 @@
 
 namespace fs = std::filesystem;
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 // How the program's process is set up beyond its environment.
 struct Process {
@@ -129,22 +129,22 @@ struct ProgramRun {
 
     // The exit code, or -1 when the program did not end in time.
     int wait_for_exit(std::chrono::milliseconds limit = std::chrono::seconds(60)) {
-        const auto deadline = Clock::now() + limit;
+        const auto deadline = SteadyClock::now() + limit;
         for (;;) {
             int status = 0;
             if (::waitpid(pid, &status, WNOHANG) == pid) {
                 pid = -1;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             }
-            const auto now = Clock::now();
+            const auto now = SteadyClock::now();
             if (now >= deadline) return -1;
-            std::this_thread::sleep_for(std::min<Clock::duration>(std::chrono::milliseconds(20), deadline - now));
+            std::this_thread::sleep_for(std::min<SteadyClock::duration>(std::chrono::milliseconds(20), deadline - now));
         }
     }
 
     bool wait_for_file(const fs::path& p, std::chrono::seconds limit = std::chrono::seconds(60)) {
-        const auto deadline = Clock::now() + limit;
-        while (Clock::now() < deadline) {
+        const auto deadline = SteadyClock::now() + limit;
+        while (SteadyClock::now() < deadline) {
             if (fs::exists(p)) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -152,8 +152,8 @@ struct ProgramRun {
     }
 
     bool wait_for_error_text(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(60)) {
-        const auto deadline = Clock::now() + limit;
-        while (Clock::now() < deadline) {
+        const auto deadline = SteadyClock::now() + limit;
+        while (SteadyClock::now() < deadline) {
             if (standard_error().find(text) != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -200,7 +200,7 @@ inline int brightest_at_left(const Screenshot& s) {
 }
 
 inline bool within_ten_seconds(const std::function<bool()>& done) {
-    for (const auto deadline = Clock::now() + std::chrono::seconds(10); Clock::now() < deadline;
+    for (const auto deadline = SteadyClock::now() + std::chrono::seconds(10); SteadyClock::now() < deadline;
          std::this_thread::sleep_for(std::chrono::milliseconds(20)))
         if (done()) return true;
     return false;
@@ -260,7 +260,7 @@ struct OnX {
     // named can go away before the box shows: the box is looked for anew
     // until one shows.
     std::string shown_box() const {
-        for (const auto deadline = Clock::now() + std::chrono::seconds(10); Clock::now() < deadline;) {
+        for (const auto deadline = SteadyClock::now() + std::chrono::seconds(10); SteadyClock::now() < deadline;) {
             const std::string box = box_window();
             if (!box.empty() && window_info("-id " + box).find("Map State: IsViewable") != std::string::npos)
                 return box;
@@ -269,8 +269,8 @@ struct OnX {
         return "";
     }
     bool wait_for_windows(size_t n, std::chrono::seconds limit = std::chrono::seconds(30)) const {
-        const auto deadline = Clock::now() + limit;
-        while (Clock::now() < deadline) {
+        const auto deadline = SteadyClock::now() + limit;
+        while (SteadyClock::now() < deadline) {
             if (windows() == n) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }

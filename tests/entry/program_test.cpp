@@ -64,7 +64,7 @@ TEST_F(ProgramTest, RepeatedTerminationSignalsDoNotCutTheSaveShort) {
         // Only the save at the end brings it back.
         fs::remove(records);
         int code = -1;
-        for (const auto deadline = Clock::now() + std::chrono::seconds(20); code < 0 && Clock::now() < deadline;) {
+        for (const auto deadline = SteadyClock::now() + std::chrono::seconds(20); code < 0 && SteadyClock::now() < deadline;) {
             ASSERT_EQ(::kill(pid, sig), 0);
             code = wait_for_exit(std::chrono::milliseconds(1));
         }
@@ -80,8 +80,8 @@ TEST_F(ProgramTest, ATerminationSignalAtTheStartEndsItCleanly) {
     start("headless");
     // At once when the program catches it: before its platform, window and
     // data exist.
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (!catches_termination() && Clock::now() < deadline) std::this_thread::yield();
+    const auto deadline = SteadyClock::now() + std::chrono::seconds(10);
+    while (!catches_termination() && SteadyClock::now() < deadline) std::this_thread::yield();
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     EXPECT_EQ(wait_for_exit(), 0);
     EXPECT_EQ(fs::file_size(dir / "GameData" / "RECORD.bin"), 49602u);
@@ -143,8 +143,8 @@ TEST_F(ProgramTest, RecordsThatCannotBeSavedPastTheFileSizeLimitMakeItFail) {
         // The defaults' save at the start fails at once; earlier records
         // are saved only as the game ends.
         if (earlier) {
-            const auto deadline = Clock::now() + std::chrono::seconds(10);
-            while (!catches_termination() && Clock::now() < deadline) std::this_thread::yield();
+            const auto deadline = SteadyClock::now() + std::chrono::seconds(10);
+            while (!catches_termination() && SteadyClock::now() < deadline) std::this_thread::yield();
         } else {
             ASSERT_TRUE(wait_for_error_text("Unable to save the player records")) << standard_error();
         }
@@ -166,8 +166,8 @@ TEST_F(ProgramTest, AStandardErrorNobodyReadsDoesNotEndIt) {
     const fs::path records = dir / "GameData" / "RECORD.bin";
     std::ofstream(records) << "not records";  // told as damaged at the start
     start("headless", {}, {.stderr_unread = true});
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (!catches_termination() && Clock::now() < deadline) std::this_thread::yield();
+    const auto deadline = SteadyClock::now() + std::chrono::seconds(10);
+    while (!catches_termination() && SteadyClock::now() < deadline) std::this_thread::yield();
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     EXPECT_EQ(wait_for_exit(), 0);
     EXPECT_EQ(fs::file_size(records), 49602u);
@@ -200,8 +200,8 @@ TEST_F(ProgramTest, RunningOutOfMemoryEndsItWithABoxAfterSavingWhatItCan) {
         // still going 8 s later is taken to play on (one that would fail
         // later only makes the search go on).
         int code = -1;
-        const auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (code < 0 && !fs::exists(records) && Clock::now() < deadline)
+        const auto deadline = SteadyClock::now() + std::chrono::seconds(20);
+        while (code < 0 && !fs::exists(records) && SteadyClock::now() < deadline)
             code = wait_for_exit(std::chrono::milliseconds(20));
         if (code < 0) code = wait_for_exit(std::chrono::seconds(8));
         if (code < 0) {
@@ -304,8 +304,8 @@ TEST_F(ProgramTest, WithoutHardLinksADamagedFileThatCannotBeCopiedIsNotSavedOver
     // Room for the new records (49602 bytes), not for a copy of these.
     start("headless", {{"SKYBRAWL_TEST_FAULTS", "no-hard-links"}}, {.file_limit = 55000});
     ASSERT_TRUE(wait_for_error_text("RECORD.bin is damaged or cannot be read")) << standard_error();
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (!catches_termination() && Clock::now() < deadline) std::this_thread::yield();
+    const auto deadline = SteadyClock::now() + std::chrono::seconds(10);
+    while (!catches_termination() && SteadyClock::now() < deadline) std::this_thread::yield();
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     EXPECT_EQ(wait_for_exit(), 1) << standard_error();
     EXPECT_NE(standard_error().find("Unable to save the player records to RECORD.bin, as no copy of the damaged records "
@@ -370,7 +370,7 @@ TEST_F(ProgramTest, AnErrorAsARestartLoadsTheRecordsLeavesThemOnDisk) {
     std::ofstream(stale) << "stale";
     program = SKYBRAWL_PROGRAM_WITH_FAULTS;
     start("headless", {{"SKYBRAWL_TEST_FAULTS", "restart-runs-out"}});
-    for (const auto deadline = Clock::now() + std::chrono::seconds(30); fs::exists(stale) && Clock::now() < deadline;)
+    for (const auto deadline = SteadyClock::now() + std::chrono::seconds(30); fs::exists(stale) && SteadyClock::now() < deadline;)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     EXPECT_EQ(wait_for_exit(), 1);
@@ -553,11 +553,11 @@ TEST_F(ProgramTest, ABoxEndsWithTheProgram) {
         const std::vector<pid_t> children = children_of(pid);
         ASSERT_EQ(::kill(pid, SIGKILL), 0);
         EXPECT_EQ(wait_for_exit(), 128 + SIGKILL);
-        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        const auto deadline = SteadyClock::now() + std::chrono::seconds(5);
         auto left = [&] {
             return std::count_if(children.begin(), children.end(), [](pid_t p) { return ::kill(p, 0) == 0; });
         };
-        while ((left() > 0 || x.windows() > 0) && Clock::now() < deadline)
+        while ((left() > 0 || x.windows() > 0) && SteadyClock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_EQ(left(), 0) << "a process of the program outlived it";
         EXPECT_EQ(x.windows(), 0u);

@@ -35,12 +35,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 // True once `done` holds, within `limit`.
 bool within(std::chrono::seconds limit, const std::function<bool()>& done) {
-    for (const auto deadline = Clock::now() + limit; Clock::now() < deadline; std::this_thread::sleep_for(20ms))
+    for (const auto deadline = SteadyClock::now() + limit; SteadyClock::now() < deadline; std::this_thread::sleep_for(20ms))
         if (done()) return true;
     return done();
 }
@@ -266,13 +265,13 @@ TEST_P(SoundServerEnds, SaveWithinFiveSecondsWhateverTheDeviceDoes) {
     }
     if (row.sound == Sound::server_stopped_at_start) pulse.pause(true);
 
-    const auto started = Clock::now();
+    const auto started = SteadyClock::now();
     start(x.display(), env);
     // Written once the window is up; only the save at the end brings it
     // back. A stopped sound server held the start for a minute.
     const fs::path records = dir / "GameData" / "RECORD.bin", config = dir / "GameData" / "config.cfg";
     ASSERT_TRUE(within(90s, [&] { return fs::exists(records); })) << standard_error();
-    EXPECT_LT(Clock::now() - started, 20s);
+    EXPECT_LT(SteadyClock::now() - started, 20s);
     fs::remove(records);
     fs::remove(config);
 
@@ -328,7 +327,7 @@ TEST_P(SoundServerEnds, SaveWithinFiveSecondsWhateverTheDeviceDoes) {
     ASSERT_TRUE(running());
 
     const std::string xdo = "DISPLAY=" + x.display() + " timeout 20 " + *xdotool + " ";
-    auto ended = Clock::now();
+    auto ended = SteadyClock::now();
     switch (row.end) {
         case End::termination_signal:
             ASSERT_EQ(::kill(pid, SIGTERM), 0);
@@ -339,20 +338,20 @@ TEST_P(SoundServerEnds, SaveWithinFiveSecondsWhateverTheDeviceDoes) {
                 const int brightest = brightest_at_left(*xwd, x.display());
                 return brightest >= 0 && brightest < 0xA0;
             })) << "no menu";
-            ended = Clock::now();
+            ended = SteadyClock::now();
             ASSERT_EQ(std::system((xdo + "key --delay 50 Down Down Down Down Return").c_str()), 0);
             break;
         case End::window_managers_close: {
             std::istringstream found(output_of(xdo + "search --sync --name '^ZBL SKYBRAWL$'"));
             unsigned long window = 0;
             ASSERT_TRUE(found >> window);
-            ended = Clock::now();
+            ended = SteadyClock::now();
             ASSERT_TRUE(ask_to_close(x.display(), window));
             break;
         }
     }
     const int code = wait_for_exit(10s);
-    const auto took = Clock::now() - ended;
+    const auto took = SteadyClock::now() - ended;
     pulse.pause(false);
     EXPECT_EQ(code, 0) << standard_error();
     EXPECT_LT(took, 5s);
