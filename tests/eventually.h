@@ -2,6 +2,8 @@
 // again and again until it holds, within a limit generous enough for a
 // loaded machine running the sanitizer build.
 #pragma once
+#include <sys/wait.h>
+
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -14,4 +16,20 @@ inline bool eventually(const std::function<bool()>& done, std::chrono::milliseco
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+}
+
+// The exit code of the child `pid` (128 + the signal that ended it) once it
+// has ended within `limit`, collected, and `pid` then -1; -1 when it has not.
+inline int exit_within(pid_t& pid, std::chrono::milliseconds limit = kGenerousWait) {
+    int code = -1;
+    eventually(
+        [&] {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) != pid) return false;
+            pid = -1;
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return true;
+        },
+        limit);
+    return code;
 }

@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/eventually.h"
 #include "tests/xvfb/xvfb.h"
 
 namespace fs = std::filesystem;
@@ -128,19 +129,7 @@ struct ProgramRun {
     }
 
     // The exit code, or -1 when the program did not end in time.
-    int wait_for_exit(std::chrono::milliseconds limit = std::chrono::seconds(60)) {
-        const auto deadline = SteadyClock::now() + limit;
-        for (;;) {
-            int status = 0;
-            if (::waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            const auto now = SteadyClock::now();
-            if (now >= deadline) return -1;
-            std::this_thread::sleep_for(std::min<SteadyClock::duration>(std::chrono::milliseconds(20), deadline - now));
-        }
-    }
+    int wait_for_exit(std::chrono::milliseconds limit = std::chrono::seconds(60)) { return exit_within(pid, limit); }
 
     bool wait_for_file(const fs::path& p, std::chrono::seconds limit = std::chrono::seconds(60)) {
         const auto deadline = SteadyClock::now() + limit;

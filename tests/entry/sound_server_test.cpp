@@ -183,17 +183,7 @@ struct SoundServerEnds : ::testing::TestWithParam<Row>, ProgramRun {
     }
 
     // The exit code, or -1 when the game has not ended within `limit`.
-    int wait_for_exit(std::chrono::seconds limit) {
-        int code = -1;
-        within(limit, [&] {
-            int status = 0;
-            if (::waitpid(pid, &status, WNOHANG) != pid) return false;
-            pid = -1;
-            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            return true;
-        });
-        return code;
-    }
+    int wait_for_exit(std::chrono::seconds limit) { return exit_within(pid, limit); }
 
     // The game has not ended (it is left to wait_for_exit to collect).
     bool running() const {

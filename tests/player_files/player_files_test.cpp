@@ -44,12 +44,12 @@
 #include "runtime/registers.h"
 #include "shell/config_file.h"
 #include "shell/input.h"
+#include "tests/eventually.h"
 #include "tests/scenarios/scenario.h"
 #include "tests/xvfb/xvfb.h"
 
 namespace {
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr const char* kRecords = "RECORD.bin";
 constexpr const char* kConfig = "config.cfg";
@@ -80,15 +80,6 @@ std::string contents_of(const fs::path& p) {
     return all;
 }
 
-// Until the condition holds, within a minute (the sanitizer build's
-// programs start slowly).
-bool wait_until(const std::function<bool()>& done) {
-    for (const auto deadline = Clock::now() + std::chrono::seconds(60); !done();) {
-        if (Clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 std::string slot_key(u32 n) { return "player slot " + std::to_string(n); }
 std::string team_key(u32 t) { return "team " + std::to_string(t); }
@@ -312,17 +303,7 @@ struct Program {
     }
     // Its exit code (128 + the signal that ended it), or -1 when it has not
     // ended within a minute.
-    int wait_for_exit() {
-        int code = -1;
-        wait_until([&] {
-            int status = 0;
-            if (::waitpid(pid, &status, WNOHANG) != pid) return false;
-            pid = -1;
-            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            return true;
-        });
-        return code;
-    }
+    int wait_for_exit() { return exit_within(pid); }
     std::string standard_error() const { return read_file(folder / "stderr.txt"); }
 };
 
@@ -718,7 +699,7 @@ void start_game(Program& p, const Home& player, const fs::path& data, const Game
     }
     p.start(command, p.folder, env);
     if (g.ended_at_start) {
-        EXPECT_TRUE(wait_until([&] {
+        EXPECT_TRUE(eventually([&] {
             std::ifstream status("/proc/" + std::to_string(p.pid) + "/status");
             for (std::string line; std::getline(status, line);)
                 if (line.starts_with("SigCgt:")) return ((std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1) != 0;
@@ -726,7 +707,7 @@ void start_game(Program& p, const Home& player, const fs::path& data, const Game
         }));
         return;
     }
-    EXPECT_TRUE(wait_until([&] {
+    EXPECT_TRUE(eventually([&] {
         const bool loaded = g.told ? p.standard_error().find(g.told) != std::string::npos : !fs::exists(first);
         return loaded && (!g.until || fs::exists(data / g.until));
     })) << p.standard_error();
@@ -876,7 +857,7 @@ void every_kept_name_a_file(const fs::path& data) {
     const fs::path oldest = data / file_kept_name(kRecords, 500), next = data / file_kept_name(kRecords, 1);
     write_file(oldest, "500");
     // Past the step of the file times.
-    EXPECT_TRUE(wait_until([&] {
+    EXPECT_TRUE(eventually([&] {
         write_file(next, "1");
         const timespec a = status_changed(oldest), b = status_changed(next);
         return std::tie(a.tv_sec, a.tv_nsec) < std::tie(b.tv_sec, b.tv_nsec);
@@ -1012,7 +993,7 @@ void play_if_it_starts(PlayerFiles& t) {
     Program game;
     start_installed(game, t, "played");
     int code = -1;
-    EXPECT_TRUE(wait_until([&] {
+    EXPECT_TRUE(eventually([&] {
         int status = 0;
         if (::waitpid(game.pid, &status, WNOHANG) == game.pid) {
             game.pid = -1;
@@ -1040,7 +1021,7 @@ bool stopped(pid_t pid) {
 // The installer stopped as it copies; the installed game started then ends
 // at once, saying why, and the installer goes on.
 void game_during_copy(PlayerFiles& t) {
-    EXPECT_TRUE(wait_until([&] { return stopped(t.program.pid); })) << t.program.standard_error();
+    EXPECT_TRUE(eventually([&] { return stopped(t.program.pid); })) << t.program.standard_error();
     Program game;
     start_installed(game, t, "during");
     EXPECT_EQ(game.wait_for_exit(), 1) << game.standard_error();
