@@ -21,6 +21,7 @@ enum class Way {
     resized_destroyed, // resized and destroyed before the game took in its size
     server_ended,
     box_destroyed,     // the box's window destroyed, then SIGTERM once the game plays
+    mode_refused,      // Alt+Enter, and no display mode can be set (faults)
 };
 enum class State {
     records_box,      // the records box up over the game's window
@@ -111,6 +112,12 @@ const EndRow rows[] = {
     {"SigtermAsTheRestartSaves", Way::sigterm, State::restart_chosen, Holds::nothing, 0, true, "", true, "restart"},
     {"SigtermAsTheRestartRunsOutOfMemory", Way::sigterm, State::restart_chosen, Holds::nothing, 1, true,
      "ZBL SKYBRAWL: ERROR: Not enough memory.\n", false, "restart-runs-out"},
+    // The display's device gone with the modes, the game saves before it
+    // lets go of the others, the sound device that takes nothing among them.
+    {"ModeChangeRefusedWhilePlaying", Way::mode_refused, State::playing, Holds::nothing, 0, true, "", true,
+     "modes-refused"},
+    {"ModeChangeRefusedWhileTheSoundDeviceTakesNothing", Way::mode_refused, State::playing, Holds::sound_full, 0, true,
+     sound_held, false, "modes-refused"},
 };
 
 // As many as the machine the game was found held on had beside it, and more.
@@ -285,6 +292,9 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         ASSERT_EQ(std::system((xdo + "windowsize " + window + " 800 600 windowclose " + window).c_str()), 0);
         break;
     case Way::server_ended: x.server.stop(); break;
+    case Way::mode_refused:
+        ASSERT_EQ(std::system((xdo + "keydown alt key Return keyup alt").c_str()), 0);
+        break;
     case Way::box_destroyed:
         ASSERT_EQ(std::system((xdo + "windowclose " + shown_box).c_str()), 0);
         ASSERT_TRUE(x.wait_for_windows(1)) << standard_error();

@@ -10,6 +10,8 @@
 //   restart             the menu's Restart is chosen as the game ends
 //   restart-runs-out    the same, and memory runs out as the restart loads
 //                       the records
+//   modes-refused       every display mode is refused: SDL will not go full
+//                       screen, and the window is not among the game's modes
 // The calls are the C library's own, found past this program's.
 #include <dlfcn.h>
 #include <dirent.h>
@@ -19,9 +21,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string_view>
 
+#include "shell/display.h"
 #include "shell/session_state.h"
 #include "tests/entry/with_faults/fault_hooks.h"
 
@@ -60,9 +64,32 @@ bool records_saved_for_restart = false;
     return true;
 }();
 
+const bool modes_refused = fault("modes-refused");
+
+// The game's modes in their number, each a full-screen one: with full screen
+// refused, Alt+Enter finds no mode to go to.
+constexpr DisplayMode full_screen_modes[] = {4, 4, 6, 7, -1};
+static_assert(std::size(full_screen_modes) == std::size(DisplayModeList));
+
 }  // namespace
 
+// SDL's, which this program links dynamically; its own types stay in SDL.
+struct SDL_Window;
+extern "C" int SDL_SetError(const char* format, ...);
+
 extern "C" {
+
+// After the settings have set the game's modes, before any is set.
+SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, uint32_t flags) {
+    if (modes_refused) display_mode_list = full_screen_modes;
+    using Create = SDL_Window* (*)(const char*, int, int, int, int, uint32_t);
+    return next_definition<Create>("SDL_CreateWindow")(title, x, y, w, h, flags);
+}
+
+int SDL_SetWindowFullscreen(SDL_Window* window, uint32_t flags) {
+    if (modes_refused && flags != 0) return SDL_SetError("full screen refused (modes-refused)");
+    return next_definition<int (*)(SDL_Window*, uint32_t)>("SDL_SetWindowFullscreen")(window, flags);
+}
 
 int link(const char* from, const char* to) noexcept {
     if (fault("no-hard-links")) {
