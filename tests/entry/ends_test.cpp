@@ -112,12 +112,13 @@ const EndRow rows[] = {
     {"SigtermAsTheRestartSaves", Way::sigterm, State::restart_chosen, Holds::nothing, 0, true, "", true, "restart"},
     {"SigtermAsTheRestartRunsOutOfMemory", Way::sigterm, State::restart_chosen, Holds::nothing, 1, true,
      "ZBL SKYBRAWL: ERROR: Not enough memory.\n", false, "restart-runs-out"},
-    // The display's device gone with the modes, the game saves before it
-    // lets go of the others, the sound device that takes nothing among them.
+    // No display mode to go to ends the game, saved before it lets go of
+    // its window: also when the server stops as it does (what is said
+    // names the copy with faults).
     {"ModeChangeRefusedWhilePlaying", Way::mode_refused, State::playing, Holds::nothing, 0, true, "", true,
      "modes-refused"},
-    {"ModeChangeRefusedWhileTheSoundDeviceTakesNothing", Way::mode_refused, State::playing, Holds::sound_full, 0, true,
-     sound_held, false, "modes-refused"},
+    {"ModeChangeRefusedAndTheServerStopsAtTheWindowsClose", Way::mode_refused, State::playing, Holds::x_stopped, 0,
+     true, display_held.substr(display_held.find(' ')), false, "modes-refused stop-at-window-close"},
 };
 
 // As many as the machine the game was found held on had beside it, and more.
@@ -163,6 +164,15 @@ long main_thread_ticks(pid_t pid) {
     long user = 0, system = 0;
     fields >> user >> system;
     return user + system;
+}
+
+// The process's state as /proc tells it ('T' when stopped).
+char process_state(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const std::size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() ? text[close + 2] : '?';
 }
 
 void PrintTo(const EndRow& row, std::ostream* os) { *os << row.name; }
@@ -278,7 +288,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
             return ::ioctl(unread, FIONREAD, &queued) == 0 && queued >= full;
         })) << "the sound device does not write";
     }
-    if (row.holds == Holds::x_stopped) x.server.pause(true);
+    if (row.holds == Holds::x_stopped && row.way != Way::mode_refused) x.server.pause(true);
 
     // The end.
     auto ended_from = SteadyClock::now();
@@ -294,6 +304,11 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     case Way::server_ended: x.server.stop(); break;
     case Way::mode_refused:
         ASSERT_EQ(std::system((xdo + "keydown alt key Return keyup alt").c_str()), 0);
+        if (row.holds == Holds::x_stopped) {
+            ASSERT_TRUE(within_ten_seconds([&] { return process_state(pid) == 'T'; })) << standard_error();
+            x.server.pause(true);
+            ASSERT_EQ(::kill(pid, SIGCONT), 0);
+        }
         break;
     case Way::box_destroyed:
         ASSERT_EQ(std::system((xdo + "windowclose " + shown_box).c_str()), 0);

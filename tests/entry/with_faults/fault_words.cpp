@@ -12,6 +12,8 @@
 //                       the records
 //   modes-refused       every display mode is refused: SDL will not go full
 //                       screen, and the window is not among the game's modes
+//   stop-at-window-close  the program stops itself (SIGSTOP) as it lets go
+//                       of a window, for a test to stop the display then
 // The calls are the C library's own, found past this program's.
 #include <dlfcn.h>
 #include <dirent.h>
@@ -120,6 +122,11 @@ DIR* opendir(const char* name) {
         throw std::bad_alloc();
     }
     return next_definition<DIR* (*)(const char*)>("opendir")(name);
+}
+
+void SDL_DestroyWindow(SDL_Window* window) {
+    if (fault("stop-at-window-close")) ::raise(SIGSTOP);
+    next_definition<void (*)(SDL_Window*)>("SDL_DestroyWindow")(window);
 }
 
 }  // extern "C"
