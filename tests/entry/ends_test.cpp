@@ -198,6 +198,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     if (box) (row.state == State::records_box ? box_cases[0] : box_cases[1]).make(data);
     ASSERT_TRUE(x.server.start(*x.xvfb)) << "Xvfb did not start";
     const std::string xdo = "DISPLAY=" + x.server.display() + " timeout 20 " + *xdotool + " ";
+    const std::string alt_enter = xdo + "keydown alt key Return keyup alt";
     Env env = x.env();
     const fs::path sound = dir / "sound.fifo";
     if (row.holds == Holds::sound_full) {
@@ -263,7 +264,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         ASSERT_TRUE(left_brightness_in(0, 0xA0)) << "the menu did not show";
     }
     if (row.state == State::full_screen || row.state == State::mode_menu_up) {
-        ASSERT_EQ(std::system((xdo + "keydown alt key Return keyup alt").c_str()), 0);
+        ASSERT_EQ(std::system(alt_enter.c_str()), 0);
         ASSERT_TRUE(full_screen()) << "no full screen";
     }
     // Its window unmapped, the game pauses: its main thread no longer
@@ -303,7 +304,8 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         break;
     case Way::server_ended: x.server.stop(); break;
     case Way::mode_refused:
-        ASSERT_EQ(std::system((xdo + "keydown alt key Return keyup alt").c_str()), 0);
+        ASSERT_EQ(std::system(alt_enter.c_str()), 0);
+        // The server stopped once the game, saved or not, lets go of its window.
         if (row.holds == Holds::x_stopped) {
             ASSERT_TRUE(within_ten_seconds([&] { return process_state(pid) == 'T'; })) << standard_error();
             x.server.pause(true);

@@ -14,13 +14,14 @@
 //                       screen, and the window is not among the game's modes
 //   stop-at-window-close  the program stops itself (SIGSTOP) as it lets go
 //                       of a window, for a test to stop the display then
-// The calls are the C library's own, found past this program's.
+// The calls are the C library's and SDL's own, found past this program's.
 #include <dlfcn.h>
 #include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -68,8 +69,9 @@ bool records_saved_for_restart = false;
 
 const bool modes_refused = fault("modes-refused");
 
-// The game's modes in their number, each a full-screen one: with full screen
-// refused, Alt+Enter finds no mode to go to.
+// The game's modes in their number, each a full-screen one: a window can
+// always be had, so with full screen refused alone Alt+Enter would come back
+// to it; with these it finds no mode to go to.
 constexpr DisplayMode full_screen_modes[] = {4, 4, 6, 7, -1};
 static_assert(std::size(full_screen_modes) == std::size(DisplayModeList));
 
@@ -91,6 +93,11 @@ SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, uint
 int SDL_SetWindowFullscreen(SDL_Window* window, uint32_t flags) {
     if (modes_refused && flags != 0) return SDL_SetError("full screen refused (modes-refused)");
     return next_definition<int (*)(SDL_Window*, uint32_t)>("SDL_SetWindowFullscreen")(window, flags);
+}
+
+void SDL_DestroyWindow(SDL_Window* window) {
+    if (fault("stop-at-window-close")) ::raise(SIGSTOP);
+    next_definition<void (*)(SDL_Window*)>("SDL_DestroyWindow")(window);
 }
 
 int link(const char* from, const char* to) noexcept {
@@ -122,11 +129,6 @@ DIR* opendir(const char* name) {
         throw std::bad_alloc();
     }
     return next_definition<DIR* (*)(const char*)>("opendir")(name);
-}
-
-void SDL_DestroyWindow(SDL_Window* window) {
-    if (fault("stop-at-window-close")) ::raise(SIGSTOP);
-    next_definition<void (*)(SDL_Window*)>("SDL_DestroyWindow")(window);
 }
 
 }  // extern "C"
