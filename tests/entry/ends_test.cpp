@@ -21,6 +21,7 @@ enum class Way {
     resized_destroyed, // resized and destroyed before the game took in its size
     server_ended,
     box_destroyed,     // the box's window destroyed, then SIGTERM once the game plays
+    mode_refused,      // Alt+Enter, and no display mode can be set (faults)
 };
 enum class State {
     records_box,      // the records box up over the game's window
@@ -111,6 +112,13 @@ const EndRow rows[] = {
     {"SigtermAsTheRestartSaves", Way::sigterm, State::restart_chosen, Holds::nothing, 0, true, "", true, "restart"},
     {"SigtermAsTheRestartRunsOutOfMemory", Way::sigterm, State::restart_chosen, Holds::nothing, 1, true,
      "ZBL SKYBRAWL: ERROR: Not enough memory.\n", false, "restart-runs-out"},
+    // No display mode to go to ends the game, saved before it lets go of
+    // its window: also when the server stops as it does (what is said
+    // names the copy with faults).
+    {"ModeChangeRefusedWhilePlaying", Way::mode_refused, State::playing, Holds::nothing, 0, true, "", true,
+     "modes-refused"},
+    {"ModeChangeRefusedAndTheServerStopsAtTheWindowsClose", Way::mode_refused, State::playing, Holds::x_stopped, 0,
+     true, display_held.substr(display_held.find(' ')), false, "modes-refused stop-at-window-close"},
 };
 
 // As many as the machine the game was found held on had beside it, and more.
@@ -158,6 +166,15 @@ long main_thread_ticks(pid_t pid) {
     return user + system;
 }
 
+// The process's state as /proc tells it ('T' when stopped).
+char process_state(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const std::size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() ? text[close + 2] : '?';
+}
+
 void PrintTo(const EndRow& row, std::ostream* os) { *os << row.name; }
 
 struct EndsTest : ::testing::TestWithParam<EndRow>, ProgramRun {
@@ -181,6 +198,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     if (box) (row.state == State::records_box ? box_cases[0] : box_cases[1]).make(data);
     ASSERT_TRUE(x.server.start(*x.xvfb)) << "Xvfb did not start";
     const std::string xdo = "DISPLAY=" + x.server.display() + " timeout 20 " + *xdotool + " ";
+    const std::string alt_enter = xdo + "keydown alt key Return keyup alt";
     Env env = x.env();
     const fs::path sound = dir / "sound.fifo";
     if (row.holds == Holds::sound_full) {
@@ -246,7 +264,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         ASSERT_TRUE(left_brightness_in(0, 0xA0)) << "the menu did not show";
     }
     if (row.state == State::full_screen || row.state == State::mode_menu_up) {
-        ASSERT_EQ(std::system((xdo + "keydown alt key Return keyup alt").c_str()), 0);
+        ASSERT_EQ(std::system(alt_enter.c_str()), 0);
         ASSERT_TRUE(full_screen()) << "no full screen";
     }
     // Its window unmapped, the game pauses: its main thread no longer
@@ -271,7 +289,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
             return ::ioctl(unread, FIONREAD, &queued) == 0 && queued >= full;
         })) << "the sound device does not write";
     }
-    if (row.holds == Holds::x_stopped) x.server.pause(true);
+    if (row.holds == Holds::x_stopped && row.way != Way::mode_refused) x.server.pause(true);
 
     // The end.
     auto ended_from = SteadyClock::now();
@@ -285,6 +303,15 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         ASSERT_EQ(std::system((xdo + "windowsize " + window + " 800 600 windowclose " + window).c_str()), 0);
         break;
     case Way::server_ended: x.server.stop(); break;
+    case Way::mode_refused:
+        ASSERT_EQ(std::system(alt_enter.c_str()), 0);
+        // The server stopped once the game, saved or not, lets go of its window.
+        if (row.holds == Holds::x_stopped) {
+            ASSERT_TRUE(within_ten_seconds([&] { return process_state(pid) == 'T'; })) << standard_error();
+            x.server.pause(true);
+            ASSERT_EQ(::kill(pid, SIGCONT), 0);
+        }
+        break;
     case Way::box_destroyed:
         ASSERT_EQ(std::system((xdo + "windowclose " + shown_box).c_str()), 0);
         ASSERT_TRUE(x.wait_for_windows(1)) << standard_error();

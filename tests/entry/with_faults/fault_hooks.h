@@ -1,5 +1,5 @@
 // What the fault copies of the programs share: the fault words a test asks
-// for, and the C library's own definition of a call they wrap.
+// for, and the C library's or SDL's own definition of a call they wrap.
 #pragma once
 #include <dlfcn.h>
 
@@ -18,7 +18,7 @@ inline bool fault(std::string_view word) {
     return false;
 }
 
-// The call of that name past the program's own, in the C library.
+// The call of that name past the program's own, in the C library or SDL.
 template <class F>
 F next_definition(const char* name) {
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));

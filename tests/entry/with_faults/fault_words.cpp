@@ -10,18 +10,25 @@
 //   restart             the menu's Restart is chosen as the game ends
 //   restart-runs-out    the same, and memory runs out as the restart loads
 //                       the records
-// The calls are the C library's own, found past this program's.
+//   modes-refused       every display mode is refused: SDL will not go full
+//                       screen, and the window is not among the game's modes
+//   stop-at-window-close  the program stops itself (SIGSTOP) as it lets go
+//                       of a window, for a test to stop the display then
+// The calls are the C library's and SDL's own, found past this program's.
 #include <dlfcn.h>
 #include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string_view>
 
+#include "shell/display.h"
 #include "shell/session_state.h"
 #include "tests/entry/with_faults/fault_hooks.h"
 
@@ -60,9 +67,38 @@ bool records_saved_for_restart = false;
     return true;
 }();
 
+const bool modes_refused = fault("modes-refused");
+
+// The game's modes in their number, each a full-screen one: a window can
+// always be had, so with full screen refused alone Alt+Enter would come back
+// to it; with these it finds no mode to go to.
+constexpr DisplayMode full_screen_modes[] = {4, 4, 6, 7, -1};
+static_assert(std::size(full_screen_modes) == std::size(DisplayModeList));
+
 }  // namespace
 
+// SDL's, which this program links dynamically; its own types stay in SDL.
+struct SDL_Window;
+extern "C" int SDL_SetError(const char* format, ...);
+
 extern "C" {
+
+// After the settings have set the game's modes, before any is set.
+SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, uint32_t flags) {
+    if (modes_refused) display_mode_list = full_screen_modes;
+    using Create = SDL_Window* (*)(const char*, int, int, int, int, uint32_t);
+    return next_definition<Create>("SDL_CreateWindow")(title, x, y, w, h, flags);
+}
+
+int SDL_SetWindowFullscreen(SDL_Window* window, uint32_t flags) {
+    if (modes_refused && flags != 0) return SDL_SetError("full screen refused (modes-refused)");
+    return next_definition<int (*)(SDL_Window*, uint32_t)>("SDL_SetWindowFullscreen")(window, flags);
+}
+
+void SDL_DestroyWindow(SDL_Window* window) {
+    if (fault("stop-at-window-close")) ::raise(SIGSTOP);
+    next_definition<void (*)(SDL_Window*)>("SDL_DestroyWindow")(window);
+}
 
 int link(const char* from, const char* to) noexcept {
     if (fault("no-hard-links")) {
