@@ -42,9 +42,9 @@ enum class Holds {
     sound_full,       // SDL's disk driver into a FIFO nobody reads, full
     sound_unopened,   // SDL's disk driver into a FIFO nobody opens to read
     disk_full,        // SDL's disk driver onto /dev/full
-    // A private sound server: stopped from the start, or without a sink,
-    // each of them answering or given one later; its sink lost in play and
-    // another given; stopped in play.
+    // A private sound server (these, in this order): stopped from the
+    // start, or without a sink, each of them answering or given one later;
+    // its sink lost in play and another given; stopped in play.
     server_stopped,
     server_stopped_then_answers,
     server_without_sink,
@@ -465,7 +465,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     const int code = wait_for_exit(std::chrono::seconds(20));
     const auto took = SteadyClock::now() - ended_from;
     x.server.pause(false);
-    if (on_sound_server(row.holds)) pulse.pause(false);
+    pulse.pause(false);
     load.reset();
 
     EXPECT_EQ(code, row.code);

@@ -58,7 +58,9 @@ public:
         ::waitpid(pid_, nullptr, 0);
     }
     // Stops it as a suspended session does (SIGSTOP), or lets it go on.
-    void pause(bool paused) { ::kill(pid_, paused ? SIGSTOP : SIGCONT); }
+    void pause(bool paused) {
+        if (pid_ > 0) ::kill(pid_, paused ? SIGSTOP : SIGCONT);
+    }
     // pactl's command on this server succeeds (the server must run).
     bool pactl(const std::string& command) const {
         return std::system(("PULSE_SERVER=" + server_ + " timeout 20 pactl 2>/dev/null " + command).c_str()) == 0;
