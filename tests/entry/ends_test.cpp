@@ -2,13 +2,16 @@
 // with what may hold it then, each run as the real program on a private X
 // server. Every row checks what the player is left with: the files on
 // disk, the exit code, what standard error ends with, and that the program
-// had ended within five seconds of the end's start.
+// had ended within five seconds of the end's start. A sound device that
+// misbehaves (a private PulseAudio server, SDL's disk driver) leaves the
+// game starting at once and playing on without sound until the end.
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 
 #include <atomic>
 
 #include "tests/entry/program_run.h"
+#include "tests/entry/pulse_server.h"
 
 namespace {
 
@@ -38,6 +41,17 @@ enum class Holds {
     nothing,
     x_stopped,        // the X server stopped (SIGSTOP) before the end
     sound_full,       // SDL's disk driver into a FIFO nobody reads, full
+    sound_unopened,   // SDL's disk driver into a FIFO nobody opens to read
+    disk_full,        // SDL's disk driver onto /dev/full
+    // A private sound server (these, in this order): stopped from the
+    // start, or without a sink, each of them answering or given one later;
+    // its sink lost in play and another given; stopped in play.
+    server_stopped,
+    server_stopped_then_answers,
+    server_without_sink,
+    server_without_sink_then_one,
+    sink_lost_then_another,
+    server_stopped_in_play,
     core_loaded,      // the game pinned to a processor with busy processes on it
     stall,            // the game itself stopped for longer than the watchdog's grace, then let go on
 };
@@ -64,6 +78,21 @@ const std::string music_told =
 const std::string lost = "skybrawl: the window or its display went away; ending as when the window is closed\n";
 const std::string display_held = "skybrawl: the display does not answer; ending without it\n";
 const std::string sound_held = "skybrawl: the sound device does not answer; ending without it\n";
+const std::string no_device = "skybrawl: no sound device (";  // the last line's start, then SDL's reason
+const std::string no_device_end = "); the game plays without sound until there is one\n";
+const std::string sound_gone =
+    "skybrawl: the sound device went away; the game plays without sound until there is one again\n";
+
+bool on_sound_server(Holds h) { return h >= Holds::server_stopped && h <= Holds::server_stopped_in_play; }
+// The game has said it has no sound device as it started.
+bool without_device(Holds h) {
+    return h == Holds::sound_unopened || h == Holds::server_stopped || h == Holds::server_stopped_then_answers ||
+           h == Holds::server_without_sink || h == Holds::server_without_sink_then_one;
+}
+bool device_comes_back(Holds h) {
+    return h == Holds::server_stopped_then_answers || h == Holds::server_without_sink_then_one ||
+           h == Holds::sink_lost_then_another;
+}
 
 const EndRow rows[] = {
     {"ClosedWhilePlaying", Way::closed, State::playing, Holds::nothing, 0, true, "", true},
@@ -71,6 +100,24 @@ const EndRow rows[] = {
     {"QuitFromTheMenu", Way::quit, State::menu_up, Holds::nothing, 0, true, "", true},
     {"QuitWhileTheSoundDeviceTakesNothing", Way::quit, State::menu_up, Holds::sound_full, 0, true, sound_held},
     {"SigtermWhileTheSoundDeviceTakesNothing", Way::sigterm, State::playing, Holds::sound_full, 0, true, sound_held},
+    // A sound device missing as the game starts, or going away in play:
+    // the game says so once and plays on; one that answers later is
+    // played into.
+    {"ServerStoppedAtStart", Way::sigterm, State::playing, Holds::server_stopped, 0, true, no_device_end},
+    {"ServerStoppedAtStartThenAnswering", Way::sigterm, State::playing, Holds::server_stopped_then_answers, 0, true,
+     no_device_end},
+    {"FifoNobodyReads", Way::sigterm, State::playing, Holds::sound_unopened, 0, true, no_device_end},
+    {"ServerWithoutSink", Way::sigterm, State::playing, Holds::server_without_sink, 0, true, no_device_end},
+    {"ServerWithoutSinkThenWithOne", Way::sigterm, State::playing, Holds::server_without_sink_then_one, 0, true,
+     no_device_end},
+    {"LastSinkLostInPlayThenAnotherOne", Way::sigterm, State::playing, Holds::sink_lost_then_another, 0, true,
+     sound_gone},
+    {"FullDisk", Way::sigterm, State::playing, Holds::disk_full, 0, true, sound_gone},
+    {"ServerStoppedInPlayThenSignal", Way::sigterm, State::playing, Holds::server_stopped_in_play, 0, true,
+     sound_held},
+    {"ServerStoppedInPlayThenQuit", Way::quit, State::playing, Holds::server_stopped_in_play, 0, true, sound_held},
+    {"ServerStoppedInPlayThenWindowManagersClose", Way::closed, State::playing, Holds::server_stopped_in_play, 0,
+     true, sound_held},
     {"SigtermOnAStoppedServer", Way::sigterm, State::playing, Holds::x_stopped, 0, true, display_held, true},
     {"SigtermInFullScreenOnAStoppedServer", Way::sigterm, State::full_screen, Holds::x_stopped, 0, true, display_held,
      true},
@@ -118,7 +165,8 @@ const EndRow rows[] = {
     {"ModeChangeRefusedWhilePlaying", Way::mode_refused, State::playing, Holds::nothing, 0, true, "", true,
      "modes-refused"},
     {"ModeChangeRefusedAndTheServerStopsAtTheWindowsClose", Way::mode_refused, State::playing, Holds::x_stopped, 0,
-     true, display_held.substr(display_held.find(' ')), false, "modes-refused stop-at-window-close"},
+     true, "skybrawl_with_faults" + display_held.substr(display_held.find(':')), false,
+     "modes-refused stop-at-window-close"},
 };
 
 // As many as the machine the game was found held on had beside it, and more.
@@ -175,6 +223,20 @@ char process_state(pid_t pid) {
     return close != std::string::npos && close + 2 < text.size() ? text[close + 2] : '?';
 }
 
+// The processor's time slices the game's SDL audio threads have had.
+long audio_thread_runs(pid_t pid) {
+    long runs = 0;
+    std::error_code none;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", none)) {
+        std::ifstream comm(task.path() / "comm"), sched(task.path() / "schedstat");
+        std::string name;
+        long on_cpu = 0, waited = 0, slices = 0;
+        std::getline(comm, name);
+        if (name.rfind("SDLAudio", 0) == 0 && sched >> on_cpu >> waited >> slices) runs += slices;
+    }
+    return runs;
+}
+
 void PrintTo(const EndRow& row, std::ostream* os) { *os << row.name; }
 
 struct EndsTest : ::testing::TestWithParam<EndRow>, ProgramRun {
@@ -184,14 +246,28 @@ struct EndsTest : ::testing::TestWithParam<EndRow>, ProgramRun {
         remove_dir();
         if (unread >= 0) ::close(unread);
     }
+    // The game has not ended (it is left to wait_for_exit to collect).
+    bool running() const {
+        siginfo_t info{};
+        return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+    }
+    size_t times_said(const std::string& part) const {
+        const std::string text = standard_error();
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    }
     OnX x;
-    int unread = -1;  // the sound FIFO's reading end, never read
+    PulseServer pulse;  // started by the rows on a sound server
+    int unread = -1;    // the sound FIFO's reading end, never read
 };
 
 TEST_P(EndsTest, SavesAndEndsInTime) {
     const EndRow& row = GetParam();
     const auto xdotool = find_program("xdotool"), xwd = find_program("xwd");
     if (!x.installed() || !xdotool || !xwd) GTEST_SKIP() << "Xvfb, xwininfo, xdotool or xwd is not installed";
+    if (on_sound_server(row.holds) && (!find_program("pulseaudio") || !find_program("pactl")))
+        GTEST_SKIP() << "pulseaudio or pactl is not installed";
     const fs::path data = dir / "GameData", records = data / "RECORD.bin", config = data / "config.cfg";
     add_game_data();
     const bool box = row.state == State::records_box || row.state == State::music_box;
@@ -200,14 +276,28 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     const std::string xdo = "DISPLAY=" + x.server.display() + " timeout 20 " + *xdotool + " ";
     const std::string alt_enter = xdo + "keydown alt key Return keyup alt";
     Env env = x.env();
-    const fs::path sound = dir / "sound.fifo";
-    if (row.holds == Holds::sound_full) {
-        ASSERT_EQ(::mkfifo(sound.c_str(), 0600), 0);
-        unread = ::open(sound.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        ASSERT_GE(unread, 0);
+    const fs::path sound = row.holds == Holds::disk_full ? fs::path("/dev/full") : dir / "sound.fifo";
+    auto set_driver = [&](const char* driver) {
         for (auto& [name, value] : env)
-            if (name == "SDL_AUDIODRIVER") value = "disk";
+            if (name == "SDL_AUDIODRIVER") value = driver;
+    };
+    if (row.holds == Holds::sound_full || row.holds == Holds::sound_unopened || row.holds == Holds::disk_full) {
+        if (row.holds != Holds::disk_full) {
+            ASSERT_EQ(::mkfifo(sound.c_str(), 0600), 0);
+        }
+        if (row.holds == Holds::sound_full) {
+            unread = ::open(sound.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(unread, 0);
+        }
+        set_driver("disk");
         env.push_back({"SDL_DISKAUDIOFILE", sound.c_str()});
+    }
+    if (on_sound_server(row.holds)) {
+        const bool sink = row.holds != Holds::server_without_sink && row.holds != Holds::server_without_sink_then_one;
+        ASSERT_TRUE(pulse.start(dir / "pulse", sink)) << "pulseaudio did not start";
+        set_driver(nullptr);  // SDL's own choice, as a player's
+        env.push_back({"PULSE_SERVER", pulse.server().c_str()});
+        if (row.holds == Holds::server_stopped || row.holds == Holds::server_stopped_then_answers) pulse.pause(true);
     }
     std::optional<BusyCore> load;
     Process process;
@@ -224,6 +314,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         program = SKYBRAWL_PROGRAM_WITH_FAULTS;
         env.push_back({"SKYBRAWL_TEST_FAULTS", row.faults});
     }
+    const auto started = SteadyClock::now();
     start("sdl", env, process);
 
     // The state.
@@ -233,11 +324,13 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         return id.substr(0, id.find('\n'));
     };
     auto left_brightness_in = [&](int low, int high) {
-        return within_ten_seconds([&] {
-            const auto shot = xwd_root(*xwd, x.server.display());
-            const int brightest = shot ? brightest_at_left(*shot) : -1;
-            return brightest >= low && brightest < high;
-        });
+        return eventually(
+            [&] {
+                const auto shot = xwd_root(*xwd, x.server.display());
+                const int brightest = shot ? brightest_at_left(*shot) : -1;
+                return brightest >= low && brightest < high;
+            },
+            std::chrono::seconds(30));
     };
     auto full_screen = [&] {
         return within_ten_seconds([&] { return x.window_info("-id " + window).find("Width: 640") != std::string::npos; });
@@ -252,9 +345,12 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     } else if (row.state == State::restart_chosen) {
         ASSERT_TRUE(within_ten_seconds([&] { return !fs::exists(stale); })) << standard_error();
     } else {
-        // Written once the window is up; only the end's save brings it back.
-        ASSERT_TRUE(wait_for_file(records)) << standard_error();
+        // Written once the window is up; only the end's save brings it
+        // back. A stopped sound server held the start for a minute.
+        ASSERT_TRUE(wait_for_file(records, std::chrono::seconds(90))) << standard_error();
+        EXPECT_LT(SteadyClock::now() - started, std::chrono::seconds(20));
         fs::remove(records);
+        fs::remove(config);
         window = game_window();
         ASSERT_FALSE(window.empty()) << standard_error();
     }
@@ -290,12 +386,67 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         })) << "the sound device does not write";
     }
     if (row.holds == Holds::x_stopped && row.way != Way::mode_refused) x.server.pause(true);
+    const std::chrono::seconds said_within(30);
+    if (without_device(row.holds)) {
+        EXPECT_TRUE(eventually([&] { return times_said(no_device) == 1; }, said_within)) << standard_error();
+    }
+    if (row.holds == Holds::sink_lost_then_another) {
+        ASSERT_TRUE(eventually([&] { return pulse.plays(); }, said_within)) << standard_error();
+        ASSERT_TRUE(pulse.pactl("unload-module module-null-sink"));
+    }
+    if (row.holds == Holds::sink_lost_then_another || row.holds == Holds::disk_full) {
+        EXPECT_TRUE(eventually([&] { return times_said(sound_gone) == 1; }, said_within)) << standard_error();
+    }
+    if (row.holds == Holds::server_stopped_in_play) {
+        ASSERT_TRUE(eventually([&] { return pulse.plays(); }, said_within)) << standard_error();
+        pulse.pause(true);
+        // SDL's audio thread waits for the server for good: it runs no more.
+        long runs = -1;
+        EXPECT_TRUE(eventually(
+            [&] {
+                const long now = audio_thread_runs(pid);
+                const bool still = now == runs;
+                runs = now;
+                if (!still) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                return still;
+            },
+            said_within));
+    }
+    if (on_sound_server(row.holds) || without_device(row.holds) || row.holds == Holds::disk_full) {
+        // Meanwhile the device is looked for every second, or plays: the
+        // game plays on, and neither crashes nor says more.
+        const auto plays_on = [&] {
+            const std::string said_so_far = standard_error();
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            EXPECT_TRUE(running()) << standard_error();
+            EXPECT_EQ(standard_error(), said_so_far);
+        };
+        plays_on();
+        // Then the server answers, or has a sink again: the game plays into
+        // it. (A null sink takes its first two seconds of sound at once;
+        // closing its stream before it asks for more waits longer than the
+        // game waits for a close.)
+        if (device_comes_back(row.holds)) {
+            if (row.holds == Holds::server_stopped_then_answers) pulse.pause(false);
+            else ASSERT_TRUE(pulse.pactl("load-module module-null-sink >/dev/null"));
+            EXPECT_TRUE(eventually([&] { return pulse.plays(); }, said_within)) << standard_error();
+            plays_on();
+        }
+        ASSERT_TRUE(running());
+    }
 
     // The end.
     auto ended_from = SteadyClock::now();
     switch (row.way) {
     case Way::closed: ASSERT_TRUE(ask_to_close(x.server.display(), std::stoul(window, nullptr, 0))); break;
-    case Way::quit: ASSERT_EQ(std::system((xdo + "key Down Down Down Down Return").c_str()), 0); break;
+    case Way::quit:
+        if (row.state == State::playing) {
+            ASSERT_EQ(std::system((xdo + "key Escape").c_str()), 0);
+            ASSERT_TRUE(left_brightness_in(0, 0xA0)) << "the menu did not show";
+            ended_from = SteadyClock::now();
+        }
+        ASSERT_EQ(std::system((xdo + "key --delay 50 Down Down Down Down Return").c_str()), 0);
+        break;
     case Way::sigterm: ASSERT_EQ(::kill(pid, SIGTERM), 0); break;
     case Way::sigint: ASSERT_EQ(::kill(pid, SIGINT), 0); break;
     case Way::destroyed: ASSERT_EQ(std::system((xdo + "windowclose " + window).c_str()), 0); break;
@@ -342,6 +493,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     const int code = wait_for_exit(std::chrono::seconds(20));
     const auto took = SteadyClock::now() - ended_from;
     x.server.pause(false);
+    pulse.pause(false);
     load.reset();
 
     EXPECT_EQ(code, row.code);
@@ -358,7 +510,17 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     if (row.told_whole) {
         EXPECT_EQ(err, row.told);
     } else {
-        EXPECT_TRUE(err.ends_with(row.told)) << err;
+        // A whole last line, or one whose start is said apart.
+        const bool whole = err == row.told || err.ends_with("\n" + row.told);
+        const std::string last = err.substr(err.rfind('\n', err.size() - 2) + 1);
+        EXPECT_TRUE(without_device(row.holds) ? last.starts_with(no_device) && last.ends_with(row.told) : whole)
+            << err;
+    }
+    // SDL's disk driver says so as it opens a device, which on a full disk
+    // is every second: once a run.
+    if (row.holds == Holds::disk_full) {
+        EXPECT_EQ(times_said("Writing to file [/dev/full]"), 1u) << err;
+        EXPECT_EQ(times_said("You are using the SDL disk i/o audio driver"), 1u) << err;
     }
     if (row.state == State::records_box) {
         EXPECT_EQ(read_all(data / "RECORD.bin.bad"), "not records");
