@@ -1,5 +1,6 @@
 #include "platform/audio/device_worker.h"
 
+#include "platform/audio/audio.h"
 #include "platform/audio/sound_probe.h"
 
 #include <sys/eventfd.h>
@@ -10,6 +11,10 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+
+namespace {
+std::atomic<bool> abandoned{false};  // audio_device_abandoned
+}  // namespace
 
 // Held by the thread as well, so that all of it outlives an owner that
 // stopped waiting for the close.
@@ -56,8 +61,11 @@ bool DeviceWorker::close() {
     }
     std::fprintf(stderr, "skybrawl: the sound device does not answer; ending without it\n");
     thread_.detach();
+    abandoned = true;
     return false;
 }
+
+bool audio_device_abandoned() { return abandoned; }
 
 void DeviceWorker::run(Shared& s) {
     bool open = false, first_look = true, loss_said = false;

@@ -443,9 +443,11 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         if (row.state == State::playing) {
             ASSERT_EQ(std::system((xdo + "key Escape").c_str()), 0);
             ASSERT_TRUE(left_brightness_in(0, 0xA0)) << "the menu did not show";
-            ended_from = SteadyClock::now();
         }
-        ASSERT_EQ(std::system((xdo + "key --delay 50 Down Down Down Down Return").c_str()), 0);
+        // Down to Quit, then the end starts with Return (X keeps their order).
+        ASSERT_EQ(std::system((xdo + "key --delay 50 Down Down Down Down").c_str()), 0);
+        ended_from = SteadyClock::now();
+        ASSERT_EQ(std::system((xdo + "key Return").c_str()), 0);
         break;
     case Way::sigterm: ASSERT_EQ(::kill(pid, SIGTERM), 0); break;
     case Way::sigint: ASSERT_EQ(::kill(pid, SIGINT), 0); break;
