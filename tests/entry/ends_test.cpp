@@ -333,7 +333,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
             std::chrono::seconds(30));
     };
     auto full_screen = [&] {
-        return within_ten_seconds([&] { return x.window_info("-id " + window).find("Width: 640") != std::string::npos; });
+        return eventually([&] { return x.window_info("-id " + window).find("Width: 640") != std::string::npos; });
     };
     std::string shown_box;
     if (box) {
@@ -343,7 +343,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     } else if (row.state == State::first_window) {
         ASSERT_TRUE(x.wait_for_windows(1)) << standard_error();
     } else if (row.state == State::restart_chosen) {
-        ASSERT_TRUE(within_ten_seconds([&] { return !fs::exists(stale); })) << standard_error();
+        ASSERT_TRUE(eventually([&] { return !fs::exists(stale); })) << standard_error();
     } else {
         // Written once the window is up; only the end's save brings it
         // back. A stopped sound server held the start for a minute.
@@ -367,7 +367,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     // draws, and takes no more time, waiting for messages.
     auto make_inactive = [&] {
         ASSERT_EQ(std::system((xdo + "windowunmap --sync " + window).c_str()), 0);
-        ASSERT_TRUE(within_ten_seconds([&] {
+        ASSERT_TRUE(eventually([&] {
             const long before = main_thread_ticks(pid);
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             return main_thread_ticks(pid) == before;
@@ -380,7 +380,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     if (row.holds == Holds::sound_full) {
         // Once the pipe is full the device's thread waits for good.
         const int full = ::fcntl(unread, F_GETPIPE_SZ);
-        ASSERT_TRUE(within_ten_seconds([&] {
+        ASSERT_TRUE(eventually([&] {
             int queued = 0;
             return ::ioctl(unread, FIONREAD, &queued) == 0 && queued >= full;
         })) << "the sound device does not write";
@@ -460,7 +460,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         ASSERT_EQ(std::system(alt_enter.c_str()), 0);
         // The server stopped once the game, saved or not, lets go of its window.
         if (row.holds == Holds::x_stopped) {
-            ASSERT_TRUE(within_ten_seconds([&] { return process_state(pid) == 'T'; })) << standard_error();
+            ASSERT_TRUE(eventually([&] { return process_state(pid) == 'T'; })) << standard_error();
             x.server.pause(true);
             ASSERT_EQ(::kill(pid, SIGCONT), 0);
         }
@@ -486,7 +486,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
             ASSERT_EQ(::kill(pid, SIGCONT), 0);
             ASSERT_EQ(std::system((xdo + "windowmap --sync " + window + " windowfocus --sync " + window).c_str()), 0);
             const long before = main_thread_ticks(pid);
-            ASSERT_TRUE(within_ten_seconds([&] { return main_thread_ticks(pid) > before + 5; })) << standard_error();
+            ASSERT_TRUE(eventually([&] { return main_thread_ticks(pid) > before + 5; })) << standard_error();
         }
         ended_from = SteadyClock::now();
         ASSERT_EQ(::kill(pid, SIGTERM), 0);

@@ -131,22 +131,12 @@ struct ProgramRun {
     // The exit code, or -1 when the program did not end in time.
     int wait_for_exit(std::chrono::milliseconds limit = std::chrono::seconds(60)) { return exit_within(pid, limit); }
 
-    bool wait_for_file(const fs::path& p, std::chrono::seconds limit = std::chrono::seconds(60)) {
-        const auto deadline = SteadyClock::now() + limit;
-        while (SteadyClock::now() < deadline) {
-            if (fs::exists(p)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+    bool wait_for_file(const fs::path& p, std::chrono::seconds limit = kGenerousWait) {
+        return eventually([&] { return fs::exists(p); }, limit);
     }
 
-    bool wait_for_error_text(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(60)) {
-        const auto deadline = SteadyClock::now() + limit;
-        while (SteadyClock::now() < deadline) {
-            if (standard_error().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+    bool wait_for_error_text(const std::string& text, std::chrono::seconds limit = kGenerousWait) {
+        return eventually([&] { return standard_error().find(text) != std::string::npos; }, limit);
     }
 
     // The program has set up its own handling of termination signals.
@@ -176,8 +166,6 @@ struct ProgramRun {
     const char* program = SKYBRAWL_PROGRAM;
 };
 
-
-// True once `done` is, within ten seconds.
 // The brightest component at the left of the game's picture, where the
 // title's letters are bright until the in-game menu dims them.
 inline int brightest_at_left(const Screenshot& s) {
@@ -186,13 +174,6 @@ inline int brightest_at_left(const Screenshot& s) {
         for (int x = 0; x < 60; ++x)
             for (int shift : {0, 8, 16}) brightest = std::max(brightest, s.at(x, y) >> shift & 0xFF);
     return static_cast<int>(brightest);
-}
-
-inline bool within_ten_seconds(const std::function<bool()>& done) {
-    for (const auto deadline = SteadyClock::now() + std::chrono::seconds(10); SteadyClock::now() < deadline;
-         std::this_thread::sleep_for(std::chrono::milliseconds(20)))
-        if (done()) return true;
-    return false;
 }
 
 

@@ -521,7 +521,7 @@ TEST_F(ProgramTest, ALossAsTheGameLeavesFullScreenEndsItAsClosingTheWindowDoes) 
         const std::string xdo = "DISPLAY=" + x.server.display() + " timeout 20 xdotool ";
         const std::string alt_enter = "keydown alt key Return keyup alt";
         ASSERT_EQ(std::system((xdo + alt_enter).c_str()), 0);
-        ASSERT_TRUE(within_ten_seconds([&] {
+        ASSERT_TRUE(eventually([&] {
             return x.window_info("-id " + window).find("Width: 640") != std::string::npos;
         })) << "no full screen";
         if (server_ends) {
@@ -589,7 +589,7 @@ TEST_F(ProgramTest, TheGamesWindowTakesTheFocusBackWhenABoxCloses) {
     ASSERT_NE(named, std::string::npos);
     const unsigned long id = std::stoul(children.substr(children.rfind("0x", named)), nullptr, 16);
     const std::string focus = xdo + "getwindowfocus 2>&1";
-    EXPECT_TRUE(within_ten_seconds([&] { return output_of(focus) == std::to_string(id) + "\n"; })) << output_of(focus);
+    EXPECT_TRUE(eventually([&] { return output_of(focus) == std::to_string(id) + "\n"; })) << output_of(focus);
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     EXPECT_EQ(wait_for_exit(), 0);
 }
