@@ -36,24 +36,49 @@ function(skybrawl_library_tree name)
   _skybrawl_add_library(${name} "${srcs}" ${ARGN})
 endfunction()
 
-# skybrawl_unity(TARGET FILES): compile TARGET's sources FILES to a unit
-# (0: all in one) while CMAKE_UNITY_BUILD is on. Most of a file's compile
-# time is parsing the standard and project headers; a unit parses them once
-# for all its files. The files of a unit share one anonymous namespace and
+# skybrawl_unity(TARGET FILES [HEADERS SHARED]): compile TARGET's sources
+# FILES to a unit (0: all in one) while CMAKE_UNITY_BUILD is on. Most of a
+# file's compile time is parsing the standard and project headers; a unit
+# parses them once for all its files. The files of a unit share one anonymous namespace and
 # see each other's macros and using-directives: the unity_check test holds
 # every file that joins a unit to distinct file-local names, no
 # using-directive at namespace scope and no macro left defined.
+# With HEADERS, every unit starts from SHARED's precompiled header
+# (skybrawl_shared_headers).
 function(skybrawl_unity target files)
   set_property(GLOBAL APPEND PROPERTY SKYBRAWL_UNITY_TARGETS ${target})
   if(NOT SKYBRAWL_UNITY)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${files})
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "HEADERS" "")
+  if(arg_HEADERS)
+    target_precompile_headers(${target} REUSE_FROM ${arg_HEADERS})
+  endif()
   # Inside a unit every file is an included one, so GCC takes a file's own
   # types that use its anonymous-namespace types for a header's and warns.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
+endfunction()
+
+# skybrawl_shared_headers(NAME HEADER...): the standard library's headers
+# (and the test framework's), which weigh most in every unit, parsed once a
+# build into the precompiled header of NAME for the units of one kind of
+# target. GCC takes a precompiled header only with the definitions it was
+# made with, and fails on other optimisation options: NAME is made with the
+# options of its kind, in its folder, and a target of options or
+# definitions of its own (SDL's _REENTRANT) takes none. With units off no
+# header is shared: each file alone parses its own includes, so a missing
+# one fails there.
+function(skybrawl_shared_headers name)
+  if(NOT SKYBRAWL_UNITY)
+    return()
+  endif()
+  set(unit ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  file(CONFIGURE OUTPUT ${unit} CONTENT "// The unit of the precompiled header ${name}.\n")
+  add_library(${name} OBJECT ${unit})
+  target_precompile_headers(${name} PRIVATE ${ARGN})
 endfunction()
 
 # skybrawl_unity_manifest(FILE): writes "target<TAB>source" for every source
@@ -96,7 +121,7 @@ endfunction()
 function(_skybrawl_add_library name srcs)
   if(srcs)
     add_library(${name} STATIC ${srcs})
-    skybrawl_unity(${name} 8)
+    skybrawl_unity(${name} 8 HEADERS skybrawl_library_headers)
     _skybrawl_link(${name} PUBLIC ${ARGN})
   else()
     add_library(${name} INTERFACE)
@@ -109,20 +134,40 @@ function(skybrawl_whole target)
   _skybrawl_link(${target} PRIVATE ${ARGN})
 endfunction()
 
-# skybrawl_test_program(TARGET): a test program, compiled as one unit: the
-# test framework's headers weigh most in every unit. The test code itself is
-# compiled at -O1, which halves that time, and at -O0 under the sanitizers,
-# whose checks on the framework's expanded macros take twice as long to
-# optimise as to compile. The game's libraries the tests drive keep the
-# preset's optimisation.
-function(skybrawl_test_program target)
-  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
+# Test code is compiled at -O1, which halves its time, and at -O0 under the
+# sanitizers, whose checks on the framework's expanded macros take twice as
+# long to optimise as to compile. The game's libraries the tests drive keep
+# the preset's optimisation.
+function(_skybrawl_test_code target)
+  target_link_libraries(${target} PRIVATE GTest::gtest)
   if(SKYBRAWL_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
   else()
     target_compile_options(${target} PRIVATE -O1)
   endif()
-  skybrawl_unity(${target} 0)
+  # With its headers precompiled, GCC 12 takes std::string's own copies,
+  # inlined into a test, for writes out of bounds.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+  endif()
+endfunction()
+
+# skybrawl_test_headers(): the shared header of the test programs, made in
+# the tests' folder with the test code's options.
+function(skybrawl_test_headers)
+  skybrawl_shared_headers(skybrawl_test_headers
+    <gtest/gtest.h> <algorithm> <chrono> <cmath> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
+    <functional> <iterator> <map> <memory> <random> <set> <sstream> <string> <thread> <vector>)
+  if(TARGET skybrawl_test_headers)
+    _skybrawl_test_code(skybrawl_test_headers)
+  endif()
+endfunction()
+
+# skybrawl_test_program(TARGET): a test program, compiled as one unit.
+function(skybrawl_test_program target)
+  _skybrawl_test_code(${target})
+  target_link_libraries(${target} PRIVATE GTest::gtest_main)
+  skybrawl_unity(${target} 0 HEADERS skybrawl_test_headers)
 endfunction()
 
 # skybrawl_add_tests(TARGET [SHARDS N] [LABELS L...] [TIMEOUT S]): the
