@@ -688,11 +688,14 @@ TEST_F(ProgramTest, ADriverAskedForByNameRunsAndNoSoundDeviceIsSaidOnce) {
     // reach; the headless runs check the game's own memory.
     env.push_back({"LSAN_OPTIONS", "detect_leaks=0"});
     start("sdl", env);
+    // The sound's worker says it in its own time, which a loaded machine
+    // can bring after the records are written.
+    const std::string said = "skybrawl: no sound device";
+    ASSERT_TRUE(wait_for_error_text(said)) << standard_error();
     ASSERT_TRUE(wait_for_file(dir / "GameData" / "RECORD.bin"));
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     EXPECT_EQ(wait_for_exit(), 0);
     const std::string err = standard_error();
-    const std::string said = "skybrawl: no sound device";
     EXPECT_EQ(err.rfind(said), err.find(said)) << err;
     EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
     std::istringstream lines(err);
