@@ -62,6 +62,12 @@ function(skybrawl_unity target files)
   endif()
 endfunction()
 
+# The standard library's headers the game's code includes most.
+set(SKYBRAWL_STANDARD_HEADERS
+  <algorithm> <array> <atomic> <bit> <chrono> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
+  <filesystem> <functional> <map> <memory> <mutex> <optional> <set> <span> <string> <string_view>
+  <thread> <unordered_map> <vector>)
+
 # skybrawl_shared_headers(NAME HEADER...): the standard library's headers
 # (and the test framework's), which weigh most in every unit, parsed once a
 # build into the precompiled header of NAME for the units of one kind of
@@ -156,8 +162,7 @@ endfunction()
 # the tests' folder with the test code's options.
 function(skybrawl_test_headers)
   skybrawl_shared_headers(skybrawl_test_headers
-    <gtest/gtest.h> <algorithm> <chrono> <cmath> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
-    <functional> <iterator> <map> <memory> <random> <set> <sstream> <string> <thread> <vector>)
+    <gtest/gtest.h> ${SKYBRAWL_STANDARD_HEADERS} <cmath> <fstream> <iterator> <random> <sstream>)
   if(TARGET skybrawl_test_headers)
     _skybrawl_test_code(skybrawl_test_headers)
   endif()
