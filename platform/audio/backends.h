@@ -6,4 +6,4 @@
 #include <memory>
 
 std::unique_ptr<AudioOutput> headless_audio_open();
-std::unique_ptr<AudioOutput> sdl_audio_open();
+std::unique_ptr<AudioOutput> helper_audio_open();
