@@ -4,6 +4,23 @@
 #include <cmath>
 #include <cstring>
 
+namespace {
+
+// Above the knee the sum bends smoothly toward a ceiling under full scale,
+// so effects over loud music never clip; below it, which is nearly all of
+// the game's sound, it passes as it is.
+constexpr float kKnee = 24576.0f;  // -2.5 dBFS
+constexpr float kCeiling = 32000.0f;
+
+float limited(float v) {
+    const float over = std::fabs(v) - kKnee;
+    if (over <= 0.0f) return v;
+    constexpr float room = kCeiling - kKnee;
+    return std::copysign(kKnee + room * std::tanh(over / room), v);
+}
+
+}  // namespace
+
 SoundBuffer AudioMixer::create_buffer(uint32_t bytes, bool volume_control) {
     if (bytes == 0) return {};
     std::lock_guard guard(mutex_);
@@ -154,7 +171,7 @@ float AudioMixer::next_sample() {
 void AudioMixer::render(int16_t* out, size_t frames, int rate, int channels) {
     std::lock_guard guard(mutex_);
     auto put = [&](size_t frame, float v) {
-        int16_t s = static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
+        const auto s = static_cast<int16_t>(std::lround(limited(v)));
         for (int c = 0; c < channels; ++c) out[frame * channels + c] = s;
     };
     if (rate == kAudioRate) {

@@ -112,14 +112,22 @@ TEST(AudioMixer, VolumeInHundredthsOfADecibel) {
     EXPECT_EQ(m.set_volume(fixed, -100), AudioStatus::failed);
 }
 
-TEST(AudioMixer, SumsBuffersAndClamps) {
+// Sums of ordinary loudness pass as they are; louder ones bend toward a
+// ceiling under full scale, keeping their order, and never reach it.
+TEST(AudioMixer, SumsBuffersAndLimitsLoudSumsUnderFullScale) {
     AudioMixer m;
-    SoundBuffer a = m.create_buffer(4, true), b = m.create_buffer(4, true);
-    fill_samples(m, a, {30000, -30000});
-    fill_samples(m, b, {30000, -5});
+    SoundBuffer a = m.create_buffer(8, true), b = m.create_buffer(8, true);
+    fill_samples(m, a, {20000, -30000, 30000, 32767});
+    fill_samples(m, b, {-5, -5, 30000, 32767});
     m.play(a, true);
     m.play(b, true);
-    EXPECT_EQ(render(m, 2), (std::vector<int16_t>{32767, -30005}));
+    const std::vector<int16_t> out = render(m, 4);
+    EXPECT_EQ(out[0], 19995);
+    EXPECT_LT(out[1], -28000);  // a little under -30005
+    EXPECT_GT(out[1], -30005);
+    EXPECT_GT(out[2], -out[1]);
+    EXPECT_GT(out[3], out[2]);
+    EXPECT_LT(out[3], 32767);
 }
 
 TEST(AudioMixer, ResamplesToTheDeviceRate) {
