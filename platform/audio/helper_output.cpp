@@ -31,12 +31,6 @@ extern char** environ;
 
 namespace {
 
-// Beside the program, as the build makes it and every install copies it.
-std::string helper_program() {
-    std::error_code ec;
-    return (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / kSoundHelperName).string();
-}
-
 // A started helper: its process (the leader of a process group of its
 // own), a descriptor that is readable once it has ended, and our end of
 // its socket.
@@ -228,4 +222,12 @@ void HelperOutput::answer(int socket, const char* message) {
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> helper_audio_open() { return std::make_unique<HelperOutput>(helper_program()); }
+std::unique_ptr<AudioOutput> helper_audio_open(const std::string& program) {
+    return std::make_unique<HelperOutput>(program);
+}
+
+// Beside the program, as the build makes it and every install copies it.
+std::string sound_helper_program() {
+    std::error_code ec;
+    return (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / kSoundHelperName).string();
+}

@@ -125,6 +125,14 @@ void close(Device& d) {
 
 }  // namespace
 
+// Built with the address sanitizer (as the tests build it), a crash in the
+// sound library ends the helper as in any build, without the sanitizer's
+// report: the game says how the helper ended, once.
+extern "C" const char* __asan_default_options();
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+    return "handle_segv=0:handle_sigbus=0:handle_abort=0";
+}
+
 int main() {
     // Nothing this process starts holds the game's socket.
     if (::fcntl(kHelperSocket, F_SETFD, FD_CLOEXEC) != 0 || game_gone < 0) return 2;
