@@ -486,8 +486,8 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     }
     if (on_sound_server(row.holds) || without_device(row.holds) || row.holds == Holds::disk_full ||
         row.holds == Holds::sound_unopened) {
-        // Meanwhile the device is looked for every second, or plays: the
-        // game plays on, and neither crashes nor says more.
+        // Meanwhile the helper looks for the device, or plays: the game
+        // plays on, and neither crashes nor says more.
         const auto plays_on = [&] {
             const std::string said_so_far = standard_error();
             std::this_thread::sleep_for(std::chrono::seconds(3));

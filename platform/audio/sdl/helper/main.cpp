@@ -89,7 +89,7 @@ void period(void* self, Uint8* stream, int len) {
     if (!answered) std::memset(stream, 0, static_cast<size_t>(len));
 }
 
-// Starts SDL's audio driver and opens its default device, playing; false,
+// Starts SDL's audio driver and opens its default device, paused; false,
 // with the driver stopped again and why, when it does not open.
 bool open(Device& d, std::string& why) {
     snd_lib_error_set_handler(&alsa_quiet);
@@ -112,7 +112,6 @@ bool open(Device& d, std::string& why) {
         return false;
     }
     d.answer_ms = std::max(1, d.have.samples * 500 / d.have.freq);
-    SDL_PauseAudioDevice(d.id, 0);
     return true;
 }
 
@@ -152,6 +151,7 @@ int main() {
         if (open(d, why)) {
             say("open " + std::to_string(d.have.freq) + " " + std::to_string(d.have.channels) + " " +
                 std::to_string(d.have.samples));
+            SDL_PauseAudioDevice(d.id, 0);  // its first asks come after the game knows the device
             back_off = kHelperFirstBackOffMs;
             bool lost = false;
             while (!lost && !wait_for_game_gone(kLossLookMs)) lost = SDL_GetAudioDeviceStatus(d.id) == SDL_AUDIO_STOPPED;
