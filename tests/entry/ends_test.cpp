@@ -604,7 +604,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
             << err;
     }
     // SDL's disk driver says so as it opens a device, which on a full disk
-    // is every second: once a run.
+    // the helper does again and again: once a run.
     if (row.holds == Holds::disk_full) {
         EXPECT_EQ(times_said("Writing to file [/dev/full]"), 1u) << err;
         EXPECT_EQ(times_said("You are using the SDL disk i/o audio driver"), 1u) << err;

@@ -238,7 +238,7 @@ TEST(AudioOutput, ADeviceMissingOrLostIsSaidAndUsedOnceThereAgain) {
         out->mixer().position(b, then);
         return first != then;
     };
-    // The first look runs on the device's own thread: the open does not wait for it.
+    // The helper's first word comes in its own time: the open does not wait for it.
     EXPECT_TRUE(soon([&] { return said("skybrawl: no sound device") == 1; }));
 
     // A pipe whose reader drains it.
