@@ -173,7 +173,7 @@ float AudioMixer::next_sample() {
 void AudioMixer::render(int16_t* out, size_t frames, int rate, int channels) {
     std::lock_guard guard(mutex_);
     auto put = [&](size_t frame, float v) {
-        const auto s = static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
+        int16_t s = static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
         for (int c = 0; c < channels; ++c) out[frame * channels + c] = s;
     };
     if (rate == kAudioRate) {

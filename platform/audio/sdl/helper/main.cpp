@@ -36,7 +36,9 @@ constexpr unsigned kEndGraceSeconds = 1;
 // Readable once the game's end of the socket has closed.
 const int game_gone = ::eventfd(0, EFD_CLOEXEC);
 
-void say(const std::string& message) { ::send(kHelperSocket, message.data(), message.size(), MSG_NOSIGNAL | MSG_DONTWAIT); }
+void say(const std::string& message) {
+    ::send(kHelperSocket, message.data(), message.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+}
 
 // True once the game has gone, within `ms`.
 bool wait_for_game_gone(int ms) {
@@ -154,7 +156,8 @@ int main() {
             SDL_PauseAudioDevice(d.id, 0);  // its first asks come after the game knows the device
             back_off = kHelperFirstBackOffMs;
             bool lost = false;
-            while (!lost && !wait_for_game_gone(kLossLookMs)) lost = SDL_GetAudioDeviceStatus(d.id) == SDL_AUDIO_STOPPED;
+            while (!lost && !wait_for_game_gone(kLossLookMs))
+                lost = SDL_GetAudioDeviceStatus(d.id) == SDL_AUDIO_STOPPED;
             close(d);
             if (!lost) ::_exit(0);
             say("lost");
