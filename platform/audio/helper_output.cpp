@@ -153,6 +153,7 @@ private:
 };
 
 void HelperOutput::run() {
+    if (stop_ < 0) return no_device("no descriptor left to stop the sound helper with");
     for (;;) {
         Helper h;
         std::string why;
