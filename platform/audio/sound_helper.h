@@ -21,5 +21,6 @@ constexpr int kHelperSocket = 3;
 // the first to the last.
 constexpr int kHelperFirstBackOffMs = 1000;
 constexpr int kHelperLastBackOffMs = 10000;
-// The most frames a period that the game answers for.
-constexpr int kHelperMostFrames = 16384;
+// The most frames a period that the game answers for: its answer, eight
+// channels of them, stays within one packet of the socket.
+constexpr int kHelperMostFrames = 8192;
