@@ -3,5 +3,5 @@
 #include "platform/audio/backends.h"
 
 std::unique_ptr<AudioOutput> audio_open(PlatformKind kind) {
-    return kind == PlatformKind::headless ? headless_audio_open() : sdl_audio_open();
+    return kind == PlatformKind::headless ? headless_audio_open() : helper_audio_open(sound_helper_program());
 }

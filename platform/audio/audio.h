@@ -46,10 +46,6 @@ public:
 };
 
 // Opens the output for a platform backend (normally platform_kind()): the
-// SDL device, or the headless mixer that tests drive; null when no device
-// can be opened.
+// sound helper's device, or the headless mixer that tests drive; null when
+// no output can be made.
 std::unique_ptr<AudioOutput> audio_open(PlatformKind kind);
-// A device did not answer its close and was left to its thread. What it
-// holds may include a file of the C library (SDL's disk driver writes
-// through one) that the flush at the program's exit would wait on for good.
-bool audio_device_abandoned();

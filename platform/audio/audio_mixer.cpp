@@ -4,6 +4,17 @@
 #include <cmath>
 #include <cstring>
 
+namespace {
+
+// The limiter: a sum of sounds that would pass the ceiling turns the whole
+// mix down at once to meet it, and the level comes back over the next tenth
+// of a second or so (a 50 ms time constant). A mix under the ceiling, and a
+// sound alone, pass as they are; what plays together keeps its balance.
+constexpr float kCeiling = 32000.0f;  // -0.2 dBFS
+constexpr float kRecovery = 1.0f / (0.05f * kAudioRate);  // of the gain's way back, a sample
+
+}  // namespace
+
 SoundBuffer AudioMixer::create_buffer(uint32_t bytes, bool volume_control) {
     if (bytes == 0) return {};
     std::lock_guard guard(mutex_);
@@ -135,6 +146,7 @@ void AudioMixer::fail_locks(SoundBuffer b, int count, AudioStatus status) {
 
 float AudioMixer::next_sample() {
     float sum = 0.0f;
+    int sounds = 0;
     for (auto& [id, b] : buffers_) {
         if (!b.playing || b.lost) continue;
         uint32_t usable = static_cast<uint32_t>(b.data.size()) & ~1u;
@@ -142,13 +154,20 @@ float AudioMixer::next_sample() {
         int16_t s;
         std::memcpy(&s, &b.data[b.pos], 2);
         sum += s * b.gain;
+        sounds += s != 0;
         b.pos += 2;
         if (b.pos >= usable) {
             b.pos = 0;
             if (!b.looping) b.playing = false;
         }
     }
-    return sum;
+    float out = sum * limiter_gain_;
+    if (sounds > 1 && std::fabs(out) > kCeiling) {
+        limiter_gain_ = kCeiling / std::fabs(sum);
+        out = sum * limiter_gain_;
+    }
+    limiter_gain_ += (1.0f - limiter_gain_) * kRecovery;
+    return out;
 }
 
 void AudioMixer::render(int16_t* out, size_t frames, int rate, int channels) {

@@ -1,6 +1,7 @@
 // The software mixer behind every audio backend: it owns the sound buffers
-// and sums the playing ones into the output stream, resampling linearly when
-// the device runs at another rate than the buffers.
+// and sums the playing ones into the output stream, limited under full
+// scale, resampling linearly when the device runs at another rate than the
+// buffers.
 #pragma once
 
 #include "platform/audio/audio.h"
@@ -53,6 +54,7 @@ private:
     };
 
     Buffer* find(SoundBuffer b);
+    // The next native sample of the mix, limited.
     float next_sample();
 
     std::mutex mutex_;
@@ -62,4 +64,5 @@ private:
     double phase_ = 0.0;
     float prev_ = 0.0f;
     float cur_ = 0.0f;
+    float limiter_gain_ = 1.0f;
 };

@@ -3,8 +3,9 @@
 // server. Every row checks what the player is left with: the files on
 // disk, the exit code, what standard error ends with, and that the program
 // had ended within five seconds of the end's start. A sound device that
-// misbehaves (a private PulseAudio server, SDL's disk driver) leaves the
-// game starting at once and playing on without sound until the end.
+// misbehaves (a private PulseAudio server, SDL's disk driver), or the sound
+// helper that plays into it, leaves the game starting at once and playing
+// on without sound until the end; the helper ends with the game.
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 
@@ -45,13 +46,21 @@ enum class Holds {
     disk_full,        // SDL's disk driver onto /dev/full
     // A private sound server (these, in this order): stopped from the
     // start, or without a sink, each of them answering or given one later;
-    // its sink lost in play and another given; stopped in play.
+    // its sink lost in play and another given; stopped in play; both its
+    // sinks lost at once in play, then one given; the sound helper killed
+    // (SIGKILL) in play, or stopped (SIGSTOP).
     server_stopped,
     server_stopped_then_answers,
     server_without_sink,
     server_without_sink_then_one,
     sink_lost_then_another,
     server_stopped_in_play,
+    all_sinks_lost_then_one,
+    helper_killed,
+    helper_stopped,
+    // No sound helper beside the program, or one that is not executable.
+    helper_missing,
+    helper_not_executable,
     core_loaded,      // the game pinned to a processor with busy processes on it
     stall,            // the game itself stopped for longer than the watchdog's grace, then let go on
 };
@@ -77,47 +86,69 @@ const std::string music_told =
     "\"Cancel\" may continue game without music.\n";
 const std::string lost = "skybrawl: the window or its display went away; ending as when the window is closed\n";
 const std::string display_held = "skybrawl: the display does not answer; ending without it\n";
-const std::string sound_held = "skybrawl: the sound device does not answer; ending without it\n";
+// The last line SDL's disk driver says as it opens its file, the game
+// itself having said nothing of its sound.
+const std::string disk_opened = "CRITICAL:  Writing to file [";
 const std::string no_device = "skybrawl: no sound device (";  // the last line's start, then SDL's reason
 const std::string no_device_end = "); the game plays without sound until there is one\n";
 const std::string sound_gone =
     "skybrawl: the sound device went away; the game plays without sound until there is one again\n";
 
-bool on_sound_server(Holds h) { return h >= Holds::server_stopped && h <= Holds::server_stopped_in_play; }
-// The game has said it has no sound device as it started.
+bool on_sound_server(Holds h) { return h >= Holds::server_stopped && h <= Holds::helper_stopped; }
+// The game has said it has no sound device as it started. (A server or a
+// FIFO that does not answer has not said no: the game plays on silent
+// until it answers.)
 bool without_device(Holds h) {
-    return h == Holds::sound_unopened || h == Holds::server_stopped || h == Holds::server_stopped_then_answers ||
-           h == Holds::server_without_sink || h == Holds::server_without_sink_then_one;
+    return h == Holds::server_without_sink || h == Holds::server_without_sink_then_one ||
+           h == Holds::helper_missing || h == Holds::helper_not_executable;
+}
+bool device_goes(Holds h) {
+    return h == Holds::sink_lost_then_another || h == Holds::disk_full || h == Holds::all_sinks_lost_then_one ||
+           h == Holds::helper_killed;
 }
 bool device_comes_back(Holds h) {
     return h == Holds::server_stopped_then_answers || h == Holds::server_without_sink_then_one ||
-           h == Holds::sink_lost_then_another;
+           h == Holds::sink_lost_then_another || h == Holds::all_sinks_lost_then_one || h == Holds::helper_killed;
 }
 
 const EndRow rows[] = {
     {"ClosedWhilePlaying", Way::closed, State::playing, Holds::nothing, 0, true, "", true},
-    {"ClosedWhileTheSoundDeviceTakesNothing", Way::closed, State::playing, Holds::sound_full, 0, true, sound_held},
+    {"ClosedWhileTheSoundDeviceTakesNothing", Way::closed, State::playing, Holds::sound_full, 0, true, disk_opened},
     {"QuitFromTheMenu", Way::quit, State::menu_up, Holds::nothing, 0, true, "", true},
-    {"QuitWhileTheSoundDeviceTakesNothing", Way::quit, State::menu_up, Holds::sound_full, 0, true, sound_held},
-    {"SigtermWhileTheSoundDeviceTakesNothing", Way::sigterm, State::playing, Holds::sound_full, 0, true, sound_held},
+    {"QuitWhileTheSoundDeviceTakesNothing", Way::quit, State::menu_up, Holds::sound_full, 0, true, disk_opened},
+    {"SigtermWhileTheSoundDeviceTakesNothing", Way::sigterm, State::playing, Holds::sound_full, 0, true,
+     disk_opened},
     // A sound device missing as the game starts, or going away in play:
     // the game says so once and plays on; one that answers later is
     // played into.
-    {"ServerStoppedAtStart", Way::sigterm, State::playing, Holds::server_stopped, 0, true, no_device_end},
+    {"ServerStoppedAtStart", Way::sigterm, State::playing, Holds::server_stopped, 0, true, "", true},
     {"ServerStoppedAtStartThenAnswering", Way::sigterm, State::playing, Holds::server_stopped_then_answers, 0, true,
-     no_device_end},
-    {"FifoNobodyReads", Way::sigterm, State::playing, Holds::sound_unopened, 0, true, no_device_end},
+     "", true},
+    {"FifoNobodyReads", Way::sigterm, State::playing, Holds::sound_unopened, 0, true, "", true},
     {"ServerWithoutSink", Way::sigterm, State::playing, Holds::server_without_sink, 0, true, no_device_end},
     {"ServerWithoutSinkThenWithOne", Way::sigterm, State::playing, Holds::server_without_sink_then_one, 0, true,
      no_device_end},
     {"LastSinkLostInPlayThenAnotherOne", Way::sigterm, State::playing, Holds::sink_lost_then_another, 0, true,
      sound_gone},
     {"FullDisk", Way::sigterm, State::playing, Holds::disk_full, 0, true, sound_gone},
-    {"ServerStoppedInPlayThenSignal", Way::sigterm, State::playing, Holds::server_stopped_in_play, 0, true,
-     sound_held},
-    {"ServerStoppedInPlayThenQuit", Way::quit, State::playing, Holds::server_stopped_in_play, 0, true, sound_held},
+    {"ServerStoppedInPlayThenSignal", Way::sigterm, State::playing, Holds::server_stopped_in_play, 0, true, "",
+     true},
+    {"ServerStoppedInPlayThenQuit", Way::quit, State::playing, Holds::server_stopped_in_play, 0, true, "", true},
     {"ServerStoppedInPlayThenWindowManagersClose", Way::closed, State::playing, Holds::server_stopped_in_play, 0,
-     true, sound_held},
+     true, "", true},
+    // The sound helper, or the library in it, crashing, killed or stopped
+    // in play, or missing: the game plays on, starting it again.
+    {"EverySinkLostAtOnceInPlayThenOne", Way::sigterm, State::playing, Holds::all_sinks_lost_then_one, 0, true,
+     sound_gone},
+    {"SoundHelperKilledInPlay", Way::sigterm, State::playing, Holds::helper_killed, 0, true, sound_gone, true},
+    {"SoundHelperStoppedThenSignal", Way::sigterm, State::playing, Holds::helper_stopped, 0, true, "", true},
+    {"SoundHelperStoppedThenQuit", Way::quit, State::playing, Holds::helper_stopped, 0, true, "", true},
+    {"SoundHelperStoppedThenWindowManagersClose", Way::closed, State::playing, Holds::helper_stopped, 0, true, "",
+     true},
+    {"SoundHelperMissing", Way::sigterm, State::playing, Holds::helper_missing, 0, true,
+     "does not start: No such file or directory" + no_device_end},
+    {"SoundHelperNotExecutable", Way::sigterm, State::playing, Holds::helper_not_executable, 0, true,
+     "does not start: Permission denied" + no_device_end},
     {"SigtermOnAStoppedServer", Way::sigterm, State::playing, Holds::x_stopped, 0, true, display_held, true},
     {"SigtermInFullScreenOnAStoppedServer", Way::sigterm, State::full_screen, Holds::x_stopped, 0, true, display_held,
      true},
@@ -223,7 +254,7 @@ char process_state(pid_t pid) {
     return close != std::string::npos && close + 2 < text.size() ? text[close + 2] : '?';
 }
 
-// The processor's time slices the game's SDL audio threads have had.
+// The processor's time slices the SDL audio threads of process `pid` have had.
 long audio_thread_runs(pid_t pid) {
     long runs = 0;
     std::error_code none;
@@ -293,8 +324,10 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         env.push_back({"SDL_DISKAUDIOFILE", sound.c_str()});
     }
     if (on_sound_server(row.holds)) {
-        const bool sink = row.holds != Holds::server_without_sink && row.holds != Holds::server_without_sink_then_one;
-        ASSERT_TRUE(pulse.start(dir / "pulse", sink)) << "pulseaudio did not start";
+        const int sinks = row.holds == Holds::server_without_sink || row.holds == Holds::server_without_sink_then_one
+                              ? 0
+                              : row.holds == Holds::all_sinks_lost_then_one ? 2 : 1;
+        ASSERT_TRUE(pulse.start(dir / "pulse", sinks)) << "pulseaudio did not start";
         set_driver(nullptr);  // SDL's own choice, as a player's
         env.push_back({"PULSE_SERVER", pulse.server().c_str()});
         if (row.holds == Holds::server_stopped || row.holds == Holds::server_stopped_then_answers) pulse.pause(true);
@@ -313,6 +346,15 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     if (row.faults) {
         program = SKYBRAWL_PROGRAM_WITH_FAULTS;
         env.push_back({"SKYBRAWL_TEST_FAULTS", row.faults});
+    }
+    // A copy of the game in a folder without its helper, or with a file of
+    // that name that may not be run.
+    const fs::path alone = dir / "alone" / "skybrawl";
+    if (row.holds == Holds::helper_missing || row.holds == Holds::helper_not_executable) {
+        fs::create_directories(alone.parent_path());
+        fs::copy_file(program, alone);
+        if (row.holds == Holds::helper_not_executable) std::ofstream(alone.parent_path() / "skybrawl-sound") << "x";
+        program = alone.c_str();
     }
     const auto started = SteadyClock::now();
     start("sdl", env, process);
@@ -390,21 +432,51 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     if (without_device(row.holds)) {
         EXPECT_TRUE(eventually([&] { return times_said(no_device) == 1; }, said_within)) << standard_error();
     }
-    if (row.holds == Holds::sink_lost_then_another) {
+    // The sound helpers the game has started, and that they have played.
+    std::vector<pid_t> helpers;
+    const auto helper_now = [&] {
+        const std::vector<pid_t> now = children_of(pid);
+        for (pid_t p : now)
+            if (std::find(helpers.begin(), helpers.end(), p) == helpers.end()) helpers.push_back(p);
+        return now.empty() ? -1 : now.front();
+    };
+    helper_now();
+    const bool plays_first = row.holds == Holds::sink_lost_then_another || row.holds == Holds::server_stopped_in_play ||
+                             row.holds == Holds::all_sinks_lost_then_one || row.holds == Holds::helper_killed ||
+                             row.holds == Holds::helper_stopped;
+    if (plays_first) {
         ASSERT_TRUE(eventually([&] { return pulse.plays(); }, said_within)) << standard_error();
+        // Through its helper: no sound library runs in the game's process.
+        EXPECT_TRUE(pulse.has_client(helper_now()));
+        EXPECT_FALSE(pulse.has_client(pid));
+    }
+    if (row.holds == Holds::sink_lost_then_another || row.holds == Holds::all_sinks_lost_then_one) {
         ASSERT_TRUE(pulse.pactl("unload-module module-null-sink"));
     }
-    if (row.holds == Holds::sink_lost_then_another || row.holds == Holds::disk_full) {
+    pid_t helper = -1;
+    if (row.holds == Holds::helper_killed || row.holds == Holds::helper_stopped) {
+        helper = helper_now();
+        ASSERT_GT(helper, 0);
+        ASSERT_EQ(::kill(helper, row.holds == Holds::helper_killed ? SIGKILL : SIGSTOP), 0);
+    }
+    if (row.holds == Holds::helper_stopped) {
+        ASSERT_TRUE(eventually([&] { return process_state(helper) == 'T'; })) << standard_error();
+    }
+    if (device_goes(row.holds)) {
         EXPECT_TRUE(eventually([&] { return times_said(sound_gone) == 1; }, said_within)) << standard_error();
     }
+    if (row.holds == Holds::helper_killed) {
+        // A new one.
+        EXPECT_TRUE(eventually([&] { return helper_now() != helper && helper_now() > 0; }, said_within));
+    }
     if (row.holds == Holds::server_stopped_in_play) {
-        ASSERT_TRUE(eventually([&] { return pulse.plays(); }, said_within)) << standard_error();
         pulse.pause(true);
         // SDL's audio thread waits for the server for good: it runs no more.
+        const pid_t in = helper_now();
         long runs = -1;
         EXPECT_TRUE(eventually(
             [&] {
-                const long now = audio_thread_runs(pid);
+                const long now = audio_thread_runs(in);
                 const bool still = now == runs;
                 runs = now;
                 if (!still) std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -412,9 +484,10 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
             },
             said_within));
     }
-    if (on_sound_server(row.holds) || without_device(row.holds) || row.holds == Holds::disk_full) {
-        // Meanwhile the device is looked for every second, or plays: the
-        // game plays on, and neither crashes nor says more.
+    if (on_sound_server(row.holds) || without_device(row.holds) || row.holds == Holds::disk_full ||
+        row.holds == Holds::sound_unopened) {
+        // Meanwhile the helper looks for the device, or plays: the game
+        // plays on, and neither crashes nor says more.
         const auto plays_on = [&] {
             const std::string said_so_far = standard_error();
             std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -428,7 +501,9 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         // game waits for a close.)
         if (device_comes_back(row.holds)) {
             if (row.holds == Holds::server_stopped_then_answers) pulse.pause(false);
-            else ASSERT_TRUE(pulse.pactl("load-module module-null-sink >/dev/null"));
+            else if (row.holds != Holds::helper_killed) {
+                ASSERT_TRUE(pulse.pactl("load-module module-null-sink >/dev/null"));
+            }
             EXPECT_TRUE(eventually([&] { return pulse.plays(); }, said_within)) << standard_error();
             plays_on();
         }
@@ -492,9 +567,18 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         ASSERT_EQ(::kill(pid, SIGTERM), 0);
         break;
     }
+    helper_now();
     const int code = wait_for_exit(std::chrono::seconds(20));
     const auto took = SteadyClock::now() - ended_from;
     x.server.pause(false);
+    // The helpers have ended with the game, also a stopped one or one that
+    // the server holds.
+    EXPECT_TRUE(eventually([&] {
+        return std::all_of(helpers.begin(), helpers.end(), [](pid_t p) {
+            const char state = process_state(p);
+            return state == '?' || state == 'Z';
+        });
+    })) << "a sound helper outlives the game";
     pulse.pause(false);
     load.reset();
 
@@ -509,17 +593,18 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         EXPECT_FALSE(fs::exists(records));
     }
     const std::string err = standard_error();
+    const std::string told = row.told == disk_opened ? disk_opened + sound.string() + "].\n" : row.told;
     if (row.told_whole) {
-        EXPECT_EQ(err, row.told);
+        EXPECT_EQ(err, told);
     } else {
         // A whole last line, or one whose start is said apart.
-        const bool whole = err == row.told || err.ends_with("\n" + row.told);
+        const bool whole = err == told || err.ends_with("\n" + told);
         const std::string last = err.substr(err.rfind('\n', err.size() - 2) + 1);
-        EXPECT_TRUE(without_device(row.holds) ? last.starts_with(no_device) && last.ends_with(row.told) : whole)
+        EXPECT_TRUE(without_device(row.holds) ? last.starts_with(no_device) && last.ends_with(told) : whole)
             << err;
     }
     // SDL's disk driver says so as it opens a device, which on a full disk
-    // is every second: once a run.
+    // the helper does again and again: once a run.
     if (row.holds == Holds::disk_full) {
         EXPECT_EQ(times_said("Writing to file [/dev/full]"), 1u) << err;
         EXPECT_EQ(times_said("You are using the SDL disk i/o audio driver"), 1u) << err;

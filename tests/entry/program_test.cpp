@@ -688,7 +688,7 @@ TEST_F(ProgramTest, ADriverAskedForByNameRunsAndNoSoundDeviceIsSaidOnce) {
     // reach; the headless runs check the game's own memory.
     env.push_back({"LSAN_OPTIONS", "detect_leaks=0"});
     start("sdl", env);
-    // The sound's worker says it in its own time, which a loaded machine
+    // The sound output says it in its own time, which a loaded machine
     // can bring after the records are written.
     const std::string said = "skybrawl: no sound device";
     ASSERT_TRUE(wait_for_error_text(said)) << standard_error();

@@ -21,7 +21,7 @@
 // test if that dies first.
 class PulseServer {
 public:
-    bool start(const std::filesystem::path& folder, bool with_sink) {
+    bool start(const std::filesystem::path& folder, int sinks) {
         namespace fs = std::filesystem;
         const fs::path runtime = folder / "runtime";
         fs::create_directories(folder / "home");
@@ -45,7 +45,8 @@ public:
             std::vector<const char*> argv = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
                                              "--disallow-exit", "--use-pid-file=no", "--log-target=stderr",
                                              "-L", native.c_str()};
-            if (with_sink) argv.insert(argv.end(), {"-L", "module-null-sink"});
+            const char* const named[] = {"module-null-sink sink_name=one", "module-null-sink sink_name=two"};
+            for (int i = 0; i < sinks && i < 2; ++i) argv.insert(argv.end(), {"-L", named[i]});
             argv.push_back(nullptr);
             ::execvp("pulseaudio", const_cast<char* const*>(argv.data()));
             ::_exit(127);
@@ -67,6 +68,10 @@ public:
     }
     // A client plays into one of its sinks.
     bool plays() const { return pactl("list short sink-inputs | grep -q ."); }
+    // A client of the server runs in process `pid`.
+    bool has_client(pid_t pid) const {
+        return pactl("list clients | grep -q 'application.process.id = \"" + std::to_string(pid) + "\"'");
+    }
     const std::string& server() const { return server_; }
 
 private:

@@ -137,7 +137,7 @@ TEST_F(LauncherProgram, InstallerInstallsAndTheLauncherSeesTheKey) {
     ASSERT_EQ(run(INSTALLER_PROGRAM, {}, err), 0u) << err;
     fs::path game = dir / ".local/lib/skybrawl";
     EXPECT_EQ(::access((game / "skybrawl").c_str(), X_OK), 0);
-    EXPECT_EQ(::access((game / "skybrawl-sound-probe").c_str(), X_OK), 0);  // the game asks it for a sound device
+    EXPECT_EQ(::access((game / "skybrawl-sound").c_str(), X_OK), 0);  // the game plays its sound through it
     EXPECT_EQ(::access((dir / ".local/bin/skybrawl").c_str(), X_OK), 0);
     EXPECT_TRUE(fs::exists(game / "GameData/Glob.bin"));
     EXPECT_TRUE(fs::exists(game / "GameData/PlyrFrms/PFramOFS.mrg"));

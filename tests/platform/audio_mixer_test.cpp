@@ -112,14 +112,27 @@ TEST(AudioMixer, VolumeInHundredthsOfADecibel) {
     EXPECT_EQ(m.set_volume(fixed, -100), AudioStatus::failed);
 }
 
-TEST(AudioMixer, SumsBuffersAndClamps) {
+// A sound alone and sums under the ceiling pass as they are; a louder sum
+// turns the whole mix down to stay under full scale, and the level comes
+// back over the next tenth of a second or so.
+TEST(AudioMixer, SumsBuffersAndLimitsThemUnderFullScale) {
     AudioMixer m;
-    SoundBuffer a = m.create_buffer(4, true), b = m.create_buffer(4, true);
-    fill_samples(m, a, {30000, -30000});
-    fill_samples(m, b, {30000, -5});
-    m.play(a, true);
-    m.play(b, true);
-    EXPECT_EQ(render(m, 2), (std::vector<int16_t>{32767, -30005}));
+    std::vector<int16_t> loud(kAudioRate / 5, 10000), quiet(kAudioRate / 5, 0);
+    loud[0] = 20000, loud[1] = -32768, loud[2] = 30000;
+    quiet[0] = -5, quiet[1] = 0, quiet[2] = 30000;
+    SoundBuffer a = m.create_buffer(2 * loud.size(), true), b = m.create_buffer(2 * quiet.size(), true);
+    fill_samples(m, a, loud);
+    fill_samples(m, b, quiet);
+    m.play(a, false);
+    m.play(b, false);
+    const std::vector<int16_t> out = render(m, loud.size());
+    EXPECT_EQ(out[0], 19995);
+    EXPECT_EQ(out[1], -32768);
+    EXPECT_GT(out[2], 31000);  // 60000, limited
+    EXPECT_LT(out[2], 32767);
+    EXPECT_LT(out[3], 6000);  // the mix turned down with it
+    EXPECT_GT(out[kAudioRate * 15 / 100], 9700);
+    EXPECT_LE(*std::max_element(out.begin() + 3, out.end()), 10000);
 }
 
 TEST(AudioMixer, ResamplesToTheDeviceRate) {
@@ -230,7 +243,7 @@ TEST(AudioOutput, ADeviceMissingOrLostIsSaidAndUsedOnceThereAgain) {
         out->mixer().position(b, then);
         return first != then;
     };
-    // The first look runs on the device's own thread: the open does not wait for it.
+    // The helper's first word comes in its own time: the open does not wait for it.
     EXPECT_TRUE(soon([&] { return said("skybrawl: no sound device") == 1; }));
 
     // A pipe whose reader drains it.

@@ -179,3 +179,30 @@ TEST(SoundContent, LoopingSongsJoinWithoutAClick) {
 }
 
 }  // namespace
+
+// A minute of a demonstration match, its music and effects, through the
+// mixer at the buffers' rate: the mix has room for the effects over the
+// music, so no sample reaches full scale.
+TEST(SoundContent, AMatchsMixNeverReachesFullScale) {
+    Harness h;
+    HeadlessAudio* audio = headless_audio(sound_device.get());
+    ASSERT_NE(audio, nullptr);
+    h.start_demo_match(0x51DE, 4, 17);
+    R[0] = table_record("SoundCallTable", 2);  // a song under it
+    snd_call();
+    audio->clear_captured();
+    for (uint32_t rendered_ms = h.platform.clock; audio->captured().size() < 60u * kAudioRate;) {
+        h.run_ticks(1);
+        const uint32_t ms = h.platform.clock - rendered_ms;
+        audio->render(size_t(ms) * kAudioRate / 1000);
+        rendered_ms += ms;
+    }
+    const std::vector<int16_t>& mix = audio->captured();
+    size_t full = 0, loud = 0;
+    for (int16_t s : mix) {
+        full += s == 32767 || s == -32768;
+        loud += std::abs(s) > 16384;
+    }
+    EXPECT_GT(loud, mix.size() / 1000);  // loud enough to reach full scale if it could
+    EXPECT_EQ(full, 0u);
+}
