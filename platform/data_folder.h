@@ -13,8 +13,12 @@ std::string user_data_folder();
 
 // Makes the folder, and the folders above it that are missing, mode 700
 // whatever the umask; an existing folder keeps its mode. 0, or the errno of
-// the step that failed (ENOENT for an empty path).
-int data_folder_make(const std::string& folder);
+// the step that failed (ENOENT for an empty path), that step's folder in
+// failed_at.
+int data_folder_make(const std::string& folder, std::string* failed_at = nullptr);
+// Makes the folder as data_folder_make does: "", or why it cannot be,
+// naming it and the step that failed, for a person.
+std::string data_folder_problem(const std::string& folder);
 
 // The file at the top of an install that says it is one: its first line,
 // then "data " and the data folder, relative to the install (so that a

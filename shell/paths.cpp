@@ -194,14 +194,18 @@ InstallPaths install_paths;
 // laid down or cleared.
 InstallPaths decide_install() {
     InstallPaths d{true, std::nullopt, {}, -1};
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    const std::string file = shown_text((here / install_file_name).string());
     const int fd = ::open(install_file_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        if (errno != ENOENT) d.problem = std::string(install_file_name) + ": " + std::strerror(errno);
+        if (errno != ENOENT) d.problem = file + ": " + std::strerror(errno);
         return d;
     }
     if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
-        d.problem = errno == EWOULDBLOCK ? "an install of Skybrawl is running; start the game once it has ended"
-                                         : std::string(install_file_name) + ": " + std::strerror(errno);
+        d.problem = errno == EWOULDBLOCK ? "An install of Skybrawl is running in " + shown_text(here.string()) +
+                                               "; start the game once it has ended."
+                                         : file + ": " + std::strerror(errno);
         ::close(fd);
         return d;
     }
@@ -212,34 +216,36 @@ InstallPaths decide_install() {
     text.resize(got);
     const auto data = install_file_data(text);
     if (!data) {
-        d.problem = std::string(install_file_name) + ": not an install file of Skybrawl's; install the game again";
+        d.problem = file + ": not an install file of Skybrawl's; install the game again.";
         ::close(fd);
         return d;
     }
     // Relative to the install, made whole from the folder as the system
     // names it, so that no later change of folder moves the files.
-    std::error_code ec;
-    const std::filesystem::path here = std::filesystem::current_path(ec);
     d.data = ec || data->front() == '/' ? *data : (here / *data).lexically_normal().string();
     if (!d.data->empty() && d.data->back() == '/') d.data->pop_back();
+    d.problem = data_folder_problem(*d.data);
+    if (!d.problem.empty()) {
+        ::close(fd);
+        return d;
+    }
     d.lock = fd;  // open, and locked, until the game ends
     return d;
 }
 }  // namespace
 
-bool paths_decide() {
+std::string paths_decide() {
     if (install_paths.lock >= 0) ::close(install_paths.lock);
     install_paths = decide_install();
-    if (install_paths.problem.empty()) return true;
-    std::fprintf(stderr, "skybrawl: %s\n", install_paths.problem.c_str());
-    return false;
+    return install_paths.problem;
 }
 
 std::string path_disk_data(std::string_view name) {
     if (!install_paths.decided) install_paths = decide_install();
     if (!install_paths.problem.empty()) return {};  // nowhere that is the player's
     if (!install_paths.data) return path_local_data(name);
-    // A folder that cannot be made is told by the save that then fails.
+    // Made at the start; one removed since is told by the save that then
+    // fails.
     data_folder_make(*install_paths.data);
     return resolve(*install_paths.data + '/', name).path;
 }

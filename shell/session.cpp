@@ -313,12 +313,15 @@ int WinMain() {
     // its temporary left behind. A message to a standard error nobody reads
     // any more (a closed pipe) is lost, and the game goes on to its save.
     for (int sig : {SIGXFSZ, SIGPIPE}) std::signal(sig, SIG_IGN);
-    if (!paths_decide()) return 1;  // an install of the game is running, or its install file is unreadable
+    // Decided before any device is opened: a refused start opens none but
+    // the one that shows its box.
+    const std::string refused = paths_decide();
     Platform* chosen = nullptr;
     try {
         chosen = &platform_init();
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "skybrawl: %s\n", e.what());
+        if (!refused.empty()) std::fprintf(stderr, "%s: %s\n", SHELL_CAPTION, refused.c_str());
         return 1;
     } catch (const std::bad_alloc&) {
         // No platform to show a box: said as the headless box says it.
@@ -326,6 +329,11 @@ int WinMain() {
         return 1;
     }
     Platform& P = *chosen;
+    if (!refused.empty()) {
+        P.message_box(refused, SHELL_CAPTION, MsgBoxButtons::ok);
+        platform_shutdown();
+        return 1;
+    }
     platform_set_held_exit(held_exit);
     bool window_made = false, saved = true;
     try {

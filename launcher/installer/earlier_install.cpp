@@ -1,5 +1,6 @@
 #include "launcher/installer/earlier_install.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,15 +113,43 @@ struct stat status_of(const fs::path& p) {
     return st;
 }
 
-// The names of a folder's entries, read whole before any is moved.
+// The names of a folder's entries, read whole before any is moved. The
+// folder is opened as itself: a link in its place is never a way in.
 std::vector<std::string> names_in(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        const std::error_code error = last_error();
+        if (fd >= 0) ::close(fd);
+        if (error == std::errc::too_many_symbolic_link_levels || error == std::errc::not_a_directory)
+            throw refused(folder, "not a folder, which the installer neither follows nor enters");
+        throw failed(folder, error);
+    }
     std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        names.push_back(it->path().filename().string());
-    if (ec) throw failed(folder, ec);
+    errno = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    const std::error_code error = last_error();
+    ::closedir(dir);
+    if (error) throw failed(folder, error);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Removes the folder and all it holds, walked as names_in walks it, never
+// through a link or into another file system.
+void remove_tree(const fs::path& folder, dev_t device) {
+    for (const std::string& name : names_in(folder)) {
+        const fs::path p = folder / name;
+        const struct stat st = status_of(p);
+        if (S_ISDIR(st.st_mode) && st.st_dev != device)
+            throw refused(p, "a mount point, which the installer neither enters nor removes");
+        if (S_ISDIR(st.st_mode)) remove_tree(p, device);
+        else if (::unlink(p.c_str()) != 0) throw failed(p, last_error());
+    }
+    if (::rmdir(folder.c_str()) != 0) throw failed(folder, last_error());
 }
 
 std::string link_kept(const fs::path& p) {
@@ -132,8 +161,9 @@ std::string mount_kept(const fs::path& p) {
                                     "removes.";
 }
 
-// Whether the files open as a and b hold the same bytes.
-bool same_contents(int a, int b) {
+// Whether the files open as a and b hold the same bytes; with start, whether
+// a's bytes are where b starts.
+bool same_contents(int a, int b, bool start = false) {
     if (::lseek(a, 0, SEEK_SET) != 0 || ::lseek(b, 0, SEEK_SET) != 0) return false;
     char x[1 << 16], y[1 << 16];
     for (;;) {
@@ -146,7 +176,7 @@ bool same_contents(int a, int b) {
             m += r;
         }
         if (std::memcmp(x, y, static_cast<std::size_t>(n)) != 0) return false;
-        if (n == 0) return ::read(b, y, 1) == 0;
+        if (n == 0) return start || ::read(b, y, 1) == 0;
     }
 }
 
@@ -221,13 +251,13 @@ std::optional<fs::path> copy_folder_into(const fs::path& from, const struct stat
             copy_folder_to(from, st, there);
             flush(there);
         } catch (const StepFailed&) {
-            std::error_code ignored;
-            fs::remove_all(there, ignored);
+            try {
+                remove_tree(there, status_of(there).st_dev);
+            } catch (const StepFailed&) {
+            }  // the copy, half made: what the failure told matters
             throw;
         }
-        std::error_code ec;
-        fs::remove_all(from, ec);
-        if (ec) throw failed(from, ec);
+        remove_tree(from, st.st_dev);
         return there;
     }
     return std::nullopt;
@@ -266,16 +296,32 @@ std::optional<fs::path> move_into(const fs::path& from, const fs::path& to, cons
 }
 
 // The install file of an install: its list, where it has one.
-std::optional<InstallList> list_in(const fs::path& install) {
+ListRead list_in(const fs::path& install) {
     const int fd = ::open((install / install_file_name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0 && errno == ENOENT) return {};
     std::string text;
     char block[1 << 16];
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        for (ssize_t n; (n = ::read(fd, block, sizeof block)) > 0;) text.append(block, static_cast<std::size_t>(n));
-    ::close(fd);
+    ssize_t n = -1;
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        while ((n = ::read(fd, block, sizeof block)) > 0) text.append(block, static_cast<std::size_t>(n));
+    if (fd >= 0) ::close(fd);
+    if (n < 0) return {ListRead::damaged, {}};
     return list_read(text);
+}
+
+// Whether the regular file at path holds nothing but the bytes the CD's file
+// at on_cd starts with: a whole copy, or one a stopped install left part-way
+// (the CD's own links followed: its GameData may be one).
+bool held_by_cd(const fs::path& on_cd, const fs::path& path) {
+    const int x = ::open(on_cd.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int y = x < 0 ? -1 : ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat xs {}, ys {};
+    const bool held = y >= 0 && ::fstat(x, &xs) == 0 && ::fstat(y, &ys) == 0 && S_ISREG(xs.st_mode) &&
+                      S_ISREG(ys.st_mode) && ys.st_size <= xs.st_size && same_contents(y, x, true);
+    if (x >= 0) ::close(x);
+    if (y >= 0) ::close(y);
+    return held;
 }
 
 class ClearOut {
@@ -285,17 +331,19 @@ public:
 
     void run() {
         device_ = status_of(folder_).st_dev;
+        if (list_.state == ListRead::damaged) done_.list_damaged = folder_ / install_file_name;
         clear(folder_, {});
     }
 
-    // The player's files of the install's GameData into the data folder,
-    // the first that cannot be moved thrown.
-    void move_players_files() {
-        const fs::path data = folder_ / kData;
+    // The player's files of the folder's sub (its GameData), or of the
+    // folder itself (another data folder), into the data folder, the first
+    // that cannot be moved thrown.
+    void move_players_files(const fs::path& sub) {
+        const fs::path from = folder_ / sub;
         std::error_code ec;
-        if (!fs::is_directory(fs::symlink_status(data, ec)) || mounts_.at(kData)) return;
-        for (const auto& [name, players] : players_files_in(data))
-            move_players_file(data / name, fs::path(kData) / name, players);
+        if (!fs::is_directory(fs::symlink_status(from, ec)) || (!sub.empty() && mounts_.at(sub))) return;
+        for (const auto& [name, players] : players_files_in(from))
+            move_players_file(from / name, sub.empty() ? from / name : sub / name, players);
     }
 
 private:
@@ -316,21 +364,23 @@ private:
         return found;
     }
 
-    // Whether the install laid down what is at rel, as it is now.
+    // Whether the install laid down what is at rel, as it is now: by its
+    // line in the list, or, for what a list that is not whole lacks, by the
+    // CD's file whose bytes it holds (the CD's folder of its name, for a
+    // folder, which is then walked): removed, it loses nothing the CD
+    // does not hold.
     bool laid_down(const fs::path& rel, const struct stat& st) const {
         if (players_file_of(rel.filename())) return false;
-        if (list_) {
-            const auto at = list_->find(rel);
-            return at != list_->end() && still_laid(at->second, folder_ / rel, st);
-        }
-        // An install from before lists: what the CD supplies, of its kind.
-        const bool folder = S_ISDIR(st.st_mode);
+        const auto at = list_.list.find(rel);
+        if (at != list_.list.end() && still_laid(at->second, folder_ / rel, st)) return true;
+        if (list_.state == ListRead::whole || cd_.empty()) return false;
+        const bool ours = *rel.begin() == kData ||
+                          std::any_of(std::begin(launcher_installed_programs), std::end(launcher_installed_programs),
+                                      [&](const char* program) { return rel == program; });
+        if (!ours) return false;
+        if (!S_ISDIR(st.st_mode)) return held_by_cd(cd_ / rel, folder_ / rel);
         std::error_code ec;
-        const fs::file_status on_cd = fs::status(cd_ / rel, ec);  // the CD's GameData may be a link
-        for (const char* program : launcher_installed_programs)
-            if (rel == program) return !folder && fs::is_regular_file(on_cd);
-        if (*rel.begin() != kData) return false;
-        return folder ? fs::is_directory(on_cd) : S_ISREG(st.st_mode) && fs::is_regular_file(on_cd);
+        return fs::is_directory(fs::status(cd_ / rel, ec));
     }
 
     void clear(const fs::path& dir, const fs::path& rel) {
@@ -428,7 +478,7 @@ private:
     }
 
     const fs::path folder_, cd_;
-    const std::optional<InstallList> list_;
+    const ListRead list_;
     const Mounts mounts_;
     dev_t device_ = 0;
     fs::path data_;
@@ -464,7 +514,27 @@ std::vector<FolderId> install_folders(const fs::path& install) {
     return folders;
 }
 
-void move_players_files(const fs::path& folder, ClearedOut& done) { ClearOut(folder, {}, done).move_players_files(); }
+void move_players_files(const fs::path& folder, ClearedOut& done) {
+    ClearOut(folder, {}, done).move_players_files(kData);
+}
+
+void move_players_files_from(const fs::path& data, ClearedOut& done) {
+    ClearOut(data, {}, done).move_players_files({});
+}
+
+void put_players_files_back(const fs::path& folder, ClearedOut& done) {
+    auto& moved = done.players_files;
+    for (auto m = moved.begin(); m != moved.end();) {
+        bool back = false;
+        if (m->from.is_relative()) {
+            try {
+                back = move_into(m->to, folder / m->from.parent_path(), {m->from.filename().string()}).has_value();
+            } catch (const StepFailed&) {
+            }  // it stays where it went, and the box names it there
+        }
+        m = back ? moved.erase(m) : m + 1;
+    }
+}
 
 ClearedOut clear_out(const fs::path& folder, const fs::path& cd) {
     ClearedOut done;

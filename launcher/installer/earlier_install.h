@@ -3,7 +3,8 @@
 // in it go into the user's data folder, everything else that its install
 // did not lay down goes into a folder of its own there, and only what it
 // laid down is removed (what its install file lists and still matches; for
-// an install from before lists, what the CD supplies). Nothing is written
+// an install from before lists, or one whose list is damaged, what is
+// identical to the CD's file of its name). Nothing is written
 // over, no link is followed and no mount point entered.
 #pragma once
 
@@ -36,6 +37,8 @@ struct ClearedOut {
     std::vector<MovedFile> players_files;
     std::filesystem::path others;   // where the rest now is; empty: there was none
     std::vector<std::string> left;  // "PATH is left where it is: why."
+    // The install file whose list could not be read whole; empty: none.
+    std::filesystem::path list_damaged;
 };
 
 // Moves the player's files of the install `folder` into the data folder,
@@ -43,6 +46,13 @@ struct ClearedOut {
 // goes beside it under the next free kept name. Throws StepFailed at the
 // first that cannot be moved.
 void move_players_files(const std::filesystem::path& folder, ClearedOut& done);
+// The same for the player's files in `data`, the data folder an earlier
+// install named, which is not the new install's.
+void move_players_files_from(const std::filesystem::path& data, ClearedOut& done);
+// The player's files moved out of the install `folder`'s GameData taken
+// back there, for an install whose game reads them there; those that cannot
+// go back stay in done.
+void put_players_files_back(const std::filesystem::path& folder, ClearedOut& done);
 
 // Clears out the install `folder`, made from the CD `cd`, and removes it
 // when nothing is left.

@@ -109,6 +109,10 @@ void GameInstall::find_earlier() {
 void GameInstall::clear_leftovers() {
     for (const fs::path& left : {staged_, aside_}) {
         if (!there(left)) continue;
+        std::error_code ec;
+        if (!fs::is_directory(fs::symlink_status(left, ec)))
+            throw refused(left, "not a folder, where the installer keeps its own, and it neither follows nor "
+                                "removes it: move it away, then install again");
         clear(left);
         if (there(left)) throw refused(left, "left by an earlier install, and not cleared out");
     }
@@ -130,7 +134,7 @@ void GameInstall::lay_down() {
         install_file(cd_ / program, staged_ / program);
     install_data(cd_ / "GameData", staged_ / "GameData");
     const std::string data = user_data_folder();
-    if (const int e = data_folder_make(data)) throw failed(data, std::error_code(e, std::generic_category()));
+    if (const std::string problem = data_folder_problem(data); !problem.empty()) throw StepFailed{problem};
     const fs::path data_there = fs::canonical(data), game_there = fs::canonical(lib_) / game_.filename();
     write_whole(staged_ / install_file_name,
                 install_file_start(data_there.lexically_relative(game_there).string()) + list_written(list_of(staged_)),
@@ -152,9 +156,11 @@ void GameInstall::run() {
         move(aside_, game_);
         earlier_ = game_;
     }
+    refuse_data_inside();
     if (!earlier_.empty()) {
         lock_earlier();
         refuse_if_in_use(game_);  // before the copy, which then is not made in vain
+        find_earlier_data();
     }
     clear_leftovers();
     const bool had_starter = there(starter_), had_bin = there(bin_);
@@ -165,6 +171,7 @@ void GameInstall::run() {
         write_starter_and_key();
     } catch (...) {
         if (new_in_place_) put_back();
+        if (!starter_kept_.empty() && ::rename(starter_kept_.c_str(), starter_.c_str()) == 0) starter_kept_.clear();
         if (!new_in_place_) {
             if (there(staged_)) clear(staged_);  // the copy
             std::error_code ignored;
@@ -181,6 +188,7 @@ std::string GameInstall::outcome() const {
         return "The new install is left in place, and the earlier install is kept as " + shown_text(earlier_.string()) +
                ".";
     if (new_in_place_) return "The new install is left in place.";
+    if (earlier_.empty() && there(game_)) return shown_text(game_.string()) + " is left as it was.";
     if (earlier_.empty()) return "Nothing is installed.";
     if (earlier_ == game_) return "The earlier install is kept as it was.";
     return "The earlier install is kept as " + shown_text(earlier_.string()) + ".";
@@ -196,27 +204,95 @@ void GameInstall::put_in_place() {
         earlier_ = aside_;
     }
     try {
-        if (!earlier_.empty()) move_players_files(aside_, cleared_);
+        if (!earlier_.empty()) {
+            move_players_files(aside_, cleared_);
+            if (const fs::path data = earlier_data(); !data.empty()) move_players_files_from(data, cleared_);
+        }
         move(staged_, game_);
     } catch (...) {
-        if (!earlier_.empty() && ::rename(aside_.c_str(), game_.c_str()) == 0) earlier_ = game_;
+        if (!earlier_.empty() && ::rename(aside_.c_str(), game_.c_str()) == 0) put_earlier_back();
         throw;
     }
     new_in_place_ = true;
+}
+
+// The earlier install back in the game's place: a game without an install
+// file reads the player's files in its GameData, where they go back too.
+void GameInstall::put_earlier_back() noexcept {
+    earlier_ = game_;
+    if (!earlier_reads_data_) put_players_files_back(game_, cleared_);
+}
+
+// Where the earlier install's file says its player's files are, so that a
+// reinstall under another data folder brings them along. A folder named
+// within the install is looked for where the install then is.
+void GameInstall::find_earlier_data() {
+    earlier_data_line_.clear();
+    const int fd = ::open((game_ / install_file_name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    std::string text(install_file_start_max, '\0');
+    const ssize_t n = ::read(fd, text.data(), text.size());
+    ::close(fd);
+    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    const auto data = install_file_data(text);
+    earlier_reads_data_ = data.has_value();
+    if (data) earlier_data_line_ = *data;
+}
+
+fs::path GameInstall::earlier_data() const {
+    if (earlier_data_line_.empty()) return {};
+    const fs::path named = (game_ / earlier_data_line_).lexically_normal();
+    const fs::path within = named.lexically_relative(game_);
+    const fs::path there = !within.empty() && *within.begin() != ".." ? (aside_ / within).lexically_normal() : named;
+    std::error_code ec;
+    if (fs::equivalent(there, user_data_folder(), ec) || !fs::is_directory(fs::symlink_status(there, ec))) return {};
+    return there;
+}
+
+// The data folder within a folder an install replaces or clears out would
+// go with it.
+void GameInstall::refuse_data_inside() const {
+    const std::string data = user_data_folder();
+    std::error_code ec;
+    const fs::path data_there = fs::weakly_canonical(data, ec), lib_there = fs::canonical(lib_, ec);
+    for (const fs::path& folder : {game_, staged_, aside_}) {
+        const fs::path within = data_there.lexically_relative(lib_there / folder.filename());
+        if (!within.empty() && *within.begin() != "..")
+            throw refused(data, "the data folder, inside " + shown_text(folder.string()) +
+                                    ", which an install replaces: set XDG_DATA_HOME to a folder outside it, then "
+                                    "install again");
+    }
 }
 
 // The new install out of the game's place (to the copy's name), and the
 // earlier one back in, as far as the file system lets them.
 void GameInstall::put_back() noexcept {
     if (::rename(game_.c_str(), staged_.c_str()) != 0) return;
-    if (!earlier_.empty() && ::rename(earlier_.c_str(), game_.c_str()) == 0) earlier_ = game_;
+    if (!earlier_.empty() && ::rename(earlier_.c_str(), game_.c_str()) == 0) put_earlier_back();
     new_in_place_ = false;
+}
+
+// A starter that is not the installer's, the player's own, is moved aside
+// under a name of its own, never written over.
+void GameInstall::keep_players_starter() {
+    const int fd = ::open(starter_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && (errno == ENOENT)) return;
+    std::string text(kStarter.size() + 1, '\0');
+    const ssize_t n = fd < 0 ? -1 : ::read(fd, text.data(), text.size());
+    if (fd >= 0) ::close(fd);
+    if (n >= 0 && std::string_view(text.data(), static_cast<std::size_t>(n)) == kStarter) return;
+    for (int k = 1; starter_kept_.empty(); ++k) {
+        const fs::path kept = starter_.string() + ".before-install" + (k == 1 ? "" : "-" + std::to_string(k));
+        if (::renameat2(AT_FDCWD, starter_.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) starter_kept_ = kept;
+        else if (errno != EEXIST) throw failed("Moving", starter_, kept, last_error());
+    }
 }
 
 void GameInstall::write_starter_and_key() {
     // A starter that is a link is replaced, not written through to
     // whatever it leads to; its temporaries are beside it.
     fs::create_directories(bin_);
+    keep_players_starter();
     file_remove_stale_temporaries_itself(starter_.string());
     const FileSave save = file_replace_itself(
         starter_, {reinterpret_cast<const uint8_t*>(kStarter.data()), kStarter.size()}, kStarterMode);

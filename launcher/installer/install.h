@@ -48,6 +48,8 @@ public:
     std::string outcome() const;
     // What became of the folders the install was done with.
     const ClearedOut& cleared() const { return cleared_; }
+    // Where the player's own starter now is; empty: there was none.
+    const std::filesystem::path& starter_kept() const { return starter_kept_; }
 
 private:
     void find_earlier();  // sets earlier_ to the folder that holds the earlier install
@@ -56,6 +58,11 @@ private:
     void lock_earlier();
     void put_in_place();
     void put_back() noexcept;
+    void put_earlier_back() noexcept;
+    void find_earlier_data();
+    std::filesystem::path earlier_data() const;  // empty: the new install's, or none
+    void refuse_data_inside() const;
+    void keep_players_starter();
     void write_starter_and_key();
     void clear(const std::filesystem::path& folder);
 
@@ -65,4 +72,9 @@ private:
     bool new_in_place_ = false;      // the copy is in the game's place
     FileLock earlier_lock_, new_lock_;  // the install files, held exclusively
     ClearedOut cleared_;
+    // The earlier install's data folder as its install file names it, and
+    // whether it has one (its game reads the player's files there).
+    std::string earlier_data_line_;
+    bool earlier_reads_data_ = false;
+    std::filesystem::path starter_kept_;
 };

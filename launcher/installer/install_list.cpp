@@ -69,30 +69,37 @@ std::string list_written(const InstallList& list) {
     return text;
 }
 
-std::optional<InstallList> list_read(std::string_view text) {
-    if (!install_file_data(text)) return std::nullopt;
+ListRead list_read(std::string_view text) {
+    ListRead read;
+    if (!install_file_data(text)) {
+        read.state = ListRead::damaged;
+        return read;
+    }
     // Past the first line and the data folder's.
     for (int line = 0; line < 2; ++line) text.remove_prefix(text.find('\n') + 1);
-    if (text.empty()) return std::nullopt;
-    InstallList list;
+    read.state = text.empty() ? ListRead::none : ListRead::whole;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
-        if (end == std::string_view::npos) return std::nullopt;
         const std::string line(text.substr(0, end));
-        text.remove_prefix(end + 1);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         char kind[8] = {};
         Laid laid;
         int at = 0;
-        if (std::sscanf(line.c_str(), "%7s %" SCNu64 " %" SCNx64 " %n", kind, &laid.size, &laid.hash, &at) != 3 ||
-            at == 0)
-            return std::nullopt;
+        const bool parsed =
+            end != std::string_view::npos &&
+            std::sscanf(line.c_str(), "%7s %" SCNu64 " %" SCNx64 " %n", kind, &laid.size, &laid.hash, &at) == 3 &&
+            at > 0;
         laid.folder = std::string_view(kind) == "folder";
-        const auto path = path_read(std::string_view(line).substr(static_cast<std::size_t>(at)));
-        if ((!laid.folder && std::string_view(kind) != "file") || !path || path->empty() || path->front() == '/')
-            return std::nullopt;
-        list[*path] = laid;
+        const auto path = parsed ? path_read(std::string_view(line).substr(static_cast<std::size_t>(at)))
+                                 : std::nullopt;
+        if (!parsed || (!laid.folder && std::string_view(kind) != "file") || !path || path->empty() ||
+            path->front() == '/') {
+            read.state = ListRead::damaged;
+            continue;
+        }
+        read.list[*path] = laid;
     }
-    return list;
+    return read;
 }
 
 bool still_laid(const Laid& laid, const fs::path& path, const struct stat& st) {

@@ -24,8 +24,15 @@ using InstallList = std::map<std::filesystem::path, Laid>;
 // Every file and folder under install, as it is now.
 InstallList list_of(const std::filesystem::path& install);
 std::string list_written(const InstallList& list);
-// The list of an install file's text; nullopt where it has none (an install
-// from before lists) or a line is damaged.
-std::optional<InstallList> list_read(std::string_view text);
+// The list of an install file's text. A damaged list keeps the lines that
+// still read: a line names a file only with its size and hash, so none can
+// make a changed file look laid down; what it lacks is judged by the CD.
+struct ListRead {
+    // none: an install from before lists, whose install file ends at its
+    // data folder's line
+    enum State { none, whole, damaged } state = none;
+    InstallList list;
+};
+ListRead list_read(std::string_view text);
 // Whether path, of status st, is still the entry that was laid down.
 bool still_laid(const Laid& laid, const std::filesystem::path& path, const struct stat& st);

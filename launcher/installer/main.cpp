@@ -44,6 +44,9 @@ std::string cleared_lines(const ClearedOut& cleared, bool whole) {
             text += "\nThe earlier install's records and settings are now in " + data + ".";
         told = told || (!m.renamed && whole);
     }
+    if (!cleared.list_damaged.empty())
+        text += "\nThe earlier install's list of what it laid down, " + shown_text(cleared.list_damaged.string()) +
+                ", was damaged: only files identical to the CD's were removed.";
     if (!cleared.others.empty())
         text += "\nWhat else the earlier install held is now in " + shown_text(cleared.others.string()) + ".";
     for (const std::string& left : cleared.left) text += "\n" + left;
@@ -77,7 +80,11 @@ int main() {
     if (!step.empty())
         return fail("Skybrawl could not be installed into " + shown_text(prefix) + ".\n" + step + "\n" +
                     install.outcome() + cleared_lines(install.cleared(), false));
-    platform().message_box("Skybrawl is installed. Start it with " + shown_text(prefix) + "/bin/skybrawl." +
+    std::string starter;
+    if (!install.starter_kept().empty())
+        starter = "\nThe starter that was there, not the installer's, is now " +
+                  shown_text(install.starter_kept().string()) + ".";
+    platform().message_box("Skybrawl is installed. Start it with " + shown_text(prefix) + "/bin/skybrawl." + starter +
                                cleared_lines(install.cleared(), true),
                            "Skybrawl Install", MsgBoxButtons::ok);
     platform_shutdown();

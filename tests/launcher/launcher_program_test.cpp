@@ -691,8 +691,8 @@ TEST_F(InstallerFromCd, WhatIsNoFolderInTheInstallsPlaceIsRefused) {
         std::string err;
         EXPECT_EQ(install(err), 1u);
         EXPECT_EQ(err, "Skybrawl Install: Skybrawl could not be installed into " + (home / ".local").string() + ".\n" +
-                           game.string() +
-                           ": not a folder, which the installer does not replace.\nNothing is installed.\n");
+                           game.string() + ": not a folder, which the installer does not replace.\n" +
+                           game.string() + " is left as it was.\n");
         EXPECT_TRUE(contents_of(home) == before);
     }
 }

@@ -1025,7 +1025,7 @@ void game_during_copy(PlayerFiles& t) {
     Program game;
     start_installed(game, t, "during");
     EXPECT_EQ(game.wait_for_exit(), 1) << game.standard_error();
-    EXPECT_NE(game.standard_error().find("an install of Skybrawl is running"), std::string::npos)
+    EXPECT_NE(game.standard_error().find("ZBL SKYBRAWL: An install of Skybrawl is running in "), std::string::npos)
         << game.standard_error();
     ::kill(t.program.pid, SIGCONT);
 }
