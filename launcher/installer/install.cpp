@@ -94,6 +94,7 @@ void GameInstall::clear(const fs::path& folder) {
     ClearedOut done = clear_out(folder, cd_);
     cleared_.players_files.insert(cleared_.players_files.end(), done.players_files.begin(), done.players_files.end());
     if (!done.others.empty()) cleared_.others = done.others;
+    if (!done.list_damaged.empty()) cleared_.list_damaged = done.list_damaged;
     cleared_.left.insert(cleared_.left.end(), done.left.begin(), done.left.end());
 }
 
