@@ -295,21 +295,6 @@ std::optional<fs::path> move_into(const fs::path& from, const fs::path& to, cons
     return std::nullopt;
 }
 
-// The install file of an install: its list, where it has one.
-ListRead list_in(const fs::path& install) {
-    const int fd = ::open((install / install_file_name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) return {};
-    std::string text;
-    char block[1 << 16];
-    struct stat st {};
-    ssize_t n = -1;
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        while ((n = ::read(fd, block, sizeof block)) > 0) text.append(block, static_cast<std::size_t>(n));
-    if (fd >= 0) ::close(fd);
-    if (n < 0) return {ListRead::damaged, {}};
-    return list_read(text);
-}
-
 // Whether the regular file at path holds nothing but the bytes the CD's file
 // at on_cd starts with: a whole copy, or one a stopped install left part-way
 // (the CD's own links followed: its GameData may be one).

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "launcher/installer/copy_tree.h"
+#include "launcher/installer/desktop_files.h"
 #include "launcher/installer/install_list.h"
 #include "launcher/installer/step_failed.h"
 #include "launcher/launcher.h"
@@ -127,6 +128,17 @@ void GameInstall::lock_earlier() {
     throw StepFailed{shown_text(game_.string()) + " is in use by a game started from it: end it, then install again."};
 }
 
+fs::path GameInstall::game_there() const {
+    std::error_code ec;
+    return fs::weakly_canonical(lib_, ec) / game_.filename();
+}
+
+// A path outside the install as its list names it.
+fs::path GameInstall::outside(const fs::path& path) const {
+    std::error_code ec;
+    return fs::weakly_canonical(path, ec).lexically_relative(game_there());
+}
+
 // The copy off the CD, with its install file, held, and on disk before it
 // takes the earlier one's place.
 void GameInstall::lay_down() {
@@ -136,9 +148,12 @@ void GameInstall::lay_down() {
     install_data(cd_ / "GameData", staged_ / "GameData");
     const std::string data = user_data_folder();
     if (const std::string problem = data_folder_problem(data); !problem.empty()) throw StepFailed{problem};
-    const fs::path data_there = fs::canonical(data), game_there = fs::canonical(lib_) / game_.filename();
+    const fs::path data_there = fs::canonical(data);
+    desktop_ = desktop_files(fs::path(data).parent_path(), starter_, staged_ / "GameData");
+    InstallList list = list_of(staged_);
+    for (const DesktopFile& f : desktop_) list[outside(f.path)] = laid_of(f.bytes);
     write_whole(staged_ / install_file_name,
-                install_file_start(data_there.lexically_relative(game_there).string()) + list_written(list_of(staged_)),
+                install_file_start(data_there.lexically_relative(game_there()).string()) + list_written(list),
                 kInstallFileMode);
     new_lock_.take(staged_ / install_file_name, false);
     flush(staged_);
@@ -181,7 +196,35 @@ void GameInstall::run() {
         }
         throw;
     }
+    lay_desktop_files();
     if (!earlier_.empty()) clear(earlier_);
+}
+
+// The menu entry and the icons, each in place of the earlier install's
+// while it is as that one laid it down, else beside what is there, which is
+// moved aside. The game is installed whatever becomes of them: what fails
+// is told.
+void GameInstall::lay_desktop_files() noexcept {
+    for (const DesktopFile& f : desktop_) {
+        try {
+            struct stat st {};
+            if (::lstat(f.path.c_str(), &st) == 0) {
+                const auto earlier = earlier_list_.list.find(outside(f.path));
+                const bool ours = still_laid(laid_of(f.bytes), f.path, st) ||
+                                  (earlier != earlier_list_.list.end() && still_laid(earlier->second, f.path, st));
+                if (!ours) desktop_kept_.push_back(keep_aside(f.path));
+            }
+            fs::create_directories(f.path.parent_path());
+            file_remove_stale_temporaries_itself(f.path.string());
+            const FileSave save = file_replace_itself(
+                f.path, {reinterpret_cast<const uint8_t*>(f.bytes.data()), f.bytes.size()}, kInstallFileMode);
+            if (!save.saved()) throw failed(f.path, std::error_code(save.error, std::generic_category()));
+        } catch (const StepFailed& e) {
+            desktop_problems_.push_back(e.text);
+        } catch (const fs::filesystem_error& e) {
+            desktop_problems_.push_back(failed(e.path1(), e.code()).text);
+        }
+    }
 }
 
 std::string GameInstall::outcome() const {
@@ -237,6 +280,7 @@ void GameInstall::find_earlier_data() {
     text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     const auto data = install_file_data(text);
     earlier_reads_data_ = data.has_value();
+    earlier_list_ = list_in(game_);
     if (data) earlier_data_line_ = *data;
 }
 
@@ -282,10 +326,16 @@ void GameInstall::keep_players_starter() {
     const ssize_t n = fd < 0 ? -1 : ::read(fd, text.data(), text.size());
     if (fd >= 0) ::close(fd);
     if (n >= 0 && std::string_view(text.data(), static_cast<std::size_t>(n)) == kStarter) return;
-    for (int k = 1; starter_kept_.empty(); ++k) {
-        const fs::path kept = starter_.string() + ".before-install" + (k == 1 ? "" : "-" + std::to_string(k));
-        if (::renameat2(AT_FDCWD, starter_.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) starter_kept_ = kept;
-        else if (errno != EEXIST) throw failed("Moving", starter_, kept, last_error());
+    starter_kept_ = keep_aside(starter_);
+}
+
+// A file of the player's where the install lays one, moved to the first
+// free name beside it; never over anything.
+fs::path GameInstall::keep_aside(const fs::path& path) {
+    for (int k = 1;; ++k) {
+        const fs::path kept = path.string() + ".before-install" + (k == 1 ? "" : "-" + std::to_string(k));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) return kept;
+        if (errno != EEXIST) throw failed("Moving", path, kept, last_error());
     }
 }
 

@@ -2,7 +2,8 @@
 // a folder beside the installed game, with the install file that names the
 // data folder and lists what was laid down; the earlier install moved
 // aside, its player's files moved into the data folder, and the copy put in
-// its place; then its starter and the registry key. A failure on the way, up
+// its place; then its starter and the registry key, and last the desktop's
+// menu entry and icon (desktop_files.h). A failure on the way, up
 // to the key, takes the copy out again and puts the earlier install (or
 // none), its starter and its key back as they were. The earlier install,
 // once replaced, is cleared out into the user's data folder
@@ -14,7 +15,9 @@
 #include <filesystem>
 #include <string>
 
+#include "launcher/installer/desktop_files.h"
 #include "launcher/installer/earlier_install.h"
+#include "launcher/installer/install_list.h"
 
 // Thrown by run when another install holds the lock.
 struct AnotherInstallRuns {};
@@ -50,6 +53,10 @@ public:
     const ClearedOut& cleared() const { return cleared_; }
     // Where the player's own starter now is; empty: there was none.
     const std::filesystem::path& starter_kept() const { return starter_kept_; }
+    // The player's own files where the desktop's were laid, now aside.
+    const std::vector<std::filesystem::path>& desktop_kept() const { return desktop_kept_; }
+    // "PATH: why." for each of the desktop's files that could not be laid.
+    const std::vector<std::string>& desktop_problems() const { return desktop_problems_; }
 
 private:
     void find_earlier();  // sets earlier_ to the folder that holds the earlier install
@@ -63,6 +70,10 @@ private:
     std::filesystem::path earlier_data() const;  // empty: the new install's, or none
     void refuse_data_inside() const;
     void keep_players_starter();
+    static std::filesystem::path keep_aside(const std::filesystem::path& path);
+    void lay_desktop_files() noexcept;
+    std::filesystem::path game_there() const;
+    std::filesystem::path outside(const std::filesystem::path& path) const;
     void write_starter_and_key();
     void clear(const std::filesystem::path& folder);
 
@@ -77,4 +88,8 @@ private:
     std::string earlier_data_line_;
     bool earlier_reads_data_ = false;
     std::filesystem::path starter_kept_;
+    std::vector<DesktopFile> desktop_;
+    ListRead earlier_list_;
+    std::vector<std::filesystem::path> desktop_kept_;
+    std::vector<std::string> desktop_problems_;
 };

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -13,19 +15,26 @@
 namespace fs = std::filesystem;
 
 namespace {
-// The hash of a regular file's bytes, taken a word at a time (the last one
-// filled with zeros); nullopt when it cannot be read.
+constexpr std::uint64_t kHashStart = 14695981039346656037ull;
+constexpr std::size_t kHashBlock = 1 << 16;
+
+// The hash taken on over a block of at most kHashBlock bytes, a word at a
+// time (the last one filled with zeros).
+std::uint64_t hash_more(std::uint64_t hash, std::uint64_t* block, std::size_t n) {
+    const std::size_t words = (n + 7) / 8;
+    if (n % 8) std::memset(reinterpret_cast<char*>(block) + n, 0, words * 8 - n);
+    for (std::size_t i = 0; i < words; ++i) hash = (hash ^ block[i]) * 1099511628211ull;
+    return hash;
+}
+
+// The hash of a regular file's bytes; nullopt when it cannot be read.
 std::optional<std::uint64_t> hash_of(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
-    std::uint64_t hash = 14695981039346656037ull;
-    std::uint64_t block[1 << 13];
+    std::uint64_t hash = kHashStart;
+    std::uint64_t block[kHashBlock / 8];
     ssize_t n;
-    while ((n = ::read(fd, block, sizeof block)) > 0) {
-        const std::size_t words = (static_cast<std::size_t>(n) + 7) / 8;
-        if (n % 8) std::memset(reinterpret_cast<char*>(block) + n, 0, words * 8 - static_cast<std::size_t>(n));
-        for (std::size_t i = 0; i < words; ++i) hash = (hash ^ block[i]) * 1099511628211ull;
-    }
+    while ((n = ::read(fd, block, sizeof block)) > 0) hash = hash_more(hash, block, static_cast<std::size_t>(n));
     ::close(fd);
     if (n < 0) return std::nullopt;
     return hash;
@@ -51,6 +60,31 @@ void list_into(const fs::path& top, const fs::path& rel, InstallList& list) {
     }
 }
 }  // namespace
+
+Laid laid_of(std::string_view bytes) {
+    std::uint64_t hash = kHashStart;
+    std::uint64_t block[kHashBlock / 8];
+    for (std::size_t at = 0; at < bytes.size(); at += kHashBlock) {
+        const std::size_t n = std::min(kHashBlock, bytes.size() - at);
+        std::memcpy(block, bytes.data() + at, n);
+        hash = hash_more(hash, block, n);
+    }
+    return {false, bytes.size(), hash};
+}
+
+ListRead list_in(const fs::path& install) {
+    const int fd = ::open((install / install_file_name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) return {};
+    std::string text;
+    char block[1 << 16];
+    struct stat st {};
+    ssize_t n = -1;
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        while ((n = ::read(fd, block, sizeof block)) > 0) text.append(block, static_cast<std::size_t>(n));
+    if (fd >= 0) ::close(fd);
+    if (n < 0) return {ListRead::damaged, {}};
+    return list_read(text);
+}
 
 InstallList list_of(const fs::path& install) {
     InstallList list;

@@ -1,7 +1,8 @@
 // What an install laid down, listed in its install file after the data
 // folder's line (platform/data_folder.h): a line for each file and folder,
 // "file SIZE HASH PATH" or "folder 0 0 PATH", the path relative to the
-// install, the hash (FNV-1a over 64-bit words, in hex) of the file's bytes, so that a
+// install (climbing out of it for what it lays for the desktop, which no
+// walk of the install meets), the hash (FNV-1a over 64-bit words, in hex) of the file's bytes, so that a
 // copy of an install is still known as one. A later install removes only
 // what still matches its line.
 #pragma once
@@ -34,5 +35,9 @@ struct ListRead {
     InstallList list;
 };
 ListRead list_read(std::string_view text);
+// The list of the install file of the install folder.
+ListRead list_in(const std::filesystem::path& install);
+// The line of a file of these bytes.
+Laid laid_of(std::string_view bytes);
 // Whether path, of status st, is still the entry that was laid down.
 bool still_laid(const Laid& laid, const std::filesystem::path& path, const struct stat& st);

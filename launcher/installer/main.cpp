@@ -84,6 +84,11 @@ int main() {
     if (!install.starter_kept().empty())
         starter = "\nThe starter that was there, not the installer's, is now " +
                   shown_text(install.starter_kept().string()) + ".";
+    for (const fs::path& kept : install.desktop_kept())
+        starter += "\nThe file that was where the menu entry or icon goes, not the installer's, is now " +
+                   shown_text(kept.string()) + ".";
+    for (const std::string& problem : install.desktop_problems())
+        starter += "\nThe desktop's menu entry or icon is not laid: " + problem;
     platform().message_box("Skybrawl is installed. Start it with " + shown_text(prefix) + "/bin/skybrawl." + starter +
                                cleared_lines(install.cleared(), true),
                            "Skybrawl Install", MsgBoxButtons::ok);
