@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "codec/p8b.h"
+#include "content/program_icon.h"
 #include "content/table_image.h"
 #include "platform/vkeys.h"
 #include "runtime/coderef.h"
@@ -158,6 +159,7 @@ void shell_pump() {
 
 bool shell_create_window() {
     Platform& P = platform();
+    P.set_window_icon(path_find_data(kWindowIconName));
     main_window = P.create_window(SHELL_CAPTION, shell_window_proc);
     if (!main_window) {
         set_error_text("ERROR: Unable to open Window");

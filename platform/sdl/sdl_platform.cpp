@@ -129,8 +129,12 @@ WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
         window_ = nullptr;
         return 0;
     }
-    // Watched once it has its renderer: SDL makes the X window anew for a
-    // GL one.
+    // Watched, and given its icon, once it has its renderer: SDL makes the X
+    // window anew for a GL one.
+    if (SDL_Surface* icon = window_icon_.empty() ? nullptr : SDL_LoadBMP(window_icon_.c_str())) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
     x11_watch_window(window_, true);
     return queue_.open(std::move(proc));
 }
