@@ -189,24 +189,32 @@ struct InstallPaths {
 InstallPaths install_paths;
 
 // The install file of the current folder, read from an open file that is
-// then held locked shared for the run: an install that replaces this one
-// takes it exclusively, so that no game runs from an install while it is
-// laid down or cleared.
+// then held locked shared for the run (without one, the folder is): an
+// install that replaces this one takes it exclusively, so that no game runs
+// from an install while it is laid down or cleared.
 InstallPaths decide_install() {
     InstallPaths d{true, std::nullopt, {}, -1};
     std::error_code ec;
     const std::filesystem::path here = std::filesystem::current_path(ec);
     const std::string file = shown_text((here / install_file_name).string());
-    const int fd = ::open(install_file_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) d.problem = file + ": " + std::strerror(errno);
+    int fd = ::open(install_file_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno != ENOENT) {
+        d.problem = file + ": " + std::strerror(errno);
         return d;
     }
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+    // Without an install file the folder itself is held: it may be an
+    // install from before install files, which an install takes the same.
+    const bool folder = fd < 0;
+    if (folder) fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
         d.problem = errno == EWOULDBLOCK ? "An install of Skybrawl is running in " + shown_text(here.string()) +
                                                "; start the game once it has ended."
                                          : file + ": " + std::strerror(errno);
         ::close(fd);
+        return d;
+    }
+    if (fd < 0 || folder) {
+        d.lock = fd;
         return d;
     }
     std::string text(install_file_start_max, '\0');

@@ -120,10 +120,14 @@ void GameInstall::clear_leftovers() {
     }
 }
 
-// The earlier install's file held, so that no game starts from it until it
-// is cleared out; a game that runs from it holds it already.
+// The earlier install's file and its folder held, so that no game starts
+// from it until it is cleared out (a game holds the one or, where its
+// install has no install file, the other); a game that runs from it holds
+// them already.
 void GameInstall::lock_earlier() {
-    if (earlier_lock_.take(game_ / install_file_name, false) != FileLock::held) return;
+    if (earlier_lock_.take(game_ / install_file_name, false) != FileLock::held &&
+        earlier_folder_lock_.take(game_, false) != FileLock::held)
+        return;
     refuse_if_in_use(game_);
     throw StepFailed{shown_text(game_.string()) + " is in use by a game started from it: end it, then install again."};
 }

@@ -30,7 +30,8 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     enum Taken { taken, held, absent };
-    // Opens path (made when create; never through a link) and locks it
+    // Opens path (a file made when create, or a folder; never through a
+    // link) and locks it
     // exclusively: held when another holds a lock on it, absent when it is
     // not there to open. Throws StepFailed for anything else.
     Taken take(const std::filesystem::path& path, bool create);
@@ -82,6 +83,7 @@ private:
     std::filesystem::path earlier_;  // game_, staged_ or aside_; empty: there is none
     bool new_in_place_ = false;      // the copy is in the game's place
     FileLock earlier_lock_, new_lock_;  // the install files, held exclusively
+    FileLock earlier_folder_lock_;      // the earlier install's folder, the same
     ClearedOut cleared_;
     // The earlier install's data folder as its install file names it, and
     // whether it has one (its game reads the player's files there).

@@ -1505,6 +1505,11 @@ const Row kRows[] = {
     // the install goes through.
     {"AGameStartedWhileAnInstallCopiesEnds", install({.in_the_install = false, .game_during_copy = true}),
      kAllKept},
+    // Also over an install without an install file, whose game keeps the
+    // player's files in its GameData: they then go to the data folder.
+    {"AGameStartedWhileAnInstallCopiesOverAnInstallWithoutAnInstallFileEnds",
+     install({.arrange = install_without_its_file, .then = only_the_players_aside, .game_during_copy = true}),
+     {same(kRecords), same(kConfig), same(kKept), moved("notes.txt", "earlier-install/GameData/notes.txt")}},
     // A reinstall while the installed game runs from the install is
     // refused, leaving the install in place, and the game then saves
     // into the data folder; also where the game's home is a bind mount of
