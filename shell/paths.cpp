@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "platform/data_folder.h"
+#include "platform/install_file.h"
 #include "platform/files.h"
 #include "platform/message_text.h"
 #include "platform/platform.h"
@@ -197,31 +198,26 @@ InstallPaths decide_install() {
     std::error_code ec;
     const std::filesystem::path here = std::filesystem::current_path(ec);
     const std::string file = shown_text((here / install_file_name).string());
-    int fd = ::open(install_file_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 && errno != ENOENT) {
-        d.problem = file + ": " + std::strerror(errno);
-        return d;
-    }
+    int fd = -1;
+    InstallLock lock = install_lock(install_file_name, false, false, fd);
     // Without an install file the folder itself is held: it may be an
     // install from before install files, which an install takes the same.
-    const bool folder = fd < 0;
-    if (folder) fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
-        d.problem = errno == EWOULDBLOCK ? "An install of Skybrawl is running in " + shown_text(here.string()) +
-                                               "; start the game once it has ended."
-                                         : file + ": " + std::strerror(errno);
-        ::close(fd);
+    const bool folder = lock == InstallLock::absent;
+    if (folder) lock = install_lock(".", false, false, fd);
+    if (lock == InstallLock::held) {
+        d.problem = "An install of Skybrawl is running in " + shown_text(here.string()) +
+                    "; start the game once it has ended.";
         return d;
     }
-    if (fd < 0 || folder) {
+    if (lock == InstallLock::failed) {
+        d.problem = (folder ? shown_text(here.string()) : file) + ": " + std::strerror(errno);
+        return d;
+    }
+    if (folder) {
         d.lock = fd;
         return d;
     }
-    std::string text(install_file_start_max, '\0');
-    std::size_t got = 0;
-    for (ssize_t n; got < text.size() && (n = ::read(fd, text.data() + got, text.size() - got)) > 0;)
-        got += static_cast<std::size_t>(n);
-    text.resize(got);
+    const std::string text = install_file_start_of(fd);
     const auto data = install_file_data(text);
     if (!data) {
         d.problem = file + ": not an install file of Skybrawl's; install the game again.";

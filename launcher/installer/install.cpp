@@ -1,7 +1,6 @@
 #include "launcher/installer/install.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,8 +9,10 @@
 
 #include "launcher/installer/copy_tree.h"
 #include "launcher/installer/desktop_files.h"
+#include "launcher/installer/in_use.h"
 #include "launcher/installer/install_list.h"
 #include "launcher/installer/step_failed.h"
+#include "launcher/installer/tree_walk.h"
 #include "launcher/launcher.h"
 #include "platform/data_folder.h"
 #include "platform/file_replace.h"
@@ -43,17 +44,6 @@ bool there(const fs::path& p) {
     return fs::exists(fs::symlink_status(p, ec));
 }
 
-// A program working in the install (the game, a shell) would go on saving
-// into the earlier install once it is replaced, and lose what it saves.
-// The install's folders are found as install_folders finds them, which
-// refuses a link or a mount point in it.
-void refuse_if_in_use(const fs::path& game) {
-    if (const auto user = program_working_in(install_folders(game)))
-        throw StepFailed{shown_text(game.string()) + " is in use as the current folder of " + shown_text(user->name) +
-                         " (process " + std::to_string(user->id) +
-                         "): end it or leave the folder, then install again."};
-}
-
 void write_whole(const fs::path& path, std::string_view text, mode_t mode) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     int error = fd < 0 || ::fchmod(fd, mode) != 0 ? errno : 0;
@@ -72,18 +62,14 @@ FileLock::~FileLock() {
 }
 
 FileLock::Taken FileLock::take(const fs::path& path, bool create) {
-    fd_ = ::open(path.c_str(), (create ? O_RDWR | O_CREAT : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-        if (errno == ENOENT && !create) return absent;
-        if (errno == ELOOP) throw refused(path, "a symbolic link, which the installer does not follow");
-        throw failed(path, last_error());
+    switch (install_lock(path, true, create, fd_)) {
+    case InstallLock::taken: return taken;
+    case InstallLock::held: return held;
+    case InstallLock::absent: return absent;
+    case InstallLock::failed: break;
     }
-    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return taken;
-    const std::error_code error = last_error();
-    ::close(fd_);
-    fd_ = -1;
-    if (error == std::errc::operation_would_block) return held;
-    throw failed(path, error);
+    if (errno == ELOOP) throw refused(path, "a symbolic link, which the installer does not follow");
+    throw failed(path, last_error());
 }
 
 GameInstall::GameInstall(const fs::path& cd, const fs::path& prefix)
@@ -278,10 +264,8 @@ void GameInstall::find_earlier_data() {
     earlier_data_line_.clear();
     const int fd = ::open((game_ / install_file_name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
-    std::string text(install_file_start_max, '\0');
-    const ssize_t n = ::read(fd, text.data(), text.size());
+    const std::string text = install_file_start_of(fd);
     ::close(fd);
-    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     const auto data = install_file_data(text);
     earlier_reads_data_ = data.has_value();
     earlier_list_ = list_in(game_);

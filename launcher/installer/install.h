@@ -16,7 +16,7 @@
 #include <string>
 
 #include "launcher/installer/desktop_files.h"
-#include "launcher/installer/earlier_install.h"
+#include "launcher/installer/clear_out.h"
 #include "launcher/installer/install_list.h"
 
 // Thrown by run when another install holds the lock.

@@ -3,27 +3,14 @@
 // in it go into the user's data folder, everything else that its install
 // did not lay down goes into a folder of its own there, and only what it
 // laid down is removed (what its install file lists and still matches; for
-// an install from before lists, or one whose list is damaged, what is
-// identical to the CD's file of its name). Nothing is written
-// over, no link is followed and no mount point entered.
+// an install from before lists, or one whose list is damaged, what holds
+// the bytes of the CD's file of its name). Nothing is written over, no link
+// is followed and no mount point entered (tree_walk.h).
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "platform/programs.h"
-
-// The player's file that `name` is one of, whatever its case ("RECORD.bin"
-// for "record.bin.BAD3"), as the game names them in its data folder; null
-// for any other name.
-const char* players_file_of(const std::filesystem::path& name);
-
-// The folders of an install, for the in-use check. A symbolic link or a
-// mount point in it (a bind mount of the same file system too) is refused by
-// name: the install, replaced whole, can neither leave it in place nor
-// remove it.
-std::vector<FolderId> install_folders(const std::filesystem::path& install);
 
 // A player's file of an earlier install, moved into the data folder.
 struct MovedFile {

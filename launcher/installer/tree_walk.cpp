@@ -1,0 +1,210 @@
+#include "launcher/installer/tree_walk.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "launcher/installer/step_failed.h"
+#include "platform/file_replace.h"
+
+namespace fs = std::filesystem;
+
+std::error_code error_of(int e) { return {e, std::generic_category()}; }
+
+struct stat status_of(const fs::path& p) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) throw failed(p, last_error());
+    return st;
+}
+
+// The names of a folder's entries, read whole before any is moved. The
+// folder is opened as itself: a link in its place is never a way in.
+std::vector<std::string> names_in(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        const std::error_code error = last_error();
+        if (fd >= 0) ::close(fd);
+        if (error == std::errc::too_many_symbolic_link_levels || error == std::errc::not_a_directory)
+            throw refused(folder, "not a folder, which the installer neither follows nor enters");
+        throw failed(folder, error);
+    }
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    const std::error_code error = last_error();
+    ::closedir(dir);
+    if (error) throw failed(folder, error);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Removes the folder and all it holds, walked as names_in walks it, never
+// through a link or into another file system.
+void remove_tree(const fs::path& folder, dev_t device) {
+    for (const std::string& name : names_in(folder)) {
+        const fs::path p = folder / name;
+        const struct stat st = status_of(p);
+        if (S_ISDIR(st.st_mode) && st.st_dev != device)
+            throw refused(p, "a mount point, which the installer neither enters nor removes");
+        if (S_ISDIR(st.st_mode)) remove_tree(p, device);
+        else if (::unlink(p.c_str()) != 0) throw failed(p, last_error());
+    }
+    if (::rmdir(folder.c_str()) != 0) throw failed(folder, last_error());
+}
+
+bool same_contents(int a, int b, bool start) {
+    if (::lseek(a, 0, SEEK_SET) != 0 || ::lseek(b, 0, SEEK_SET) != 0) return false;
+    char x[1 << 16], y[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(a, x, sizeof x);
+        if (n < 0) return false;
+        ssize_t m = 0;
+        while (m < n) {
+            const ssize_t r = ::read(b, y + m, static_cast<std::size_t>(n - m));
+            if (r <= 0) return false;
+            m += r;
+        }
+        if (std::memcmp(x, y, static_cast<std::size_t>(n)) != 0) return false;
+        if (n == 0) return start || ::read(b, y, 1) == 0;
+    }
+}
+
+namespace {
+// Whether the regular file b holds what the regular file a holds.
+bool same_files(const fs::path& a, const fs::path& b) {
+    const int x = ::open(a.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int y = x < 0 ? -1 : ::open(b.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat xs {}, ys {};
+    const bool same = y >= 0 && ::fstat(x, &xs) == 0 && ::fstat(y, &ys) == 0 && S_ISREG(ys.st_mode) &&
+                      xs.st_size == ys.st_size && same_contents(x, y);
+    if (x >= 0) ::close(x);
+    if (y >= 0) ::close(y);
+    return same;
+}
+
+// A copy of the regular file `from` in the folder `to` under the first of
+// `names` that is free there, flushed and compared, and nameless until
+// whole, so that a kill leaves no part of a copy; the source stays. Nullopt
+// when every name is taken.
+std::optional<fs::path> copy_file_into(const fs::path& from, const struct stat& st, const fs::path& to,
+                                       const std::vector<std::string>& names) {
+    if (!S_ISREG(st.st_mode)) throw refused(from, "neither a file nor a folder, which the installer does not copy");
+    const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int out = ::open(to.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+    int error = in < 0 || out < 0 ? errno : 0;
+    if (!error && ::fchmod(out, st.st_mode & 07777) != 0) error = errno;
+    if (!error) error = file_copy_contents(in, out);
+    if (!error && ::fsync(out) != 0) error = errno;
+    if (!error && !same_contents(in, out)) error = EIO;
+    std::optional<fs::path> placed;
+    const std::string self = "/proc/self/fd/" + std::to_string(out);
+    for (std::size_t i = 0; !error && !placed && i < names.size(); ++i) {
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, (to / names[i]).c_str(), AT_SYMLINK_FOLLOW) == 0)
+            placed = to / names[i];
+        else if (errno != EEXIST)
+            error = errno;
+    }
+    if (in >= 0) ::close(in);
+    if (out >= 0) ::close(out);
+    if (error) throw failed("Copying", from, to / names.front(), error_of(error));
+    return placed;
+}
+
+// What the folder `from` holds, copied into the new folder `there`, which
+// then takes from's mode.
+void copy_folder_to(const fs::path& from, const struct stat& st, const fs::path& there) {
+    for (const std::string& inner : names_in(from)) {
+        const struct stat in = status_of(from / inner);
+        if (!S_ISDIR(in.st_mode)) {
+            if (!copy_file_into(from / inner, in, there, {inner}))
+                throw failed("Copying", from / inner, there / inner, error_of(EEXIST));
+            continue;
+        }
+        if (::mkdir((there / inner).c_str(), 0700) != 0) throw failed("Copying", from / inner, there, last_error());
+        copy_folder_to(from / inner, in, there / inner);
+    }
+    if (::chmod(there.c_str(), st.st_mode & 07777) != 0) throw failed(there, last_error());
+}
+
+// The folder `from` copied whole into `to` under the first of `names` that
+// is free there, then removed; a copy that cannot be made whole is removed
+// again, so that the folder stays whole where it was.
+std::optional<fs::path> copy_folder_into(const fs::path& from, const struct stat& st, const fs::path& to,
+                                         const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        const fs::path there = to / name;
+        if (::mkdir(there.c_str(), 0700) != 0) {
+            if (errno == EEXIST) continue;
+            throw failed("Moving", from, there, last_error());
+        }
+        try {
+            copy_folder_to(from, st, there);
+            flush(there);
+        } catch (const StepFailed&) {
+            try {
+                remove_tree(there, status_of(there).st_dev);
+            } catch (const StepFailed&) {
+            }  // the copy, half made: what the failure told matters
+            throw;
+        }
+        remove_tree(from, st.st_dev);
+        return there;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<fs::path> move_into(const fs::path& from, const fs::path& to, const std::vector<std::string>& names) {
+    const struct stat st = status_of(from);
+    for (const std::string& name : names) {
+        if (S_ISREG(st.st_mode) && same_files(from, to / name)) {
+            if (::unlink(from.c_str()) != 0) throw failed(from, last_error());
+            return to / name;
+        }
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const fs::path there = to / names[i];
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, there.c_str(), RENAME_NOREPLACE) == 0) return there;
+        if (errno == EEXIST) continue;
+        // Another file system, or one that cannot rename without
+        // replacing: copied.
+        if (errno != EXDEV && errno != EINVAL) throw failed("Moving", from, there, last_error());
+        const std::vector<std::string> rest(names.begin() + static_cast<std::ptrdiff_t>(i), names.end());
+        if (S_ISDIR(st.st_mode)) return copy_folder_into(from, st, to, rest);
+        const auto placed = copy_file_into(from, st, to, rest);
+        if (placed) {
+            flush(to);
+            if (::unlink(from.c_str()) != 0) throw failed(from, last_error());
+        }
+        return placed;
+    }
+    return std::nullopt;
+}
+
+bool held_by_cd(const fs::path& on_cd, const fs::path& path) {
+    const int x = ::open(on_cd.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int y = x < 0 ? -1 : ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat xs {}, ys {};
+    const bool held = y >= 0 && ::fstat(x, &xs) == 0 && ::fstat(y, &ys) == 0 && S_ISREG(xs.st_mode) &&
+                      S_ISREG(ys.st_mode) && ys.st_size <= xs.st_size && same_contents(y, x, true);
+    if (x >= 0) ::close(x);
+    if (y >= 0) ::close(y);
+    return held;
+}
+
+void flush(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool flushed = fd >= 0 && ::syncfs(fd) == 0;
+    const std::error_code error = last_error();
+    if (fd >= 0) ::close(fd);
+    if (!flushed) throw failed(folder, error);
+}
