@@ -88,7 +88,7 @@ private:
                           std::any_of(std::begin(launcher_installed_programs), std::end(launcher_installed_programs),
                                       [&](const char* program) { return rel == program; });
         if (!ours) return false;
-        if (!S_ISDIR(st.st_mode)) return held_by_cd(cd_ / rel, folder_ / rel);
+        if (!S_ISDIR(st.st_mode)) return holds_bytes_of(cd_ / rel, folder_ / rel, true);
         std::error_code ec;
         return fs::is_directory(fs::status(cd_ / rel, ec));
     }

@@ -21,17 +21,27 @@ struct stat status_of(const fs::path& p) {
     return st;
 }
 
-// The names of a folder's entries, read whole before any is moved. The
-// folder is opened as itself: a link in its place is never a way in.
-std::vector<std::string> names_in(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+namespace {
+// The folder `name` of the folder open as `at` (AT_FDCWD: a path), opened as
+// itself: a link in its place is never a way in. shown names it.
+int open_folder(int at, const fs::path& name, const fs::path& shown) {
+    const int fd = ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) return fd;
+    const std::error_code error = last_error();
+    if (error == std::errc::too_many_symbolic_link_levels || error == std::errc::not_a_directory)
+        throw refused(shown, "not a folder, which the installer neither follows nor enters");
+    throw failed(shown, error);
+}
+
+// The names of the entries of the folder open as fd, read whole before any
+// is moved; fd stays open.
+std::vector<std::string> names_of(int fd, const fs::path& shown) {
+    const int own = ::dup(fd);
+    DIR* dir = own < 0 ? nullptr : ::fdopendir(own);
     if (!dir) {
         const std::error_code error = last_error();
-        if (fd >= 0) ::close(fd);
-        if (error == std::errc::too_many_symbolic_link_levels || error == std::errc::not_a_directory)
-            throw refused(folder, "not a folder, which the installer neither follows nor enters");
-        throw failed(folder, error);
+        if (own >= 0) ::close(own);
+        throw failed(shown, error);
     }
     std::vector<std::string> names;
     errno = 0;
@@ -41,22 +51,55 @@ std::vector<std::string> names_in(const fs::path& folder) {
     }
     const std::error_code error = last_error();
     ::closedir(dir);
-    if (error) throw failed(folder, error);
+    if (error) throw failed(shown, error);
     std::sort(names.begin(), names.end());
     return names;
 }
 
-// Removes the folder and all it holds, walked as names_in walks it, never
-// through a link or into another file system.
-void remove_tree(const fs::path& folder, dev_t device) {
-    for (const std::string& name : names_in(folder)) {
-        const fs::path p = folder / name;
-        const struct stat st = status_of(p);
-        if (S_ISDIR(st.st_mode) && st.st_dev != device)
-            throw refused(p, "a mount point, which the installer neither enters nor removes");
-        if (S_ISDIR(st.st_mode)) remove_tree(p, device);
-        else if (::unlink(p.c_str()) != 0) throw failed(p, last_error());
+// Empties the folder open as fd, each folder in it held open as it is
+// emptied and every step relative to the folder it is in.
+void empty_folder(int fd, const fs::path& shown, dev_t device) {
+    for (const std::string& name : names_of(fd, shown)) {
+        const fs::path p = shown / name;
+        struct stat st {};
+        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) throw failed(p, last_error());
+        if (S_ISDIR(st.st_mode)) {
+            if (st.st_dev != device) throw refused(p, "a mount point, which the installer neither enters nor removes");
+            const int inner = open_folder(fd, name, p);
+            try {
+                empty_folder(inner, p, device);
+            } catch (...) {
+                ::close(inner);
+                throw;
+            }
+            ::close(inner);
+        }
+        if (::unlinkat(fd, name.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0) throw failed(p, last_error());
     }
+}
+}  // namespace
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    const int fd = open_folder(AT_FDCWD, folder, folder);
+    try {
+        std::vector<std::string> names = names_of(fd, folder);
+        ::close(fd);
+        return names;
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+}
+
+void remove_tree(const fs::path& folder, dev_t device) {
+    const int fd = open_folder(AT_FDCWD, folder, folder);
+    try {
+        empty_folder(fd, folder, device);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
     if (::rmdir(folder.c_str()) != 0) throw failed(folder, last_error());
 }
 
@@ -78,17 +121,6 @@ bool same_contents(int a, int b, bool start) {
 }
 
 namespace {
-// Whether the regular file b holds what the regular file a holds.
-bool same_files(const fs::path& a, const fs::path& b) {
-    const int x = ::open(a.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    const int y = x < 0 ? -1 : ::open(b.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat xs {}, ys {};
-    const bool same = y >= 0 && ::fstat(x, &xs) == 0 && ::fstat(y, &ys) == 0 && S_ISREG(ys.st_mode) &&
-                      xs.st_size == ys.st_size && same_contents(x, y);
-    if (x >= 0) ::close(x);
-    if (y >= 0) ::close(y);
-    return same;
-}
 
 // A copy of the regular file `from` in the folder `to` under the first of
 // `names` that is free there, flushed and compared, and nameless until
@@ -166,7 +198,7 @@ std::optional<fs::path> copy_folder_into(const fs::path& from, const struct stat
 std::optional<fs::path> move_into(const fs::path& from, const fs::path& to, const std::vector<std::string>& names) {
     const struct stat st = status_of(from);
     for (const std::string& name : names) {
-        if (S_ISREG(st.st_mode) && same_files(from, to / name)) {
+        if (S_ISREG(st.st_mode) && holds_bytes_of(from, to / name, false)) {
             if (::unlink(from.c_str()) != 0) throw failed(from, last_error());
             return to / name;
         }
@@ -190,12 +222,13 @@ std::optional<fs::path> move_into(const fs::path& from, const fs::path& to, cons
     return std::nullopt;
 }
 
-bool held_by_cd(const fs::path& on_cd, const fs::path& path) {
-    const int x = ::open(on_cd.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+bool holds_bytes_of(const fs::path& source, const fs::path& path, bool start) {
+    const int x = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     const int y = x < 0 ? -1 : ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat xs {}, ys {};
     const bool held = y >= 0 && ::fstat(x, &xs) == 0 && ::fstat(y, &ys) == 0 && S_ISREG(xs.st_mode) &&
-                      S_ISREG(ys.st_mode) && ys.st_size <= xs.st_size && same_contents(y, x, true);
+                      S_ISREG(ys.st_mode) && (start ? ys.st_size <= xs.st_size : ys.st_size == xs.st_size) &&
+                      same_contents(y, x, start);
     if (x >= 0) ::close(x);
     if (y >= 0) ::close(y);
     return held;

@@ -25,10 +25,10 @@ void remove_tree(const std::filesystem::path& folder, dev_t device);
 // Whether the files open as a and b hold the same bytes; with start, whether
 // a's bytes are where b starts.
 bool same_contents(int a, int b, bool start = false);
-// Whether the regular file at path holds nothing but the bytes the CD's file
-// at on_cd starts with: a whole copy, or one a stopped install left part-way
-// (the CD's own links followed: its GameData may be one).
-bool held_by_cd(const std::filesystem::path& on_cd, const std::filesystem::path& path);
+// Whether the regular file at path holds the bytes of the regular file at
+// source (a link to it followed: the CD's GameData may be one): all of
+// them, or with start, those it starts with (a copy stopped part-way).
+bool holds_bytes_of(const std::filesystem::path& source, const std::filesystem::path& path, bool start);
 // Moves `from` into the folder `to` under the first of `names` that is
 // free there, never over anything: a rename where one file system holds
 // both, else a copy, and only then is the source removed. A file whose
