@@ -87,8 +87,8 @@ std::uint64_t hash_more(std::uint64_t hash, std::uint64_t* block, std::size_t n)
 }
 
 // The hash of a regular file's bytes; nullopt when it cannot be read.
-std::optional<std::uint64_t> hash_of(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+std::optional<std::uint64_t> hash_of(int dir, const fs::path& path) {
+    const int fd = ::openat(dir, path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     std::uint64_t hash = kHashStart;
     std::uint64_t block[kHashBlock / 8];
@@ -101,10 +101,10 @@ std::optional<std::uint64_t> hash_of(const fs::path& path) {
 
 }  // namespace
 
-std::optional<Laid> laid_of(const fs::path& path, const struct stat& st) {
+std::optional<Laid> laid_of(int dir, const fs::path& path, const struct stat& st) {
     if (S_ISDIR(st.st_mode)) return Laid{true, 0, 0};
     if (!S_ISREG(st.st_mode)) return std::nullopt;
-    const auto hash = hash_of(path);
+    const auto hash = hash_of(dir, path);
     if (!hash) return std::nullopt;
     return Laid{false, static_cast<std::uint64_t>(st.st_size), *hash};
 }
@@ -178,11 +178,11 @@ ListRead list_read(std::string_view text) {
     return read;
 }
 
-bool still_laid(const Laid& laid, const fs::path& path, const struct stat& st) {
+bool still_laid(const Laid& laid, int dir, const fs::path& path, const struct stat& st) {
     if (S_ISDIR(st.st_mode) != laid.folder) return false;
     if (laid.folder) return true;
     if (static_cast<std::uint64_t>(st.st_size) != laid.size) return false;
-    const auto now = laid_of(path, st);
+    const auto now = laid_of(dir, path, st);
     return now && now->hash == laid.hash;
 }
 

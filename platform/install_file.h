@@ -65,11 +65,12 @@ ListRead list_read(std::string_view text);
 ListRead list_in(const std::filesystem::path& install);
 // The line of a file of these bytes.
 Laid laid_of(std::string_view bytes);
-// The line of what is at path, of status st, as it is now; nullopt for
-// neither a file nor a folder, or a file that cannot be read.
-std::optional<Laid> laid_of(const std::filesystem::path& path, const struct stat& st);
+// The line of what is at path (relative to the folder open as dir, or
+// AT_FDCWD), of status st, as it is now; nullopt for neither a file nor a
+// folder, or a file that cannot be read.
+std::optional<Laid> laid_of(int dir, const std::filesystem::path& path, const struct stat& st);
 // Whether path, of status st, is still the entry that was laid down.
-bool still_laid(const Laid& laid, const std::filesystem::path& path, const struct stat& st);
+bool still_laid(const Laid& laid, int dir, const std::filesystem::path& path, const struct stat& st);
 
 // A lock on an install file, or on the folder of an install that has none.
 enum class InstallLock { taken, held, absent, failed };

@@ -1,5 +1,6 @@
 #include "launcher/installer/clear_out.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,20 +41,23 @@ public:
         : folder_(folder), cd_(cd), list_(list_in(folder)), mounts_(folder), done_(done) {}
 
     void run() {
-        device_ = status_of(folder_).st_dev;
+        const Folder top(folder_);
+        device_ = top.status().st_dev;
         if (list_.state == ListRead::damaged) done_.list_damaged = folder_ / install_file_name;
-        clear(folder_, {});
+        clear(top, {});
+        if (::rmdir(folder_.c_str()) != 0 && errno != ENOTEMPTY && errno != EEXIST)
+            done_.left.push_back(failed(folder_, last_error()).text);
     }
 
     // The player's files of the folder's sub (its GameData), or of the
     // folder itself (another data folder), into the data folder, the first
     // that cannot be moved thrown.
     void move_players_files(const fs::path& sub) {
-        const fs::path from = folder_ / sub;
         std::error_code ec;
-        if (!fs::is_directory(fs::symlink_status(from, ec)) || (!sub.empty() && mounts_.at(sub))) return;
+        if (!fs::is_directory(fs::symlink_status(folder_ / sub, ec)) || (!sub.empty() && mounts_.at(sub))) return;
+        const Folder from(folder_ / sub);
         for (const auto& [name, players] : players_files_in(from))
-            move_players_file(from / name, sub.empty() ? from / name : sub / name, players);
+            move_players_file(from, name, sub.empty() ? from.path() / name : sub / name, players);
     }
 
 private:
@@ -61,9 +65,9 @@ private:
     // moved: each file's kept copies first, so that the files themselves
     // keep their names where the data folder has free ones; a name as the
     // game spells it before its other spellings, as the game reads it.
-    static std::vector<std::pair<std::string, PlayersName>> players_files_in(const fs::path& dir) {
+    static std::vector<std::pair<std::string, PlayersName>> players_files_in(const Folder& dir) {
         std::vector<std::pair<std::string, PlayersName>> found;
-        for (const std::string& name : names_in(dir))
+        for (const std::string& name : dir.names())
             if (const auto players = players_name_of(name)) found.emplace_back(name, *players);
         auto order = [](const std::pair<std::string, PlayersName>& e) {
             const int file = std::string_view(e.second.file) == kPlayersFiles[0] ? 0 : 1;
@@ -79,56 +83,60 @@ private:
     // CD's file whose bytes it holds (the CD's folder of its name, for a
     // folder, which is then walked): removed, it loses nothing the CD
     // does not hold.
-    bool laid_down(const fs::path& rel, const struct stat& st) const {
-        if (players_file_of(rel.filename())) return false;
+    bool laid_down(const Folder& dir, const std::string& name, const fs::path& rel, const struct stat& st) const {
+        if (players_file_of(name)) return false;
         const auto at = list_.list.find(rel);
-        if (at != list_.list.end() && still_laid(at->second, folder_ / rel, st)) return true;
+        if (at != list_.list.end() && still_laid(at->second, dir.fd(), name, st)) return true;
         if (list_.state == ListRead::whole || cd_.empty()) return false;
         const bool ours = *rel.begin() == kData ||
                           std::any_of(std::begin(launcher_installed_programs), std::end(launcher_installed_programs),
                                       [&](const char* program) { return rel == program; });
         if (!ours) return false;
-        if (!S_ISDIR(st.st_mode)) return holds_bytes_of(cd_ / rel, folder_ / rel, true);
+        if (!S_ISDIR(st.st_mode)) return holds_bytes_of(AT_FDCWD, cd_ / rel, dir.fd(), name, true);
         std::error_code ec;
         return fs::is_directory(fs::status(cd_ / rel, ec));
     }
 
-    void clear(const fs::path& dir, const fs::path& rel) {
-        for (const std::string& name : names_in(dir)) {
+    // Clears out the folder at rel, held open as dir; the folder itself is
+    // removed by the caller, when empty.
+    void clear(const Folder& dir, const fs::path& rel) {
+        for (const std::string& name : dir.names()) {
             if (rel == kData && players_file_of(name)) continue;
             if (rel.empty() && name == install_file_name) continue;
-            keep_going(dir / name, [&] { clear_entry(dir / name, rel / name); });
+            keep_going(dir.path() / name, [&] { clear_entry(dir, name, rel / name); });
         }
         if (rel == kData)
             for (const auto& found : players_files_in(dir)) {
                 // Named, not bound: clang 14's lambdas take no structured binding.
                 const std::string& name = found.first;
                 const PlayersName players = found.second;
-                keep_going(dir / name, [&] { move_players_file(dir / name, rel / name, players); });
+                keep_going(dir.path() / name, [&] { move_players_file(dir, name, rel / name, players); });
             }
         // The install file last: a clear-out stopped before it goes on by
         // its list.
         if (rel.empty()) {
-            const fs::path own = dir / install_file_name;
             struct stat st {};
-            if (::lstat(own.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(own.c_str()) != 0)
-                done_.left.push_back(failed(own, last_error()).text);
+            if (::fstatat(dir.fd(), install_file_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+                ::unlinkat(dir.fd(), install_file_name, 0) != 0)
+                done_.left.push_back(failed(dir.path() / install_file_name, last_error()).text);
         }
-        if (::rmdir(dir.c_str()) != 0 && errno != ENOTEMPTY && errno != EEXIST)
-            done_.left.push_back(failed(dir, last_error()).text);
     }
 
-    void clear_entry(const fs::path& p, const fs::path& rel) {
-        const struct stat st = status_of(p);
+    void clear_entry(const Folder& dir, const std::string& name, const fs::path& rel) {
+        const fs::path p = dir.path() / name;
+        const struct stat st = dir.status(name);
         if (S_ISLNK(st.st_mode)) {
             done_.left.push_back(link_kept(p));
         } else if (S_ISDIR(st.st_mode) && (st.st_dev != device_ || mounts_.at(rel))) {
             done_.left.push_back(mount_kept(p));
-        } else if (laid_down(rel, st)) {
-            if (S_ISDIR(st.st_mode)) clear(p, rel);
-            else if (::unlink(p.c_str()) != 0) throw failed(p, last_error());
+        } else if (!laid_down(dir, name, rel, st)) {
+            move_other(dir, name, rel);
+        } else if (!S_ISDIR(st.st_mode)) {
+            dir.remove(name);
         } else {
-            move_other(p, rel);
+            clear(Folder(dir, name), rel);
+            if (::unlinkat(dir.fd(), name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOTEMPTY && errno != EEXIST)
+                done_.left.push_back(failed(p, last_error()).text);
         }
     }
 
@@ -146,26 +154,27 @@ private:
     const fs::path& data() {
         if (data_.empty()) {
             data_ = user_data_folder();
-            if (const int e = data_folder_make(data_)) throw failed(data_, error_of(e));
+            if (const std::string problem = data_folder_problem(data_); !problem.empty()) throw StepFailed{problem};
         }
         return data_;
     }
 
-    void move_players_file(const fs::path& p, const fs::path& rel, const PlayersName& players) {
-        if (S_ISLNK(status_of(p).st_mode)) {
-            done_.left.push_back(link_kept(p));
+    void move_players_file(const Folder& dir, const std::string& name, const fs::path& rel,
+                           const PlayersName& players) {
+        if (S_ISLNK(dir.status(name).st_mode)) {
+            done_.left.push_back(link_kept(dir.path() / name));
             return;
         }
         std::vector<std::string> names{players.spelled()};
         for (int n = 0; n < FILE_KEPT_NAMES; ++n) names.push_back(file_kept_name(players.file, n));
-        if (const auto moved = move_into(p, data(), names))
+        if (const auto moved = move_into(dir, name, data(), names))
             done_.players_files.push_back({rel, *moved, moved->filename() != players.spelled()});
-        else move_other(p, rel);  // every kept name taken
+        else move_other(dir, name, rel);  // every kept name taken
     }
 
     // Into the data folder's folder for the rest, at the path it had in
     // the install, in folders of the modes the install's had.
-    void move_other(const fs::path& p, const fs::path& rel) {
+    void move_other(const Folder& dir, const std::string& name, const fs::path& rel) {
         if (done_.others.empty()) {
             for (int n = 1; done_.others.empty(); ++n) {
                 const fs::path others = data() / (n == 1 ? std::string(kOthers) : kOthers + ("-" + std::to_string(n)));
@@ -183,8 +192,8 @@ private:
                 throw failed(there, last_error());
             }
         }
-        if (!move_into(p, there, {rel.filename().string()}))
-            throw failed("Moving", p, there / rel.filename(), error_of(EEXIST));
+        if (!move_into(dir, name, there, {name}))
+            throw failed("Moving", dir.path() / name, there / name, error_of(EEXIST));
     }
 
     const fs::path folder_, cd_;
@@ -211,7 +220,9 @@ void put_players_files_back(const fs::path& folder, ClearedOut& done) {
         bool back = false;
         if (m->from.is_relative()) {
             try {
-                back = move_into(m->to, folder / m->from.parent_path(), {m->from.filename().string()}).has_value();
+                back = move_into(Folder(m->to.parent_path()), m->to.filename(), folder / m->from.parent_path(),
+                                 {m->from.filename().string()})
+                           .has_value();
             } catch (const StepFailed&) {
             }  // it stays where it went, and the box names it there
         }

@@ -38,14 +38,14 @@ void install_file(const fs::path& from, const fs::path& to) {
 namespace {
 // The installed game must not hang on where a link leads (the CD, which
 // goes, or back into the data, without end).
-void copy_data(const fs::path& from, const fs::path& to) {
+void copy_data(const Folder& from, const fs::path& to) {
     fs::create_directory(to);
-    for (const std::string& name : names_in(from)) {
+    for (const std::string& name : from.names()) {
         if (players_file_of(name)) continue;
-        const fs::path p = from / name;
-        const struct stat st = status_of(p);
+        const fs::path p = from.path() / name;
+        const struct stat st = from.status(name);
         if (S_ISLNK(st.st_mode)) throw refused(p, "a symbolic link, which the installer does not copy");
-        if (S_ISDIR(st.st_mode)) copy_data(p, to / name);
+        if (S_ISDIR(st.st_mode)) copy_data(Folder(from, name), to / name);
         else if (S_ISREG(st.st_mode)) install_file(p, to / name);
         else throw refused(p, "neither a file nor a folder, which the installer does not copy");
     }
@@ -54,5 +54,5 @@ void copy_data(const fs::path& from, const fs::path& to) {
 
 // The CD's GameData itself may be a link, which is taken.
 void install_data(const fs::path& from, const fs::path& to) {
-    copy_data(fs::is_symlink(fs::symlink_status(from)) ? fs::canonical(from) : from, to);
+    copy_data(Folder(fs::is_symlink(fs::symlink_status(from)) ? fs::canonical(from) : from), to);
 }

@@ -200,8 +200,9 @@ void GameInstall::lay_desktop_files() noexcept {
             struct stat st {};
             if (::lstat(f.path.c_str(), &st) == 0) {
                 const auto earlier = earlier_list_.list.find(outside(f.path));
-                const bool ours = still_laid(laid_of(f.bytes), f.path, st) ||
-                                  (earlier != earlier_list_.list.end() && still_laid(earlier->second, f.path, st));
+                const bool ours =
+                    still_laid(laid_of(f.bytes), AT_FDCWD, f.path, st) ||
+                    (earlier != earlier_list_.list.end() && still_laid(earlier->second, AT_FDCWD, f.path, st));
                 if (!ours) desktop_kept_.push_back(keep_aside(f.path));
             }
             fs::create_directories(f.path.parent_path());

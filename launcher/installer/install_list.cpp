@@ -6,20 +6,19 @@
 namespace fs = std::filesystem;
 
 namespace {
-void list_into(const fs::path& top, const fs::path& rel, InstallList& list) {
-    for (const std::string& name : names_in(top / rel)) {
-        const fs::path inner = rel / name, p = top / inner;
-        const struct stat st = status_of(p);
-        const auto laid = laid_of(p, st);
-        if (!laid) throw failed(p, last_error());
-        list[inner] = *laid;
-        if (S_ISDIR(st.st_mode)) list_into(top, inner, list);
+void list_into(const Folder& dir, const fs::path& rel, InstallList& list) {
+    for (const std::string& name : dir.names()) {
+        const struct stat st = dir.status(name);
+        const auto laid = laid_of(dir.fd(), name, st);
+        if (!laid) throw failed(dir.path() / name, last_error());
+        list[rel / name] = *laid;
+        if (S_ISDIR(st.st_mode)) list_into(Folder(dir, name), rel / name, list);
     }
 }
 }  // namespace
 
 InstallList list_of(const fs::path& install) {
     InstallList list;
-    list_into(install, {}, list);
+    list_into(Folder(install), {}, list);
     return list;
 }

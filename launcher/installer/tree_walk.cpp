@@ -43,6 +43,7 @@ std::vector<std::string> names_of(int fd, const fs::path& shown) {
         if (own >= 0) ::close(own);
         throw failed(shown, error);
     }
+    ::rewinddir(dir);  // the offset is shared with fd, which another listing moved on
     std::vector<std::string> names;
     errno = 0;
     while (const dirent* e = ::readdir(dir)) {
@@ -55,52 +56,54 @@ std::vector<std::string> names_of(int fd, const fs::path& shown) {
     std::sort(names.begin(), names.end());
     return names;
 }
+}  // namespace
 
-// Empties the folder open as fd, each folder in it held open as it is
-// emptied and every step relative to the folder it is in.
-void empty_folder(int fd, const fs::path& shown, dev_t device) {
-    for (const std::string& name : names_of(fd, shown)) {
-        const fs::path p = shown / name;
-        struct stat st {};
-        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) throw failed(p, last_error());
-        if (S_ISDIR(st.st_mode)) {
-            if (st.st_dev != device) throw refused(p, "a mount point, which the installer neither enters nor removes");
-            const int inner = open_folder(fd, name, p);
-            try {
-                empty_folder(inner, p, device);
-            } catch (...) {
-                ::close(inner);
-                throw;
-            }
-            ::close(inner);
-        }
-        if (::unlinkat(fd, name.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0) throw failed(p, last_error());
+Folder::Folder(const fs::path& path) : fd_(open_folder(AT_FDCWD, path, path)), path_(path) {}
+Folder::Folder(const Folder& parent, const std::string& name)
+    : fd_(open_folder(parent.fd_, name, parent.path_ / name)), path_(parent.path_ / name) {}
+Folder::~Folder() { ::close(fd_); }
+
+std::vector<std::string> Folder::names() const { return names_of(fd_, path_); }
+
+struct stat Folder::status() const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) throw failed(path_, last_error());
+    return st;
+}
+
+struct stat Folder::status(const std::string& name) const {
+    struct stat st {};
+    if (::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) throw failed(path_ / name, last_error());
+    return st;
+}
+
+void Folder::remove(const std::string& name) const {
+    struct stat st = status(name);
+    if (::unlinkat(fd_, name.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0)
+        throw failed(path_ / name, last_error());
+}
+
+namespace {
+// Empties the folder, each folder in it held open as it is emptied.
+void empty_folder(const Folder& folder, dev_t device) {
+    for (const std::string& name : folder.names()) {
+        const struct stat st = folder.status(name);
+        if (S_ISDIR(st.st_mode) && st.st_dev != device)
+            throw refused(folder.path() / name, "a mount point, which the installer neither enters nor removes");
+        if (S_ISDIR(st.st_mode)) empty_folder(Folder(folder, name), device);
+        folder.remove(name);
     }
 }
 }  // namespace
 
-std::vector<std::string> names_in(const fs::path& folder) {
-    const int fd = open_folder(AT_FDCWD, folder, folder);
-    try {
-        std::vector<std::string> names = names_of(fd, folder);
-        ::close(fd);
-        return names;
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
+void remove_tree(const fs::path& folder, dev_t device) {
+    empty_folder(Folder(folder), device);
+    if (::rmdir(folder.c_str()) != 0) throw failed(folder, last_error());
 }
 
-void remove_tree(const fs::path& folder, dev_t device) {
-    const int fd = open_folder(AT_FDCWD, folder, folder);
-    try {
-        empty_folder(fd, folder, device);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    ::close(fd);
-    if (::rmdir(folder.c_str()) != 0) throw failed(folder, last_error());
+void remove_tree(const Folder& parent, const std::string& name, dev_t device) {
+    empty_folder(Folder(parent, name), device);
+    parent.remove(name);
 }
 
 bool same_contents(int a, int b, bool start) {
@@ -122,14 +125,15 @@ bool same_contents(int a, int b, bool start) {
 
 namespace {
 
-// A copy of the regular file `from` in the folder `to` under the first of
-// `names` that is free there, flushed and compared, and nameless until
-// whole, so that a kill leaves no part of a copy; the source stays. Nullopt
-// when every name is taken.
-std::optional<fs::path> copy_file_into(const fs::path& from, const struct stat& st, const fs::path& to,
-                                       const std::vector<std::string>& names) {
+// A copy of the regular file `name` of `dir` in the folder `to` under the
+// first of `names` that is free there, flushed and compared, and nameless
+// until whole, so that a kill leaves no part of a copy; the source stays.
+// Nullopt when every name is taken.
+std::optional<fs::path> copy_file_into(const Folder& dir, const std::string& name, const struct stat& st,
+                                       const fs::path& to, const std::vector<std::string>& names) {
+    const fs::path from = dir.path() / name;
     if (!S_ISREG(st.st_mode)) throw refused(from, "neither a file nor a folder, which the installer does not copy");
-    const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int in = ::openat(dir.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     const int out = ::open(to.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
     int error = in < 0 || out < 0 ? errno : 0;
     if (!error && ::fchmod(out, st.st_mode & 07777) != 0) error = errno;
@@ -152,33 +156,34 @@ std::optional<fs::path> copy_file_into(const fs::path& from, const struct stat& 
 
 // What the folder `from` holds, copied into the new folder `there`, which
 // then takes from's mode.
-void copy_folder_to(const fs::path& from, const struct stat& st, const fs::path& there) {
-    for (const std::string& inner : names_in(from)) {
-        const struct stat in = status_of(from / inner);
+void copy_folder_to(const Folder& from, const struct stat& st, const fs::path& there) {
+    for (const std::string& inner : from.names()) {
+        const struct stat in = from.status(inner);
         if (!S_ISDIR(in.st_mode)) {
-            if (!copy_file_into(from / inner, in, there, {inner}))
-                throw failed("Copying", from / inner, there / inner, error_of(EEXIST));
+            if (!copy_file_into(from, inner, in, there, {inner}))
+                throw failed("Copying", from.path() / inner, there / inner, error_of(EEXIST));
             continue;
         }
-        if (::mkdir((there / inner).c_str(), 0700) != 0) throw failed("Copying", from / inner, there, last_error());
-        copy_folder_to(from / inner, in, there / inner);
+        if (::mkdir((there / inner).c_str(), 0700) != 0)
+            throw failed("Copying", from.path() / inner, there, last_error());
+        copy_folder_to(Folder(from, inner), in, there / inner);
     }
     if (::chmod(there.c_str(), st.st_mode & 07777) != 0) throw failed(there, last_error());
 }
 
-// The folder `from` copied whole into `to` under the first of `names` that
-// is free there, then removed; a copy that cannot be made whole is removed
-// again, so that the folder stays whole where it was.
-std::optional<fs::path> copy_folder_into(const fs::path& from, const struct stat& st, const fs::path& to,
-                                         const std::vector<std::string>& names) {
-    for (const std::string& name : names) {
-        const fs::path there = to / name;
+// The folder `name` of `dir` copied whole into `to` under the first of
+// `names` that is free there, then removed; a copy that cannot be made
+// whole is removed again, so that the folder stays whole where it was.
+std::optional<fs::path> copy_folder_into(const Folder& dir, const std::string& name, const struct stat& st,
+                                         const fs::path& to, const std::vector<std::string>& names) {
+    for (const std::string& free : names) {
+        const fs::path there = to / free;
         if (::mkdir(there.c_str(), 0700) != 0) {
             if (errno == EEXIST) continue;
-            throw failed("Moving", from, there, last_error());
+            throw failed("Moving", dir.path() / name, there, last_error());
         }
         try {
-            copy_folder_to(from, st, there);
+            copy_folder_to(Folder(dir, name), st, there);
             flush(there);
         } catch (const StepFailed&) {
             try {
@@ -187,7 +192,7 @@ std::optional<fs::path> copy_folder_into(const fs::path& from, const struct stat
             }  // the copy, half made: what the failure told matters
             throw;
         }
-        remove_tree(from, st.st_dev);
+        remove_tree(dir, name, st.st_dev);
         return there;
     }
     return std::nullopt;
@@ -195,36 +200,37 @@ std::optional<fs::path> copy_folder_into(const fs::path& from, const struct stat
 
 }  // namespace
 
-std::optional<fs::path> move_into(const fs::path& from, const fs::path& to, const std::vector<std::string>& names) {
-    const struct stat st = status_of(from);
-    for (const std::string& name : names) {
-        if (S_ISREG(st.st_mode) && holds_bytes_of(from, to / name, false)) {
-            if (::unlink(from.c_str()) != 0) throw failed(from, last_error());
-            return to / name;
+std::optional<fs::path> move_into(const Folder& from, const std::string& name, const fs::path& to,
+                                  const std::vector<std::string>& names) {
+    const struct stat st = from.status(name);
+    for (const std::string& free : names) {
+        if (S_ISREG(st.st_mode) && holds_bytes_of(from.fd(), name, AT_FDCWD, to / free, false)) {
+            from.remove(name);
+            return to / free;
         }
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
         const fs::path there = to / names[i];
-        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, there.c_str(), RENAME_NOREPLACE) == 0) return there;
+        if (::renameat2(from.fd(), name.c_str(), AT_FDCWD, there.c_str(), RENAME_NOREPLACE) == 0) return there;
         if (errno == EEXIST) continue;
         // Another file system, or one that cannot rename without
         // replacing: copied.
-        if (errno != EXDEV && errno != EINVAL) throw failed("Moving", from, there, last_error());
+        if (errno != EXDEV && errno != EINVAL) throw failed("Moving", from.path() / name, there, last_error());
         const std::vector<std::string> rest(names.begin() + static_cast<std::ptrdiff_t>(i), names.end());
-        if (S_ISDIR(st.st_mode)) return copy_folder_into(from, st, to, rest);
-        const auto placed = copy_file_into(from, st, to, rest);
+        if (S_ISDIR(st.st_mode)) return copy_folder_into(from, name, st, to, rest);
+        const auto placed = copy_file_into(from, name, st, to, rest);
         if (placed) {
             flush(to);
-            if (::unlink(from.c_str()) != 0) throw failed(from, last_error());
+            from.remove(name);
         }
         return placed;
     }
     return std::nullopt;
 }
 
-bool holds_bytes_of(const fs::path& source, const fs::path& path, bool start) {
-    const int x = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    const int y = x < 0 ? -1 : ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+bool holds_bytes_of(int source_dir, const fs::path& source, int dir, const fs::path& path, bool start) {
+    const int x = ::openat(source_dir, source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int y = x < 0 ? -1 : ::openat(dir, path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat xs {}, ys {};
     const bool held = y >= 0 && ::fstat(x, &xs) == 0 && ::fstat(y, &ys) == 0 && S_ISREG(xs.st_mode) &&
                       S_ISREG(ys.st_mode) && (start ? ys.st_size <= xs.st_size : ys.st_size == xs.st_size) &&
