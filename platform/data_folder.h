@@ -1,6 +1,7 @@
 // The user's data folder, where the installed game keeps the player's
-// records and settings: outside the install, which a reinstall replaces;
-// and the install's own file that names it for the installed game.
+// records and settings: outside the install, which a reinstall replaces
+// (the install's own file names it for the installed game:
+// platform/install_file.h).
 #pragma once
 
 #include <string>

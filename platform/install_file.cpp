@@ -98,7 +98,6 @@ std::optional<std::uint64_t> hash_of(int dir, const fs::path& path) {
     if (n < 0) return std::nullopt;
     return hash;
 }
-
 }  // namespace
 
 std::optional<Laid> laid_of(int dir, const fs::path& path, const struct stat& st) {
@@ -186,8 +185,8 @@ bool still_laid(const Laid& laid, int dir, const fs::path& path, const struct st
     return now && now->hash == laid.hash;
 }
 
-InstallLock install_lock(const std::string& path, bool exclusive, bool create, int& fd) {
-    fd = ::open(path.c_str(), (create ? O_RDWR | O_CREAT : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC, 0644);
+InstallLock install_lock(const char* path, bool exclusive, bool create, int& fd) {
+    fd = ::open(path, (create ? O_RDWR | O_CREAT : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return errno == ENOENT && !create ? InstallLock::absent : InstallLock::failed;
     if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return InstallLock::taken;
     const int error = errno;

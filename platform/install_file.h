@@ -78,4 +78,4 @@ enum class InstallLock { taken, held, absent, failed };
 // and locks it, shared or exclusively, without waiting. taken: fd holds it;
 // held: another holds it; absent: there is nothing to open; failed: errno
 // says why.
-InstallLock install_lock(const std::string& path, bool exclusive, bool create, int& fd);
+InstallLock install_lock(const char* path, bool exclusive, bool create, int& fd);

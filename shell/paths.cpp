@@ -195,26 +195,27 @@ InstallPaths install_paths;
 // from an install while it is laid down or cleared.
 InstallPaths decide_install() {
     InstallPaths d{true, std::nullopt, {}, -1};
-    std::error_code ec;
-    const std::filesystem::path here = std::filesystem::current_path(ec);
-    const std::string file = shown_text((here / install_file_name).string());
     int fd = -1;
     InstallLock lock = install_lock(install_file_name, false, false, fd);
     // Without an install file the folder itself is held: it may be an
     // install from before install files, which an install takes the same.
     const bool folder = lock == InstallLock::absent;
     if (folder) lock = install_lock(".", false, false, fd);
+    if (folder && lock == InstallLock::taken) {
+        d.lock = fd;  // nothing allocated: memory may be short this early
+        return d;
+    }
+    const int error = errno;
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    const std::string file = shown_text((here / install_file_name).string());
     if (lock == InstallLock::held) {
         d.problem = "An install of Skybrawl is running in " + shown_text(here.string()) +
                     "; start the game once it has ended.";
         return d;
     }
     if (lock == InstallLock::failed) {
-        d.problem = (folder ? shown_text(here.string()) : file) + ": " + std::strerror(errno);
-        return d;
-    }
-    if (folder) {
-        d.lock = fd;
+        d.problem = (folder ? shown_text(here.string()) : file) + ": " + std::strerror(error);
         return d;
     }
     const std::string text = install_file_start_of(fd);

@@ -62,7 +62,7 @@ FileLock::~FileLock() {
 }
 
 FileLock::Taken FileLock::take(const fs::path& path, bool create) {
-    switch (install_lock(path, true, create, fd_)) {
+    switch (install_lock(path.c_str(), true, create, fd_)) {
     case InstallLock::taken: return taken;
     case InstallLock::held: return held;
     case InstallLock::absent: return absent;

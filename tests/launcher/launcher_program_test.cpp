@@ -360,6 +360,15 @@ TEST_F(InstallerFromCd, FailuresNameThePathAndTheReason) {
          not_installed + local +
              "/lib/.skybrawl-install.lock: a symbolic link, which the installer does not follow.\nNothing is "
              "installed."},
+        {"the data folder cannot be made",
+         [&] {
+             fs::create_directories(local);
+             give(local);
+             std::ofstream(local + "/share") << "mine\n";
+         },
+         not_installed + "The data folder " + local + "/share/skybrawl for the player's records and settings cannot be "
+                                                      "made: " +
+             local + "/share: Not a directory.\nNothing is installed."},
         {"the registry folder is read-only",
          [&] {
              fs::create_directory(config / "skybrawl");
