@@ -15,7 +15,7 @@ public:
     bool set_timer(WindowId w, uint32_t id, uint32_t period_ms) override;
     void kill_timer(WindowId w, uint32_t id) override { queue_.kill_timer(w, id); }
     WindowId create_message_window(WindowProc proc) override { return queue_.open(std::move(proc)); }
-    void set_window_icon(const std::string& bmp_path) override { window_icon_ = bmp_path; }
+    void set_window_icon(WindowId, const std::string&) override {}  // a window with nothing to show it
 
     bool peek_message(Message& out, bool remove) override;
     void get_message(Message& out) override;
@@ -27,7 +27,6 @@ public:
     void end_dialog(int32_t result) override;
 
 protected:
-    std::string window_icon_;  // set_window_icon's; empty: none
     // The backend's events, then a close for the window when a termination
     // signal came.
     void take_events();

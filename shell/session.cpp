@@ -159,7 +159,6 @@ void shell_pump() {
 
 bool shell_create_window() {
     Platform& P = platform();
-    P.set_window_icon(path_find_data(kWindowIconName));
     main_window = P.create_window(SHELL_CAPTION, shell_window_proc);
     if (!main_window) {
         set_error_text("ERROR: Unable to open Window");
@@ -169,6 +168,7 @@ bool shell_create_window() {
     P.show_cursor(false);
     P.set_timer(main_window, INACTIVE_TIMER, 2000);
     if (asked_to_end()) return true;
+    P.set_window_icon(main_window, path_find_data(kWindowIconName));  // not on the way to an end asked for
     if (sound_enabled && !snd_init()) snd_shutdown();  // the game runs silent
     if (!dd_set_mode(start_display_mode)) {
         set_error_text("ERROR: Direct Draw Initialization.");

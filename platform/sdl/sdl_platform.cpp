@@ -129,14 +129,19 @@ WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
         window_ = nullptr;
         return 0;
     }
-    // Watched, and given its icon, once it has its renderer: SDL makes the X
-    // window anew for a GL one.
-    if (SDL_Surface* icon = window_icon_.empty() ? nullptr : SDL_LoadBMP(window_icon_.c_str())) {
+    // Watched once it has its renderer: SDL makes the X window anew for a
+    // GL one.
+    x11_watch_window(window_, true);
+    return queue_.open(std::move(proc));
+}
+
+void SdlPlatform::set_window_icon(WindowId w, const std::string& bmp_path) {
+    if (!window_ || !queue_.exists(w) || bmp_path.empty()) return;
+    HeldCall call(HeldSite::window_icon);
+    if (SDL_Surface* icon = SDL_LoadBMP(bmp_path.c_str())) {
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
     }
-    x11_watch_window(window_, true);
-    return queue_.open(std::move(proc));
 }
 
 bool SdlPlatform::video_started() {
