@@ -7,9 +7,9 @@
 // to the key, takes the copy out again and puts the earlier install (or
 // none), its starter and its key back as they were. The earlier install,
 // once replaced, is cleared out into the user's data folder
-// (earlier_install.h). One install runs at a time, and no game runs from the
+// (clear_out.h). One install runs at a time, and no game runs from the
 // install it replaces or from the new one until it is done: each install
-// file is held locked.
+// file, and the earlier install's folder, is held locked.
 #pragma once
 
 #include <filesystem>
