@@ -15,7 +15,7 @@ set(SKYBRAWL_ORDER_OF_USE
   "text: shell content runtime codec platform"
   "game: text shell content runtime codec platform"
   "frontend: game text shell content runtime codec platform"
-  "launcher: platform"
+  "launcher: content platform"
   "tools/png:"
   "tools/contentgen: content runtime codec tools/png"
   "tests: *"

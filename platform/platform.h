@@ -104,6 +104,9 @@ public:
     // Window. create_window makes a borderless window covering the screen,
     // not yet shown; 0 when no window can be made.
     virtual WindowId create_window(const std::string& title, WindowProc proc) = 0;
+    // The picture (a BMP file) the window shows as the program's icon; none
+    // where it cannot be read.
+    virtual void set_window_icon(WindowId w, const std::string& bmp_path) = 0;
     virtual void show_window(WindowId w) = 0;
     // Sends destroy to the procedure, then removes the window. Destroying a
     // window that is gone does nothing.

@@ -15,6 +15,7 @@ public:
     bool set_timer(WindowId w, uint32_t id, uint32_t period_ms) override;
     void kill_timer(WindowId w, uint32_t id) override { queue_.kill_timer(w, id); }
     WindowId create_message_window(WindowProc proc) override { return queue_.open(std::move(proc)); }
+    void set_window_icon(WindowId, const std::string&) override {}  // a window with nothing to show it
 
     bool peek_message(Message& out, bool remove) override;
     void get_message(Message& out) override;

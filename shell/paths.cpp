@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "platform/data_folder.h"
+#include "platform/install_file.h"
 #include "platform/files.h"
 #include "platform/message_text.h"
 #include "platform/platform.h"
@@ -189,57 +190,67 @@ struct InstallPaths {
 InstallPaths install_paths;
 
 // The install file of the current folder, read from an open file that is
-// then held locked shared for the run: an install that replaces this one
-// takes it exclusively, so that no game runs from an install while it is
-// laid down or cleared.
+// then held locked shared for the run (without one, the folder is): an
+// install that replaces this one takes it exclusively, so that no game runs
+// from an install while it is laid down or cleared.
 InstallPaths decide_install() {
     InstallPaths d{true, std::nullopt, {}, -1};
-    const int fd = ::open(install_file_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) d.problem = std::string(install_file_name) + ": " + std::strerror(errno);
+    int fd = -1;
+    InstallLock lock = install_lock(install_file_name, false, false, fd);
+    // Without an install file the folder itself is held: it may be an
+    // install from before install files, which an install takes the same.
+    const bool folder = lock == InstallLock::absent;
+    if (folder) lock = install_lock(".", false, false, fd);
+    if (folder && lock == InstallLock::taken) {
+        d.lock = fd;  // nothing allocated: memory may be short this early
         return d;
     }
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
-        d.problem = errno == EWOULDBLOCK ? "an install of Skybrawl is running; start the game once it has ended"
-                                         : std::string(install_file_name) + ": " + std::strerror(errno);
-        ::close(fd);
+    const int error = errno;
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    const std::string file = shown_text((here / install_file_name).string());
+    if (lock == InstallLock::held) {
+        d.problem = "An install of Skybrawl is running in " + shown_text(here.string()) +
+                    "; start the game once it has ended.";
         return d;
     }
-    std::string text(install_file_start_max, '\0');
-    std::size_t got = 0;
-    for (ssize_t n; got < text.size() && (n = ::read(fd, text.data() + got, text.size() - got)) > 0;)
-        got += static_cast<std::size_t>(n);
-    text.resize(got);
+    if (lock == InstallLock::failed) {
+        d.problem = (folder ? shown_text(here.string()) : file) + ": " + std::strerror(error);
+        return d;
+    }
+    const std::string text = install_file_start_of(fd);
     const auto data = install_file_data(text);
     if (!data) {
-        d.problem = std::string(install_file_name) + ": not an install file of Skybrawl's; install the game again";
+        d.problem = file + ": not an install file of Skybrawl's; install the game again.";
         ::close(fd);
         return d;
     }
     // Relative to the install, made whole from the folder as the system
     // names it, so that no later change of folder moves the files.
-    std::error_code ec;
-    const std::filesystem::path here = std::filesystem::current_path(ec);
     d.data = ec || data->front() == '/' ? *data : (here / *data).lexically_normal().string();
     if (!d.data->empty() && d.data->back() == '/') d.data->pop_back();
+    d.problem = data_folder_problem(*d.data);
+    if (!d.problem.empty()) {
+        ::close(fd);
+        return d;
+    }
     d.lock = fd;  // open, and locked, until the game ends
     return d;
 }
 }  // namespace
 
-bool paths_decide() {
+std::string paths_decide() {
     if (install_paths.lock >= 0) ::close(install_paths.lock);
     install_paths = decide_install();
-    if (install_paths.problem.empty()) return true;
-    std::fprintf(stderr, "skybrawl: %s\n", install_paths.problem.c_str());
-    return false;
+    return install_paths.problem;
 }
 
 std::string path_disk_data(std::string_view name) {
     if (!install_paths.decided) install_paths = decide_install();
     if (!install_paths.problem.empty()) return {};  // nowhere that is the player's
     if (!install_paths.data) return path_local_data(name);
-    // A folder that cannot be made is told by the save that then fails.
+    // Made at the start; one removed since is told by the save that then
+    // fails.
     data_folder_make(*install_paths.data);
     return resolve(*install_paths.data + '/', name).path;
 }

@@ -40,10 +40,11 @@ std::string path_local_data(std::string_view name);
 // the first call, or by paths_decide, for the whole run.
 std::string path_disk_data(std::string_view name);
 // Decides, for the whole run (called once, at start), where the player's
-// files are; an installed game then holds its install's lock until it ends. False, said on
-// standard error, when the game must not start from here: an install of it
-// is running, or its install file cannot be read.
-bool paths_decide();
+// files are; an installed game then holds its install's lock until it
+// ends, and its data folder is made. "", or why the game must not start
+// from here (an install of it is running, its install file cannot be read,
+// its data folder cannot be made), naming the file or folder.
+std::string paths_decide();
 // The disk path when it exists, else the CD path when that exists, else "".
 std::string path_find_data(std::string_view name);
 // cd_root + "GameData/" + name, without a test.

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "codec/p8b.h"
+#include "content/program_icon.h"
 #include "content/table_image.h"
 #include "platform/vkeys.h"
 #include "runtime/coderef.h"
@@ -167,6 +168,7 @@ bool shell_create_window() {
     P.show_cursor(false);
     P.set_timer(main_window, INACTIVE_TIMER, 2000);
     if (asked_to_end()) return true;
+    P.set_window_icon(main_window, path_find_data(kWindowIconName));  // not on the way to an end asked for
     if (sound_enabled && !snd_init()) snd_shutdown();  // the game runs silent
     if (!dd_set_mode(start_display_mode)) {
         set_error_text("ERROR: Direct Draw Initialization.");
@@ -313,12 +315,15 @@ int WinMain() {
     // its temporary left behind. A message to a standard error nobody reads
     // any more (a closed pipe) is lost, and the game goes on to its save.
     for (int sig : {SIGXFSZ, SIGPIPE}) std::signal(sig, SIG_IGN);
-    if (!paths_decide()) return 1;  // an install of the game is running, or its install file is unreadable
+    // Decided before any device is opened: a refused start opens none but
+    // the one that shows its box.
+    const std::string refused = paths_decide();
     Platform* chosen = nullptr;
     try {
         chosen = &platform_init();
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "skybrawl: %s\n", e.what());
+        if (!refused.empty()) std::fprintf(stderr, "%s: %s\n", SHELL_CAPTION, refused.c_str());
         return 1;
     } catch (const std::bad_alloc&) {
         // No platform to show a box: said as the headless box says it.
@@ -326,6 +331,11 @@ int WinMain() {
         return 1;
     }
     Platform& P = *chosen;
+    if (!refused.empty()) {
+        P.message_box(refused, SHELL_CAPTION, MsgBoxButtons::ok);
+        platform_shutdown();
+        return 1;
+    }
     platform_set_held_exit(held_exit);
     bool window_made = false, saved = true;
     try {

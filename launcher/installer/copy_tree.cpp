@@ -6,8 +6,9 @@
 
 #include <cerrno>
 
-#include "launcher/installer/earlier_install.h"
+#include "launcher/installer/players_files.h"
 #include "launcher/installer/step_failed.h"
+#include "launcher/installer/tree_walk.h"
 #include "platform/file_replace.h"
 
 namespace fs = std::filesystem;
@@ -34,25 +35,24 @@ void install_file(const fs::path& from, const fs::path& to) {
     copy_regular_file(from, to, program ? kProgramMode : kDataMode);
 }
 
+namespace {
 // The installed game must not hang on where a link leads (the CD, which
-// goes, or back into the data, without end). The CD's GameData itself may
-// be a link.
-void install_data(const fs::path& from, const fs::path& to) {
+// goes, or back into the data, without end).
+void copy_data(const Folder& from, const fs::path& to) {
     fs::create_directory(to);
-    for (const fs::directory_entry& e : fs::directory_iterator(from)) {
-        const fs::path name = e.path().filename();
+    for (const std::string& name : from.names()) {
         if (players_file_of(name)) continue;
-        if (e.is_symlink()) throw refused(e.path(), "a symbolic link, which the installer does not copy");
-        if (e.is_directory()) install_data(e.path(), to / name);
-        else if (e.is_regular_file()) install_file(e.path(), to / name);
-        else throw refused(e.path(), "neither a file nor a folder, which the installer does not copy");
+        const fs::path p = from.path() / name;
+        const struct stat st = from.status(name);
+        if (S_ISLNK(st.st_mode)) throw refused(p, "a symbolic link, which the installer does not copy");
+        if (S_ISDIR(st.st_mode)) copy_data(Folder(from, name), to / name);
+        else if (S_ISREG(st.st_mode)) install_file(p, to / name);
+        else throw refused(p, "neither a file nor a folder, which the installer does not copy");
     }
 }
+}  // namespace
 
-void flush(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool flushed = fd >= 0 && ::syncfs(fd) == 0;
-    const std::error_code error = last_error();
-    if (fd >= 0) ::close(fd);
-    if (!flushed) throw failed(folder, error);
+// The CD's GameData itself may be a link, which is taken.
+void install_data(const fs::path& from, const fs::path& to) {
+    copy_data(Folder(fs::is_symlink(fs::symlink_status(from)) ? fs::canonical(from) : from), to);
 }

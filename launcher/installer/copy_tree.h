@@ -9,5 +9,3 @@ void install_file(const std::filesystem::path& from, const std::filesystem::path
 // The CD's data folder `from` copied into the new folder `to`: only files
 // and folders, and none of the player's files of runs from the CD.
 void install_data(const std::filesystem::path& from, const std::filesystem::path& to);
-// What was copied into folder, on disk: the file system it is on flushed.
-void flush(const std::filesystem::path& folder);

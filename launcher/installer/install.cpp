@@ -1,7 +1,6 @@
 #include "launcher/installer/install.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,8 +8,11 @@
 #include <system_error>
 
 #include "launcher/installer/copy_tree.h"
+#include "launcher/installer/desktop_files.h"
+#include "launcher/installer/in_use.h"
 #include "launcher/installer/install_list.h"
 #include "launcher/installer/step_failed.h"
+#include "launcher/installer/tree_walk.h"
 #include "launcher/launcher.h"
 #include "platform/data_folder.h"
 #include "platform/file_replace.h"
@@ -42,17 +44,6 @@ bool there(const fs::path& p) {
     return fs::exists(fs::symlink_status(p, ec));
 }
 
-// A program working in the install (the game, a shell) would go on saving
-// into the earlier install once it is replaced, and lose what it saves.
-// The install's folders are found as install_folders finds them, which
-// refuses a link or a mount point in it.
-void refuse_if_in_use(const fs::path& game) {
-    if (const auto user = program_working_in(install_folders(game)))
-        throw StepFailed{shown_text(game.string()) + " is in use as the current folder of " + shown_text(user->name) +
-                         " (process " + std::to_string(user->id) +
-                         "): end it or leave the folder, then install again."};
-}
-
 void write_whole(const fs::path& path, std::string_view text, mode_t mode) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     int error = fd < 0 || ::fchmod(fd, mode) != 0 ? errno : 0;
@@ -71,18 +62,14 @@ FileLock::~FileLock() {
 }
 
 FileLock::Taken FileLock::take(const fs::path& path, bool create) {
-    fd_ = ::open(path.c_str(), (create ? O_RDWR | O_CREAT : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-        if (errno == ENOENT && !create) return absent;
-        if (errno == ELOOP) throw refused(path, "a symbolic link, which the installer does not follow");
-        throw failed(path, last_error());
+    switch (install_lock(path.c_str(), true, create, fd_)) {
+    case InstallLock::taken: return taken;
+    case InstallLock::held: return held;
+    case InstallLock::absent: return absent;
+    case InstallLock::failed: break;
     }
-    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return taken;
-    const std::error_code error = last_error();
-    ::close(fd_);
-    fd_ = -1;
-    if (error == std::errc::operation_would_block) return held;
-    throw failed(path, error);
+    if (errno == ELOOP) throw refused(path, "a symbolic link, which the installer does not follow");
+    throw failed(path, last_error());
 }
 
 GameInstall::GameInstall(const fs::path& cd, const fs::path& prefix)
@@ -94,6 +81,7 @@ void GameInstall::clear(const fs::path& folder) {
     ClearedOut done = clear_out(folder, cd_);
     cleared_.players_files.insert(cleared_.players_files.end(), done.players_files.begin(), done.players_files.end());
     if (!done.others.empty()) cleared_.others = done.others;
+    if (!done.list_damaged.empty()) cleared_.list_damaged = done.list_damaged;
     cleared_.left.insert(cleared_.left.end(), done.left.begin(), done.left.end());
 }
 
@@ -109,17 +97,36 @@ void GameInstall::find_earlier() {
 void GameInstall::clear_leftovers() {
     for (const fs::path& left : {staged_, aside_}) {
         if (!there(left)) continue;
+        std::error_code ec;
+        if (!fs::is_directory(fs::symlink_status(left, ec)))
+            throw refused(left, "not a folder, where the installer keeps its own, and it neither follows nor "
+                                "removes it: move it away, then install again");
         clear(left);
         if (there(left)) throw refused(left, "left by an earlier install, and not cleared out");
     }
 }
 
-// The earlier install's file held, so that no game starts from it until it
-// is cleared out; a game that runs from it holds it already.
+// The earlier install's file and its folder held, so that no game starts
+// from it until it is cleared out (a game holds the one or, where its
+// install has no install file, the other); a game that runs from it holds
+// them already.
 void GameInstall::lock_earlier() {
-    if (earlier_lock_.take(game_ / install_file_name, false) != FileLock::held) return;
+    if (earlier_lock_.take(game_ / install_file_name, false) != FileLock::held &&
+        earlier_folder_lock_.take(game_, false) != FileLock::held)
+        return;
     refuse_if_in_use(game_);
     throw StepFailed{shown_text(game_.string()) + " is in use by a game started from it: end it, then install again."};
+}
+
+fs::path GameInstall::game_there() const {
+    std::error_code ec;
+    return fs::weakly_canonical(lib_, ec) / game_.filename();
+}
+
+// A path outside the install as its list names it.
+fs::path GameInstall::outside(const fs::path& path) const {
+    std::error_code ec;
+    return fs::weakly_canonical(path, ec).lexically_relative(game_there());
 }
 
 // The copy off the CD, with its install file, held, and on disk before it
@@ -130,10 +137,13 @@ void GameInstall::lay_down() {
         install_file(cd_ / program, staged_ / program);
     install_data(cd_ / "GameData", staged_ / "GameData");
     const std::string data = user_data_folder();
-    if (const int e = data_folder_make(data)) throw failed(data, std::error_code(e, std::generic_category()));
-    const fs::path data_there = fs::canonical(data), game_there = fs::canonical(lib_) / game_.filename();
+    if (const std::string problem = data_folder_problem(data); !problem.empty()) throw StepFailed{problem};
+    const fs::path data_there = fs::canonical(data);
+    desktop_ = desktop_files(fs::path(data).parent_path(), starter_, staged_ / "GameData");
+    InstallList list = list_of(staged_);
+    for (const DesktopFile& f : desktop_) list[outside(f.path)] = laid_of(f.bytes);
     write_whole(staged_ / install_file_name,
-                install_file_start(data_there.lexically_relative(game_there).string()) + list_written(list_of(staged_)),
+                install_file_start(data_there.lexically_relative(game_there()).string()) + list_written(list),
                 kInstallFileMode);
     new_lock_.take(staged_ / install_file_name, false);
     flush(staged_);
@@ -152,9 +162,11 @@ void GameInstall::run() {
         move(aside_, game_);
         earlier_ = game_;
     }
+    refuse_data_inside();
     if (!earlier_.empty()) {
         lock_earlier();
         refuse_if_in_use(game_);  // before the copy, which then is not made in vain
+        find_earlier_data();
     }
     clear_leftovers();
     const bool had_starter = there(starter_), had_bin = there(bin_);
@@ -165,6 +177,7 @@ void GameInstall::run() {
         write_starter_and_key();
     } catch (...) {
         if (new_in_place_) put_back();
+        if (!starter_kept_.empty() && ::rename(starter_kept_.c_str(), starter_.c_str()) == 0) starter_kept_.clear();
         if (!new_in_place_) {
             if (there(staged_)) clear(staged_);  // the copy
             std::error_code ignored;
@@ -173,7 +186,36 @@ void GameInstall::run() {
         }
         throw;
     }
+    lay_desktop_files();
     if (!earlier_.empty()) clear(earlier_);
+}
+
+// The menu entry and the icons, each in place of the earlier install's
+// while it is as that one laid it down, else beside what is there, which is
+// moved aside. The game is installed whatever becomes of them: what fails
+// is told.
+void GameInstall::lay_desktop_files() noexcept {
+    for (const DesktopFile& f : desktop_) {
+        try {
+            struct stat st {};
+            if (::lstat(f.path.c_str(), &st) == 0) {
+                const auto earlier = earlier_list_.list.find(outside(f.path));
+                const bool ours =
+                    still_laid(laid_of(f.bytes), AT_FDCWD, f.path, st) ||
+                    (earlier != earlier_list_.list.end() && still_laid(earlier->second, AT_FDCWD, f.path, st));
+                if (!ours) desktop_kept_.push_back(keep_aside(f.path));
+            }
+            fs::create_directories(f.path.parent_path());
+            file_remove_stale_temporaries_itself(f.path.string());
+            const FileSave save = file_replace_itself(
+                f.path, {reinterpret_cast<const uint8_t*>(f.bytes.data()), f.bytes.size()}, kInstallFileMode);
+            if (!save.saved()) throw failed(f.path, std::error_code(save.error, std::generic_category()));
+        } catch (const StepFailed& e) {
+            desktop_problems_.push_back(e.text);
+        } catch (const fs::filesystem_error& e) {
+            desktop_problems_.push_back(failed(e.path1(), e.code()).text);
+        }
+    }
 }
 
 std::string GameInstall::outcome() const {
@@ -181,6 +223,7 @@ std::string GameInstall::outcome() const {
         return "The new install is left in place, and the earlier install is kept as " + shown_text(earlier_.string()) +
                ".";
     if (new_in_place_) return "The new install is left in place.";
+    if (earlier_.empty() && there(game_)) return shown_text(game_.string()) + " is left as it was.";
     if (earlier_.empty()) return "Nothing is installed.";
     if (earlier_ == game_) return "The earlier install is kept as it was.";
     return "The earlier install is kept as " + shown_text(earlier_.string()) + ".";
@@ -196,27 +239,100 @@ void GameInstall::put_in_place() {
         earlier_ = aside_;
     }
     try {
-        if (!earlier_.empty()) move_players_files(aside_, cleared_);
+        if (!earlier_.empty()) {
+            move_players_files(aside_, cleared_);
+            if (const fs::path data = earlier_data(); !data.empty()) move_players_files_from(data, cleared_);
+        }
         move(staged_, game_);
     } catch (...) {
-        if (!earlier_.empty() && ::rename(aside_.c_str(), game_.c_str()) == 0) earlier_ = game_;
+        if (!earlier_.empty() && ::rename(aside_.c_str(), game_.c_str()) == 0) put_earlier_back();
         throw;
     }
     new_in_place_ = true;
+}
+
+// The earlier install back in the game's place: a game without an install
+// file reads the player's files in its GameData, where they go back too.
+void GameInstall::put_earlier_back() noexcept {
+    earlier_ = game_;
+    if (!earlier_reads_data_) put_players_files_back(game_, cleared_);
+}
+
+// Where the earlier install's file says its player's files are, so that a
+// reinstall under another data folder brings them along. A folder named
+// within the install is looked for where the install then is.
+void GameInstall::find_earlier_data() {
+    earlier_data_line_.clear();
+    const int fd = ::open((game_ / install_file_name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    const std::string text = install_file_start_of(fd);
+    ::close(fd);
+    const auto data = install_file_data(text);
+    earlier_reads_data_ = data.has_value();
+    earlier_list_ = list_in(game_);
+    if (data) earlier_data_line_ = *data;
+}
+
+fs::path GameInstall::earlier_data() const {
+    if (earlier_data_line_.empty()) return {};
+    const fs::path named = (game_ / earlier_data_line_).lexically_normal();
+    const fs::path within = named.lexically_relative(game_);
+    const fs::path there = !within.empty() && *within.begin() != ".." ? (aside_ / within).lexically_normal() : named;
+    std::error_code ec;
+    if (fs::equivalent(there, user_data_folder(), ec) || !fs::is_directory(fs::symlink_status(there, ec))) return {};
+    return there;
+}
+
+// The data folder within a folder an install replaces or clears out would
+// go with it.
+void GameInstall::refuse_data_inside() const {
+    const std::string data = user_data_folder();
+    std::error_code ec;
+    const fs::path data_there = fs::weakly_canonical(data, ec), lib_there = fs::canonical(lib_, ec);
+    for (const fs::path& folder : {game_, staged_, aside_}) {
+        const fs::path within = data_there.lexically_relative(lib_there / folder.filename());
+        if (!within.empty() && *within.begin() != "..")
+            throw refused(data, "the data folder, inside " + shown_text(folder.string()) +
+                                    ", which an install replaces: set XDG_DATA_HOME to a folder outside it, then "
+                                    "install again");
+    }
 }
 
 // The new install out of the game's place (to the copy's name), and the
 // earlier one back in, as far as the file system lets them.
 void GameInstall::put_back() noexcept {
     if (::rename(game_.c_str(), staged_.c_str()) != 0) return;
-    if (!earlier_.empty() && ::rename(earlier_.c_str(), game_.c_str()) == 0) earlier_ = game_;
+    if (!earlier_.empty() && ::rename(earlier_.c_str(), game_.c_str()) == 0) put_earlier_back();
     new_in_place_ = false;
+}
+
+// A starter that is not the installer's, the player's own, is moved aside
+// under a name of its own, never written over.
+void GameInstall::keep_players_starter() {
+    const int fd = ::open(starter_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && (errno == ENOENT)) return;
+    std::string text(kStarter.size() + 1, '\0');
+    const ssize_t n = fd < 0 ? -1 : ::read(fd, text.data(), text.size());
+    if (fd >= 0) ::close(fd);
+    if (n >= 0 && std::string_view(text.data(), static_cast<std::size_t>(n)) == kStarter) return;
+    starter_kept_ = keep_aside(starter_);
+}
+
+// A file of the player's where the install lays one, moved to the first
+// free name beside it; never over anything.
+fs::path GameInstall::keep_aside(const fs::path& path) {
+    for (int k = 1;; ++k) {
+        const fs::path kept = path.string() + ".before-install" + (k == 1 ? "" : "-" + std::to_string(k));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) return kept;
+        if (errno != EEXIST) throw failed("Moving", path, kept, last_error());
+    }
 }
 
 void GameInstall::write_starter_and_key() {
     // A starter that is a link is replaced, not written through to
     // whatever it leads to; its temporaries are beside it.
     fs::create_directories(bin_);
+    keep_players_starter();
     file_remove_stale_temporaries_itself(starter_.string());
     const FileSave save = file_replace_itself(
         starter_, {reinterpret_cast<const uint8_t*>(kStarter.data()), kStarter.size()}, kStarterMode);

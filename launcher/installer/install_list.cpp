@@ -1,104 +1,24 @@
 #include "launcher/installer/install_list.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cinttypes>
-#include <cstdio>
-#include <cstring>
-
 #include "launcher/installer/step_failed.h"
-#include "platform/data_folder.h"
+#include "launcher/installer/tree_walk.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-// The hash of a regular file's bytes, taken a word at a time (the last one
-// filled with zeros); nullopt when it cannot be read.
-std::optional<std::uint64_t> hash_of(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::uint64_t hash = 14695981039346656037ull;
-    std::uint64_t block[1 << 13];
-    ssize_t n;
-    while ((n = ::read(fd, block, sizeof block)) > 0) {
-        const std::size_t words = (static_cast<std::size_t>(n) + 7) / 8;
-        if (n % 8) std::memset(reinterpret_cast<char*>(block) + n, 0, words * 8 - static_cast<std::size_t>(n));
-        for (std::size_t i = 0; i < words; ++i) hash = (hash ^ block[i]) * 1099511628211ull;
-    }
-    ::close(fd);
-    if (n < 0) return std::nullopt;
-    return hash;
-}
-
-std::optional<Laid> laid_of(const fs::path& path, const struct stat& st) {
-    if (S_ISDIR(st.st_mode)) return Laid{true, 0, 0};
-    if (!S_ISREG(st.st_mode)) return std::nullopt;
-    const auto hash = hash_of(path);
-    if (!hash) return std::nullopt;
-    return Laid{false, static_cast<std::uint64_t>(st.st_size), *hash};
-}
-
-void list_into(const fs::path& top, const fs::path& rel, InstallList& list) {
-    for (const fs::directory_entry& e : fs::directory_iterator(top / rel)) {
-        const fs::path inner = rel / e.path().filename();
-        struct stat st {};
-        if (::lstat(e.path().c_str(), &st) != 0) throw failed(e.path(), last_error());
-        const auto laid = laid_of(e.path(), st);
-        if (!laid) throw failed(e.path(), last_error());
-        list[inner] = *laid;
-        if (S_ISDIR(st.st_mode)) list_into(top, inner, list);
+void list_into(const Folder& dir, const fs::path& rel, InstallList& list) {
+    for (const std::string& name : dir.names()) {
+        const struct stat st = dir.status(name);
+        const auto laid = laid_of(dir.fd(), name, st);
+        if (!laid) throw failed(dir.path() / name, last_error());
+        list[rel / name] = *laid;
+        if (S_ISDIR(st.st_mode)) list_into(Folder(dir, name), rel / name, list);
     }
 }
 }  // namespace
 
 InstallList list_of(const fs::path& install) {
     InstallList list;
-    list_into(install, {}, list);
+    list_into(Folder(install), {}, list);
     return list;
-}
-
-std::string list_written(const InstallList& list) {
-    std::string text;
-    for (const auto& [path, laid] : list) {
-        char line[128];
-        std::snprintf(line, sizeof line, "%s %" PRIu64 " %" PRIx64 " ", laid.folder ? "folder" : "file", laid.size,
-                      laid.hash);
-        text += line + path_written(path.string()) + "\n";
-    }
-    return text;
-}
-
-std::optional<InstallList> list_read(std::string_view text) {
-    if (!install_file_data(text)) return std::nullopt;
-    // Past the first line and the data folder's.
-    for (int line = 0; line < 2; ++line) text.remove_prefix(text.find('\n') + 1);
-    if (text.empty()) return std::nullopt;
-    InstallList list;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        if (end == std::string_view::npos) return std::nullopt;
-        const std::string line(text.substr(0, end));
-        text.remove_prefix(end + 1);
-        char kind[8] = {};
-        Laid laid;
-        int at = 0;
-        if (std::sscanf(line.c_str(), "%7s %" SCNu64 " %" SCNx64 " %n", kind, &laid.size, &laid.hash, &at) != 3 ||
-            at == 0)
-            return std::nullopt;
-        laid.folder = std::string_view(kind) == "folder";
-        const auto path = path_read(std::string_view(line).substr(static_cast<std::size_t>(at)));
-        if ((!laid.folder && std::string_view(kind) != "file") || !path || path->empty() || path->front() == '/')
-            return std::nullopt;
-        list[*path] = laid;
-    }
-    return list;
-}
-
-bool still_laid(const Laid& laid, const fs::path& path, const struct stat& st) {
-    if (S_ISDIR(st.st_mode) != laid.folder) return false;
-    if (laid.folder) return true;
-    if (static_cast<std::uint64_t>(st.st_size) != laid.size) return false;
-    const auto now = laid_of(path, st);
-    return now && now->hash == laid.hash;
 }

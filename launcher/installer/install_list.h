@@ -1,31 +1,10 @@
-// What an install laid down, listed in its install file after the data
-// folder's line (platform/data_folder.h): a line for each file and folder,
-// "file SIZE HASH PATH" or "folder 0 0 PATH", the path relative to the
-// install, the hash (FNV-1a over 64-bit words, in hex) of the file's bytes, so that a
-// copy of an install is still known as one. A later install removes only
-// what still matches its line.
+// The installer's list of what it laid down (platform/install_file.h has
+// the list's format).
 #pragma once
 
-#include <sys/stat.h>
-
-#include <cstdint>
 #include <filesystem>
-#include <map>
-#include <optional>
-#include <string>
-#include <string_view>
 
-struct Laid {
-    bool folder = false;
-    std::uint64_t size = 0, hash = 0;  // files only
-};
-using InstallList = std::map<std::filesystem::path, Laid>;
+#include "platform/install_file.h"
 
 // Every file and folder under install, as it is now.
 InstallList list_of(const std::filesystem::path& install);
-std::string list_written(const InstallList& list);
-// The list of an install file's text; nullopt where it has none (an install
-// from before lists) or a line is damaged.
-std::optional<InstallList> list_read(std::string_view text);
-// Whether path, of status st, is still the entry that was laid down.
-bool still_laid(const Laid& laid, const std::filesystem::path& path, const struct stat& st);

@@ -1,7 +1,8 @@
 // The game's installer: copies the game and its data from the CD, the
 // installer's own folder, to ~/.local/lib/skybrawl, puts a starter in
 // ~/.local/bin, then writes the registry key by which the launcher knows the
-// game is installed (install.h). It writes nothing on the CD, which may be
+// game is installed (install.h), and last the desktop's menu entry and icon.
+// It writes nothing on the CD, which may be
 // read-only. The player's records and settings are in the user's data
 // folder, where no install reaches.
 #include <csignal>
@@ -44,6 +45,9 @@ std::string cleared_lines(const ClearedOut& cleared, bool whole) {
             text += "\nThe earlier install's records and settings are now in " + data + ".";
         told = told || (!m.renamed && whole);
     }
+    if (!cleared.list_damaged.empty())
+        text += "\nThe earlier install's list of what it laid down, " + shown_text(cleared.list_damaged.string()) +
+                ", was damaged: only files identical to the CD's were removed.";
     if (!cleared.others.empty())
         text += "\nWhat else the earlier install held is now in " + shown_text(cleared.others.string()) + ".";
     for (const std::string& left : cleared.left) text += "\n" + left;
@@ -77,7 +81,17 @@ int main() {
     if (!step.empty())
         return fail("Skybrawl could not be installed into " + shown_text(prefix) + ".\n" + step + "\n" +
                     install.outcome() + cleared_lines(install.cleared(), false));
-    platform().message_box("Skybrawl is installed. Start it with " + shown_text(prefix) + "/bin/skybrawl." +
+    // What the install moved aside of the player's, or could not lay.
+    std::string besides;
+    if (!install.starter_kept().empty())
+        besides = "\nThe starter that was there, not the installer's, is now " +
+                  shown_text(install.starter_kept().string()) + ".";
+    for (const fs::path& kept : install.desktop_kept())
+        besides += "\nThe file that was where the menu entry or icon goes, not the installer's, is now " +
+                   shown_text(kept.string()) + ".";
+    for (const std::string& problem : install.desktop_problems())
+        besides += "\nThe desktop's menu entry or icon is not laid: " + problem;
+    platform().message_box("Skybrawl is installed. Start it with " + shown_text(prefix) + "/bin/skybrawl." + besides +
                                cleared_lines(install.cleared(), true),
                            "Skybrawl Install", MsgBoxButtons::ok);
     platform_shutdown();

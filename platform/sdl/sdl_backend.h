@@ -59,6 +59,7 @@ public:
     PlatformKind kind() const override { return PlatformKind::sdl; }
 
     WindowId create_window(const std::string& title, WindowProc proc) override;
+    void set_window_icon(WindowId w, const std::string& bmp_path) override;
     void show_window(WindowId w) override;
     bool window_minimised(WindowId w) const override;
     void set_windowed_style(WindowId w, int32_t width, int32_t height) override;

@@ -26,6 +26,7 @@ enum class HeldSite : uint8_t {
     video_start,        // SDL's video started
     windows_seen,       // the display asked whether a window would show
     create_window,      // the game's window and its renderer made
+    window_icon,        // the game's window given its icon
     destroy_window,     // the game's window destroyed (also on the close path)
     show_window,
     show_cursor,

@@ -135,6 +135,15 @@ WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
     return queue_.open(std::move(proc));
 }
 
+void SdlPlatform::set_window_icon(WindowId w, const std::string& bmp_path) {
+    if (!window_ || !queue_.exists(w) || bmp_path.empty()) return;
+    HeldCall call(HeldSite::window_icon);
+    if (SDL_Surface* icon = SDL_LoadBMP(bmp_path.c_str())) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
 bool SdlPlatform::video_started() {
     HeldCall call(HeldSite::video_start);
     if (!video_ && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) video_ = true;

@@ -536,7 +536,7 @@ TEST(ContentGenerator, TwoRunsGiveIdenticalBytes) {
         EXPECT_EQ(read_file(e.path().string()), read_file(data(rel))) << rel;
         ++files;
     }
-    EXPECT_EQ(files, 22);  // and SND.bin and the 13 songs
+    EXPECT_EQ(files, 29);  // and SND.bin, the 13 songs and the icon's 7 files
     EXPECT_TRUE(fs::is_directory(tmp / "GameData" / "MUSIC"));
     EXPECT_EQ(read_file((tmp / "image.bin").string()), read_file(SKYBRAWL_TABLE_IMAGE));
     fs::remove_all(tmp);

@@ -503,6 +503,23 @@ int exit_or_signal(ProgramRun& t, std::chrono::seconds limit) {
     return -1 - t.wait_for_exit(std::chrono::seconds(5));
 }
 
+// The game's window shows the program's icon, as the window manager reads
+// it from the window.
+TEST_F(ProgramTest, TheWindowShowsTheProgramsIcon) {
+    OnX x;
+    const auto xprop = find_program("xprop");
+    if (!x.installed() || !find_program("xdotool") || !xprop)
+        GTEST_SKIP() << "Xvfb, xwininfo, xdotool or xprop is not installed";
+    const std::string window = start_in_its_window(*this, x);
+    ASSERT_FALSE(window.empty()) << standard_error();
+    std::string icon;
+    EXPECT_TRUE(eventually([&] {
+        icon = output_of(*xprop + " -display " + x.server.display() + " -id " + window + " _NET_WM_ICON 2>&1");
+        return icon.find("Icon (64 x 64)") != std::string::npos;
+    })) << icon;
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(exit_or_signal(*this, std::chrono::seconds(60)), 0) << standard_error();
+}
 // Its window destroyed, or its X server ended, at once as the game leaves
 // full screen (SDL then waits for the window to show again, on a window or
 // a connection that is gone): the game ends as when its window is closed,

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "tests/launcher/read_text.h"
+#include "content/program_icon.h"
 #include "launcher/launcher.h"
 #include "platform/dialog_view.h"
 #include "platform/programs.h"
@@ -359,6 +360,15 @@ TEST_F(InstallerFromCd, FailuresNameThePathAndTheReason) {
          not_installed + local +
              "/lib/.skybrawl-install.lock: a symbolic link, which the installer does not follow.\nNothing is "
              "installed."},
+        {"the data folder cannot be made",
+         [&] {
+             fs::create_directories(local);
+             give(local);
+             std::ofstream(local + "/share") << "mine\n";
+         },
+         not_installed + "The data folder " + local + "/share/skybrawl for the player's records and settings cannot be "
+                                                      "made: " +
+             local + "/share: Not a directory.\nNothing is installed."},
         {"the registry folder is read-only",
          [&] {
              fs::create_directory(config / "skybrawl");
@@ -691,10 +701,54 @@ TEST_F(InstallerFromCd, WhatIsNoFolderInTheInstallsPlaceIsRefused) {
         std::string err;
         EXPECT_EQ(install(err), 1u);
         EXPECT_EQ(err, "Skybrawl Install: Skybrawl could not be installed into " + (home / ".local").string() + ".\n" +
-                           game.string() +
-                           ": not a folder, which the installer does not replace.\nNothing is installed.\n");
+                           game.string() + ": not a folder, which the installer does not replace.\n" +
+                           game.string() + " is left as it was.\n");
         EXPECT_TRUE(contents_of(home) == before);
     }
+}
+
+// Every install shows itself to the desktop: a menu entry the desktop's
+// validator takes, starting the installed game by its starter, and the
+// program's icon at each size of the user's icon theme, each in the
+// install's list. A reinstall replaces them while they are as laid down;
+// the player's own (here an entry he changed) is moved aside and named.
+TEST_F(InstallerFromCd, TheInstallShowsItselfToTheDesktop) {
+    const auto validator = find_program("desktop-file-validate");
+    ASSERT_TRUE(validator) << "desktop-file-validate is not installed (scripts/test-packages.txt)";
+    fresh_folders();
+    std::string err;
+    ASSERT_EQ(install(err), 0u) << err;
+    const fs::path share = home / ".local/share", entry = share / "applications/skybrawl.desktop";
+    const std::string text = read_text(entry);
+    EXPECT_NE(text.find("\nExec=" + (home / ".local/bin/skybrawl").string() + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nIcon=skybrawl\n"), std::string::npos) << text;
+    std::string told;
+    EXPECT_EQ(run(*validator, {entry.string()}, told), 0u) << told;
+    const std::string list = read_text(home / ".local/lib/skybrawl/skybrawl.install");
+    EXPECT_NE(list.find(" ../../share/applications/skybrawl.desktop\n"), std::string::npos);
+    for (const int size : kIconSizes) {
+        SCOPED_TRACE(size);
+        const std::string edge = std::to_string(size) + "x" + std::to_string(size);
+        const std::string icon = read_text(share / "icons/hicolor" / edge / "apps/skybrawl.png");
+        EXPECT_TRUE(icon == read_text(cd / "GameData" / icon_png_name(size)));
+        ASSERT_GE(icon.size(), 24u);
+        const auto be32 = [&](std::size_t at) {
+            return (u_int32_t(u_int8_t(icon[at])) << 24) | (u_int32_t(u_int8_t(icon[at + 1])) << 16) |
+                   (u_int32_t(u_int8_t(icon[at + 2])) << 8) | u_int32_t(u_int8_t(icon[at + 3]));
+        };
+        EXPECT_EQ(icon.substr(1, 3), "PNG");
+        EXPECT_EQ(be32(16), u_int32_t(size));
+        EXPECT_EQ(be32(20), u_int32_t(size));
+        EXPECT_NE(list.find(" ../../share/icons/hicolor/" + edge + "/apps/skybrawl.png\n"), std::string::npos);
+    }
+    ASSERT_EQ(install(err), 0u) << err;
+    EXPECT_FALSE(fs::exists(entry.string() + ".before-install")) << err;
+    std::ofstream(entry, std::ios::app) << "X-Players-Own=yes\n";
+    const std::string players = read_text(entry);
+    ASSERT_EQ(install(err), 0u) << err;
+    EXPECT_EQ(read_text(entry.string() + ".before-install"), players);
+    EXPECT_EQ(read_text(entry), text);
+    EXPECT_NE(err.find("is now " + entry.string() + ".before-install."), std::string::npos) << err;
 }
 
 // A configuration folder named by a relative path is none: the key goes

@@ -241,6 +241,9 @@ Check through(const char* link, Check c) {
 }
 
 const std::vector<Check> kAllKept = {same(kRecords), same(kConfig), same(kKept)};
+// A changed data file of the install moved aside whole.
+const std::vector<Check> kChangedFileAside = {same(kRecords), same(kConfig), same(kKept),
+                                              moved("gHD.bin", "earlier-install/GameData/gHD.bin")};
 const std::vector<Check> kAllSaved = {saved(kRecords), saved(kConfig), same(kKept)};
 // A damaged records file kept under the next free name, and the save.
 const std::vector<Check> kSavedAndKept = {saved(kRecords), saved(kConfig), same(kKept),
@@ -376,13 +379,14 @@ struct Home {
     // file (a headless platform keeps it in memory) and tells its box on
     // standard error; SDL's video start-up leaves the session bus
     // library's buffer behind, which is not a leak of ours.
-    void install(Program& p, const fs::path& cd, const char* faults, bool headless = false) const {
+    void install(Program& p, const fs::path& cd, const char* faults, bool headless = false,
+                 const char* data_home = nullptr) const {
         std::vector<std::string> command = as_player();
         command.push_back((cd / (faults ? "z-with-faults" : "z")).string());
         const fs::path suppressions = cd.parent_path() / "lsan.supp";
         std::vector<std::pair<const char*, std::string>> env = {
             {"HOME", home.string()},       {"XDG_CONFIG_HOME", config.string()},
-            {"XDG_DATA_HOME", ""},
+            {"XDG_DATA_HOME", data_home ? (home / data_home).string() : ""},
             {"SKYBRAWL_PLATFORM", headless ? "headless" : ""}, {"DISPLAY", ""},
             {"WAYLAND_DISPLAY", ""},       {"SDL_VIDEODRIVER", "x11"},
             {"XDG_RUNTIME_DIR", p.folder.string()}, {"LSAN_OPTIONS", "suppressions=" + suppressions.string()},
@@ -970,6 +974,10 @@ struct Install {
     // The installer is stopped as it copies, and the installed game,
     // started then, says that an install runs and ends, before it goes on.
     bool game_during_copy = false;
+    // The earlier install's data folder, under the home, which its install
+    // file names; the player's files lie there.
+    const char* data_at = nullptr;
+    const char* data_home = nullptr;  // XDG_DATA_HOME of the installer, under the home
 };
 
 // Starts the installed game by the player's starter, as the player, its
@@ -1025,7 +1033,7 @@ void game_during_copy(PlayerFiles& t) {
     Program game;
     start_installed(game, t, "during");
     EXPECT_EQ(game.wait_for_exit(), 1) << game.standard_error();
-    EXPECT_NE(game.standard_error().find("an install of Skybrawl is running"), std::string::npos)
+    EXPECT_NE(game.standard_error().find("ZBL SKYBRAWL: An install of Skybrawl is running in "), std::string::npos)
         << game.standard_error();
     ::kill(t.program.pid, SIGCONT);
 }
@@ -1050,6 +1058,18 @@ void install_twice_at_once(PlayerFiles& t, const fs::path& cd, int gap_ms) {
     }
 }
 
+// The earlier install's file names `data` (made, the player's) as its data
+// folder, its list kept.
+void name_data_folder(const Home& player, const fs::path& data) {
+    fs::create_directories(data);
+    for (fs::path p = data; p != player.home; p = p.parent_path()) give_to_player(p);
+    const fs::path file = player.install() / "skybrawl.install";
+    std::string text = read_file(file);
+    const std::size_t from = text.find("\ndata ") + 6, to = text.find('\n', from);
+    text.replace(from, to - from, fs::relative(data, player.install()).string());
+    write_file(file, text);
+}
+
 Run install(Install i) {
     return [i](PlayerFiles& t) {
         const fs::path cd = t.the_media().cd;
@@ -1060,6 +1080,10 @@ Run install(Install i) {
             if (!i.in_the_install) {
                 t.player.make_data_folder();
                 data = t.player.data_folder();
+            }
+            if (i.data_at) {
+                data = t.player.home / i.data_at;
+                name_data_folder(t.player, data);
             }
             t.place_player_files(data);
             if (i.placed) i.placed(t);
@@ -1086,7 +1110,8 @@ Run install(Install i) {
         }
         t.program.file_limit = i.file_limit;
         if (i.second_after_ms.empty()) {
-            t.player.install(t.program, cd, i.game_during_copy ? "stop-while-copying" : i.faults, i.headless);
+            t.player.install(t.program, cd, i.game_during_copy ? "stop-while-copying" : i.faults, i.headless,
+                             i.data_home);
             if (i.game_during_copy) game_during_copy(t);
             EXPECT_EQ(t.program.wait_for_exit(), i.exit_code) << t.program.standard_error();
         }
@@ -1109,10 +1134,14 @@ Run install(Install i) {
         }
         // An install that goes through moves the earlier install's files
         // into the data folder, made for the player alone.
-        if (i.earlier && i.in_the_install && (i.exit_code == 0 || i.again || i.moved_first)) {
+        if (i.earlier && (i.in_the_install || i.data_at) && (i.exit_code == 0 || i.again || i.moved_first)) {
             data = t.player.data_folder();
             EXPECT_EQ(fs::status(data).permissions(), fs::perms::owner_all);
             for (const char* name : kPlayerFiles) EXPECT_FALSE(fs::exists(t.player.installed_data() / name)) << name;
+            if (i.data_at) {
+                for (const char* name : kPlayerFiles)
+                    EXPECT_FALSE(fs::exists(t.player.home / i.data_at / name)) << name;
+            }
         }
         return data;
     };
@@ -1223,6 +1252,101 @@ void newer_files_kept(PlayerFiles& t) {
 }
 
 void data_still_linked(PlayerFiles& t) { EXPECT_TRUE(fs::is_symlink(fs::symlink_status(t.player.installed_data()))); }
+
+// The earlier install's list damaged as a copy, an editor or a full disk
+// may leave it, and a data file of the install changed by the player.
+void cut_final_newline(std::string& list) { list.pop_back(); }
+void crlf_line_ends(std::string& list) {
+    std::string crlf;
+    for (const char c : list) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    list = crlf;
+}
+void blank_line_appended(std::string& list) { list += "\n"; }
+void line_mangled(std::string& list) { list.replace(list.find("\nfile ") + 1, 4, "fiel"); }
+void cut_within_a_line(std::string& list) { list.resize(list.size() * 2 / 3); }
+void emptied(std::string& list) { list.clear(); }
+void first_line_changed(std::string& list) { list[0] = 's'; }
+template <void (*damage)(std::string&)>
+bool list_damaged(PlayerFiles& t) {
+    data_file_changed(t);
+    const fs::path file = t.player.install() / "skybrawl.install";
+    std::string list = read_file(file);
+    damage(list);
+    write_file(file, list);
+    return true;
+}
+// The install file unreadable to the player.
+bool list_unreadable(PlayerFiles& t) {
+    data_file_changed(t);
+    fs::permissions(t.player.install() / "skybrawl.install", fs::perms::none);
+    return true;
+}
+
+// A folder of the player's holding a file named as one of the CD's, a
+// file of his own and a folder of his own, and notes in his home.
+fs::path players_folder(PlayerFiles& t) {
+    const fs::path mine = t.player.home / "mine";
+    fs::create_directories(mine / "Music");
+    fs::copy_file(t.player.installed_data() / "gHD.bin", mine / "gHD.bin");
+    write_file(mine / "notes.txt", "the player's own");
+    write_file(mine / "Music/song.txt", "the player's own");
+    write_file(t.player.home / "notes.txt", "the player's own");
+    give_to_player(mine);
+    give_to_player(t.player.home / "notes.txt");
+    return mine;
+}
+// A leftover folder of the installer a link to that folder, or to the home.
+template <bool to_home>
+bool aside_a_link(PlayerFiles& t) {
+    const fs::path mine = players_folder(t);
+    fs::create_directory_symlink(to_home ? t.player.home : mine, t.player.home / ".local/lib/.skybrawl-aside");
+    return true;
+}
+template <bool to_home>
+bool installing_a_link(PlayerFiles& t) {
+    const fs::path mine = players_folder(t);
+    fs::create_directory_symlink(to_home ? t.player.home : mine, t.player.home / ".local/lib/.skybrawl-installing");
+    return true;
+}
+// Everything of the player's is where it was, the link too.
+void players_folder_untouched(PlayerFiles& t) {
+    const fs::path mine = t.player.home / "mine";
+    EXPECT_TRUE(read_file(mine / "gHD.bin") == read_file(t.the_media().installed.installed_data() / "gHD.bin"));
+    EXPECT_EQ(read_file(mine / "notes.txt"), "the player's own");
+    EXPECT_EQ(read_file(mine / "Music/song.txt"), "the player's own");
+    EXPECT_EQ(read_file(t.player.home / "notes.txt"), "the player's own");
+    EXPECT_FALSE(fs::exists(t.player.data_folder() / "earlier-install"));
+}
+
+// The data folder a small disk of its own with room for only two more
+// files: the move of the player's files fails part-way.
+bool data_folder_out_of_inodes(PlayerFiles& t) {
+    install_without_its_file(t);
+    return t.mount_at(t.player.data_folder(), "size=1m,nr_inodes=3,mode=0700,uid=65534,gid=65534");
+}
+
+// A starter of the player's own in the installer's place for it.
+bool players_own_starter(PlayerFiles& t) {
+    write_file(t.player.home / ".local/bin/skybrawl", "#!/bin/sh\nexec my-own-game\n");
+    give_to_player(t.player.home / ".local/bin/skybrawl");
+    return true;
+}
+void players_starter_kept(PlayerFiles& t) {
+    EXPECT_EQ(read_file(t.player.home / ".local/bin/skybrawl.before-install"), "#!/bin/sh\nexec my-own-game\n");
+    EXPECT_NE(read_file(t.player.home / ".local/bin/skybrawl"), "#!/bin/sh\nexec my-own-game\n");
+}
+
+// The install moved into the player's ~/Games and linked back.
+bool install_moved_and_linked_back(PlayerFiles& t) {
+    const fs::path games = t.player.home / "Games";
+    fs::create_directory(games);
+    give_to_player(games);
+    fs::rename(t.player.install(), games / "skybrawl");
+    fs::create_directory_symlink(games / "skybrawl", t.player.install());
+    give_to_player(t.player.install());
+    return true;
+}
+void install_still_linked(PlayerFiles& t) { EXPECT_TRUE(fs::is_symlink(fs::symlink_status(t.player.install()))); }
 
 // The installed GameData a bind mount of a copy of it in the player's
 // ~/Games, on the same file system, as the mount table alone tells.
@@ -1381,6 +1505,11 @@ const Row kRows[] = {
     // the install goes through.
     {"AGameStartedWhileAnInstallCopiesEnds", install({.in_the_install = false, .game_during_copy = true}),
      kAllKept},
+    // Also over an install without an install file, whose game keeps the
+    // player's files in its GameData: they then go to the data folder.
+    {"AGameStartedWhileAnInstallCopiesOverAnInstallWithoutAnInstallFileEnds",
+     install({.arrange = install_without_its_file, .then = only_the_players_aside, .game_during_copy = true}),
+     {same(kRecords), same(kConfig), same(kKept), moved("notes.txt", "earlier-install/GameData/notes.txt")}},
     // A reinstall while the installed game runs from the install is
     // refused, leaving the install in place, and the game then saves
     // into the data folder; also where the game's home is a bind mount of
@@ -1475,6 +1604,73 @@ const Row kRows[] = {
     {"AReinstallWithADataFileThePlayerChanged",
      install({.told = "/.local/share/skybrawl/earlier-install.", .arrange = data_file_changed}),
      {same(kRecords), same(kConfig), same(kKept), moved("gHD.bin", "earlier-install/GameData/gHD.bin")}},
+    // A damaged list is never taken for none: of what it does not list
+    // only what the CD holds is removed, the changed file goes aside, and
+    // the box says the list was damaged.
+    {"AReinstallOverAListCutAtItsFinalNewline",
+     install({.told = "was damaged", .arrange = list_damaged<cut_final_newline>}), kChangedFileAside},
+    {"AReinstallOverAListWithCrlfLineEnds", install({.told = "was damaged", .arrange = list_damaged<crlf_line_ends>}),
+     kChangedFileAside},
+    {"AReinstallOverAListWithABlankLineAppended",
+     install({.told = "was damaged", .arrange = list_damaged<blank_line_appended>}), kChangedFileAside},
+    {"AReinstallOverAListWithAMangledLine", install({.told = "was damaged", .arrange = list_damaged<line_mangled>}),
+     kChangedFileAside},
+    {"AReinstallOverAListCutWithinALine",
+     install({.told = "was damaged", .arrange = list_damaged<cut_within_a_line>}), kChangedFileAside},
+    {"AReinstallOverAnEmptiedInstallFile", install({.told = "was damaged", .arrange = list_damaged<emptied>}),
+     kChangedFileAside},
+    {"AReinstallOverAnInstallFileWithItsFirstLineChanged",
+     install({.told = "was damaged", .arrange = list_damaged<first_line_changed>}), kChangedFileAside},
+    // An install file that cannot be read cannot be held: the install is
+    // refused, naming it, and nothing changes.
+    {"AReinstallOverAnUnreadableInstallFile",
+     install({.exit_code = 1, .told = "skybrawl.install: Permission denied.\n", .arrange = list_unreadable}),
+     kAllKept},
+    // A link at a folder the installer keeps for itself is never a way
+    // in: the install is refused, naming it, and nothing of the player's
+    // changes.
+    {"AReinstallWithTheAsideFolderALinkToAFolderOfThePlayers",
+     install({.exit_code = 1, .told = ".skybrawl-aside: not a folder", .arrange = aside_a_link<false>,
+              .then = players_folder_untouched}),
+     kAllKept},
+    {"AReinstallWithTheAsideFolderALinkToTheHome",
+     install({.exit_code = 1, .told = ".skybrawl-aside: not a folder", .arrange = aside_a_link<true>,
+              .then = players_folder_untouched}),
+     kAllKept},
+    {"AReinstallWithTheInstallingFolderALinkToAFolderOfThePlayers",
+     install({.exit_code = 1, .told = ".skybrawl-installing: not a folder", .arrange = installing_a_link<false>,
+              .then = players_folder_untouched}),
+     kAllKept},
+    {"AReinstallWithTheInstallingFolderALinkToTheHome",
+     install({.exit_code = 1, .told = ".skybrawl-installing: not a folder", .arrange = installing_a_link<true>,
+              .then = players_folder_untouched}),
+     kAllKept},
+    // The earlier install kept the player's files in another data folder:
+    // they come into the new one, and the box says so.
+    {"AReinstallOverAnInstallWithAnotherDataFolder",
+     install({.in_the_install = false, .told = "records and settings are now in ", .data_at = "old-data/skybrawl"}),
+     kAllKept},
+    // A data folder inside the install, which a reinstall replaces, is
+    // refused by name.
+    {"AReinstallWithTheDataFolderInsideTheInstall",
+     install({.exit_code = 1, .told = "skybrawl: the data folder, inside ", .data_home = ".local/lib"}), kAllKept},
+    // Over an install without an install file, a move of the player's
+    // files that fails part-way takes them back where its game reads them.
+    {"AReinstallWithoutAnInstallFileWhoseMoveFailsPartWay",
+     install({.exit_code = 1,
+              .told = "\nThe earlier install is kept as it was.\n",
+              .arrange = data_folder_out_of_inodes}),
+     kAllKept},
+    // The player's own starter is moved aside, not written over.
+    {"AReinstallOverThePlayersOwnStarter",
+     install({.told = "not the installer's, is now ", .arrange = players_own_starter, .then = players_starter_kept}),
+     kAllKept},
+    // An install moved elsewhere and linked back is refused, and the box
+    // says it is left as it was.
+    {"AReinstallOfAnInstallMovedAndLinkedBack",
+     install({.exit_code = 1, .told = "skybrawl is left as it was.\n", .arrange = install_moved_and_linked_back,
+              .then = install_still_linked}),
+     kAllKept},
     // A folder that cannot be copied whole to another file system stays
     // whole where it is, and the message says so.
     {"AReinstallWithAFolderThatCannotBeCopiedWhole",

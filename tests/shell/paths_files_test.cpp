@@ -130,17 +130,19 @@ TEST_F(DataPaths, OverlongPathsAreRefused) {
 // The game is an installed one when its folder holds the install file: it
 // keeps the player's files in the data folder that file names (relative to
 // it, made for him alone), decided once for the run; any other game in its
-// GameData. An install file that is not one, or one an install holds
-// locked, keeps the game from starting, saying why. Each case in a process
-// of its own, as each decides once.
+// GameData. An install file that is not one, one an install holds locked,
+// or a data folder that cannot be made keeps the game from starting, saying
+// why and where. Each case in a process of its own, as each decides once.
 TEST_F(DataPaths, AnInstallKeepsThePlayersFilesWhereItsInstallFileSays) {
     const std::string data = (fs::canonical(dir_) / "share/sky").string();
+    const std::string install = (fs::canonical(dir_) / "install").string();
     struct Case {
         const char* what;
         const char* install_file;  // null: none
         bool locked;               // held by an install
         bool starts;
         std::string records, told;
+        bool data_a_file = false;  // share/sky a file, where a folder is to be made
     } cases[] = {
         {"no install file", nullptr, false, true, "GameData/RECORD.bin", ""},
         {"an install file", "Skybrawl install\ndata ../share/sky\nfile 1 0 skybrawl\n", false, true,
@@ -148,15 +150,20 @@ TEST_F(DataPaths, AnInstallKeepsThePlayersFilesWhereItsInstallFileSays) {
         {"a data folder with a blank and a newline", "Skybrawl install\ndata ../share/sky%20a%0Ab\n", false, true,
          data + " a\nb/RECORD.bin", ""},
         {"a damaged install file", "Skybrawl instal\ndata ../share/sky\n", false, false, "",
-         "skybrawl: skybrawl.install: not an install file of Skybrawl's; install the game again\n"},
+         install + "/skybrawl.install: not an install file of Skybrawl's; install the game again."},
         {"an install running", "Skybrawl install\ndata ../share/sky\n", true, false, "",
-         "skybrawl: an install of Skybrawl is running; start the game once it has ended\n"},
+         "An install of Skybrawl is running in " + install + "; start the game once it has ended."},
+        {"a data folder that cannot be made", "Skybrawl install\ndata ../share/sky/more\n", false, false, "",
+         "The data folder " + data + "/more for the player's records and settings cannot be made: " + data +
+             ": Not a directory.",
+         true},
     };
     const mode_t umask = ::umask(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(dir_ / "install");
         fs::create_directory(dir_ / "install");
+        if (c.data_a_file) touch(dir_ / "share/sky");
         int lock = -1;
         if (c.install_file) {
             touch(dir_ / "install/skybrawl.install", c.install_file);
@@ -173,7 +180,9 @@ TEST_F(DataPaths, AnInstallKeepsThePlayersFilesWhereItsInstallFileSays) {
             const int err = ::open((dir_ / "told.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ::dup2(err, 2);
             if (::chdir((dir_ / "install").c_str()) != 0) ::_exit(2);
-            std::string answer = paths_decide() ? path_disk_data("RECORD.bin") : "";
+            const std::string refused = paths_decide();
+            (void)!::write(2, refused.data(), refused.size());
+            std::string answer = refused.empty() ? path_disk_data("RECORD.bin") : "";
             // Decided once: a later change of the install file moves nothing.
             if (c.starts && c.install_file) touch("skybrawl.install", "Skybrawl install\ndata elsewhere\n");
             if (path_disk_data("RECORD.bin") != answer && !answer.empty()) answer = "decided anew";

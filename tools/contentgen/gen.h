@@ -100,6 +100,7 @@ void build_head_views(Gen& g);
 void build_player_frames(Gen& g);
 void build_courts(Gen& g);  // arena/: the two court images
 void build_splash(Gen& g);
+void build_icon(Gen& g);
 void build_arena_tables(Gen& g);  // arena/: scripts, nets, crowd, team palettes
 void build_player_tables(Gen& g);  // moves/: the court players' tables and the move library
 void write_contact_sheet(const Gen& g, const std::string& dir);

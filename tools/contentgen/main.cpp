@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
         build_player_frames(g);
         build_courts(g);
         build_splash(g);
+        build_icon(g);
         build_arena_tables(g);
         build_sound(g);
         build_player_tables(g);  // after the sound tables: the move scripts name sound calls

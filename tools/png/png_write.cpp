@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-bool png_write_rgb(const std::string& path, int width, int height, const std::uint8_t* rgb) {
+namespace {
+bool write_rows(const std::string& path, int width, int height, const std::uint8_t* rows, bool alpha) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -16,14 +17,23 @@ bool png_write_rgb(const std::string& path, int width, int height, const std::ui
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, width, height, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y)
-        png_write_row(png, const_cast<png_bytep>(rgb + static_cast<std::size_t>(y) * width * 3));
+        png_write_row(png, const_cast<png_bytep>(rows + static_cast<std::size_t>(y) * width * (alpha ? 4 : 3)));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
+}
+}  // namespace
+
+bool png_write_rgb(const std::string& path, int width, int height, const std::uint8_t* rgb) {
+    return write_rows(path, width, height, rgb, false);
+}
+
+bool png_write_rgba(const std::string& path, int width, int height, const std::uint8_t* rgba) {
+    return write_rows(path, width, height, rgba, true);
 }
 
 bool png_write_565(const std::string& path, int width, int height, const std::uint16_t* pixels, int pitch) {

@@ -3,26 +3,14 @@
 // in it go into the user's data folder, everything else that its install
 // did not lay down goes into a folder of its own there, and only what it
 // laid down is removed (what its install file lists and still matches; for
-// an install from before lists, what the CD supplies). Nothing is written
-// over, no link is followed and no mount point entered.
+// an install from before lists, or one whose list is damaged, what holds
+// the bytes of the CD's file of its name). Nothing is written over, no link
+// is followed and no mount point entered (tree_walk.h).
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "platform/programs.h"
-
-// The player's file that `name` is one of, whatever its case ("RECORD.bin"
-// for "record.bin.BAD3"), as the game names them in its data folder; null
-// for any other name.
-const char* players_file_of(const std::filesystem::path& name);
-
-// The folders of an install, for the in-use check. A symbolic link or a
-// mount point in it (a bind mount of the same file system too) is refused by
-// name: the install, replaced whole, can neither leave it in place nor
-// remove it.
-std::vector<FolderId> install_folders(const std::filesystem::path& install);
 
 // A player's file of an earlier install, moved into the data folder.
 struct MovedFile {
@@ -36,6 +24,8 @@ struct ClearedOut {
     std::vector<MovedFile> players_files;
     std::filesystem::path others;   // where the rest now is; empty: there was none
     std::vector<std::string> left;  // "PATH is left where it is: why."
+    // The install file whose list could not be read whole; empty: none.
+    std::filesystem::path list_damaged;
 };
 
 // Moves the player's files of the install `folder` into the data folder,
@@ -43,6 +33,13 @@ struct ClearedOut {
 // goes beside it under the next free kept name. Throws StepFailed at the
 // first that cannot be moved.
 void move_players_files(const std::filesystem::path& folder, ClearedOut& done);
+// The same for the player's files in `data`, the data folder an earlier
+// install named, which is not the new install's.
+void move_players_files_from(const std::filesystem::path& data, ClearedOut& done);
+// The player's files moved out of the install `folder`'s GameData taken
+// back there, for an install whose game reads them there; those that cannot
+// go back stay in done.
+void put_players_files_back(const std::filesystem::path& folder, ClearedOut& done);
 
 // Clears out the install `folder`, made from the CD `cd`, and removes it
 // when nothing is left.

@@ -1,0 +1,197 @@
+#include "platform/install_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr std::string_view kData = "data ";
+}
+
+std::string install_file_start(const std::string& data_relative) {
+    return std::string(install_file_first_line) + std::string(kData) + path_written(data_relative) + "\n";
+}
+
+std::optional<std::string> install_file_data(std::string_view text) {
+    if (!text.starts_with(install_file_first_line)) return std::nullopt;
+    text.remove_prefix(install_file_first_line.size());
+    const std::size_t end = text.find('\n');
+    if (!text.starts_with(kData) || end == std::string_view::npos) return std::nullopt;
+    const auto data = path_read(text.substr(kData.size(), end - kData.size()));
+    if (!data || data->empty()) return std::nullopt;
+    return data;
+}
+
+std::string path_written(std::string_view path) {
+    std::string out;
+    for (const char c : path) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b <= ' ' || b == '%' || b == 0x7f) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", b);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> path_read(std::string_view written) {
+    std::string out;
+    auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1; };
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const auto b = static_cast<unsigned char>(written[i]);
+        if (b <= ' ' || b == 0x7f) return std::nullopt;
+        if (b != '%') {
+            out += written[i];
+            continue;
+        }
+        if (i + 2 >= written.size()) return std::nullopt;
+        const int hi = digit(written[i + 1]), lo = digit(written[i + 2]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+    }
+    return out;
+}
+
+std::string install_file_start_of(int fd) {
+    std::string text(install_file_start_max, '\0');
+    std::size_t got = 0;
+    for (ssize_t n; got < text.size() && (n = ::read(fd, text.data() + got, text.size() - got)) > 0;)
+        got += static_cast<std::size_t>(n);
+    text.resize(got);
+    return text;
+}
+
+namespace {
+constexpr std::uint64_t kHashStart = 14695981039346656037ull;
+constexpr std::size_t kHashBlock = 1 << 16;
+
+// The hash taken on over a block of at most kHashBlock bytes, a word at a
+// time (the last one filled with zeros).
+std::uint64_t hash_more(std::uint64_t hash, std::uint64_t* block, std::size_t n) {
+    const std::size_t words = (n + 7) / 8;
+    if (n % 8) std::memset(reinterpret_cast<char*>(block) + n, 0, words * 8 - n);
+    for (std::size_t i = 0; i < words; ++i) hash = (hash ^ block[i]) * 1099511628211ull;
+    return hash;
+}
+
+// The hash of a regular file's bytes; nullopt when it cannot be read.
+std::optional<std::uint64_t> hash_of(int dir, const fs::path& path) {
+    const int fd = ::openat(dir, path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::uint64_t hash = kHashStart;
+    std::uint64_t block[kHashBlock / 8];
+    ssize_t n;
+    while ((n = ::read(fd, block, sizeof block)) > 0) hash = hash_more(hash, block, static_cast<std::size_t>(n));
+    ::close(fd);
+    if (n < 0) return std::nullopt;
+    return hash;
+}
+}  // namespace
+
+std::optional<Laid> laid_of(int dir, const fs::path& path, const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return Laid{true, 0, 0};
+    if (!S_ISREG(st.st_mode)) return std::nullopt;
+    const auto hash = hash_of(dir, path);
+    if (!hash) return std::nullopt;
+    return Laid{false, static_cast<std::uint64_t>(st.st_size), *hash};
+}
+
+Laid laid_of(std::string_view bytes) {
+    std::uint64_t hash = kHashStart;
+    std::uint64_t block[kHashBlock / 8];
+    for (std::size_t at = 0; at < bytes.size(); at += kHashBlock) {
+        const std::size_t n = std::min(kHashBlock, bytes.size() - at);
+        std::memcpy(block, bytes.data() + at, n);
+        hash = hash_more(hash, block, n);
+    }
+    return {false, bytes.size(), hash};
+}
+
+ListRead list_in(const fs::path& install) {
+    const int fd = ::open((install / install_file_name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) return {};
+    std::string text;
+    char block[1 << 16];
+    struct stat st {};
+    ssize_t n = -1;
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        while ((n = ::read(fd, block, sizeof block)) > 0) text.append(block, static_cast<std::size_t>(n));
+    if (fd >= 0) ::close(fd);
+    if (n < 0) return {ListRead::damaged, {}};
+    return list_read(text);
+}
+
+std::string list_written(const InstallList& list) {
+    std::string text;
+    for (const auto& [path, laid] : list) {
+        char line[128];
+        std::snprintf(line, sizeof line, "%s %" PRIu64 " %" PRIx64 " ", laid.folder ? "folder" : "file", laid.size,
+                      laid.hash);
+        text += line + path_written(path.string()) + "\n";
+    }
+    return text;
+}
+
+ListRead list_read(std::string_view text) {
+    ListRead read;
+    if (!install_file_data(text)) {
+        read.state = ListRead::damaged;
+        return read;
+    }
+    // Past the first line and the data folder's.
+    for (int line = 0; line < 2; ++line) text.remove_prefix(text.find('\n') + 1);
+    read.state = text.empty() ? ListRead::none : ListRead::whole;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string line(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        char kind[8] = {};
+        Laid laid;
+        int at = 0;
+        const bool parsed =
+            end != std::string_view::npos &&
+            std::sscanf(line.c_str(), "%7s %" SCNu64 " %" SCNx64 " %n", kind, &laid.size, &laid.hash, &at) == 3 &&
+            at > 0;
+        laid.folder = std::string_view(kind) == "folder";
+        const auto path = parsed ? path_read(std::string_view(line).substr(static_cast<std::size_t>(at)))
+                                 : std::nullopt;
+        if (!parsed || (!laid.folder && std::string_view(kind) != "file") || !path || path->empty() ||
+            path->front() == '/') {
+            read.state = ListRead::damaged;
+            continue;
+        }
+        read.list[*path] = laid;
+    }
+    return read;
+}
+
+bool still_laid(const Laid& laid, int dir, const fs::path& path, const struct stat& st) {
+    if (S_ISDIR(st.st_mode) != laid.folder) return false;
+    if (laid.folder) return true;
+    if (static_cast<std::uint64_t>(st.st_size) != laid.size) return false;
+    const auto now = laid_of(dir, path, st);
+    return now && now->hash == laid.hash;
+}
+
+InstallLock install_lock(const char* path, bool exclusive, bool create, int& fd) {
+    fd = ::open(path, (create ? O_RDWR | O_CREAT : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return errno == ENOENT && !create ? InstallLock::absent : InstallLock::failed;
+    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return InstallLock::taken;
+    const int error = errno;
+    ::close(fd);
+    fd = -1;
+    errno = error;
+    return error == EWOULDBLOCK ? InstallLock::held : InstallLock::failed;
+}

@@ -1,0 +1,81 @@
+// The install file, at the top of an install, that says it is one: its
+// format, what the game and the installer read of it, and the locks by
+// which no game runs from an install while an install replaces it (the
+// game holds it shared for its run, the installer exclusively).
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The file at the top of an install that says it is one: its first line,
+// then "data " and the data folder, relative to the install (so that a
+// renamed or bound home still leads to it), then what the installer
+// writes after, its list (below). Paths in it are written as path_written
+// writes them.
+inline constexpr const char* install_file_name = "skybrawl.install";
+inline constexpr std::string_view install_file_first_line = "Skybrawl install\n";
+
+// The start of an install file is no longer than this.
+inline constexpr std::size_t install_file_start_max = 16384;
+// The start of an install file naming that data folder.
+std::string install_file_start(const std::string& data_relative);
+// The data folder an install file's text names; nullopt for a text that is
+// no install file's.
+std::optional<std::string> install_file_data(std::string_view text);
+
+// A path on one line: bytes up to the blank, '%' and DEL as %XX.
+std::string path_written(std::string_view path);
+// The path path_written wrote; nullopt for a malformed one.
+std::optional<std::string> path_read(std::string_view written);
+
+// The start of the install file open as fd, at most install_file_start_max
+// bytes: all the game reads of it.
+std::string install_file_start_of(int fd);
+
+// What an install laid down, listed after the data folder's line: a line for each file and folder,
+// "file SIZE HASH PATH" or "folder 0 0 PATH", the path relative to the
+// install (climbing out of it for what it lays for the desktop, which no
+// walk of the install meets), the hash (FNV-1a over 64-bit words, in hex)
+// of the file's bytes, so that a copy of an install is still known as one. A later install removes only
+// what still matches its line.
+struct Laid {
+    bool folder = false;
+    std::uint64_t size = 0, hash = 0;  // files only
+};
+using InstallList = std::map<std::filesystem::path, Laid>;
+
+std::string list_written(const InstallList& list);
+// The list of an install file's text. A damaged list keeps the lines that
+// still read: a line names a file only with its size and hash, so none can
+// make a changed file look laid down; what it lacks is judged by the CD.
+struct ListRead {
+    // none: an install from before lists, whose install file ends at its
+    // data folder's line
+    enum State { none, whole, damaged } state = none;
+    InstallList list;
+};
+ListRead list_read(std::string_view text);
+// The list of the install file of the install folder.
+ListRead list_in(const std::filesystem::path& install);
+// The line of a file of these bytes.
+Laid laid_of(std::string_view bytes);
+// The line of what is at path (relative to the folder open as dir, or
+// AT_FDCWD), of status st, as it is now; nullopt for neither a file nor a
+// folder, or a file that cannot be read.
+std::optional<Laid> laid_of(int dir, const std::filesystem::path& path, const struct stat& st);
+// Whether path, of status st, is still the entry that was laid down.
+bool still_laid(const Laid& laid, int dir, const std::filesystem::path& path, const struct stat& st);
+
+// A lock on an install file, or on the folder of an install that has none.
+enum class InstallLock { taken, held, absent, failed };
+// Opens path (a file, made when create, or a folder; never through a link)
+// and locks it, shared or exclusively, without waiting. taken: fd holds it;
+// held: another holds it; absent: there is nothing to open; failed: errno
+// says why.
+InstallLock install_lock(const char* path, bool exclusive, bool create, int& fd);
