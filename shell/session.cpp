@@ -237,14 +237,24 @@ void shell_tables_install() {
 namespace {
 bool session_plays = false;
 
+// What the player keeps, loaded the same way by every session, so that
+// what it saves is what a session that played would: the joysticks looked
+// for and the default controls set, the settings over them, the records.
+// A session that plays boots the game before its records.
+void session_load() {
+    input_init();
+    cfg_load_controls();
+    if (session_plays) game_boot();
+    records_load();
+    session_unsaved = true;  // from the load on, even as the splash is drawn
+}
+
 bool session_load_only() {
     session_plays = false;
     // The settings keep the mode the player chose, which no window took.
     if (display_mode < 0) display_mode = start_display_mode;
     game_ram_clear();
-    cfg_load_controls();
-    records_load();
-    session_unsaved = true;
+    session_load();
     return true;
 }
 }  // namespace
@@ -273,11 +283,7 @@ bool game_session_start() {
     clock_reset();
     tick_set_rate(50, 5);
     clock_start();
-    input_init();
-    cfg_load_controls();
-    game_boot();
-    records_load();
-    session_unsaved = true;  // from the load on, even as the splash is drawn
+    session_load();
     splash_refresh();
     return true;
 }
