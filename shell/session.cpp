@@ -50,21 +50,25 @@ bool session_save() {
     return records_saved && config_saved;
 }
 
-// The end the main thread would make, made from the watchdog's thread: the
-// session's save and its code. Before the settings and records are loaded
-// nothing is saved over them: a termination signal ends as asked (0), a
-// display lost before the game could play ends as no window (1).
-int held_exit() {
-    if (!session_unsaved) return platform_termination_signal() != 0 && error_text.empty() ? 0 : 1;
-    session_unsaved = false;
-    return session_save() && error_text.empty() ? 0 : 1;
-}
-
 // A termination signal came before the game could play: the start goes no
 // further than it has, and the session only loads and saves what the
 // player keeps, without data or devices, so that the end is the same and
 // as quick on a loaded machine as on a quiet one.
 bool asked_to_end() { return platform_termination_signal() != 0; }
+
+// The end's exit code: the quit's, unless the run failed (an error is
+// told) or what the player keeps could not be saved.
+int end_exit_code(bool saved) { return !error_text.empty() || !saved ? 1 : quit_exit_code; }
+
+// The end the main thread would make, made from the watchdog's thread: the
+// session's save and its code. Before the settings and records are loaded
+// nothing is saved over them: a termination signal ends as asked, a
+// display lost before the game could play ends as no window (1).
+int held_exit() {
+    if (!session_unsaved) return asked_to_end() ? end_exit_code(true) : 1;
+    session_unsaved = false;
+    return end_exit_code(session_save());
+}
 
 void destroy_main_window() {
     if (!main_window) return;
@@ -356,9 +360,7 @@ int WinMain() {
     }
     // Every end comes here with its save done: only now are the devices
     // let go, and whatever holds from here on is bounded.
-    int code = quit_exit_code;
-    if (!error_text.empty()) code = 1;  // a failed run reports failure
-    if (!saved) code = 1;               // so is a run whose records or settings are lost
+    const int code = end_exit_code(saved);
     platform_end_saved(code);
     dd_shutdown();
     snd_shutdown();

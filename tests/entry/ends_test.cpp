@@ -62,7 +62,11 @@ struct EndRow {
     State state;
     Holds holds;
     int code;
-    bool saved;         // the end wrote both files (else RECORD.bin is left as it was)
+    // The end wrote both files (else RECORD.bin is left as it was). On a
+    // loaded core the end may come before the records are loaded: the
+    // files are then left as they were, the end's last line the
+    // watchdog's (display_late) after what is told.
+    bool saved;
     std::string told;   // what standard error ends with
     bool told_whole = false;  // and all it holds
     // The faults of the program built with them (SKYBRAWL_TEST_FAULTS).
@@ -77,6 +81,7 @@ const std::string music_told =
     "\"Cancel\" may continue game without music.\n";
 const std::string lost = "skybrawl: the window or its display went away; ending as when the window is closed\n";
 const std::string display_held = "skybrawl: the display does not answer; ending without it\n";
+const std::string display_late = "skybrawl: the display did not answer in time; ending without it\n";
 const std::string sound_held = "skybrawl: the sound device does not answer; ending without it\n";
 const std::string no_device = "skybrawl: no sound device (";  // the last line's start, then SDL's reason
 const std::string no_device_end = "); the game plays without sound until there is one\n";
@@ -501,7 +506,9 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     EXPECT_EQ(code, row.code);
     EXPECT_LT(took, std::chrono::seconds(5));
     std::error_code none;  // a file not written fails the row, not the test
-    if (row.saved) {
+    // Loaded, the records are on disk from their load on (there were none).
+    const bool loaded = row.holds != Holds::core_loaded || fs::exists(records);
+    if (row.saved && loaded) {
         EXPECT_EQ(fs::file_size(config, none), 244u);
         EXPECT_EQ(fs::file_size(records, none), 49602u);
     } else {
@@ -509,7 +516,10 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         EXPECT_FALSE(fs::exists(records));
     }
     const std::string err = standard_error();
-    if (row.told_whole) {
+    if (row.holds == Holds::core_loaded) {
+        EXPECT_TRUE(err == row.told || err == row.told + display_late) << err;
+        if (!loaded) EXPECT_EQ(err, row.told + display_late) << "the files untouched, and nothing said why";
+    } else if (row.told_whole) {
         EXPECT_EQ(err, row.told);
     } else {
         // A whole last line, or one whose start is said apart.
