@@ -20,22 +20,28 @@ inline constexpr uint32_t kEndLastLineMs = 500;
 // watchdog looks at the main thread.
 inline constexpr uint32_t kTerminationCheckMs = 100;
 inline constexpr uint32_t kWatchdogLookMs = 100;
+// The watchdog's end comes a look before the bound, so that its last line
+// is not cut short by the bound's.
+inline constexpr uint32_t kWatchdogEndsByMs = kEndBoundMs - kWatchdogLookMs;
 // How long a marked call into SDL may hold the main thread after the end's
-// start before the watchdog asks what holds it: long enough for any call
-// that comes back (SDL waits at most 100 ms for a window manager's answer).
+// start before the watchdog takes it: long enough for any call that comes
+// back (SDL waits at most 100 ms for a window manager's answer).
 inline constexpr uint32_t kHeldCallGraceMs = 2000;
-// The longest the watchdog waits for the display's answer on a connection
-// of its own: what the bound leaves after the grace and two looks (one to
-// come to the ask, one to end the program by the bound), so that a loaded
-// server, which answers in seconds, is seldom taken for a stopped one,
-// which never answers.
-inline constexpr uint32_t kDisplayAskMs = kEndBoundMs - kHeldCallGraceMs - 2 * kWatchdogLookMs;
+// A call that has held the main thread this long after the end's start has
+// the display asked about it, on a connection of the watchdog's own, until
+// it answers or the watchdog's end: a display that answers (a loaded one
+// in seconds) is not what holds the call, which then has its time up to
+// the watchdog's end.
+inline constexpr uint32_t kHeldCallAskAfterMs = 200;
+// An ask unanswered for this long says the display answers nothing (a
+// stopped server); a shorter one only that it did not answer in time.
+inline constexpr uint32_t kDisplaySilentMs = 1000;
 
-static_assert(kTerminationCheckMs < kHeldCallGraceMs, "an idle main thread sees a signal within the grace");
-static_assert(kHeldCallGraceMs + 2 * kWatchdogLookMs + kDisplayAskMs <= kEndBoundMs,
-              "the watchdog has the display's answer, or none, a look before the bound");
-static_assert(kDisplayAskMs >= kHeldCallGraceMs, "a loaded display has at least the grace to answer");
-// The watchdog's save, made as it takes the held main thread at the
-// latest at the bound, has the same time as a late save of the main
-// thread's.
+static_assert(kTerminationCheckMs < kHeldCallAskAfterMs, "no wait of the backend's own has the display asked about");
+static_assert(kWatchdogEndsByMs - kHeldCallAskAfterMs - kWatchdogLookMs >= kHeldCallGraceMs,
+              "a call held from the end's start gives its display at least the grace to answer");
+static_assert(kHeldCallGraceMs - kHeldCallAskAfterMs - kWatchdogLookMs >= kDisplaySilentMs,
+              "a call taken at the watchdog's end after its grace was asked about long enough to judge its display");
+// The watchdog's save, made as it takes the held main thread, has the same
+// time as a save of the main thread's made late.
 static_assert(kEndBoundMs + kEndLastLineMs <= kEndWithinMs, "the end's last line comes within the end's time");

@@ -67,9 +67,11 @@ SdlPlatform::~SdlPlatform() {
 }
 
 void SdlPlatform::watch_held_calls() {
-    // The grace counts from the later of the end's start and the held
-    // call's start.
-    bool silent = false;  // the display, to a whole ask of this end's
+    // The display is asked once about each call that holds the main thread
+    // after the end's start; the grace counts from the later of the two.
+    std::optional<int64_t> asked_for;  // the held call's start
+    bool answered = false;
+    int64_t asked_ms = 0;              // the longest the ask could wait
     std::unique_lock lock(watchdog_mutex_);
     while (!watchdog_wake_.wait_for(lock, std::chrono::milliseconds(kWatchdogLookMs), [this] { return watchdog_stop_; })) {
         if (x11_game_lost()) program_end.start();
@@ -77,27 +79,26 @@ void SdlPlatform::watch_held_calls() {
         if (!started) continue;
         // The call's start is read before the clock: it is no later than now.
         const std::optional<int64_t> since = held_call_since();
-        const int64_t now = end_clock_ms(), bound = *started + kEndBoundMs;
-        if (!since || now < std::max(*since, *started) + kHeldCallGraceMs) continue;
+        int64_t now = end_clock_ms();
+        if (!since) continue;
+        const int64_t from = std::max(*since, *started), ends_by = *started + kWatchdogEndsByMs;
         const bool lost = x11_game_lost();
         const bool on_display = held_call_waits_on() != WaitsOn::sound_device;
-        // A display that answers on a connection of its own is not what
-        // holds the main thread (a loaded machine is): the call has its
-        // time, up to a look before the bound, which the ask does not
-        // overrun. Only an ask of about the whole time unanswered says the
-        // display answers nothing.
-        const int64_t ask_ms = std::min<int64_t>(kDisplayAskMs, bound - kWatchdogLookMs - now);
-        if (!lost && on_display && ask_ms > 0) {
-            if (x11_display_answers_apart(static_cast<int>(ask_ms))) continue;
-            silent = ask_ms > kDisplayAskMs - kWatchdogLookMs;
+        if (asked_for != since && !lost && on_display && now >= from + kHeldCallAskAfterMs && now < ends_by) {
+            asked_for = since;
+            asked_ms = ends_by - now;
+            answered = x11_display_answers_apart(static_cast<int>(asked_ms));
+            now = end_clock_ms();
         }
+        const bool asked = asked_for == since;
+        if (now < from + kHeldCallGraceMs || (asked && answered && now < ends_by)) continue;
         if (!held_call_take(*since)) continue;
         // The main thread stays in SDL from now on: what it holds is ours.
         ending_ = true;
         if (lost) say_lost();
         else if (!on_display) say("the sound device does not answer; ending without it");
-        else say(silent ? "the display does not answer; ending without it"
-                        : "the display did not answer in time; ending without it");
+        else if (asked && !answered && asked_ms >= kDisplaySilentMs) say("the display does not answer; ending without it");
+        else say("the display did not answer in time; ending without it");
         const std::optional<int> saved = program_end.saved_code();
         ::_exit(saved ? *saved : platform_held_exit());
     }
