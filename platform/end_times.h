@@ -41,7 +41,7 @@ static_assert(kTerminationCheckMs < kHeldCallAskAfterMs, "no wait of the backend
 static_assert(kWatchdogEndsByMs - kHeldCallAskAfterMs - kWatchdogLookMs >= kHeldCallGraceMs,
               "a call held from the end's start gives its display at least the grace to answer");
 static_assert(kHeldCallGraceMs - kHeldCallAskAfterMs - kWatchdogLookMs >= kDisplaySilentMs,
-              "a call taken at the watchdog's end after its grace was asked about long enough to judge its display");
+              "a call whose grace ends by the watchdog's end has its display asked long enough to judge it");
 // The watchdog's save, made as it takes the held main thread, has the same
 // time as a save of the main thread's made late.
 static_assert(kEndBoundMs + kEndLastLineMs <= kEndWithinMs, "the end's last line comes within the end's time");
