@@ -1,8 +1,5 @@
 #include "platform/platform_base.h"
 
-#include "platform/end_state.h"
-#include "platform/end_times.h"
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +9,9 @@
 #include <functional>
 #include <system_error>
 #include <thread>
+
+#include "platform/end_state.h"
+#include "platform/end_times.h"
 
 namespace {
 // Set by the handler until a close is posted for it (take_events).

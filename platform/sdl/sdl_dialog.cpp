@@ -141,7 +141,7 @@ MsgBoxResult SdlPlatform::message_box(const std::string& text, const std::string
     };
     // No parent: the box must work after the game's window is gone.
     std::unique_ptr<ViewWindow> box;
-    if (!program_end.signal() != 0 && !ending_ && windows_seen(false) == Seen::yes)
+    if (program_end.signal() == 0 && !ending_ && windows_seen(false) == Seen::yes)
         box = ViewWindow::open(DialogView::create_box(caption, text, labels), caption);
     // The other windows' events wait in the queue for after the box.
     std::optional<int32_t> chosen;

@@ -71,9 +71,10 @@ void SdlPlatform::watch_held_calls() {
     // after the end's start; the grace counts from the later of the two.
     std::optional<int64_t> asked_for;  // the held call's start
     bool answered = false;
-    int64_t asked_ms = 0;              // the longest the ask could wait
+    int64_t asked_ms = 0;  // the longest the ask could wait
     std::unique_lock lock(watchdog_mutex_);
-    while (!watchdog_wake_.wait_for(lock, std::chrono::milliseconds(kWatchdogLookMs), [this] { return watchdog_stop_; })) {
+    const auto look = std::chrono::milliseconds(kWatchdogLookMs);
+    while (!watchdog_wake_.wait_for(lock, look, [this] { return watchdog_stop_; })) {
         if (x11_game_lost()) program_end.start();
         const std::optional<int64_t> started = program_end.started_ms();
         if (!started) continue;
@@ -84,6 +85,9 @@ void SdlPlatform::watch_held_calls() {
         const int64_t from = std::max(*since, *started), ends_by = *started + kWatchdogEndsByMs;
         const bool lost = x11_game_lost();
         const bool on_display = held_call_waits_on() != WaitsOn::sound_device;
+        // A display that answers on a connection of its own is not what
+        // holds the call (a loaded machine is): the call then has its time,
+        // up to the watchdog's end, which the ask does not overrun.
         if (asked_for != since && !lost && on_display && now >= from + kHeldCallAskAfterMs && now < ends_by) {
             asked_for = since;
             asked_ms = ends_by - now;
@@ -97,8 +101,10 @@ void SdlPlatform::watch_held_calls() {
         ending_ = true;
         if (lost) say_lost();
         else if (!on_display) say("the sound device does not answer; ending without it");
-        else if (asked && !answered && asked_ms >= kDisplaySilentMs) say("the display does not answer; ending without it");
-        else say("the display did not answer in time; ending without it");
+        else if (asked && !answered && asked_ms >= kDisplaySilentMs)
+            say("the display does not answer; ending without it");
+        else
+            say("the display did not answer in time; ending without it");
         const std::optional<int> saved = program_end.saved_code();
         ::_exit(saved ? *saved : platform_held_exit());
     }
