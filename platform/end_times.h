@@ -20,9 +20,11 @@ inline constexpr uint32_t kEndLastLineMs = 500;
 // watchdog looks at the main thread.
 inline constexpr uint32_t kTerminationCheckMs = 100;
 inline constexpr uint32_t kWatchdogLookMs = 100;
-// The watchdog's end comes a look before the bound, so that its last line
-// is not cut short by the bound's.
-inline constexpr uint32_t kWatchdogEndsByMs = kEndBoundMs - kWatchdogLookMs;
+// The watchdog's own save of what a held main thread leaves (two small
+// files written and flushed, on a loaded disk), which its end leaves time
+// for.
+inline constexpr uint32_t kHeldSaveMs = 1000;
+inline constexpr uint32_t kWatchdogEndsByMs = kEndWithinMs - kHeldSaveMs;
 // How long a marked call into SDL may hold the main thread after the end's
 // start before the watchdog takes it: long enough for any call that comes
 // back (SDL waits at most 100 ms for a window manager's answer).
@@ -42,6 +44,6 @@ static_assert(kWatchdogEndsByMs - kHeldCallAskAfterMs - kWatchdogLookMs >= kHeld
               "a call held from the end's start gives its display at least the grace to answer");
 static_assert(kHeldCallGraceMs - kHeldCallAskAfterMs - kWatchdogLookMs >= kDisplaySilentMs,
               "a call whose grace ends by the watchdog's end has its display asked long enough to judge it");
-// The watchdog's save, made as it takes the held main thread, has the same
-// time as a save of the main thread's made late.
+static_assert(kWatchdogEndsByMs + kWatchdogLookMs <= kEndBoundMs,
+              "the watchdog's line is said before the bound ends a saved end");
 static_assert(kEndBoundMs + kEndLastLineMs <= kEndWithinMs, "the end's last line comes within the end's time");
