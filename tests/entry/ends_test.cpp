@@ -510,6 +510,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     std::error_code none;  // a file not written fails the row, not the test
     // Loaded, the records are on disk from their load on (there were none).
     const bool loaded = row.holds != Holds::core_loaded || fs::exists(records);
+    if (row.holds == Holds::core_loaded) RecordProperty("outcome", loaded ? "saved" : "untouched");
     if (row.saved && loaded) {
         EXPECT_EQ(fs::file_size(config, none), 244u);
         EXPECT_EQ(fs::file_size(records, none), 49602u);
