@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/end_times.h"
 #include "platform/message_text.h"
 #include "platform/programs.h"
 
@@ -78,10 +79,12 @@ ProgramId launcher_start(const std::filesystem::path& folder, const char* name) 
 }
 
 // Asked to end by a signal while a program it started runs: that program is
-// asked to end the same way, and the launcher ends after it, or after 5 s
-// without it: a set-up that ignores the signal does not hold it for good.
+// asked to end the same way, and the launcher ends after it, or after the
+// time a program of the game's has to end, without it: a set-up that
+// ignores the signal does not hold it for good.
 void launcher_end_with(ProgramId id, int signal) {
-    constexpr int kWaitSeconds = 5;
+    constexpr int kWaitSeconds = kEndWithinMs / 1000;
+    static_assert(kWaitSeconds * 1000 == kEndWithinMs);
     const char* name = sigabbrev_np(signal);
     std::fprintf(stderr, "Skybrawl Install: ended by SIG%s; the set-up it started is sent SIG%s too, and waited for.\n",
                  name, name);

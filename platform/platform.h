@@ -209,9 +209,9 @@ void platform_set_held_exit(std::function<int()> exit_code);
 // The end's save is done and `exit_code` is what the program ends with:
 // from now on what is left (letting go of the devices, SDL's end) is
 // bounded, and the program has ended within kEndBoundMs of its end's start
-// whatever a device does; a box waiting for its answer is not cut short.
+// (platform/end_times.h) whatever a device does; a box waiting for its
+// answer is not cut short.
 void platform_end_saved(int exit_code);
-inline constexpr uint32_t kEndBoundMs = 4500;
 Platform& platform();
 PlatformKind platform_kind();
 void platform_shutdown();

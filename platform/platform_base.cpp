@@ -1,6 +1,5 @@
 #include "platform/platform_base.h"
 
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,35 +10,18 @@
 #include <system_error>
 #include <thread>
 
-namespace {
-// Written by the handler, read by the main thread and the backend's
-// watchdog: lock-free, so both are safe in a handler and across threads.
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
-// Until a close is posted for it.
-std::atomic<bool> termination_signalled{false};
-// For good: the program is ending on it.
-std::atomic<bool> termination_asked{false};
-std::atomic<int> termination_signal{0};
-// The end's exit code once its save is done, -1 before.
-std::atomic<int> saved_end_code{-1};
-// When the first termination signal came (ms of the monotonic clock), -1 before.
-std::atomic<int64_t> signalled_at_ms{-1};
-// A box waits for its answer, which the end's bound leaves be.
-std::atomic<bool> box_waiting{false};
+#include "platform/end_state.h"
+#include "platform/end_times.h"
 
-int64_t monotonic_ms() {
-    timespec t{};
-    ::clock_gettime(CLOCK_MONOTONIC, &t);  // safe in a signal handler
-    return int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000;
-}
+namespace {
+// Set by the handler until a close is posted for it (take_events).
+std::atomic<bool> termination_signalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" {
 static void on_termination(int sig) {
-    int64_t none = -1;
-    signalled_at_ms.compare_exchange_strong(none, monotonic_ms());
-    termination_signal = sig;
+    program_end.signal_came(sig);
     termination_signalled = true;
-    termination_asked = true;
 }
 }
 
@@ -51,17 +33,15 @@ void platform_set_held_exit(std::function<int()> exit_code) { held_exit = std::m
 int platform_held_exit() { return held_exit ? held_exit() : 1; }
 
 void platform_end_saved(int exit_code) {
-    saved_end_code = exit_code;
+    program_end.saved(exit_code);
     // Whatever holds from here on, the program has ended by the bound: on a
     // thread of its own, which outlives the backend and runs on through the
     // program's own exit (the C library's flush of a device's file too).
-    // (A save that came later than the bound still leaves a moment for the
-    // end's last line.)
-    const int64_t signalled = signalled_at_ms, now = monotonic_ms();
-    const int64_t deadline = std::max((signalled >= 0 ? signalled : now) + kEndBoundMs, now + 500);
+    const int64_t now = end_clock_ms();
+    const int64_t deadline = std::max(program_end.started_ms().value_or(now) + kEndBoundMs, now + kEndLastLineMs);
     try {
         std::thread([deadline, exit_code] {
-            for (int64_t now; (now = monotonic_ms()) < deadline || box_waiting;)
+            for (int64_t now; (now = end_clock_ms()) < deadline || program_end.box_waiting();)
                 std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp<int64_t>(deadline - now, 10, 100)));
             ::_exit(exit_code);
         }).detach();
@@ -70,16 +50,7 @@ void platform_end_saved(int exit_code) {
     }
 }
 
-void PlatformBase::box_waits(bool waits) { box_waiting = waits; }
-
-std::optional<int> PlatformBase::end_saved() {
-    const int code = saved_end_code;
-    return code >= 0 ? std::optional<int>(code) : std::nullopt;
-}
-
-bool PlatformBase::termination_requested() { return termination_asked; }
-
-int platform_termination_signal() { return termination_signal; }
+int platform_termination_signal() { return program_end.signal(); }
 
 void platform_catch_termination() {
     struct sigaction sa {};

@@ -30,12 +30,6 @@ protected:
     // The backend's events, then a close for the window when a termination
     // signal came.
     void take_events();
-    // A termination signal came: a message box then waits for no answer.
-    static bool termination_requested();
-    // The end's save is done (platform_end_saved), with the exit code to end with.
-    static std::optional<int> end_saved();
-    // A box is up waiting for its answer: the end's bound waits with it.
-    static void box_waits(bool waits);
     // Moves the events that arrived into the queue, without waiting.
     virtual void pump_events() = 0;
     // Waits until an event may have arrived or timeout_ms have passed
@@ -61,7 +55,3 @@ int platform_held_exit();
 
 // Installs a backend as the current one (platform_init and tests).
 Platform& platform_install(std::unique_ptr<Platform> p);
-
-// Longest a backend waits for its events at once, so that a termination
-// signal is seen while the program idles.
-inline constexpr uint32_t kTerminationCheckMs = 100;

@@ -51,21 +51,25 @@ bool session_save() {
     return records_saved && config_saved;
 }
 
-// The end the main thread would make, made from the watchdog's thread: the
-// session's save and its code. Before the settings and records are loaded
-// nothing is saved over them: a termination signal ends as asked (0), a
-// display lost before the game could play ends as no window (1).
-int held_exit() {
-    if (!session_unsaved) return platform_termination_signal() != 0 && error_text.empty() ? 0 : 1;
-    session_unsaved = false;
-    return session_save() && error_text.empty() ? 0 : 1;
-}
-
 // A termination signal came before the game could play: the start goes no
 // further than it has, and the session only loads and saves what the
 // player keeps, without data or devices, so that the end is the same and
 // as quick on a loaded machine as on a quiet one.
 bool asked_to_end() { return platform_termination_signal() != 0; }
+
+// The end's exit code: the quit's, unless the run failed (an error is
+// told) or what the player keeps could not be saved.
+int end_exit_code(bool saved) { return !error_text.empty() || !saved ? 1 : quit_exit_code; }
+
+// The end the main thread would make, made from the watchdog's thread: the
+// session's save and its code. Before the settings and records are loaded
+// nothing is saved over them: a termination signal ends as asked, a
+// display lost before the game could play ends as no window (1).
+int held_exit() {
+    if (!session_unsaved) return asked_to_end() ? end_exit_code(true) : 1;
+    session_unsaved = false;
+    return end_exit_code(session_save());
+}
 
 void destroy_main_window() {
     if (!main_window) return;
@@ -239,14 +243,24 @@ void shell_tables_install() {
 namespace {
 bool session_plays = false;
 
+// What the player keeps, loaded the same way by every session, so that
+// what it saves is what a session that played would: the joysticks looked
+// for and the default controls set, the settings over them, the records.
+// A session that plays boots the game before its records.
+void session_load() {
+    input_init();
+    cfg_load_controls();
+    if (session_plays) game_boot();
+    records_load();
+    session_unsaved = true;  // from the load on, even as the splash is drawn
+}
+
 bool session_load_only() {
     session_plays = false;
     // The settings keep the mode the player chose, which no window took.
     if (display_mode < 0) display_mode = start_display_mode;
     game_ram_clear();
-    cfg_load_controls();
-    records_load();
-    session_unsaved = true;
+    session_load();
     return true;
 }
 }  // namespace
@@ -275,11 +289,7 @@ bool game_session_start() {
     clock_reset();
     tick_set_rate(50, 5);
     clock_start();
-    input_init();
-    cfg_load_controls();
-    game_boot();
-    records_load();
-    session_unsaved = true;  // from the load on, even as the splash is drawn
+    session_load();
     splash_refresh();
     return true;
 }
@@ -360,9 +370,7 @@ int WinMain() {
     }
     // Every end comes here with its save done: only now are the devices
     // let go, and whatever holds from here on is bounded.
-    int code = quit_exit_code;
-    if (!error_text.empty()) code = 1;  // a failed run reports failure
-    if (!saved) code = 1;               // so is a run whose records or settings are lost
+    const int code = end_exit_code(saved);
     platform_end_saved(code);
     dd_shutdown();
     snd_shutdown();

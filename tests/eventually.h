@@ -8,7 +8,7 @@
 #include <functional>
 #include <thread>
 
-inline constexpr std::chrono::seconds kGenerousWait{60};
+inline constexpr std::chrono::minutes kGenerousWait{3};
 
 inline bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = kGenerousWait) {
     for (const auto deadline = std::chrono::steady_clock::now() + limit; !done();) {

@@ -130,7 +130,8 @@ private:
     // (platform_held_exit) when a marked call holds the main thread
     // kHeldCallGraceMs after the program was asked to end: a termination
     // signal, the game's window or its display lost, or the end's save
-    // done. It waits on a display that still answers up to kEndBoundMs.
+    // done. It waits on a display that still answers up to kEndBoundMs
+    // (platform/end_times.h).
     void watch_held_calls();
     // Says once that a window of the program or its display went away.
     void say_lost();
@@ -168,6 +169,3 @@ private:
     std::thread watchdog_;
 };
 
-// How long the watchdog waits for the display to answer on a connection of
-// its own: a server that is merely busy answers well within it.
-inline constexpr uint64_t kDisplayAskMs = 1000;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/end_state.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_held_calls.h"
 #include "platform/sdl/sdl_x11.h"
@@ -28,7 +29,7 @@ uint32_t event_window(const SDL_Event& e) {
 
 std::unique_ptr<ViewWindow> ViewWindow::open(std::unique_ptr<DialogView> view, const std::string& caption) {
     if (!view) return nullptr;
-    HeldCall call(HeldSite::view_open);
+    HeldCall call;
     // Closing the window cancels it; it does not quit the program.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_Window* w = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, view->width(),
@@ -56,7 +57,7 @@ ViewWindow::ViewWindow(SDL_Window* window, std::unique_ptr<DialogView> view)
 ViewWindow::~ViewWindow() {
     // Not a lost window (see x11_window_lost).
     if (x11_window_lost(window_)) return;
-    HeldCall call(HeldSite::view_close);
+    HeldCall call;
     x11_unwatch_window(window_);
     SDL_DestroyWindow(window_);
 }
@@ -65,7 +66,7 @@ bool ViewWindow::take_lost() { return x11_take_window_lost(window_); }
 
 void ViewWindow::show() {
     if (x11_window_lost(window_)) return;
-    HeldCall call(HeldSite::view_show);
+    HeldCall call;
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (!screen) return;
     auto& picture = view_->picture();
@@ -100,7 +101,7 @@ bool ViewWindow::take(const SDL_Event& e, std::optional<int32_t>& chosen) {
 }
 
 int32_t SdlPlatform::dialog_open(const DialogTemplate& t) {
-    HeldCall call(HeldSite::dialog_open);
+    HeldCall call;
     const Seen seen = windows_seen(true);
     if (seen == Seen::lost) {
         if (!loss_said_.exchange(true)) say("the dialog's window or its display went away");
@@ -140,14 +141,14 @@ MsgBoxResult SdlPlatform::message_box(const std::string& text, const std::string
     };
     // No parent: the box must work after the game's window is gone.
     std::unique_ptr<ViewWindow> box;
-    if (!termination_requested() && !ending_ && windows_seen(false) == Seen::yes)
+    if (program_end.signal() == 0 && !ending_ && windows_seen(false) == Seen::yes)
         box = ViewWindow::open(DialogView::create_box(caption, text, labels), caption);
     // The other windows' events wait in the queue for after the box.
     std::optional<int32_t> chosen;
     bool ended = !box;
-    box_waits(!ended);
+    program_end.box_waits(!ended);
     while (!chosen && !ended) {
-        HeldCall call(HeldSite::box_events);
+        HeldCall call;
         SDL_Event e;
         while (!chosen && SDL_PollEvent(&e)) {
             ended |= e.type == SDL_QUIT;
@@ -156,14 +157,14 @@ MsgBoxResult SdlPlatform::message_box(const std::string& text, const std::string
         // Its own window lost ends it as closing it does; so does the game's
         // window or the display (which may have gone as the box came up,
         // leaving it unwatched): the program is ending.
-        ended |= termination_requested() || box->take_lost() || x11_display_lost() || x11_window_lost(window_);
+        ended |= program_end.signal() != 0 || box->take_lost() || x11_display_lost() || x11_window_lost(window_);
         if (!chosen && !ended) SDL_Delay(kViewWindowPollMs);
     }
-    box_waits(false);
+    program_end.box_waits(false);
     if (box) {
         box.reset();
         // Without a window manager the focus went with the box.
-        HeldCall call(HeldSite::box_focus);
+        HeldCall call;
         if (window_ && !x11_window_lost(window_) && !x11_display_lost() &&
             (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN))
             SDL_SetWindowInputFocus(window_);

@@ -59,7 +59,7 @@ std::unique_ptr<DrawDevice> SdlPlatform::create_draw_device() {
 }
 
 bool SdlPlatform::enter_fullscreen(int32_t width, int32_t height) {
-    HeldCall call(HeldSite::enter_fullscreen);
+    HeldCall call(WaitsOn::display_looping_on_loss);
     if (!window_ || x11_window_lost(window_) || SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         return false;
     logical_w_ = width;
@@ -68,7 +68,7 @@ bool SdlPlatform::enter_fullscreen(int32_t width, int32_t height) {
 }
 
 void SdlPlatform::leave_fullscreen() {
-    HeldCall call(HeldSite::leave_fullscreen);
+    HeldCall call(WaitsOn::display_looping_on_loss);
     if (window_ && !x11_window_lost(window_)) SDL_SetWindowFullscreen(window_, 0);
     logical_w_ = logical_h_ = 0;
 }
@@ -109,7 +109,7 @@ void widen_row(const uint16_t* s, uint32_t* d, int32_t n) {
 bool SdlPlatform::present(const uint8_t* pixels, int32_t pitch, int32_t width, int32_t height,
                           bool full_screen) {
     if (!renderer_ || x11_window_lost(window_)) return false;
-    HeldCall call(HeldSite::present);
+    HeldCall call;
     if (!texture_ || texture_w_ != width || texture_h_ != height) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, texture_format_, SDL_TEXTUREACCESS_STREAMING, width, height);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/end_state.h"
+#include "platform/end_times.h"
 #include "platform/message_text.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_held_calls.h"
@@ -30,7 +32,7 @@ SdlPlatform::SdlPlatform() : registry_(user_registry_path()) {
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     // Watching before SDL starts: its start may wait on a device too.
     watchdog_ = std::thread([this] { watch_held_calls(); });
-    HeldCall call(HeldSite::sdl_start);
+    HeldCall call;
     SDL_Init(SDL_INIT_EVENTS);
     // No joystick support is not an error: there are simply none.
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);
@@ -38,16 +40,16 @@ SdlPlatform::SdlPlatform() : registry_(user_registry_path()) {
 
 SdlPlatform::~SdlPlatform() {
     {
-        HeldCall call(HeldSite::periodic_timers);
+        HeldCall call(WaitsOn::sound_device);  // the music's thread
         periodic_.clear();
     }
     {
-        HeldCall call(HeldSite::joysticks);
+        HeldCall call;
         for (SDL_Joystick*& j : joysticks_)
             if (j) SDL_JoystickClose(j), j = nullptr;
     }
     {
-        HeldCall call(HeldSite::sdl_end);
+        HeldCall call;
         window_gone(queue_.window());
         if (x11_loss_seen()) {
             SDL_QuitSubSystem(SDL_INIT_EVERYTHING & ~SDL_INIT_VIDEO);
@@ -65,42 +67,45 @@ SdlPlatform::~SdlPlatform() {
 }
 
 void SdlPlatform::watch_held_calls() {
-    // One look every tenth of a second. The end's start is the first look
-    // that found a reason to end; the grace counts from the later of it and
-    // the held call's start.
-    std::optional<uint64_t> asked_at;
-    bool answered = false;  // the display, the last time it was asked
+    // The display is asked once about each call that holds the main thread
+    // after the end's start; the grace counts from the later of the two.
+    std::optional<int64_t> asked_for;  // the held call's start
+    bool answered = false;
+    int64_t asked_ms = 0;  // the longest the ask could wait
     std::unique_lock lock(watchdog_mutex_);
-    while (!watchdog_wake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return watchdog_stop_; })) {
-        const std::optional<int> saved = end_saved();
-        if (!asked_at) {
-            if (!termination_requested() && !x11_game_lost() && !saved) continue;
-            asked_at = held_clock_ms();
-        }
+    const auto look = std::chrono::milliseconds(kWatchdogLookMs);
+    while (!watchdog_wake_.wait_for(lock, look, [this] { return watchdog_stop_; })) {
+        if (x11_game_lost()) program_end.start();
+        const std::optional<int64_t> started = program_end.started_ms();
+        if (!started) continue;
         // The call's start is read before the clock: it is no later than now.
-        const std::optional<uint64_t> since = held_call_since();
-        const uint64_t now = held_clock_ms(), bound = *asked_at + kEndBoundMs;
-        if (!since || now < std::max(*since, *asked_at) + kHeldCallGraceMs) continue;
+        const std::optional<int64_t> since = held_call_since();
+        int64_t now = end_clock_ms();
+        if (!since) continue;
+        const int64_t from = std::max(*since, *started), ends_by = *started + kWatchdogEndsByMs;
         const bool lost = x11_game_lost();
-        const bool on_display = held_call_waits_on() == WaitsOn::display;
+        const bool on_display = held_call_waits_on() != WaitsOn::sound_device;
         // A display that answers on a connection of its own is not what
-        // holds the main thread (a loaded machine is): it has its time, up
-        // to the bound, which the asking does not overrun.
-        if (!lost && on_display && now < bound) {
-            const uint64_t ask_ms = std::min<uint64_t>(kDisplayAskMs, bound - now);
-            if (x11_display_answers_apart(static_cast<int>(ask_ms))) {
-                answered = true;
-                continue;
-            }
-            answered &= ask_ms < kDisplayAskMs;  // an ask cut short by the bound tells nothing
+        // holds the call (a loaded machine is): the call then has its time,
+        // up to the watchdog's end, which the ask does not overrun.
+        if (asked_for != since && !lost && on_display && now >= from + kHeldCallAskAfterMs && now < ends_by) {
+            asked_for = since;
+            asked_ms = ends_by - now;
+            answered = x11_display_answers_apart(static_cast<int>(asked_ms));
+            now = end_clock_ms();
         }
+        const bool asked = asked_for == since;
+        if (now < from + kHeldCallGraceMs || (asked && answered && now < ends_by)) continue;
         if (!held_call_take(*since)) continue;
         // The main thread stays in SDL from now on: what it holds is ours.
         ending_ = true;
         if (lost) say_lost();
-        else if (on_display && answered) say("the display answers too slowly; ending without it");
-        else say(on_display ? "the display does not answer; ending without it"
-                            : "the sound device does not answer; ending without it");
+        else if (!on_display) say("the sound device does not answer; ending without it");
+        else if (asked && !answered && asked_ms >= kDisplaySilentMs)
+            say("the display does not answer; ending without it");
+        else
+            say("the display did not answer in time; ending without it");
+        const std::optional<int> saved = program_end.saved_code();
         ::_exit(saved ? *saved : platform_held_exit());
     }
 }
@@ -112,7 +117,7 @@ void SdlPlatform::say_lost() {
 }
 
 WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
-    HeldCall call(HeldSite::create_window);
+    HeldCall call;
     switch (windows_seen(true)) {
     case Seen::lost: say("no window can be opened: a window of the program or its display went away"); return 0;
     case Seen::none: return 0;
@@ -137,7 +142,7 @@ WindowId SdlPlatform::create_window(const std::string& title, WindowProc proc) {
 
 void SdlPlatform::set_window_icon(WindowId w, const std::string& bmp_path) {
     if (!window_ || !queue_.exists(w) || bmp_path.empty()) return;
-    HeldCall call(HeldSite::window_icon);
+    HeldCall call;
     if (SDL_Surface* icon = SDL_LoadBMP(bmp_path.c_str())) {
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
@@ -145,7 +150,7 @@ void SdlPlatform::set_window_icon(WindowId w, const std::string& bmp_path) {
 }
 
 bool SdlPlatform::video_started() {
-    HeldCall call(HeldSite::video_start);
+    HeldCall call;
     if (!video_ && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) video_ = true;
     return video_;
 }
@@ -175,7 +180,7 @@ bool wayland_unreachable() {
 }  // namespace
 
 SdlPlatform::Seen SdlPlatform::windows_seen(bool say_why) {
-    HeldCall call(HeldSite::windows_seen);
+    HeldCall call;
     // A display that went away is not asked again by SDL: it may be gone.
     if (!x11_display_answers()) return Seen::lost;
     // Without a display SDL falls back to a driver that draws nowhere.
@@ -217,7 +222,7 @@ SdlPlatform::Seen SdlPlatform::windows_seen(bool say_why) {
 }
 
 void SdlPlatform::window_gone(WindowId) {
-    HeldCall call(HeldSite::destroy_window);
+    HeldCall call;
     // Not a lost window (see x11_window_lost).
     if (window_ && !x11_window_lost(window_)) {
         if (texture_) SDL_DestroyTexture(texture_);
@@ -233,7 +238,7 @@ void SdlPlatform::window_gone(WindowId) {
 
 void SdlPlatform::show_window(WindowId w) {
     if (!window_exists(w)) return;
-    HeldCall call(HeldSite::show_window);
+    HeldCall call;
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
 }
@@ -243,7 +248,7 @@ bool SdlPlatform::window_minimised(WindowId w) const {
 }
 
 X11Desktop SdlPlatform::desktop_now() const {
-    HeldCall call(HeldSite::desktop_query);
+    HeldCall call;
     X11Desktop d{{0, 0, 640, 480}, {0, 0, 640, 480}};
     if (video_ && !x11_desktop_now(window_, d)) {
         SDL_GetDisplayBounds(0, &d.monitor);
@@ -260,7 +265,7 @@ Rect SdlPlatform::desktop() const {
 void SdlPlatform::set_windowed_style(WindowId w, int32_t width, int32_t height) {
     // A lost window is not asked again: SDL would loop on its requests.
     if (!window_exists(w) || x11_window_lost(window_)) return;
-    HeldCall call(HeldSite::set_windowed_style);
+    HeldCall call(WaitsOn::display_looping_on_loss);
     SDL_SetWindowBordered(window_, SDL_TRUE);
     SDL_SetWindowResizable(window_, SDL_TRUE);
     SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
@@ -280,7 +285,7 @@ void SdlPlatform::set_windowed_style(WindowId w, int32_t width, int32_t height) 
 }
 
 Rect SdlPlatform::client_work_area(WindowId w) {
-    HeldCall call(HeldSite::desktop_query);
+    HeldCall call;
     const SDL_Rect work = desktop_now().work;
     // The frame as far as the window manager has told it.
     int top = 0, left = 0, bottom = 0, right = 0;
@@ -292,7 +297,7 @@ Rect SdlPlatform::client_work_area(WindowId w) {
 void SdlPlatform::set_fullscreen_style(WindowId w) {
     // A lost window is not asked again: SDL would loop on its requests.
     if (!window_exists(w) || x11_window_lost(window_)) return;
-    HeldCall call(HeldSite::set_fullscreen_style);
+    HeldCall call(WaitsOn::display_looping_on_loss);
     Rect d = desktop();
     SDL_SetWindowResizable(window_, SDL_FALSE);
     SDL_SetWindowBordered(window_, SDL_FALSE);
@@ -310,7 +315,7 @@ Rect SdlPlatform::client_rect_on_screen(WindowId w) const {
 }
 
 void SdlPlatform::show_cursor(bool shown) {
-    HeldCall call(HeldSite::show_cursor);
+    HeldCall call;
     SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
@@ -331,7 +336,7 @@ uint32_t SdlPlatform::periodic_start(uint32_t period_ms, std::function<void()> c
 }
 
 void SdlPlatform::periodic_kill(uint32_t id) {
-    HeldCall call(HeldSite::periodic_timers);
+    HeldCall call(WaitsOn::sound_device);  // the music's thread
     periodic_.erase(id);
 }
 
@@ -353,7 +358,7 @@ bool SdlPlatform::key_down(int32_t vk) {
 
 void SdlPlatform::sync_joysticks() {
     if (!SDL_WasInit(SDL_INIT_JOYSTICK)) return;
-    HeldCall call(HeldSite::joysticks);
+    HeldCall call;
     for (SDL_Joystick*& j : joysticks_)
         if (j && !SDL_JoystickGetAttached(j)) SDL_JoystickClose(j), j = nullptr;
     for (int i = 0, n = SDL_NumJoysticks(); i < n; ++i) {
@@ -404,7 +409,7 @@ std::optional<std::vector<Drive>> SdlPlatform::drives() {
 }
 
 void SdlPlatform::pump_events() {
-    HeldCall call(HeldSite::pump_events);
+    HeldCall call;
     SDL_Event e;
     while (SDL_PollEvent(&e)) translate(e);
     sync_joysticks();
@@ -421,7 +426,7 @@ void SdlPlatform::pump_events() {
 }
 
 void SdlPlatform::block_for_events(std::optional<uint32_t> timeout_ms) {
-    HeldCall call(HeldSite::block_for_events);
+    HeldCall call;
     if (dialog_) return SDL_Delay(std::min(timeout_ms.value_or(kViewWindowPollMs), kViewWindowPollMs));
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(timeout_ms.value_or(kTerminationCheckMs), kTerminationCheckMs)));
 }

@@ -20,6 +20,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/end_state.h"
 #include "platform/message_text.h"
 #include "platform/sdl/sdl_held_calls.h"
 
@@ -261,10 +262,10 @@ int x11_socket(const std::string& name) {
     return fd;
 }
 
-// Waits for `events` on fd until `deadline` (ms of held_clock_ms).
-bool wait_on(int fd, short events, uint64_t deadline) {
+// Waits for `events` on fd until `deadline` (ms of end_clock_ms).
+bool wait_on(int fd, short events, int64_t deadline) {
     for (;;) {
-        const uint64_t now = held_clock_ms();
+        const int64_t now = end_clock_ms();
         if (now >= deadline) return false;
         pollfd p{fd, events, 0};
         const int n = ::poll(&p, 1, static_cast<int>(deadline - now));
@@ -282,7 +283,7 @@ bool x11_display_answers_apart(int timeout_ms) {
     }
     // Before a window is watched (as the first is made), the display SDL opens.
     if (const char* named = std::getenv("DISPLAY"); name.empty() && named) name = named;
-    const uint64_t deadline = held_clock_ms() + static_cast<uint64_t>(timeout_ms);
+    const int64_t deadline = end_clock_ms() + timeout_ms;
     const int fd = name.empty() ? -1 : x11_socket(name);
     if (fd < 0) return false;
     // The connection's opening, little-endian, protocol 11.0, no

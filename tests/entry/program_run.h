@@ -100,7 +100,9 @@ struct ProgramRun {
                 rlimit limit{value, value};
                 if (value != RLIM_INFINITY) ::setrlimit(resource, &limit);
             }
-            for (int sig : {SIGXFSZ, SIGPIPE}) ::signal(sig, SIG_DFL);
+            // As a terminal starts it, also from a test run in the
+            // background or under nohup, which ignore SIGINT or SIGHUP.
+            for (int sig : {SIGXFSZ, SIGPIPE, SIGINT, SIGHUP, SIGTERM}) ::signal(sig, SIG_DFL);
             if (process.cpu >= 0) {
                 cpu_set_t one;
                 CPU_ZERO(&one);
@@ -129,7 +131,7 @@ struct ProgramRun {
     }
 
     // The exit code, or -1 when the program did not end in time.
-    int wait_for_exit(std::chrono::milliseconds limit = std::chrono::seconds(60)) { return exit_within(pid, limit); }
+    int wait_for_exit(std::chrono::milliseconds limit = kGenerousWait) { return exit_within(pid, limit); }
 
     bool wait_for_file(const fs::path& p, std::chrono::seconds limit = kGenerousWait) {
         return eventually([&] { return fs::exists(p); }, limit);
@@ -139,7 +141,16 @@ struct ProgramRun {
         return eventually([&] { return standard_error().find(text) != std::string::npos; }, limit);
     }
 
-    // The program has set up its own handling of termination signals.
+    // Once the program has set up its own handling of termination signals,
+    // looked for without a pause, so that a signal sent then comes before
+    // its platform, window and data exist.
+    bool wait_until_it_catches_termination() const {
+        for (const auto deadline = SteadyClock::now() + kGenerousWait; !catches_termination();) {
+            if (SteadyClock::now() >= deadline) return false;
+            std::this_thread::yield();
+        }
+        return true;
+    }
     bool catches_termination() const {
         std::ifstream f("/proc/" + std::to_string(pid) + "/status");
         for (std::string line; std::getline(f, line);)
@@ -176,6 +187,24 @@ inline int brightest_at_left(const Screenshot& s) {
     return static_cast<int>(brightest);
 }
 
+
+// The processor time (in clock ticks) a /proc stat file gives: a
+// process's, all its threads, or a thread's.
+inline long ticks_in_stat(const fs::path& stat_file) {
+    std::ifstream stat(stat_file);
+    std::string text;
+    if (!std::getline(stat, text)) return 0;  // gone
+    // Fields 14 and 15 (user and system time) follow the name's ')'.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i < 14 && fields >> field; ++i) {
+    }
+    long user = 0, system = 0;
+    fields >> user >> system;
+    return user + system;
+}
+
+inline long process_ticks(pid_t pid) { return ticks_in_stat("/proc/" + std::to_string(pid) + "/stat"); }
 
 // The output of a command, as a shell runs it.
 inline std::string output_of(const std::string& command) {
@@ -230,7 +259,7 @@ struct OnX {
     // named can go away before the box shows: the box is looked for anew
     // until one shows.
     std::string shown_box() const {
-        for (const auto deadline = SteadyClock::now() + std::chrono::seconds(10); SteadyClock::now() < deadline;) {
+        for (const auto deadline = SteadyClock::now() + kGenerousWait; SteadyClock::now() < deadline;) {
             const std::string box = box_window();
             if (!box.empty() && window_info("-id " + box).find("Map State: IsViewable") != std::string::npos)
                 return box;
@@ -238,13 +267,8 @@ struct OnX {
         }
         return "";
     }
-    bool wait_for_windows(size_t n, std::chrono::seconds limit = std::chrono::seconds(30)) const {
-        const auto deadline = SteadyClock::now() + limit;
-        while (SteadyClock::now() < deadline) {
-            if (windows() == n) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+    bool wait_for_windows(size_t n) const {
+        return eventually([&] { return windows() == n; });
     }
 };
 
@@ -258,7 +282,7 @@ inline std::string start_in_its_window(ProgramRun& t, OnX& x) {
     const fs::path records = t.dir / "GameData" / "RECORD.bin";
     EXPECT_TRUE(t.wait_for_file(records)) << t.standard_error();
     fs::remove(records);
-    const std::string id = output_of("DISPLAY=" + x.server.display() + " timeout 20 xdotool search --sync --name "
+    const std::string id = output_of("DISPLAY=" + x.server.display() + " timeout 180 xdotool search --sync --name "
                                      "'^ZBL SKYBRAWL$' | head -1");
     return id.substr(0, id.find('\n'));
 }

@@ -64,7 +64,7 @@ TEST_F(ProgramTest, RepeatedTerminationSignalsDoNotCutTheSaveShort) {
         // Only the save at the end brings it back.
         fs::remove(records);
         int code = -1;
-        for (const auto deadline = SteadyClock::now() + std::chrono::seconds(20); code < 0 && SteadyClock::now() < deadline;) {
+        for (const auto deadline = SteadyClock::now() + kGenerousWait; code < 0 && SteadyClock::now() < deadline;) {
             ASSERT_EQ(::kill(pid, sig), 0);
             code = wait_for_exit(std::chrono::milliseconds(1));
         }
@@ -80,8 +80,7 @@ TEST_F(ProgramTest, ATerminationSignalAtTheStartEndsItCleanly) {
     start("headless");
     // At once when the program catches it: before its platform, window and
     // data exist.
-    const auto deadline = SteadyClock::now() + std::chrono::seconds(10);
-    while (!catches_termination() && SteadyClock::now() < deadline) std::this_thread::yield();
+    ASSERT_TRUE(wait_until_it_catches_termination());
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     EXPECT_EQ(wait_for_exit(), 0);
     EXPECT_EQ(fs::file_size(dir / "GameData" / "RECORD.bin"), 49602u);
@@ -108,7 +107,7 @@ TEST_F(ProgramTest, FifosInPlaceOfItsOwnFilesDoNotHoldTheStart) {
     ASSERT_EQ(::mkfifo((dir / "GameData" / "RECORD.bin").c_str(), 0600), 0);
     start("headless");
     // The records file cannot be read: the player is told, and the game starts.
-    ASSERT_TRUE(wait_for_error_text("RECORD.bin is damaged or cannot be read", std::chrono::seconds(20)))
+    ASSERT_TRUE(wait_for_error_text("RECORD.bin is damaged or cannot be read"))
         << standard_error();
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     EXPECT_EQ(wait_for_exit(), 0);
@@ -143,8 +142,7 @@ TEST_F(ProgramTest, RecordsThatCannotBeSavedPastTheFileSizeLimitMakeItFail) {
         // The defaults' save at the start fails at once; earlier records
         // are saved only as the game ends.
         if (earlier) {
-            const auto deadline = SteadyClock::now() + std::chrono::seconds(10);
-            while (!catches_termination() && SteadyClock::now() < deadline) std::this_thread::yield();
+            ASSERT_TRUE(wait_until_it_catches_termination());
         } else {
             ASSERT_TRUE(wait_for_error_text("Unable to save the player records")) << standard_error();
         }
@@ -166,8 +164,7 @@ TEST_F(ProgramTest, AStandardErrorNobodyReadsDoesNotEndIt) {
     const fs::path records = dir / "GameData" / "RECORD.bin";
     std::ofstream(records) << "not records";  // told as damaged at the start
     start("headless", {}, {.stderr_unread = true});
-    const auto deadline = SteadyClock::now() + std::chrono::seconds(10);
-    while (!catches_termination() && SteadyClock::now() < deadline) std::this_thread::yield();
+    ASSERT_TRUE(wait_until_it_catches_termination());
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     EXPECT_EQ(wait_for_exit(), 0);
     EXPECT_EQ(fs::file_size(records), 49602u);
@@ -197,13 +194,16 @@ TEST_F(ProgramTest, RunningOutOfMemoryEndsItWithABoxAfterSavingWhatItCan) {
         start("headless", {}, {.memory_limit = mb << 20});
         // Running out during play comes within a few seconds of the
         // records' first save, when the first match loads its court; a run
-        // still going 8 s later is taken to play on (one that would fail
-        // later only makes the search go on).
+        // still going after 8 s of processor time since (which a loaded
+        // machine gives it later, and in which it plays no less far) is
+        // taken to play on (one that would fail later only makes the
+        // search go on).
         int code = -1;
-        const auto deadline = SteadyClock::now() + std::chrono::seconds(20);
-        while (code < 0 && !fs::exists(records) && SteadyClock::now() < deadline)
-            code = wait_for_exit(std::chrono::milliseconds(20));
-        if (code < 0) code = wait_for_exit(std::chrono::seconds(8));
+        const auto ended = [&] { return (code = wait_for_exit(std::chrono::milliseconds(0))) >= 0; };
+        EXPECT_TRUE(eventually([&] { return ended() || fs::exists(records); })) << standard_error();
+        const long played_from = code < 0 ? process_ticks(pid) : 0;
+        const long eight_seconds = 8 * ::sysconf(_SC_CLK_TCK);
+        if (code < 0) eventually([&] { return ended() || process_ticks(pid) >= played_from + eight_seconds; });
         if (code < 0) {
             ::kill(pid, SIGTERM);
             code = wait_for_exit();
@@ -304,8 +304,7 @@ TEST_F(ProgramTest, WithoutHardLinksADamagedFileThatCannotBeCopiedIsNotSavedOver
     // Room for the new records (49602 bytes), not for a copy of these.
     start("headless", {{"SKYBRAWL_TEST_FAULTS", "no-hard-links"}}, {.file_limit = 55000});
     ASSERT_TRUE(wait_for_error_text("RECORD.bin is damaged or cannot be read")) << standard_error();
-    const auto deadline = SteadyClock::now() + std::chrono::seconds(10);
-    while (!catches_termination() && SteadyClock::now() < deadline) std::this_thread::yield();
+    ASSERT_TRUE(wait_until_it_catches_termination());
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     EXPECT_EQ(wait_for_exit(), 1) << standard_error();
     EXPECT_NE(standard_error().find("Unable to save the player records to RECORD.bin, as no copy of the damaged records "
@@ -370,8 +369,7 @@ TEST_F(ProgramTest, AnErrorAsARestartLoadsTheRecordsLeavesThemOnDisk) {
     std::ofstream(stale) << "stale";
     program = SKYBRAWL_PROGRAM_WITH_FAULTS;
     start("headless", {{"SKYBRAWL_TEST_FAULTS", "restart-runs-out"}});
-    for (const auto deadline = SteadyClock::now() + std::chrono::seconds(30); fs::exists(stale) && SteadyClock::now() < deadline;)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(eventually([&] { return !fs::exists(stale); })) << standard_error();
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     EXPECT_EQ(wait_for_exit(), 1);
     const std::string err = standard_error();
@@ -496,11 +494,11 @@ TEST_F(ProgramTest, WithoutADisplayOrARuntimeFolderItsOwnLineComesFirst) {
 
 // The exit code within `limit`; past it, what a termination signal then
 // ends it with, as -1 - that code (-1 - -1 when even that does not end it).
-int exit_or_signal(ProgramRun& t, std::chrono::seconds limit) {
+int exit_or_signal(ProgramRun& t, std::chrono::milliseconds limit) {
     const int code = t.wait_for_exit(limit);
     if (code >= 0) return code;
     ::kill(t.pid, SIGTERM);
-    return -1 - t.wait_for_exit(std::chrono::seconds(5));
+    return -1 - t.wait_for_exit();
 }
 
 // The game's window shows the program's icon, as the window manager reads
@@ -535,7 +533,7 @@ TEST_F(ProgramTest, ALossAsTheGameLeavesFullScreenEndsItAsClosingTheWindowDoes) 
         if (!x.installed() || !find_program("xdotool")) GTEST_SKIP() << "Xvfb, xwininfo or xdotool is not installed";
         const std::string window = start_in_its_window(*this, x);
         ASSERT_FALSE(window.empty()) << standard_error();
-        const std::string xdo = "DISPLAY=" + x.server.display() + " timeout 20 xdotool ";
+        const std::string xdo = "DISPLAY=" + x.server.display() + " timeout 180 xdotool ";
         const std::string alt_enter = "keydown alt key Return keyup alt";
         ASSERT_EQ(std::system((xdo + alt_enter).c_str()), 0);
         ASSERT_TRUE(eventually([&] {
@@ -549,7 +547,7 @@ TEST_F(ProgramTest, ALossAsTheGameLeavesFullScreenEndsItAsClosingTheWindowDoes) 
             const std::string then = " sleep " + std::to_string(delay_ms / 1000.0) + " windowclose " + window;
             ASSERT_EQ(std::system((xdo + alt_enter + then).c_str()), 0);
         }
-        EXPECT_EQ(exit_or_signal(*this, std::chrono::seconds(10)), 0);
+        EXPECT_EQ(exit_or_signal(*this, kGenerousWait), 0);
         std::error_code none;  // a file not written fails this case, not the test
         EXPECT_EQ(fs::file_size(dir / "GameData" / "config.cfg", none), 244u);
         EXPECT_EQ(fs::file_size(dir / "GameData" / "RECORD.bin", none), 49602u);
@@ -570,12 +568,10 @@ TEST_F(ProgramTest, ABoxEndsWithTheProgram) {
         const std::vector<pid_t> children = children_of(pid);
         ASSERT_EQ(::kill(pid, SIGKILL), 0);
         EXPECT_EQ(wait_for_exit(), 128 + SIGKILL);
-        const auto deadline = SteadyClock::now() + std::chrono::seconds(5);
         auto left = [&] {
             return std::count_if(children.begin(), children.end(), [](pid_t p) { return ::kill(p, 0) == 0; });
         };
-        while ((left() > 0 || x.windows() > 0) && SteadyClock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        eventually([&] { return left() == 0 && x.windows() == 0; });
         EXPECT_EQ(left(), 0) << "a process of the program outlived it";
         EXPECT_EQ(x.windows(), 0u);
         for (pid_t p : children) ::kill(p, SIGKILL);
@@ -616,19 +612,10 @@ TEST_F(ProgramTest, TheGamesWindowTakesTheFocusBackWhenABoxCloses) {
 long thread_ticks(pid_t pid, const std::string& prefix) {
     long ticks = 0;
     for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
-        std::ifstream comm(task.path() / "comm"), stat(task.path() / "stat");
-        std::string name, text;
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
         std::getline(comm, name);
-        std::getline(stat, text);
-        if (name.rfind(prefix, 0) != 0) continue;
-        // Fields 14 and 15 (user and system time) follow the name's ')'.
-        std::istringstream fields(text.substr(text.rfind(')') + 2));
-        std::string field;
-        for (int i = 3; i < 14 && fields >> field; ++i) {
-        }
-        long user = 0, system = 0;
-        fields >> user >> system;
-        ticks += user + system;
+        if (name.rfind(prefix, 0) == 0) ticks += ticks_in_stat(task.path() / "stat");
     }
     return ticks;
 }

@@ -51,7 +51,7 @@ public:
             ::execvp("pulseaudio", const_cast<char* const*>(argv.data()));
             ::_exit(127);
         }
-        return pid_ > 0 && eventually([&] { return pactl("info >/dev/null"); }, std::chrono::seconds(30));
+        return pid_ > 0 && eventually([&] { return pactl("info >/dev/null"); });
     }
     ~PulseServer() {
         if (pid_ <= 0) return;

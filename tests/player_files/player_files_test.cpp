@@ -522,6 +522,7 @@ public:
         struct stat folder {};
         ASSERT_EQ(::stat(data.c_str(), &folder), 0);
         for (const char* name : kPlayerFiles) {
+            if (!fs::exists(data / name)) continue;  // the damage removed it
             ASSERT_EQ(::chown((data / name).c_str(), folder.st_uid, folder.st_gid), 0);
             // Held open, so that no new file can be given its inode.
             const int fd = ::open((data / name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -548,7 +549,10 @@ public:
         }
         const fs::file_status now = c.link ? fs::status(p) : fs::symlink_status(p);
         ASSERT_TRUE(fs::exists(now)) << p << " is gone";
-        const StartFile& was = start.at(c.from ? c.from : c.name);
+        const auto found = start.find(c.from ? c.from : c.name);
+        const bool was_there = found != start.end();
+        ASSERT_TRUE(was_there || c.how == How::defaults) << p << " was not there at the start";
+        const StartFile& was = was_there ? found->second : StartFile{};
         ASSERT_EQ(now.type(), c.how == How::same ? was.type : fs::file_type::regular)
             << p << " is not " << (c.how == How::same ? "of its kind" : "a file");
         struct stat st {};
@@ -563,8 +567,10 @@ public:
             EXPECT_TRUE(bytes == was.bytes) << "does not hold " << c.from << " as it was";
             break;
         case How::defaults:
-            EXPECT_NE(st.st_ino, was.inode) << "not saved";
-            EXPECT_EQ(now.permissions(), was.mode);
+            if (was_there) {
+                EXPECT_NE(st.st_ino, was.inode) << "not saved";
+                EXPECT_EQ(now.permissions(), was.mode);
+            }
             EXPECT_TRUE(bytes == made->cd_config) << "not the default settings";
             break;
         case How::saved:
@@ -812,6 +818,8 @@ constexpr rlim_t kRoomForASave = RECORD_BLOCK_SIZE + RECORD_BLOCK_SIZE / 10;
 void lengthen_config(const fs::path& data) {
     std::ofstream(data / kConfig, std::ios::binary | std::ios::app) << std::string(100, 'x');
 }
+
+void remove_config(const fs::path& data) { fs::remove(data / kConfig); }
 
 // Player 2 given a key code no key has, among keys of his own.
 void key_no_key_has(const fs::path& data) {
@@ -1410,6 +1418,11 @@ const Row kRows[] = {
     // A termination signal before the game can play: the end loads the
     // records, after the signal, and saves them and the settings.
     {"ASignalBeforeTheGamePlaysSaves", game({.loads_again = true, .ended_at_start = true}), kAllSaved},
+    // The same without settings: the end saves the controls a first
+    // session saves, the joysticks looked for.
+    {"ASignalBeforeTheGamePlaysWithoutSettingsSavesTheDefaults",
+     game({.damage = remove_config, .loads_again = true, .ended_at_start = true}),
+     {saved(kRecords), defaults(kConfig), same(kKept)}},
     // Memory runs out as the restart loads the records: they stay as the
     // restart saved them, and the settings are saved.
     {"ARestartThatRunsOutOfMemory", game({.faults = "restart-runs-out", .exit_code = 1}), kAllSaved},

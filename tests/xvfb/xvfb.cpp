@@ -46,7 +46,7 @@ bool Xvfb::start(const std::string& program, int depth, int width, int height) {
     ::close(fds[1]);
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (std::chrono::steady_clock::now() < deadline && ::poll(&p, 1, 100) >= 0) {
         if (!(p.revents & (POLLIN | POLLHUP))) continue;
         char c;

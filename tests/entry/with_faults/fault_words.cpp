@@ -14,6 +14,11 @@
 //                       screen, and the window is not among the game's modes
 //   stop-at-window-close  the program stops itself (SIGSTOP) as it lets go
 //                       of a window, for a test to stop the display then
+//   signal-at-show      the program sends itself SIGTERM as it shows its
+//                       window
+//   held-when-signalled once a termination signal came, a look at SDL's
+//                       events never comes back, as on a machine that
+//                       gives the main thread no more time
 // The calls are the C library's and SDL's own, found past this program's.
 #include <dlfcn.h>
 #include <dirent.h>
@@ -28,6 +33,7 @@
 #include <new>
 #include <string_view>
 
+#include "platform/platform.h"
 #include "shell/display.h"
 #include "shell/session_state.h"
 #include "tests/entry/with_faults/fault_hooks.h"
@@ -93,6 +99,18 @@ SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, uint
 int SDL_SetWindowFullscreen(SDL_Window* window, uint32_t flags) {
     if (modes_refused && flags != 0) return SDL_SetError("full screen refused (modes-refused)");
     return next_definition<int (*)(SDL_Window*, uint32_t)>("SDL_SetWindowFullscreen")(window, flags);
+}
+
+void SDL_ShowWindow(SDL_Window* window) {
+    if (fault("signal-at-show")) ::raise(SIGTERM);
+    next_definition<void (*)(SDL_Window*)>("SDL_ShowWindow")(window);
+}
+
+union SDL_Event;
+int SDL_PollEvent(SDL_Event* event) {
+    if (platform_termination_signal() != 0 && fault("held-when-signalled"))
+        for (;;) ::pause();
+    return next_definition<int (*)(SDL_Event*)>("SDL_PollEvent")(event);
 }
 
 void SDL_DestroyWindow(SDL_Window* window) {

@@ -243,7 +243,7 @@ void draw_hud_art(Gen& g, std::vector<GlobRecord>& recs) {
     using namespace fx_palettes;
     put_picture(rec(LABEL_40), label_picture(40, 19, "JOIN", "NOW!"), PANEL_LABEL, 20, 0, g);
     put_picture(rec(LABEL_35), label_picture(35, 19, "PRESS", "BUY-IN"), PANEL_LABEL, 17, 0, g);
-    put_picture(rec(LABEL_37), label_picture(37, 19, "PRESS", "START"), PANEL_LABEL, 18, 0, g);
+    put_picture(rec(LABEL_37), label_picture(37, 19, "PRESS", "BUY-IN"), PANEL_LABEL, 18, 0, g);
     put_picture(rec(LABEL_NAME_VIEW), label_picture(65, 9, "COMPUTER", ""), PANEL_LABEL, 32, 0, g);
     for (int n : {LABEL_40, LABEL_35, LABEL_37, LABEL_NAME_VIEW}) rec(n).control = 0x3000;
 
