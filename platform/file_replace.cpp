@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -377,21 +378,28 @@ void file_remove_stale_temporaries(const std::string& path) {
 }
 
 void file_remove_stale_temporaries_itself(const std::string& path) {
-    const std::string folder = folder_of(path), name = name_of(path);
-    DIR* d = ::opendir(folder.c_str());
-    if (!d) return;
-    while (dirent* e = ::readdir(d)) {
-        if (!is_temporary_of(e->d_name, name)) continue;
-        const std::string stale = folder + "/" + e->d_name;
+    // The folder is held open and every step works relative to it, so that
+    // a name swapped for a link between the look and the removal is never
+    // followed.
+    const int dir = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    DIR* d = ::fdopendir(::dup(dir));
+    const std::string name = name_of(path);
+    std::vector<std::string> stale;
+    while (dirent* e = d ? ::readdir(d) : nullptr)
+        if (is_temporary_of(e->d_name, name)) stale.push_back(e->d_name);
+    if (d) ::closedir(d);
+    for (const std::string& entry : stale) {
         // A save holds the lock on its temporary until the rename; one that
         // can be locked and still has its name was left by a save that died.
-        const int fd = ::open(stale.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = ::openat(dir, entry.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) continue;
-        struct stat st;
+        struct stat st, named;
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            same_file(fd, stale))
-            ::unlink(stale.c_str());
+            ::fstatat(dir, entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev &&
+            named.st_ino == st.st_ino)
+            ::unlinkat(dir, entry.c_str(), 0);
         ::close(fd);
     }
-    ::closedir(d);
+    ::close(dir);
 }

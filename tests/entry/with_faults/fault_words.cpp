@@ -141,12 +141,12 @@ int unlink(const char* path) noexcept {
     return r;
 }
 
-DIR* opendir(const char* name) {
+DIR* fdopendir(int fd) {
     if (records_saved_for_restart) {
         records_saved_for_restart = false;
         throw std::bad_alloc();
     }
-    return next_definition<DIR* (*)(const char*)>("opendir")(name);
+    return next_definition<DIR* (*)(int)>("fdopendir")(fd);
 }
 
 }  // extern "C"
