@@ -497,9 +497,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         };
         plays_on();
         // Then the server answers, or has a sink again: the game plays into
-        // it. (A null sink takes its first two seconds of sound at once;
-        // closing its stream before it asks for more waits longer than the
-        // game waits for a close.)
+        // it, through a helper started again where the last one ended.
         if (device_comes_back(row.holds)) {
             if (row.holds == Holds::server_stopped_then_answers) pulse.pause(false);
             else if (row.holds != Holds::helper_killed) {
