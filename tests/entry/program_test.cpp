@@ -516,7 +516,7 @@ TEST_F(ProgramTest, TheWindowShowsTheProgramsIcon) {
         return icon.find("Icon (64 x 64)") != std::string::npos;
     })) << icon;
     ::kill(pid, SIGTERM);
-    EXPECT_EQ(exit_or_signal(*this, std::chrono::seconds(60)), 0) << standard_error();
+    EXPECT_EQ(exit_or_signal(*this, kGenerousWait), 0) << standard_error();
 }
 // Its window destroyed, or its X server ended, at once as the game leaves
 // full screen (SDL then waits for the window to show again, on a window or
