@@ -571,7 +571,7 @@ TEST_F(InstallerFromCd, AFailedReinstallLeavesTheEarlierInstallAsItWas) {
     } cases[] = {
         {"copy-fills-disk", ": No space left on device."},
         {"no-hard-links copy-fills-disk", ": No space left on device."},
-        {"flush-fails", staged + ": Input/output error."},
+        {"flush-fails", "Copying " + (cd / "skybrawl").string() + " to " + staged + "/skybrawl: Input/output error."},
         {"swap-fails", swap},
         {"no-folder-swap swap-fails", swap},
         {"starter-fails", local + "/bin/skybrawl: No space left on device."},
@@ -724,7 +724,7 @@ TEST_F(InstallerFromCd, TheInstallShowsItselfToTheDesktop) {
     EXPECT_NE(text.find("\nIcon=skybrawl\n"), std::string::npos) << text;
     std::string told;
     EXPECT_EQ(run(*validator, {entry.string()}, told), 0u) << told;
-    const std::string list = read_text(home / ".local/lib/skybrawl/skybrawl.install");
+    const std::string list = read_text(home / ".local/lib/skybrawl/skybrawl.list");
     EXPECT_NE(list.find(" ../../share/applications/skybrawl.desktop\n"), std::string::npos);
     for (const int size : kIconSizes) {
         SCOPED_TRACE(size);
