@@ -127,11 +127,13 @@ private:
             }
         // The installer's own files last: a clear-out stopped before them
         // goes on by its list, into the same folder.
+        // Anything else of their names is the player's.
         if (rel.empty()) {
             for (const char* own : kOwnFiles) {
                 struct stat st {};
-                if (::fstatat(dir.fd(), own, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-                    ::unlinkat(dir.fd(), own, 0) != 0)
+                if (::fstatat(dir.fd(), own, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+                if (!S_ISREG(st.st_mode)) keep_going(dir.path() / own, [&] { move_other(dir, own, own); });
+                else if (::unlinkat(dir.fd(), own, 0) != 0)
                     done_.left.push_back(failed(dir.path() / own, last_error()).text);
             }
         }

@@ -1332,6 +1332,20 @@ void only_the_changed_file_aside(PlayerFiles& t) {
         }
 }
 
+// The list a FIFO: damaged, never waited on, and moved aside as the
+// player's, so that the install is cleared out.
+bool list_a_fifo(PlayerFiles& t) {
+    const fs::path list = t.player.install() / kListFile;
+    fs::remove(list);
+    EXPECT_EQ(::mkfifo(list.c_str(), 0644), 0);
+    give_to_player(list);
+    return true;
+}
+void fifo_aside(PlayerFiles& t) {
+    EXPECT_TRUE(fs::is_fifo(t.player.data_folder() / "earlier-install" / kListFile));
+    EXPECT_FALSE(fs::exists(t.player.home / ".local/lib/.skybrawl-aside"));
+}
+
 // The install file unreadable to the player.
 bool list_unreadable(PlayerFiles& t) {
     data_file_changed(t);
@@ -1771,6 +1785,8 @@ const Row kRows[] = {
      install({.told = "was damaged", .arrange = shortened_under<cut_within_a_line>}), kChangedFileAside},
     {"AReinstallOverAnInstallWithoutAListWithADataFileEmptied",
      install({.arrange = emptied_without_a_list, .then = only_the_changed_file_aside}), kChangedFileAside},
+    {"AReinstallWithTheListAFifo",
+     install({.again = true, .told = "was damaged", .arrange = list_a_fifo, .then = fifo_aside}), kAllKept},
     // An install file that cannot be read cannot be held: the install is
     // refused, naming it, and nothing changes.
     {"AReinstallOverAnUnreadableInstallFile",
