@@ -125,9 +125,9 @@ private:
                 const PlayersName players = found.second;
                 keep_going(dir.path() / name, [&] { move_players_file(dir, name, rel / name, players); });
             }
-        // The installer's own files last: a clear-out stopped before them
-        // goes on by its list, into the same folder.
-        // Anything else of their names is the player's.
+        // The installer's own files last, so that a clear-out stopped
+        // before them goes on by its list, into the same folder; anything
+        // but a file of their names is the player's.
         if (rel.empty()) {
             for (const char* own : kOwnFiles) {
                 struct stat st {};

@@ -336,11 +336,11 @@ void GameInstall::put_back() noexcept {
 
 // Whether the file at path is the installer's starter as it lays it.
 bool GameInstall::laid_starter(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const Held fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     std::string text(kStarter.size() + 1, '\0');
     struct stat st {};
-    const ssize_t n = fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ? -1 : ::read(fd, text.data(), text.size());
-    if (fd >= 0) ::close(fd);
+    const bool file = fd.fd >= 0 && ::fstat(fd.fd, &st) == 0 && S_ISREG(st.st_mode);
+    const ssize_t n = file ? ::read(fd.fd, text.data(), text.size()) : -1;
     return n >= 0 && std::string_view(text.data(), static_cast<std::size_t>(n)) == kStarter;
 }
 

@@ -5,7 +5,8 @@
 // its place; then its starter and the registry key, and last the desktop's
 // menu entry and icon (desktop_files.h). A failure on the way, up
 // to the key, takes the copy out again and puts the earlier install (or
-// none), its starter and its key back as they were. The earlier install,
+// none), the player's files it moved, its starter and its key back as
+// they were. The earlier install,
 // once replaced, is cleared out into the user's data folder
 // (clear_out.h). One install runs at a time, and no game runs from the
 // install it replaces or from the new one until it is done: each install
