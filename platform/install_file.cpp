@@ -119,9 +119,15 @@ Laid laid_of(std::string_view bytes) {
     return {false, bytes.size(), hash};
 }
 
-ListRead list_in(const fs::path& install) {
-    const int fd = ::open((install / install_file_name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) return {};
+namespace {
+constexpr std::string_view kEnd = "end\n";
+
+// The whole of a regular file of the install, read without waiting on
+// anything else; nullopt when there is none, and `unreadable` set when
+// there is one that cannot be read.
+std::optional<std::string> text_in(const fs::path& install, const char* name, bool& unreadable) {
+    const int fd = ::open((install / name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) return std::nullopt;
     std::string text;
     char block[1 << 16];
     struct stat st {};
@@ -129,30 +135,13 @@ ListRead list_in(const fs::path& install) {
     if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
         while ((n = ::read(fd, block, sizeof block)) > 0) text.append(block, static_cast<std::size_t>(n));
     if (fd >= 0) ::close(fd);
-    if (n < 0) return {ListRead::damaged, {}};
-    return list_read(text);
-}
-
-std::string list_written(const InstallList& list) {
-    std::string text;
-    for (const auto& [path, laid] : list) {
-        char line[128];
-        std::snprintf(line, sizeof line, "%s %" PRIu64 " %" PRIx64 " ", laid.folder ? "folder" : "file", laid.size,
-                      laid.hash);
-        text += line + path_written(path.string()) + "\n";
-    }
+    if (n < 0) unreadable = true;
     return text;
 }
 
-ListRead list_read(std::string_view text) {
-    ListRead read;
-    if (!install_file_data(text)) {
-        read.state = ListRead::damaged;
-        return read;
-    }
-    // Past the first line and the data folder's.
-    for (int line = 0; line < 2; ++line) text.remove_prefix(text.find('\n') + 1);
-    read.state = text.empty() ? ListRead::none : ListRead::whole;
+// The lines of a list into `list`; false when one of them does not read.
+bool lines_read(std::string_view text, InstallList& list) {
+    bool all = true;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         const std::string line(text.substr(0, end));
@@ -169,12 +158,51 @@ ListRead list_read(std::string_view text) {
                                  : std::nullopt;
         if (!parsed || (!laid.folder && std::string_view(kind) != "file") || !path || path->empty() ||
             path->front() == '/') {
-            read.state = ListRead::damaged;
+            all = false;
             continue;
         }
-        read.list[*path] = laid;
+        list[*path] = laid;
     }
+    return all;
+}
+
+// What follows the install file's data folder line.
+std::string_view after_data_line(std::string_view text) {
+    for (int line = 0; line < 2; ++line) text.remove_prefix(text.find('\n') + 1);
+    return text;
+}
+}  // namespace
+
+ListRead list_in(const fs::path& install) {
+    bool unreadable = false;
+    const auto start = text_in(install, install_file_name, unreadable);
+    const auto listed = text_in(install, install_list_name, unreadable);
+    ListRead read{ListRead::damaged, {}};
+    if (unreadable) return read;
+    const bool start_whole = !start || (install_file_data(*start) && after_data_line(*start).empty());
+    if (!listed) {
+        // No list of its own: an install from before lists, or one whose
+        // install file holds its list, whose end it does not say.
+        if (start_whole) read.state = ListRead::none;
+        else if (install_file_data(*start)) lines_read(after_data_line(*start), read.list);
+        return read;
+    }
+    const std::string_view text = *listed;
+    const bool ends = text == kEnd || text.ends_with("\n" + std::string(kEnd));
+    if (lines_read(ends ? text.substr(0, text.size() - kEnd.size()) : text, read.list) && ends && start_whole)
+        read.state = ListRead::whole;
     return read;
+}
+
+std::string list_written(const InstallList& list) {
+    std::string text;
+    for (const auto& [path, laid] : list) {
+        char line[128];
+        std::snprintf(line, sizeof line, "%s %" PRIu64 " %" PRIx64 " ", laid.folder ? "folder" : "file", laid.size,
+                      laid.hash);
+        text += line + path_written(path.string()) + "\n";
+    }
+    return text + std::string(kEnd);
 }
 
 bool still_laid(const Laid& laid, int dir, const fs::path& path, const struct stat& st) {
@@ -186,10 +214,16 @@ bool still_laid(const Laid& laid, int dir, const fs::path& path, const struct st
 }
 
 InstallLock install_lock(const char* path, bool exclusive, bool create, int& fd) {
-    fd = ::open(path, (create ? O_RDWR | O_CREAT : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC, 0644);
+    fd = ::open(path, (create ? O_RDWR | O_CREAT : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) return errno == ENOENT && !create ? InstallLock::absent : InstallLock::failed;
-    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return InstallLock::taken;
-    const int error = errno;
+    // A FIFO or a device is refused, never waited on.
+    struct stat st {};
+    int error = 0;
+    if (::fstat(fd, &st) != 0) error = errno;
+    else if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) error = EINVAL;
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) error = errno;
+    else if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) error = errno;
+    if (!error) return InstallLock::taken;
     ::close(fd);
     fd = -1;
     errno = error;

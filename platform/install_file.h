@@ -15,9 +15,9 @@
 
 // The file at the top of an install that says it is one: its first line,
 // then "data " and the data folder, relative to the install (so that a
-// renamed or bound home still leads to it), then what the installer
-// writes after, its list (below). Paths in it are written as path_written
-// writes them.
+// renamed or bound home still leads to it), and nothing after: its list
+// has a file of its own (below). Paths in both are written as
+// path_written writes them.
 inline constexpr const char* install_file_name = "skybrawl.install";
 inline constexpr std::string_view install_file_first_line = "Skybrawl install\n";
 
@@ -38,12 +38,17 @@ std::optional<std::string> path_read(std::string_view written);
 // bytes: all the game reads of it.
 std::string install_file_start_of(int fd);
 
-// What an install laid down, listed after the data folder's line: a line for each file and folder,
+// What an install laid down, in a file of its own beside the install file
+// (so that the install file, which says where the data folder is, is
+// never its list's cut): a line for each file and folder,
 // "file SIZE HASH PATH" or "folder 0 0 PATH", the path relative to the
 // install (climbing out of it for what it lays for the desktop, which no
 // walk of the install meets), the hash (FNV-1a over 64-bit words, in hex)
-// of the file's bytes, so that a copy of an install is still known as one. A later install removes only
-// what still matches its line.
+// of the file's bytes, so that a copy of an install is still known as one;
+// then the line "end", so that a list cut anywhere, at a line's end too, is
+// known as damaged. A later install removes only what still matches its
+// line.
+inline constexpr const char* install_list_name = "skybrawl.list";
 struct Laid {
     bool folder = false;
     std::uint64_t size = 0, hash = 0;  // files only
@@ -51,17 +56,22 @@ struct Laid {
 using InstallList = std::map<std::filesystem::path, Laid>;
 
 std::string list_written(const InstallList& list);
-// The list of an install file's text. A damaged list keeps the lines that
-// still read: a line names a file only with its size and hash, so none can
-// make a changed file look laid down; what it lacks is judged by the CD.
+// The list of an install. A damaged list keeps the lines that still read:
+// a line names a file only with its size and hash, so none can make a
+// changed file look laid down; what it lacks is judged by the CD.
 struct ListRead {
-    // none: an install from before lists, whose install file ends at its
-    // data folder's line
+    // none: an install from before lists, without a list file and with an
+    // install file that ends at its data folder's line (or none at all).
+    // whole: a list file that reads to its end line, beside an install
+    // file of the first line and the data line alone (or none: a clear-out
+    // removes the list last). Anything else is
+    // damaged: a list cut or changed, an install file that is not one, or
+    // an install file that holds its list itself, from before lists said
+    // where they end, which no cut can be told from.
     enum State { none, whole, damaged } state = none;
     InstallList list;
 };
-ListRead list_read(std::string_view text);
-// The list of the install file of the install folder.
+// The list of the install folder.
 ListRead list_in(const std::filesystem::path& install);
 // The line of a file of these bytes.
 Laid laid_of(std::string_view bytes);
@@ -74,7 +84,8 @@ bool still_laid(const Laid& laid, int dir, const std::filesystem::path& path, co
 
 // A lock on an install file, or on the folder of an install that has none.
 enum class InstallLock { taken, held, absent, failed };
-// Opens path (a file, made when create, or a folder; never through a link)
+// Opens path (a file, made when create, or a folder; never through a link,
+// and never waiting on a FIFO or a device, which it refuses with EINVAL)
 // and locks it, shared or exclusively, without waiting. taken: fd holds it;
 // held: another holds it; absent: there is nothing to open; failed: errno
 // says why.

@@ -112,7 +112,10 @@ bool FileRegistry::set(const std::string& key, const std::string& name, const st
     values[{key, name}] = value;
     std::error_code ec;
     std::filesystem::path p(path_);
-    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+    if (p.has_parent_path() && !std::filesystem::create_directories(p.parent_path(), ec) && ec) {
+        errno = ec.value();  // the caller says why: a folder that cannot be made, not the file it would hold
+        return false;
+    }
     std::string text;
     for (const auto& [k, v] : values) text += escape(k.first) + '\t' + escape(k.second) + '\t' + escape(v) + '\n';
     // Saved as the game's own files are, so that a crash never leaves half

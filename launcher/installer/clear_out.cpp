@@ -25,6 +25,13 @@ constexpr const char* kData = "GameData";
 // The folder of the data folder that takes what else an earlier install
 // held; "earlier-install-2" and on when it is there already.
 constexpr const char* kOthers = "earlier-install";
+// The file at the top of a folder being cleared out that names the folder
+// its other files go to, written before the first goes there, so that a
+// clear-out stopped part-way goes on into the same folder and says where.
+constexpr const char* kOthersNamed = "skybrawl.others";
+// The installer's own files at the top of an install, which no list names,
+// removed in this order, last of all.
+constexpr const char* kOwnFiles[] = {install_file_name, install_list_name, kOthersNamed};
 
 std::string link_kept(const fs::path& p) {
     return shown_text(p.string()) + " is left where it is: a symbolic link, which the installer neither follows nor "
@@ -41,9 +48,13 @@ public:
         : folder_(folder), cd_(cd), list_(list_in(folder)), mounts_(folder), done_(done) {}
 
     void run() {
+        if (mount_point(folder_))
+            throw refused(folder_, "a mount point, which the installer neither enters nor clears out");
         const Folder top(folder_);
+        top_ = &top;
         device_ = top.status().st_dev;
-        if (list_.state == ListRead::damaged) done_.list_damaged = folder_ / install_file_name;
+        done_.list_damaged = list_.state == ListRead::damaged;
+        if (const auto named = others_named(top)) done_.others = *named;
         clear(top, {});
         if (::rmdir(folder_.c_str()) != 0 && errno != ENOTEMPTY && errno != EEXIST)
             done_.left.push_back(failed(folder_, last_error()).text);
@@ -80,9 +91,10 @@ private:
 
     // Whether the install laid down what is at rel, as it is now: by its
     // line in the list, or, for what a list that is not whole lacks, by the
-    // CD's file whose bytes it holds (the CD's folder of its name, for a
-    // folder, which is then walked): removed, it loses nothing the CD
-    // does not hold.
+    // CD's file whose bytes it holds, all of them (the CD's folder of its
+    // name, for a folder, which is then walked): removed, it loses nothing
+    // the CD does not hold. A shorter file is the player's: the installer's
+    // copies have no name until whole.
     bool laid_down(const Folder& dir, const std::string& name, const fs::path& rel, const struct stat& st) const {
         if (players_file_of(name)) return false;
         const auto at = list_.list.find(rel);
@@ -92,7 +104,7 @@ private:
                           std::any_of(std::begin(launcher_installed_programs), std::end(launcher_installed_programs),
                                       [&](const char* program) { return rel == program; });
         if (!ours) return false;
-        if (!S_ISDIR(st.st_mode)) return holds_bytes_of(AT_FDCWD, cd_ / rel, dir.fd(), name, true);
+        if (!S_ISDIR(st.st_mode)) return holds_bytes_of(AT_FDCWD, cd_ / rel, dir.fd(), name);
         std::error_code ec;
         return fs::is_directory(fs::status(cd_ / rel, ec));
     }
@@ -102,7 +114,8 @@ private:
     void clear(const Folder& dir, const fs::path& rel) {
         for (const std::string& name : dir.names()) {
             if (rel == kData && players_file_of(name)) continue;
-            if (rel.empty() && name == install_file_name) continue;
+            if (rel.empty() && std::find(std::begin(kOwnFiles), std::end(kOwnFiles), name) != std::end(kOwnFiles))
+                continue;
             keep_going(dir.path() / name, [&] { clear_entry(dir, name, rel / name); });
         }
         if (rel == kData)
@@ -112,13 +125,17 @@ private:
                 const PlayersName players = found.second;
                 keep_going(dir.path() / name, [&] { move_players_file(dir, name, rel / name, players); });
             }
-        // The install file last: a clear-out stopped before it goes on by
-        // its list.
+        // The installer's own files last, so that a clear-out stopped
+        // before them goes on by its list, into the same folder; anything
+        // but a file of their names is the player's.
         if (rel.empty()) {
-            struct stat st {};
-            if (::fstatat(dir.fd(), install_file_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-                ::unlinkat(dir.fd(), install_file_name, 0) != 0)
-                done_.left.push_back(failed(dir.path() / install_file_name, last_error()).text);
+            for (const char* own : kOwnFiles) {
+                struct stat st {};
+                if (::fstatat(dir.fd(), own, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+                if (!S_ISREG(st.st_mode)) keep_going(dir.path() / own, [&] { move_other(dir, own, own); });
+                else if (::unlinkat(dir.fd(), own, 0) != 0)
+                    done_.left.push_back(failed(dir.path() / own, last_error()).text);
+            }
         }
     }
 
@@ -172,6 +189,23 @@ private:
         else move_other(dir, name, rel);  // every kept name taken
     }
 
+    // The folder for the rest that a clear-out stopped part-way named, when
+    // it is still there.
+    static std::optional<fs::path> others_named(const Folder& top) {
+        const int fd = ::openat(top.fd(), kOthersNamed, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return std::nullopt;
+        char text[8192];
+        struct stat st {};
+        const ssize_t n = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::read(fd, text, sizeof text) : -1;
+        ::close(fd);
+        if (n <= 0 || text[n - 1] != '\n') return std::nullopt;
+        const auto named = path_read(std::string_view(text, static_cast<std::size_t>(n - 1)));
+        std::error_code ec;
+        if (!named || !fs::path(*named).is_absolute() || !fs::is_directory(fs::symlink_status(*named, ec)))
+            return std::nullopt;
+        return fs::path(*named);
+    }
+
     // Into the data folder's folder for the rest, at the path it had in
     // the install, in folders of the modes the install's had.
     void move_other(const Folder& dir, const std::string& name, const fs::path& rel) {
@@ -181,6 +215,7 @@ private:
                 if (::mkdir(others.c_str(), 0700) == 0) done_.others = others;
                 else if (errno != EEXIST) throw failed(others, last_error());
             }
+            name_others();
         }
         fs::path there = done_.others, here = folder_;
         for (const fs::path& step : rel.parent_path()) {
@@ -196,9 +231,24 @@ private:
             throw failed("Moving", dir.path() / name, there / name, error_of(EEXIST));
     }
 
+    // Names the folder for the rest at the top of the folder cleared out,
+    // flushed before anything goes there; where it cannot, the clear-out
+    // goes on.
+    void name_others() const {
+        if (!top_) return;
+        const std::string text = path_written(done_.others.string()) + "\n";
+        const int fd = ::openat(top_->fd(), kOthersNamed, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) return;
+        const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+                             ::fsync(fd) == 0;
+        ::close(fd);
+        if (!written) ::unlinkat(top_->fd(), kOthersNamed, 0);
+    }
+
     const fs::path folder_, cd_;
     const ListRead list_;
     const Mounts mounts_;
+    const Folder* top_ = nullptr;  // the folder cleared out, held open while it is
     dev_t device_ = 0;
     fs::path data_;
     ClearedOut& done_;
@@ -214,18 +264,16 @@ void move_players_files_from(const fs::path& data, ClearedOut& done) {
     ClearOut(data, {}, done).move_players_files({});
 }
 
-void put_players_files_back(const fs::path& folder, ClearedOut& done) {
-    auto& moved = done.players_files;
+void put_players_files_back(const fs::path& folder, std::vector<MovedFile>& moved, bool from_install) {
     for (auto m = moved.begin(); m != moved.end();) {
+        const fs::path back_to = m->from.is_relative() ? folder / m->from.parent_path() : m->from.parent_path();
         bool back = false;
-        if (m->from.is_relative()) {
-            try {
-                back = move_into(Folder(m->to.parent_path()), m->to.filename(), folder / m->from.parent_path(),
-                                 {m->from.filename().string()})
-                           .has_value();
-            } catch (const StepFailed&) {
-            }  // it stays where it went, and the box names it there
-        }
+        try {
+            back = (from_install || m->from.is_absolute()) &&
+                   move_into(Folder(m->to.parent_path()), m->to.filename(), back_to, {m->from.filename().string()})
+                       .has_value();
+        } catch (const StepFailed&) {
+        }  // it stays where it went, and the box names it there
         m = back ? moved.erase(m) : m + 1;
     }
 }

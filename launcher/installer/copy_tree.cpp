@@ -2,40 +2,30 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 
 #include "launcher/installer/players_files.h"
 #include "launcher/installer/step_failed.h"
 #include "launcher/installer/tree_walk.h"
-#include "platform/file_replace.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 constexpr mode_t kProgramMode = 0755, kDataMode = 0644;
 
-// A new file `to` holding what the regular file `from` holds, with the given
-// mode whatever the umask. Copied by hand so that a full disk is told as
-// such, not as a failed copy of the library's.
-void copy_regular_file(const fs::path& from, const fs::path& to, mode_t mode) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) throw failed("Copying", from, to, last_error());
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    int error = out < 0 || ::fchmod(out, mode) != 0 ? errno : file_copy_contents(in, out);
-    if (out >= 0 && ::close(out) != 0 && !error) error = errno;
-    ::close(in);
-    if (error) throw failed("Copying", from, to, std::error_code(error, std::generic_category()));
-}
-}  // namespace
-
-void install_file(const fs::path& from, const fs::path& to) {
-    const bool program = (fs::status(from).permissions() & fs::perms::owner_exec) != fs::perms::none;
-    copy_regular_file(from, to, program ? kProgramMode : kDataMode);
+// The file `name` of the CD's folder open as `from`, copied to `to` with the
+// mode of a program or of data, whatever the CD's mode. flags: how it is
+// opened (whether a link is followed).
+void copy_off_cd(const Folder& from, const std::string& name, const fs::path& to, int flags) {
+    const Held in{::openat(from.fd(), name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags)};
+    struct stat st {};
+    if (in.fd < 0 || ::fstat(in.fd, &st) != 0) throw failed("Copying", from.path() / name, to, last_error());
+    if (!copy_into(in.fd, st.st_mode & S_IXUSR ? kProgramMode : kDataMode, to.parent_path(), {to.filename()},
+                   from.path() / name))
+        throw failed("Copying", from.path() / name, to, error_of(EEXIST));
 }
 
-namespace {
 // The installed game must not hang on where a link leads (the CD, which
 // goes, or back into the data, without end).
 void copy_data(const Folder& from, const fs::path& to) {
@@ -46,11 +36,16 @@ void copy_data(const Folder& from, const fs::path& to) {
         const struct stat st = from.status(name);
         if (S_ISLNK(st.st_mode)) throw refused(p, "a symbolic link, which the installer does not copy");
         if (S_ISDIR(st.st_mode)) copy_data(Folder(from, name), to / name);
-        else if (S_ISREG(st.st_mode)) install_file(p, to / name);
+        else if (S_ISREG(st.st_mode)) copy_off_cd(from, name, to / name, O_NOFOLLOW);
         else throw refused(p, "neither a file nor a folder, which the installer does not copy");
     }
 }
 }  // namespace
+
+// The CD's programs may be links, which are taken.
+void install_file(const fs::path& from, const fs::path& to) {
+    copy_off_cd(Folder(from.parent_path()), from.filename(), to, 0);
+}
 
 // The CD's GameData itself may be a link, which is taken.
 void install_data(const fs::path& from, const fs::path& to) {

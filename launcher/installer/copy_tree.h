@@ -1,4 +1,6 @@
-// Copying the game and its data off the CD.
+// Copying the game and its data off the CD, each file by the installer's
+// one copier (tree_walk.h: nameless until whole, flushed and compared),
+// through the CD's folders held open.
 #pragma once
 
 #include <filesystem>

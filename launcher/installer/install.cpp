@@ -11,6 +11,7 @@
 #include "launcher/installer/desktop_files.h"
 #include "launcher/installer/in_use.h"
 #include "launcher/installer/install_list.h"
+#include "launcher/installer/mounts.h"
 #include "launcher/installer/step_failed.h"
 #include "launcher/installer/tree_walk.h"
 #include "launcher/launcher.h"
@@ -35,8 +36,12 @@ constexpr std::string_view kStarter =
     "exec ./skybrawl\n";
 constexpr mode_t kStarterMode = 0755, kInstallFileMode = 0644;
 
+// A move never replaces anything.
+bool moved(const fs::path& from, const fs::path& to) noexcept {
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+}
 void move(const fs::path& from, const fs::path& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0) throw failed("Moving", from, to, last_error());
+    if (!moved(from, to)) throw failed("Moving", from, to, last_error());
 }
 
 bool there(const fs::path& p) {
@@ -69,6 +74,7 @@ FileLock::Taken FileLock::take(const fs::path& path, bool create) {
     case InstallLock::failed: break;
     }
     if (errno == ELOOP) throw refused(path, "a symbolic link, which the installer does not follow");
+    if (errno == EINVAL) throw refused(path, "neither a file nor a folder, which the installer does not open");
     throw failed(path, last_error());
 }
 
@@ -77,11 +83,12 @@ GameInstall::GameInstall(const fs::path& cd, const fs::path& prefix)
       staged_(lib_ / ".skybrawl-installing"), aside_(lib_ / ".skybrawl-aside"),
       lock_path_(lib_ / ".skybrawl-install.lock") {}
 
-void GameInstall::clear(const fs::path& folder) {
-    ClearedOut done = clear_out(folder, cd_);
+void GameInstall::clear(const fs::path& folder) { take_in(clear_out(folder, cd_)); }
+
+void GameInstall::take_in(const ClearedOut& done) {
     cleared_.players_files.insert(cleared_.players_files.end(), done.players_files.begin(), done.players_files.end());
     if (!done.others.empty()) cleared_.others = done.others;
-    if (!done.list_damaged.empty()) cleared_.list_damaged = done.list_damaged;
+    cleared_.list_damaged = cleared_.list_damaged || done.list_damaged;
     cleared_.left.insert(cleared_.left.end(), done.left.begin(), done.left.end());
 }
 
@@ -92,15 +99,27 @@ void GameInstall::find_earlier() {
     else if (fs::is_directory(fs::symlink_status(aside_, ec))) earlier_ = aside_;
 }
 
+// The install's folders, and those a stopped install left, each judged
+// before any is touched: what is not a folder of its own there (a link,
+// a mount point: another file system, or a folder bound there) is the
+// player's, and refused by name.
+void GameInstall::refuse_what_is_not_the_installs() const {
+    for (const fs::path& folder : {game_, staged_, aside_}) {
+        if (!there(folder)) continue;
+        if (!S_ISDIR(status_of(folder).st_mode))
+            throw refused(folder, "not a folder, where the installer keeps its own, and it neither follows nor "
+                                  "removes it: move it away, then install again");
+        if (mount_point(folder))
+            throw refused(folder, "a mount point, which the installer neither enters nor replaces: unmount it, "
+                                  "then install again");
+    }
+}
+
 // What else a stopped install left is a copy, or an install that a newer
 // one replaced: cleared out.
 void GameInstall::clear_leftovers() {
     for (const fs::path& left : {staged_, aside_}) {
         if (!there(left)) continue;
-        std::error_code ec;
-        if (!fs::is_directory(fs::symlink_status(left, ec)))
-            throw refused(left, "not a folder, where the installer keeps its own, and it neither follows nor "
-                                "removes it: move it away, then install again");
         clear(left);
         if (there(left)) throw refused(left, "left by an earlier install, and not cleared out");
     }
@@ -142,8 +161,9 @@ void GameInstall::lay_down() {
     desktop_ = desktop_files(fs::path(data).parent_path(), starter_, staged_ / "GameData");
     InstallList list = list_of(staged_);
     for (const DesktopFile& f : desktop_) list[outside(f.path)] = laid_of(f.bytes);
+    write_whole(staged_ / install_list_name, list_written(list), kInstallFileMode);
     write_whole(staged_ / install_file_name,
-                install_file_start(data_there.lexically_relative(game_there()).string()) + list_written(list),
+                install_file_start(data_there.lexically_relative(game_there()).string()),
                 kInstallFileMode);
     new_lock_.take(staged_ / install_file_name, false);
     flush(staged_);
@@ -158,6 +178,7 @@ void GameInstall::run() {
     // Only now is what is there this install's to change. An earlier
     // install that a stopped install left aside goes back in place first.
     find_earlier();
+    refuse_what_is_not_the_installs();
     if (earlier_ == aside_) {
         move(aside_, game_);
         earlier_ = game_;
@@ -177,15 +198,19 @@ void GameInstall::run() {
         write_starter_and_key();
     } catch (...) {
         if (new_in_place_) put_back();
-        if (!starter_kept_.empty() && ::rename(starter_kept_.c_str(), starter_.c_str()) == 0) starter_kept_.clear();
+        // The starter laid makes way for the player's own, or for none.
+        if ((!starter_kept_.empty() || (!had_starter && !new_in_place_)) && laid_starter(starter_))
+            ::unlink(starter_.c_str());
+        if (!starter_kept_.empty() && moved(starter_kept_, starter_)) starter_kept_.clear();
         if (!new_in_place_) {
             if (there(staged_)) clear(staged_);  // the copy
             std::error_code ignored;
-            if (!had_starter) fs::remove(starter_, ignored);
             if (!had_bin) fs::remove(bin_, ignored);  // only when empty
         }
+        take_in(moved_);
         throw;
     }
+    take_in(moved_);
     lay_desktop_files();
     if (!earlier_.empty()) clear(earlier_);
 }
@@ -240,22 +265,25 @@ void GameInstall::put_in_place() {
     }
     try {
         if (!earlier_.empty()) {
-            move_players_files(aside_, cleared_);
-            if (const fs::path data = earlier_data(); !data.empty()) move_players_files_from(data, cleared_);
+            move_players_files(aside_, moved_);
+            if (const fs::path data = earlier_data(); !data.empty()) move_players_files_from(data, moved_);
         }
         move(staged_, game_);
     } catch (...) {
-        if (!earlier_.empty() && ::rename(aside_.c_str(), game_.c_str()) == 0) put_earlier_back();
+        put_earlier_back();
         throw;
     }
     new_in_place_ = true;
 }
 
-// The earlier install back in the game's place: a game without an install
-// file reads the player's files in its GameData, where they go back too.
+// The earlier install, set aside, back in the game's place, and first the
+// player's files moved out of where its game reads them back there: its
+// data folder, or the GameData of a game without an install file. Those
+// that cannot go back stay named in moved_.
 void GameInstall::put_earlier_back() noexcept {
-    earlier_ = game_;
-    if (!earlier_reads_data_) put_players_files_back(game_, cleared_);
+    if (earlier_.empty()) return;
+    put_players_files_back(aside_, moved_.players_files, !earlier_reads_data_);
+    if (moved(aside_, game_)) earlier_ = game_;
 }
 
 // Where the earlier install's file says its player's files are, so that a
@@ -301,21 +329,25 @@ void GameInstall::refuse_data_inside() const {
 // The new install out of the game's place (to the copy's name), and the
 // earlier one back in, as far as the file system lets them.
 void GameInstall::put_back() noexcept {
-    if (::rename(game_.c_str(), staged_.c_str()) != 0) return;
-    if (!earlier_.empty() && ::rename(earlier_.c_str(), game_.c_str()) == 0) put_earlier_back();
+    if (!moved(game_, staged_)) return;
+    put_earlier_back();
     new_in_place_ = false;
+}
+
+// Whether the file at path is the installer's starter as it lays it.
+bool GameInstall::laid_starter(const fs::path& path) {
+    const Held fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    std::string text(kStarter.size() + 1, '\0');
+    struct stat st {};
+    const bool file = fd.fd >= 0 && ::fstat(fd.fd, &st) == 0 && S_ISREG(st.st_mode);
+    const ssize_t n = file ? ::read(fd.fd, text.data(), text.size()) : -1;
+    return n >= 0 && std::string_view(text.data(), static_cast<std::size_t>(n)) == kStarter;
 }
 
 // A starter that is not the installer's, the player's own, is moved aside
 // under a name of its own, never written over.
 void GameInstall::keep_players_starter() {
-    const int fd = ::open(starter_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && (errno == ENOENT)) return;
-    std::string text(kStarter.size() + 1, '\0');
-    const ssize_t n = fd < 0 ? -1 : ::read(fd, text.data(), text.size());
-    if (fd >= 0) ::close(fd);
-    if (n >= 0 && std::string_view(text.data(), static_cast<std::size_t>(n)) == kStarter) return;
-    starter_kept_ = keep_aside(starter_);
+    if (there(starter_) && !laid_starter(starter_)) starter_kept_ = keep_aside(starter_);
 }
 
 // A file of the player's where the install lays one, moved to the first

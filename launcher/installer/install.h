@@ -5,7 +5,8 @@
 // its place; then its starter and the registry key, and last the desktop's
 // menu entry and icon (desktop_files.h). A failure on the way, up
 // to the key, takes the copy out again and puts the earlier install (or
-// none), its starter and its key back as they were. The earlier install,
+// none), the player's files it moved, its starter and its key back as
+// they were. The earlier install,
 // once replaced, is cleared out into the user's data folder
 // (clear_out.h). One install runs at a time, and no game runs from the
 // install it replaces or from the new one until it is done: each install
@@ -61,6 +62,7 @@ public:
 
 private:
     void find_earlier();  // sets earlier_ to the folder that holds the earlier install
+    void refuse_what_is_not_the_installs() const;
     void clear_leftovers();
     void lay_down();
     void lock_earlier();
@@ -70,6 +72,7 @@ private:
     void find_earlier_data();
     std::filesystem::path earlier_data() const;  // empty: the new install's, or none
     void refuse_data_inside() const;
+    static bool laid_starter(const std::filesystem::path& path);
     void keep_players_starter();
     static std::filesystem::path keep_aside(const std::filesystem::path& path);
     void lay_desktop_files() noexcept;
@@ -77,6 +80,7 @@ private:
     std::filesystem::path outside(const std::filesystem::path& path) const;
     void write_starter_and_key();
     void clear(const std::filesystem::path& folder);
+    void take_in(const ClearedOut& done);  // into cleared_
 
     const std::filesystem::path cd_, bin_, starter_, lib_, game_, staged_, aside_, lock_path_;
     FileLock lock_;
@@ -89,6 +93,9 @@ private:
     // whether it has one (its game reads the player's files there).
     std::string earlier_data_line_;
     bool earlier_reads_data_ = false;
+    // The player's files the install moved out of the earlier install and
+    // its data folder, which a failure puts back.
+    ClearedOut moved_;
     std::filesystem::path starter_kept_;
     std::vector<DesktopFile> desktop_;
     ListRead earlier_list_;

@@ -45,9 +45,9 @@ std::string cleared_lines(const ClearedOut& cleared, bool whole) {
             text += "\nThe earlier install's records and settings are now in " + data + ".";
         told = told || (!m.renamed && whole);
     }
-    if (!cleared.list_damaged.empty())
-        text += "\nThe earlier install's list of what it laid down, " + shown_text(cleared.list_damaged.string()) +
-                ", was damaged: only files identical to the CD's were removed.";
+    if (cleared.list_damaged)
+        text += "\nThe earlier install's list of what it laid down was damaged: of what it does not list, only files "
+                "identical to the CD's were removed.";
     if (!cleared.others.empty())
         text += "\nWhat else the earlier install held is now in " + shown_text(cleared.others.string()) + ".";
     for (const std::string& left : cleared.left) text += "\n" + left;

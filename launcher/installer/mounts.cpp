@@ -1,5 +1,7 @@
 #include "launcher/installer/mounts.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -22,4 +24,10 @@ std::set<std::string> mount_points() {
         points.insert(unescaped);
     }
     return points;
+}
+
+bool mount_point(const std::filesystem::path& folder) {
+    struct stat st {}, around {};
+    if (::lstat(folder.c_str(), &st) != 0 || ::stat(folder.parent_path().c_str(), &around) != 0) return false;
+    return st.st_dev != around.st_dev || Mounts(folder.parent_path()).at(folder.filename());
 }

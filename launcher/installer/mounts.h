@@ -10,6 +10,10 @@
 // around it, so only the table tells it.
 std::set<std::string> mount_points();
 
+// Whether the folder is a mount point: on another file system than the
+// folder it is in, or in the mount table (a folder bound there).
+bool mount_point(const std::filesystem::path& folder);
+
 // Tells the mount points within a folder: its path as the mount table has
 // it, joined with the names walked from it (no link among them).
 class Mounts {

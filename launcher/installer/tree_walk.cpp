@@ -106,7 +106,7 @@ void remove_tree(const Folder& parent, const std::string& name, dev_t device) {
     parent.remove(name);
 }
 
-bool same_contents(int a, int b, bool start) {
+bool same_contents(int a, int b) {
     if (::lseek(a, 0, SEEK_SET) != 0 || ::lseek(b, 0, SEEK_SET) != 0) return false;
     char x[1 << 16], y[1 << 16];
     for (;;) {
@@ -119,39 +119,62 @@ bool same_contents(int a, int b, bool start) {
             m += r;
         }
         if (std::memcmp(x, y, static_cast<std::size_t>(n)) != 0) return false;
-        if (n == 0) return start || ::read(b, y, 1) == 0;
+        if (n == 0) return ::read(b, y, 1) == 0;
     }
 }
 
 namespace {
+// Whether a file of no name could not be made or named: a file system
+// without hard links, or without files of no name.
+bool cannot_name_unnamed(int error) { return error == EPERM || error == EOPNOTSUPP || error == EISDIR; }
 
-// A copy of the regular file `name` of `dir` in the folder `to` under the
-// first of `names` that is free there, flushed and compared, and nameless
-// until whole, so that a kill leaves no part of a copy; the source stays.
-// Nullopt when every name is taken.
+// The copy's bytes written to out and on disk, and compared: 0, or the errno.
+int fill(int in, int out, mode_t mode) {
+    if (::fchmod(out, mode) != 0 || ::lseek(in, 0, SEEK_SET) != 0) return errno;
+    if (const int error = file_copy_contents(in, out)) return error;
+    if (::fsync(out) != 0) return errno;
+    return same_contents(in, out) ? 0 : EIO;
+}
+}  // namespace
+
+std::optional<fs::path> copy_into(int in, mode_t mode, const fs::path& to, const std::vector<std::string>& names,
+                                  const fs::path& from) {
+    struct stat st {};
+    if (::fstat(in, &st) != 0) throw failed(from, last_error());
+    if (!S_ISREG(st.st_mode)) throw refused(from, "neither a file nor a folder, which the installer does not copy");
+    std::optional<fs::path> placed;
+    int error = 0;
+    for (const bool unnamed : {true, false}) {
+        std::string temporary = (to / ("." + names.front() + ".skybrawl-copy-XXXXXX")).string();
+        const Held out{unnamed ? ::open(to.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600)
+                               : ::mkostemp(temporary.data(), O_CLOEXEC)};
+        error = out.fd < 0 ? errno : fill(in, out.fd, mode);
+        const std::string self = "/proc/self/fd/" + std::to_string(out.fd);
+        for (std::size_t i = 0; !error && !placed && i < names.size(); ++i) {
+            const fs::path there = to / names[i];
+            if (unnamed ? ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, there.c_str(), AT_SYMLINK_FOLLOW) == 0
+                        : ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, there.c_str(), RENAME_NOREPLACE) == 0)
+                placed = there;
+            else if (errno != EEXIST)
+                error = errno;
+        }
+        if (!unnamed && out.fd >= 0 && !placed) ::unlink(temporary.c_str());
+        if (!unnamed || !cannot_name_unnamed(error)) break;
+    }
+    if (error) throw failed("Copying", from, to / names.front(), error_of(error));
+    return placed;
+}
+
+namespace {
+// A copy of the regular file `name` of `dir` in the folder `to`, as
+// copy_into makes it, with the file's mode.
 std::optional<fs::path> copy_file_into(const Folder& dir, const std::string& name, const struct stat& st,
                                        const fs::path& to, const std::vector<std::string>& names) {
     const fs::path from = dir.path() / name;
     if (!S_ISREG(st.st_mode)) throw refused(from, "neither a file nor a folder, which the installer does not copy");
-    const int in = ::openat(dir.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    const int out = ::open(to.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
-    int error = in < 0 || out < 0 ? errno : 0;
-    if (!error && ::fchmod(out, st.st_mode & 07777) != 0) error = errno;
-    if (!error) error = file_copy_contents(in, out);
-    if (!error && ::fsync(out) != 0) error = errno;
-    if (!error && !same_contents(in, out)) error = EIO;
-    std::optional<fs::path> placed;
-    const std::string self = "/proc/self/fd/" + std::to_string(out);
-    for (std::size_t i = 0; !error && !placed && i < names.size(); ++i) {
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, (to / names[i]).c_str(), AT_SYMLINK_FOLLOW) == 0)
-            placed = to / names[i];
-        else if (errno != EEXIST)
-            error = errno;
-    }
-    if (in >= 0) ::close(in);
-    if (out >= 0) ::close(out);
-    if (error) throw failed("Copying", from, to / names.front(), error_of(error));
-    return placed;
+    const Held in{::openat(dir.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    if (in.fd < 0) throw failed("Copying", from, to / names.front(), last_error());
+    return copy_into(in.fd, st.st_mode & 07777, to, names, from);
 }
 
 // What the folder `from` holds, copied into the new folder `there`, which
@@ -204,7 +227,7 @@ std::optional<fs::path> move_into(const Folder& from, const std::string& name, c
                                   const std::vector<std::string>& names) {
     const struct stat st = from.status(name);
     for (const std::string& free : names) {
-        if (S_ISREG(st.st_mode) && holds_bytes_of(from.fd(), name, AT_FDCWD, to / free, false)) {
+        if (S_ISREG(st.st_mode) && holds_bytes_of(from.fd(), name, AT_FDCWD, to / free)) {
             from.remove(name);
             return to / free;
         }
@@ -228,13 +251,12 @@ std::optional<fs::path> move_into(const Folder& from, const std::string& name, c
     return std::nullopt;
 }
 
-bool holds_bytes_of(int source_dir, const fs::path& source, int dir, const fs::path& path, bool start) {
+bool holds_bytes_of(int source_dir, const fs::path& source, int dir, const fs::path& path) {
     const int x = ::openat(source_dir, source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     const int y = x < 0 ? -1 : ::openat(dir, path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat xs {}, ys {};
     const bool held = y >= 0 && ::fstat(x, &xs) == 0 && ::fstat(y, &ys) == 0 && S_ISREG(xs.st_mode) &&
-                      S_ISREG(ys.st_mode) && (start ? ys.st_size <= xs.st_size : ys.st_size == xs.st_size) &&
-                      same_contents(y, x, start);
+                      S_ISREG(ys.st_mode) && ys.st_size == xs.st_size && same_contents(y, x);
     if (x >= 0) ::close(x);
     if (y >= 0) ::close(y);
     return held;

@@ -1,12 +1,15 @@
 // The installer's walks of the trees it lists, copies, moves and removes:
-// each folder is opened as itself (O_NOFOLLOW), so that a link is an entry,
-// never a way in, at the top too, and held open while the walk works
+// each folder walked is opened as itself (O_NOFOLLOW), so that a link is an
+// entry, never a way in, at the top too, and held open while the walk works
 // relative to it (fstatat, unlinkat, renameat2); an entry's status is its
 // own; no walk enters another file system; and a move never replaces
-// anything.
+// anything. The folder a move or a copy goes into is named by its path (the
+// player's data folder may be a link of his), and what the walk makes
+// there is made by path too (mkdir, chmod), never over anything.
 #pragma once
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -15,6 +18,17 @@
 #include <vector>
 
 std::error_code error_of(int e);
+
+// A file descriptor, closed as it goes.
+struct Held {
+    explicit Held(int opened) : fd(opened) {}
+    ~Held() {
+        if (fd >= 0) ::close(fd);
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    const int fd;
+};
 
 // A folder held open, which a walk works relative to. Its path names it in
 // messages, and for what lies beyond it.
@@ -49,15 +63,21 @@ struct stat status_of(const std::filesystem::path& p);
 // file system other than `device`.
 void remove_tree(const std::filesystem::path& folder, dev_t device);
 void remove_tree(const Folder& parent, const std::string& name, dev_t device);
-// Whether the files open as a and b hold the same bytes; with start, whether
-// a's bytes are where b starts.
-bool same_contents(int a, int b, bool start = false);
+// Whether the files open as a and b hold the same bytes.
+bool same_contents(int a, int b);
 // Whether the regular file at path, relative to the folder open as dir (or
-// AT_FDCWD), holds the bytes of the regular file at source, relative to
-// source_dir (a link to it followed: the CD's GameData may be one): all of
-// them, or with start, those it starts with (a copy stopped part-way).
-bool holds_bytes_of(int source_dir, const std::filesystem::path& source, int dir, const std::filesystem::path& path,
-                    bool start);
+// AT_FDCWD), holds the very bytes of the regular file at source, relative
+// to source_dir (a link to it followed: the CD's GameData may be one).
+bool holds_bytes_of(int source_dir, const std::filesystem::path& source, int dir, const std::filesystem::path& path);
+// A copy of the regular file open as `in` (from names it) in the folder `to`
+// under the first of `names` free there, with `mode`, flushed and compared,
+// and nameless until whole (where the file system cannot name a file of no
+// name, a temporary ".NAME.skybrawl-copy-XXXXXX" there is renamed once
+// whole), so that a stop leaves no part of a copy under a name of the
+// install's; the source stays. Nullopt when every name is taken.
+std::optional<std::filesystem::path> copy_into(int in, mode_t mode, const std::filesystem::path& to,
+                                               const std::vector<std::string>& names,
+                                               const std::filesystem::path& from);
 // Moves the entry `name` of `from` into the folder `to` under the first of
 // `names` that is free there, never over anything: a rename where one file
 // system holds both, else a copy, and only then is the source removed. A file whose

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -571,7 +573,7 @@ TEST_F(InstallerFromCd, AFailedReinstallLeavesTheEarlierInstallAsItWas) {
     } cases[] = {
         {"copy-fills-disk", ": No space left on device."},
         {"no-hard-links copy-fills-disk", ": No space left on device."},
-        {"flush-fails", staged + ": Input/output error."},
+        {"flush-fails", "Copying " + (cd / "skybrawl").string() + " to " + staged + "/skybrawl: Input/output error."},
         {"swap-fails", swap},
         {"no-folder-swap swap-fails", swap},
         {"starter-fails", local + "/bin/skybrawl: No space left on device."},
@@ -629,6 +631,75 @@ TEST_F(InstallerFromCd, AFailedReinstallLeavesTheEarlierInstallAsItWas) {
     EXPECT_EQ(install(err), 0u) << err;
     EXPECT_NE(err.find("What else the earlier install held is now in "), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(staged));
+}
+
+// The list cut at the end of any of its lines, or to nothing: the box says
+// it was damaged, the file the player changed goes aside, and of the
+// game's files, which the CD holds, none does.
+TEST_F(InstallerFromCd, AListCutAtAnyLineEndIsDamaged) {
+    fresh_folders();
+    const fs::path game = home / ".local/lib/skybrawl", list = game / "skybrawl.list";
+    const fs::path others = home / ".local/share/skybrawl/earlier-install";
+    std::string err;
+    ASSERT_EQ(install(err), 0u) << err;
+    const std::string first = read_text(list);
+    const auto lines = static_cast<std::size_t>(std::count(first.begin(), first.end(), '\n'));
+    ASSERT_GT(lines, 20u);
+    for (std::size_t kept = 0; kept < lines; ++kept) {
+        SCOPED_TRACE(std::to_string(kept) + " lines kept");
+        std::ofstream(game / "GameData/gHD.bin", std::ios::app) << "the player's own";
+        std::string text = read_text(list);
+        std::size_t at = 0;
+        for (std::size_t line = 0; line < kept; ++line) at = text.find('\n', at) + 1;
+        std::ofstream(list, std::ios::trunc) << text.substr(0, at);
+        EXPECT_EQ(install(err), 0u) << err;
+        EXPECT_NE(err.find("\nThe earlier install's list of what it laid down was damaged: "), std::string::npos)
+            << err;
+        std::vector<std::string> aside;
+        for (const auto& e : fs::recursive_directory_iterator(others))
+            if (!e.is_directory()) aside.push_back(fs::relative(e.path(), others).string());
+        EXPECT_EQ(aside, std::vector<std::string>{"GameData/gHD.bin"});
+        fs::remove_all(others);
+    }
+}
+
+// An install killed as it clears the earlier one out, once some of what
+// else that held is in the data folder: the next install puts the rest
+// beside it and says where all of it is.
+TEST_F(InstallerFromCd, AClearOutKilledPartWayIsToldByTheNextInstall) {
+    fresh_folders();
+    const fs::path game = home / ".local/lib/skybrawl", others = home / ".local/share/skybrawl/earlier-install";
+    std::string err;
+    ASSERT_EQ(install(err), 0u) << err;
+    leave_players_files(game / "GameData");
+    // The player's five records, settings and kept copies go first.
+    EXPECT_EQ(install(err, "kill-after-move-6"), 128u + SIGKILL) << err;
+    ASSERT_TRUE(fs::exists(others / "GameData/PlyrFrms/mine.txt"));
+    EXPECT_EQ(install(err), 0u) << err;
+    EXPECT_NE(err.find("\nWhat else the earlier install held is now in " + others.string() + ".\n"), std::string::npos)
+        << err;
+    EXPECT_FALSE(fs::exists(others.string() + "-2"));
+    auto found = players_files_in(others / "GameData");
+    for (const auto& [name, text] : players_files) {
+        if (!moved_first(name)) {
+            EXPECT_EQ(found[name], text) << name;
+        }
+    }
+}
+
+// The configuration folder's file system out of inodes: the key's step
+// says so.
+TEST_F(InstallerFromCd, AConfigurationFolderWithoutRoomIsToldAsSuch) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a file system of its own can be mounted here only as root";
+    fresh_folders();
+    ASSERT_EQ(::mount("tmpfs", config.c_str(), "tmpfs", 0, "nr_inodes=1,mode=0755,uid=65534,gid=65534"), 0)
+        << std::strerror(errno);
+    std::string err;
+    const auto code = install(err);
+    EXPECT_EQ(::umount2(config.c_str(), MNT_DETACH), 0) << std::strerror(errno);
+    EXPECT_EQ(code, 1u);
+    EXPECT_EQ(err, "Skybrawl Install: Skybrawl could not be installed into " + (home / ".local").string() + ".\n" +
+                       (config / "skybrawl/registry").string() + ": No space left on device.\nNothing is installed.\n");
 }
 
 // Where the file system cannot swap folders, the earlier install is moved
@@ -724,7 +795,7 @@ TEST_F(InstallerFromCd, TheInstallShowsItselfToTheDesktop) {
     EXPECT_NE(text.find("\nIcon=skybrawl\n"), std::string::npos) << text;
     std::string told;
     EXPECT_EQ(run(*validator, {entry.string()}, told), 0u) << told;
-    const std::string list = read_text(home / ".local/lib/skybrawl/skybrawl.install");
+    const std::string list = read_text(home / ".local/lib/skybrawl/skybrawl.list");
     EXPECT_NE(list.find(" ../../share/applications/skybrawl.desktop\n"), std::string::npos);
     for (const int size : kIconSizes) {
         SCOPED_TRACE(size);

@@ -671,6 +671,8 @@ struct Game {
     // Ended as soon as it takes a termination signal, before the game can
     // play: the end loads the records and saves them.
     bool ended_at_start = false;
+    // Done to the installed game's install folder before it starts.
+    void (*install_changed)(const fs::path&) = nullptr;
 };
 
 // A temporary as a save killed half-way leaves it beside the file the
@@ -761,6 +763,7 @@ Run game(Game g) {
             t.player.make_data_folder();
             data = t.player.data_folder();
             if (g.registry) g.registry(t.player.config / "skybrawl/registry");
+            if (g.install_changed) g.install_changed(t.player.install());
         } else {
             if (g.full_disk && !t.mount_small_disk(t.dir / "GameData")) return fs::path();
             data = game_data(t.dir);
@@ -1272,17 +1275,77 @@ void crlf_line_ends(std::string& list) {
 void blank_line_appended(std::string& list) { list += "\n"; }
 void line_mangled(std::string& list) { list.replace(list.find("\nfile ") + 1, 4, "fiel"); }
 void cut_within_a_line(std::string& list) { list.resize(list.size() * 2 / 3); }
+// Cut at the end of a line, as a copy of the tester's kept 20 of its lines.
+void cut_at_a_line_end(std::string& list) {
+    std::size_t at = 0;
+    for (int line = 0; line < 20; ++line) at = list.find('\n', at) + 1;
+    list.resize(at);
+}
 void emptied(std::string& list) { list.clear(); }
 void first_line_changed(std::string& list) { list[0] = 's'; }
-template <void (*damage)(std::string&)>
-bool list_damaged(PlayerFiles& t) {
-    data_file_changed(t);
-    const fs::path file = t.player.install() / "skybrawl.install";
+constexpr char kInstallFile[] = "skybrawl.install", kListFile[] = "skybrawl.list";
+template <void (*damage)(std::string&), const char* name = kListFile>
+void damage_list(PlayerFiles& t) {
+    const fs::path file = t.player.install() / name;
     std::string list = read_file(file);
     damage(list);
     write_file(file, list);
+}
+template <void (*damage)(std::string&), const char* name = kListFile>
+bool list_damaged(PlayerFiles& t) {
+    data_file_changed(t);
+    damage_list<damage, name>(t);
     return true;
 }
+// A data file of the install the player shortened to half, or emptied:
+// what is left of it is where the CD's file starts.
+void data_file_cut(PlayerFiles& t, bool to_nothing) {
+    const fs::path file = t.player.installed_data() / "gHD.bin";
+    fs::resize_file(file, to_nothing ? 0 : fs::file_size(file) / 2);
+}
+template <void (*damage)(std::string&)>
+bool shortened_under(PlayerFiles& t) {
+    data_file_cut(t, false);
+    damage_list<damage>(t);
+    return true;
+}
+// An install from before lists: the install file of its first line and
+// data line, no list.
+bool without_a_list(PlayerFiles& t) {
+    const fs::path file = t.player.install() / kInstallFile;
+    std::string text = read_file(file);
+    text.resize(text.find('\n', text.find('\n') + 1) + 1);
+    write_file(file, text);
+    fs::remove(t.player.install() / kListFile);
+    return true;
+}
+bool emptied_without_a_list(PlayerFiles& t) {
+    data_file_cut(t, true);
+    return without_a_list(t);
+}
+// Of the earlier install only the file the player changed went aside: the
+// CD's files it held were removed.
+void only_the_changed_file_aside(PlayerFiles& t) {
+    for (const auto& e : fs::recursive_directory_iterator(t.player.data_folder() / "earlier-install"))
+        if (!e.is_directory()) {
+            EXPECT_EQ(e.path().filename(), "gHD.bin") << e.path();
+        }
+}
+
+// The list a FIFO: damaged, never waited on, and moved aside as the
+// player's, so that the install is cleared out.
+bool list_a_fifo(PlayerFiles& t) {
+    const fs::path list = t.player.install() / kListFile;
+    fs::remove(list);
+    EXPECT_EQ(::mkfifo(list.c_str(), 0644), 0);
+    give_to_player(list);
+    return true;
+}
+void fifo_aside(PlayerFiles& t) {
+    EXPECT_TRUE(fs::is_fifo(t.player.data_folder() / "earlier-install" / kListFile));
+    EXPECT_FALSE(fs::exists(t.player.home / ".local/lib/.skybrawl-aside"));
+}
+
 // The install file unreadable to the player.
 bool list_unreadable(PlayerFiles& t) {
     data_file_changed(t);
@@ -1324,6 +1387,74 @@ void players_folder_untouched(PlayerFiles& t) {
     EXPECT_EQ(read_file(mine / "Music/song.txt"), "the player's own");
     EXPECT_EQ(read_file(t.player.home / "notes.txt"), "the player's own");
     EXPECT_FALSE(fs::exists(t.player.data_folder() / "earlier-install"));
+}
+
+// A leftover folder of the installer a folder of the player's bound there.
+template <bool installing>
+bool leftover_bound(PlayerFiles& t) {
+    const fs::path mine = players_folder(t);
+    return t.mount_at(t.player.home / ".local/lib" / (installing ? ".skybrawl-installing" : ".skybrawl-aside"), nullptr,
+                      mine);
+}
+// .skybrawl-installing a file system of its own, holding a file of the
+// player's.
+bool installing_a_file_system(PlayerFiles& t) {
+    const fs::path at = t.player.home / ".local/lib/.skybrawl-installing";
+    if (!t.mount_at(at, "mode=0755,uid=65534,gid=65534")) return false;
+    write_file(at / "notes.txt", "the player's own");
+    give_to_player(at / "notes.txt");
+    return true;
+}
+void file_system_untouched(PlayerFiles& t) {
+    EXPECT_EQ(read_file(t.player.home / ".local/lib/.skybrawl-installing/notes.txt"), "the player's own");
+    EXPECT_FALSE(fs::exists(t.player.data_folder() / "earlier-install"));
+}
+// A copy an install stopped left, holding a file of the player's, beside a
+// link at .skybrawl-aside: both are judged before either is touched.
+bool installing_left_and_aside_a_link(PlayerFiles& t) {
+    aside_a_link<false>(t);
+    const fs::path staged = t.player.home / ".local/lib/.skybrawl-installing";
+    fs::create_directory(staged);
+    write_file(staged / "notes.txt", "the player's own");
+    give_to_player(staged);
+    return true;
+}
+void installing_left_untouched(PlayerFiles& t) {
+    players_folder_untouched(t);
+    EXPECT_EQ(read_file(t.player.home / ".local/lib/.skybrawl-installing/notes.txt"), "the player's own");
+}
+// The install itself a folder of the player's in ~/Games bound in its place.
+bool install_bound_from_games(PlayerFiles& t) {
+    const fs::path games = t.player.home / "Games";
+    fs::create_directory(games);
+    fs::rename(t.player.install(), games / "skybrawl");
+    fs::create_directory(t.player.install());
+    give_to_player(games);
+    give_to_player(t.player.install());
+    return t.mount_at(t.player.install(), nullptr, games / "skybrawl");
+}
+// The earlier install's file a FIFO.
+void install_file_a_fifo(const fs::path& install) {
+    const fs::path file = install / kInstallFile;
+    fs::remove(file);
+    EXPECT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    give_to_player(file);
+}
+bool earlier_install_file_a_fifo(PlayerFiles& t) {
+    install_file_a_fifo(t.player.install());
+    return true;
+}
+// The box ends with what is kept.
+void told_no_more(PlayerFiles& t) {
+    EXPECT_TRUE(t.program.standard_error().ends_with("The earlier install is kept as it was.\n"))
+        << t.program.standard_error();
+}
+// The data folder of the new install a small disk of its own, with room
+// for the records and their kept copy (moved first), not for the settings.
+bool new_data_folder_small(PlayerFiles& t) {
+    const std::size_t pages = (RECORD_BLOCK_SIZE + 4095) / 4096 + (RECORD_BLOCK_SIZE / 3 + 4095) / 4096;
+    return t.mount_at(t.player.home / "new-data",
+                      ("size=" + std::to_string(pages * 4096) + ",mode=0700,uid=65534,gid=65534").c_str());
 }
 
 // The data folder a small disk of its own with room for only two more
@@ -1514,6 +1645,10 @@ const Row kRows[] = {
     {"TheInstalledGameInARenamedHomeSaves", game({.installed = true, .home_renamed = true}), kAllSaved},
     {"TheInstalledGameWithARelativeConfigurationFolderSaves",
      game({.installed = true, .env = {{"XDG_CONFIG_HOME", "cfg"}}}), kAllSaved},
+    // An install file that is a FIFO is refused, never waited on.
+    {"TheInstalledGameWithItsInstallFileAFifoEnds",
+     game({.told = "skybrawl.install: ", .exit_code = 1, .installed = true, .install_changed = install_file_a_fifo}),
+     kAllKept},
     // A game started while an install copies ends at once, saying so, and
     // the install goes through.
     {"AGameStartedWhileAnInstallCopiesEnds", install({.in_the_install = false, .game_during_copy = true}),
@@ -1630,10 +1765,28 @@ const Row kRows[] = {
      kChangedFileAside},
     {"AReinstallOverAListCutWithinALine",
      install({.told = "was damaged", .arrange = list_damaged<cut_within_a_line>}), kChangedFileAside},
-    {"AReinstallOverAnEmptiedInstallFile", install({.told = "was damaged", .arrange = list_damaged<emptied>}),
-     kChangedFileAside},
+    {"AReinstallOverAnEmptiedInstallFile",
+     install({.told = "was damaged", .arrange = list_damaged<emptied, kInstallFile>}), kChangedFileAside},
     {"AReinstallOverAnInstallFileWithItsFirstLineChanged",
-     install({.told = "was damaged", .arrange = list_damaged<first_line_changed>}), kChangedFileAside},
+     install({.told = "was damaged", .arrange = list_damaged<first_line_changed, kInstallFile>}), kChangedFileAside},
+    // Cut at a line's end, or to nothing (all the install file's data line
+    // is followed by): still damaged, and only what the CD holds of what
+    // it lacks is removed.
+    {"AReinstallOverAListCutAtALineEnd",
+     install({.told = "was damaged", .arrange = list_damaged<cut_at_a_line_end>, .then = only_the_changed_file_aside}),
+     kChangedFileAside},
+    {"AReinstallOverAListCutToNothing",
+     install({.told = "was damaged", .arrange = list_damaged<emptied>, .then = only_the_changed_file_aside}),
+     kChangedFileAside},
+    // A file of the CD's the player shortened or emptied holds the CD's
+    // bytes it starts with, and is still his: under a damaged list, or
+    // none, it goes aside.
+    {"AReinstallOverADamagedListWithADataFileShortened",
+     install({.told = "was damaged", .arrange = shortened_under<cut_within_a_line>}), kChangedFileAside},
+    {"AReinstallOverAnInstallWithoutAListWithADataFileEmptied",
+     install({.arrange = emptied_without_a_list, .then = only_the_changed_file_aside}), kChangedFileAside},
+    {"AReinstallWithTheListAFifo",
+     install({.again = true, .told = "was damaged", .arrange = list_a_fifo, .then = fifo_aside}), kAllKept},
     // An install file that cannot be read cannot be held: the install is
     // refused, naming it, and nothing changes.
     {"AReinstallOverAnUnreadableInstallFile",
@@ -1658,8 +1811,47 @@ const Row kRows[] = {
      install({.exit_code = 1, .told = ".skybrawl-installing: not a folder", .arrange = installing_a_link<true>,
               .then = players_folder_untouched}),
      kAllKept},
+    // A FIFO at the earlier install's file is refused, never waited on; so
+    // is a mount point at the install or at a folder the installer keeps for
+    // itself (a folder of the player's bound there, or another file system),
+    // which is never entered; and every such folder is judged before any is
+    // touched.
+    {"AReinstallWithTheInstallFileAFifo",
+     install({.exit_code = 1, .told = "skybrawl.install: neither a file nor a folder",
+              .arrange = earlier_install_file_a_fifo}),
+     kAllKept},
+    {"AReinstallWithTheInstallABindMount",
+     install({.exit_code = 1, .told = "/.local/lib/skybrawl: a mount point", .arrange = install_bound_from_games}),
+     kAllKept},
+    {"AReinstallWithTheAsideFolderAFolderOfThePlayersBoundThere",
+     install({.exit_code = 1, .told = ".skybrawl-aside: a mount point", .arrange = leftover_bound<false>,
+              .then = players_folder_untouched}),
+     kAllKept},
+    {"AReinstallWithTheInstallingFolderAFolderOfThePlayersBoundThere",
+     install({.exit_code = 1, .told = ".skybrawl-installing: a mount point", .arrange = leftover_bound<true>,
+              .then = players_folder_untouched}),
+     kAllKept},
+    {"AReinstallWithTheInstallingFolderAFileSystemOfItsOwn",
+     install({.exit_code = 1, .told = ".skybrawl-installing: a mount point", .arrange = installing_a_file_system,
+              .then = file_system_untouched}),
+     kAllKept},
+    {"AReinstallWithACopyLeftAndTheAsideFolderALink",
+     install({.exit_code = 1, .told = ".skybrawl-aside: not a folder", .arrange = installing_left_and_aside_a_link,
+              .then = installing_left_untouched}),
+     kAllKept},
     // The earlier install kept the player's files in another data folder:
-    // they come into the new one, and the box says so.
+    // they come into the new one, and the box says so; where the new one
+    // fills part-way, they go back where the earlier game reads them, and
+    // the box says no more.
+    {"AReinstallIntoAnotherDataFolderThatFillsPutsThePlayersFilesBack",
+     install({.in_the_install = false,
+              .exit_code = 1,
+              .told = ": No space left on device.\nThe earlier install is kept as it was.\n",
+              .arrange = new_data_folder_small,
+              .then = told_no_more,
+              .data_at = "old-data/skybrawl",
+              .data_home = "new-data"}),
+     kAllKept},
     {"AReinstallOverAnInstallWithAnotherDataFolder",
      install({.in_the_install = false, .told = "records and settings are now in ", .data_at = "old-data/skybrawl"}),
      kAllKept},

@@ -131,9 +131,23 @@ int failed(int error) {
     return -1;
 }
 
+// Kills the installer once the new install is in the game's place.
+void renamed(int result, const char* from, const char* to) {
+    if (result == 0 && fault("kill-when-in-place") && ends_with(from, "/.skybrawl-installing") &&
+        ends_with(to, "/lib/skybrawl"))
+        ::raise(SIGKILL);
+}
+
 }  // namespace
 
 extern "C" {
+
+int rename(const char* from, const char* to) noexcept {
+    if (const int e = rename_fault(from)) return failed(e);
+    const int r = next_definition<int (*)(const char*, const char*)>("rename")(from, to);
+    renamed(r, from, to);
+    return r;
+}
 
 ssize_t write(int fd, const void* data, size_t n) {
     if (const int e = write_fault(fd, n)) return failed(e);
@@ -174,14 +188,6 @@ int fsync(int fd) {
     return next_definition<int (*)(int)>("fsync")(fd);
 }
 
-int rename(const char* from, const char* to) noexcept {
-    if (const int e = rename_fault(from)) return failed(e);
-    const int r = next_definition<int (*)(const char*, const char*)>("rename")(from, to);
-    if (r == 0 && fault("kill-when-in-place") && ends_with(from, "/.skybrawl-installing") &&
-        ends_with(to, "/lib/skybrawl"))
-        ::raise(SIGKILL);
-    return r;
-}
 
 int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned int flags) noexcept {
     if (fault("no-folder-swap") && (flags & RENAME_EXCHANGE)) return failed(EINVAL);
@@ -191,6 +197,7 @@ int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsign
     const int r = next_definition<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2")(
         from_dir, from, to_dir, to, flags);
     if (holds(to, "/.local/share/skybrawl/")) in_data(r);
+    renamed(r, from, to);
     return r;
 }
 
