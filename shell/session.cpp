@@ -347,9 +347,9 @@ int WinMain() {
         platform_shutdown();
         return 1;
     }
+    platform_set_held_exit(held_exit);
     // Said once: the saves that find no data folder say nothing more.
     if (!decided.unkept.empty()) P.message_box(decided.unkept, SHELL_CAPTION, MsgBoxButtons::ok);
-    platform_set_held_exit(held_exit);
     bool window_made = false, saved = true;
     try {
         shell_tables_install();

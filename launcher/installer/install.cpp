@@ -24,12 +24,10 @@
 namespace fs = std::filesystem;
 
 namespace {
-// The starter: starts the installed game in its install folder, by the
-// name the installer laid it down at (links in the player's folders kept:
-// the game takes its folder's name from PWD), or, where this is not the
-// starter laid with it (a home copied or renamed since), the one beside
-// it; where there is none (an install is running, or one was stopped
-// half-way) says so. Its two paths are quoted as sh words.
+// The starter, around the paths it was laid down at and its install's,
+// quoted as sh words. Another starter than the one laid there (in a home
+// copied or renamed since) goes by the install beside it. Where there is
+// none (an install is running, or one was stopped half-way) it says so.
 constexpr std::string_view kStarterTop =
     "#!/bin/sh\n"
     "# Starts Skybrawl in its install folder, by the name it was laid down at,\n"
