@@ -242,8 +242,9 @@ InstallPaths decide_install() {
     const std::filesystem::path base = data->as_named ? folder_as_named(here) : here;
     d.data = base.empty() || data->path.front() == '/' ? data->path : (base / data->path).lexically_normal().string();
     if (!d.data->empty() && d.data->back() == '/') d.data->pop_back();
-    // The game writes only in a folder made for the player's files: never
-    // over a file of his that one of another folder's names matches.
+    // The game writes only in a folder made for the player's files, never
+    // in another of his, where its names, matched whatever their case,
+    // could find files of his own.
     if (const std::string problem = data_folder_problem(*d.data); !problem.empty()) {
         d.unkept = problem + " The game plays, but its records and settings are not kept: they are lost when it ends.";
     } else if (!data_folder_marked(*d.data)) {

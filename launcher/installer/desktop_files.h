@@ -1,7 +1,8 @@
 // What an install lays for the desktop, outside its folder: a menu entry
-// that starts the installed game by its starter (~/.local/bin/skybrawl), and the program's icon at
-// each size in the user's icon theme. They are in the install's list, so
-// that a later install replaces them only while they are as laid down.
+// that starts the installed game by its starter (~/.local/bin/skybrawl),
+// and the program's icon at each size in the user's icon theme. They are
+// in the install's list, so that a later install replaces them only while
+// they are as laid down.
 #pragma once
 
 #include <sys/types.h>

@@ -337,7 +337,10 @@ void GameInstall::put_earlier_back() noexcept {
 
 // Where the earlier install's file says its player's files are, so that a
 // reinstall under another data folder brings them along. A folder named
-// within the install is looked for where the install then is.
+// within the install is looked for where the install then is. Only a data
+// folder is one: made for the player's files, or by an install from before
+// they had their marker, which named every one "skybrawl"; never another
+// folder of his that a changed line names.
 void GameInstall::find_earlier_data() {
     earlier_data_line_.clear();
     const int fd = ::open((game_ / install_file_name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -357,6 +360,7 @@ fs::path GameInstall::earlier_data() const {
     const fs::path there = !within.empty() && *within.begin() != ".." ? (aside_ / within).lexically_normal() : named;
     std::error_code ec;
     if (fs::equivalent(there, user_data_folder(), ec) || !fs::is_directory(fs::symlink_status(there, ec))) return {};
+    if (!data_folder_marked(there.string()) && (there / "").parent_path().filename() != "skybrawl") return {};
     return there;
 }
 

@@ -1541,6 +1541,20 @@ Run data_folder_cannot_be_made() {
     };
 }
 
+// A reinstall over an install whose data line was changed by hand to name
+// the home, where the player's files of that name are another program's:
+// it is no data folder, and they stay where they are.
+Run reinstall_over_a_data_line_naming_the_home() {
+    return [](PlayerFiles& t) {
+        t.player.copy_of(t.the_media().installed);
+        const fs::path home = name_data_folder(t.player, "../../..");
+        t.place_player_files(home);
+        t.player.install(t.program, t.the_media().cd, nullptr);
+        EXPECT_EQ(t.program.wait_for_exit(), 0) << t.program.standard_error();
+        return home;
+    };
+}
+
 void registry_removed(const fs::path& file) { fs::remove(file); }
 void registry_a_folder(const fs::path& file) {
     fs::remove(file);
@@ -1846,6 +1860,9 @@ const Row kRows[] = {
     {"AReinstallOverAnInstallWithAnotherDataFolder",
      install({.in_the_install = false, .told = "records and settings are now in ", .data_at = "old-data/skybrawl"}),
      kAllKept},
+    // One whose line was changed to name the home: files of those names
+    // there stay.
+    {"AReinstallOverAnInstallWhoseDataLineNamesTheHome", reinstall_over_a_data_line_naming_the_home(), kAllKept},
     // A data folder inside the install, which a reinstall replaces, is
     // refused by name.
     {"AReinstallWithTheDataFolderInsideTheInstall",
