@@ -776,15 +776,16 @@ void make_room(const fs::path& data, std::uintmax_t bytes) {
 }
 
 // The install's file names the folder `relative` to the install (made, the
-// player's) as its data folder, its list kept; that folder.
-fs::path name_data_folder(const Home& player, const fs::path& relative) {
+// player's) as its data folder, in the line of this install or, `before`,
+// of one from before, its list kept; that folder.
+fs::path name_data_folder(const Home& player, const fs::path& relative, bool before = false) {
     const fs::path data = (player.install() / relative).lexically_normal();
     fs::create_directories(data);
     for (fs::path p = data; p.string().size() > player.home.string().size(); p = p.parent_path()) give_to_player(p);
     const fs::path file = player.install() / "skybrawl.install";
     std::string text = read_file(file);
     const std::size_t from = text.find('\n') + 1, to = text.find('\n', from);
-    text.replace(from, to - from, "data-as-named " + relative.string());
+    text.replace(from, to - from, (before ? "data " : "data-as-named ") + relative.string());
     write_file(file, text);
     return data;
 }
@@ -1023,7 +1024,8 @@ struct Install {
     // started then, says that an install runs and ends, before it goes on.
     bool game_during_copy = false;
     // The earlier install's data folder, under the home, which its install
-    // file names; the player's files lie there.
+    // file (one of an install from before) names; the player's files lie
+    // there.
     const char* data_at = nullptr;
     const char* data_home = nullptr;  // XDG_DATA_HOME of the installer, under the home
     void (*installed)(PlayerFiles&) = nullptr;  // done once the (first) install has ended
@@ -1122,7 +1124,7 @@ Run install(Install i) {
                 t.player.make_data_folder();
                 data = t.player.data_folder();
             }
-            if (i.data_at) data = name_data_folder(t.player, fs::path("../../..") / i.data_at);
+            if (i.data_at) data = name_data_folder(t.player, fs::path("../../..") / i.data_at, true);
             t.place_player_files(data);
             if (i.placed) i.placed(t);
         } else {
