@@ -839,6 +839,47 @@ TEST_F(InstallerFromCd, TheMenuEntryAndTheStarterStartTheGameInAnyHome) {
     }
 }
 
+// The install file names the data folder as the player names it, a link
+// on the way kept: relative to the install where it lies in the home, else
+// whole.
+TEST_F(InstallerFromCd, TheInstallFileNamesTheDataFolderAsThePlayerNamesIt) {
+    const fs::path outside = dir / "data-outside";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string line;
+    } cases[] = {
+        {"in the home", [] {}, "data-as-named ../../share/skybrawl"},
+        {"~/.local/share a link",
+         [&] {
+             fs::create_directories(home / ".local");
+             fs::create_directory(home / "elsewhere");
+             fs::create_directory_symlink(home / "elsewhere", home / ".local/share");
+             give(home / ".local");
+             give(home / "elsewhere");
+         },
+         "data-as-named ../../share/skybrawl"},
+        {"outside the home",
+         [&] {
+             fs::create_directory(outside);
+             give(outside);
+             ::setenv("XDG_DATA_HOME", outside.c_str(), 1);
+         },
+         "data-as-named " + (outside / "skybrawl").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_folders();
+        c.make();
+        std::string err;
+        EXPECT_EQ(install(err), 0u) << err;
+        ::unsetenv("XDG_DATA_HOME");
+        const std::string text = read_text(home / ".local/lib/skybrawl/skybrawl.install");
+        EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1)), "Skybrawl install\n" + c.line);
+        fs::remove_all(outside);
+    }
+}
+
 // A starter an install laid is the installer's to replace, also one of an
 // install from before, which found its install by resolving every link,
 // and one laid for the install of another home (copied or renamed since):
