@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -355,6 +356,27 @@ int file_copy_contents(int from, int to) {
 
 std::string file_kept_name(const std::string& path, int n) { return path + ".bad" + (n ? std::to_string(n) : ""); }
 
+std::optional<int> file_kept_number(std::string_view name, std::string_view file) {
+    constexpr std::string_view kBad = ".bad";
+    if (name.size() < file.size() + kBad.size() || !same_ignoring_case(name.substr(0, file.size()), file) ||
+        !same_ignoring_case(name.substr(file.size(), kBad.size()), kBad))
+        return std::nullopt;
+    const std::string_view number = name.substr(file.size() + kBad.size());
+    if (number.empty()) return 0;
+    if (number.size() > 4 || number.front() == '0' ||
+        !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const int n = std::stoi(std::string(number));
+    if (n >= FILE_KEPT_NAMES) return std::nullopt;
+    return n;
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 FileKeeping file_keeping(const std::string& path) {
     FileKeeping out;
     out.target = save_target(path);
@@ -378,6 +400,7 @@ void file_remove_stale_temporaries(const std::string& path) {
 }
 
 void file_remove_stale_temporaries_itself(const std::string& path) {
+    if (path.empty()) return;  // no file, and so no temporaries of one
     // The folder is held open and every step works relative to it, so that
     // a name swapped for a link between the look and the removal is never
     // followed.

@@ -17,8 +17,10 @@
 // FIFO, a link) is ever waited on or written through.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 // What became of a save.
@@ -67,6 +69,12 @@ FileSave file_keep_copy(const std::string& path, std::span<const std::uint8_t> d
 // the next is tried, so that no kept copy is ever written over.
 inline constexpr int FILE_KEPT_NAMES = 1000;
 std::string file_kept_name(const std::string& path, int n);
+// Which kept name of file (file_kept_name(file, n)) name is, letters
+// matched without regard to case, as the game matches its files' names;
+// nullopt for any other name.
+std::optional<int> file_kept_number(std::string_view name, std::string_view file);
+// Whether two names are the same without regard to ASCII case.
+bool same_ignoring_case(std::string_view a, std::string_view b);
 // The kept name a copy of the file at target takes now, by those rules.
 struct KeptName {
     enum class Kind {

@@ -13,21 +13,25 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr std::string_view kData = "data ";
+constexpr std::string_view kDataAsNamed = "data-as-named ", kDataResolved = "data ";
 }
 
-std::string install_file_start(const std::string& data_relative) {
-    return std::string(install_file_first_line) + std::string(kData) + path_written(data_relative) + "\n";
+std::string install_file_start(const InstallData& data) {
+    return std::string(install_file_first_line) + std::string(data.as_named ? kDataAsNamed : kDataResolved) +
+           path_written(data.path) + "\n";
 }
 
-std::optional<std::string> install_file_data(std::string_view text) {
+std::optional<InstallData> install_file_data(std::string_view text) {
     if (!text.starts_with(install_file_first_line)) return std::nullopt;
     text.remove_prefix(install_file_first_line.size());
     const std::size_t end = text.find('\n');
-    if (!text.starts_with(kData) || end == std::string_view::npos) return std::nullopt;
-    const auto data = path_read(text.substr(kData.size(), end - kData.size()));
+    if (end == std::string_view::npos) return std::nullopt;
+    const bool as_named = text.starts_with(kDataAsNamed);
+    if (!as_named && !text.starts_with(kDataResolved)) return std::nullopt;
+    const std::size_t from = (as_named ? kDataAsNamed : kDataResolved).size();
+    const auto data = path_read(text.substr(from, end - from));
     if (!data || data->empty()) return std::nullopt;
-    return data;
+    return InstallData{*data, as_named};
 }
 
 std::string path_written(std::string_view path) {

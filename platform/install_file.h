@@ -14,20 +14,32 @@
 #include <string_view>
 
 // The file at the top of an install that says it is one: its first line,
-// then "data " and the data folder, relative to the install (so that a
-// renamed or bound home still leads to it), and nothing after: its list
-// has a file of its own (below). Paths in both are written as
-// path_written writes them.
+// then the data folder's line, and nothing after: its list has a file of
+// its own (below). Paths in both are written as path_written writes them.
+//
+// The data folder's line is "data-as-named " and the folder as the player
+// named it, links in it not resolved (the game follows them as it
+// starts): relative to the install as named, the path its starter reaches
+// it by, where it lies in the home (so that a renamed or bound home still
+// leads to it), else whole. An install from before wrote "data " and the
+// folder relative to the install as the system resolves it.
 inline constexpr const char* install_file_name = "skybrawl.install";
 inline constexpr std::string_view install_file_first_line = "Skybrawl install\n";
 
 // The start of an install file is no longer than this.
 inline constexpr std::size_t install_file_start_max = 16384;
+// The data folder of an install file.
+struct InstallData {
+    std::string path;
+    // A relative path is relative to the install as named; else, of an
+    // install from before, to the install as the system resolves it.
+    bool as_named = true;
+};
 // The start of an install file naming that data folder.
-std::string install_file_start(const std::string& data_relative);
+std::string install_file_start(const InstallData& data);
 // The data folder an install file's text names; nullopt for a text that is
 // no install file's.
-std::optional<std::string> install_file_data(std::string_view text);
+std::optional<InstallData> install_file_data(std::string_view text);
 
 // A path on one line: bytes up to the blank, '%' and DEL as %XX.
 std::string path_written(std::string_view path);

@@ -41,6 +41,7 @@ std::string kept_aside_words(const std::string& path, const std::string& when) {
 
 bool game_file_save(const std::string& path, std::span<const u8> data, mode_t mode, bool& keep_old,
                     const SavedFileWords& words) {
+    if (players_files_unkept()) return false;  // told as the game started
     const FileSave s = keep_old ? file_replace_keeping_old(path, data, mode) : file_replace(path, data, mode);
     if (s.saved()) {
         keep_old = false;

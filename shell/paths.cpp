@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "platform/data_folder.h"
+#include "platform/file_replace.h"
 #include "platform/install_file.h"
 #include "platform/files.h"
 #include "platform/message_text.h"
@@ -23,12 +25,6 @@ std::string cd_root;
 namespace {
 
 CdRootSource root_source;
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 // The entry of folder dir (empty: the current directory) whose name equals
 // name without regard to case; the first in byte order when several do.
@@ -185,16 +181,30 @@ struct InstallPaths {
     bool decided = false;
     std::optional<std::string> data;
     std::string problem;  // why the game cannot start from here
+    std::string unkept;   // why it keeps none of the player's files
     int lock = -1;        // the install file, held
 };
 InstallPaths install_paths;
+
+// The current folder as the shell that started the game named it (PWD,
+// where that names this folder), the links on the way kept; else as the
+// system names it.
+std::filesystem::path folder_as_named(const std::filesystem::path& resolved) {
+    const char* pwd = std::getenv("PWD");
+    struct stat named {}, here {};
+    if (pwd && *pwd == '/' && ::stat(pwd, &named) == 0 && ::stat(".", &here) == 0 && named.st_dev == here.st_dev &&
+        named.st_ino == here.st_ino)
+        return pwd;
+    return resolved;
+}
 
 // The install file of the current folder, read from an open file that is
 // then held locked shared for the run (without one, the folder is): an
 // install that replaces this one takes it exclusively, so that no game runs
 // from an install while it is laid down or cleared.
 InstallPaths decide_install() {
-    InstallPaths d{true, std::nullopt, {}, -1};
+    InstallPaths d;
+    d.decided = true;
     int fd = -1;
     InstallLock lock = install_lock(install_file_name, false, false, fd);
     // Without an install file the folder itself is held: it may be an
@@ -225,12 +235,22 @@ InstallPaths decide_install() {
         ::close(fd);
         return d;
     }
-    // Relative to the install, made whole from the folder as the system
-    // names it, so that no later change of folder moves the files.
-    d.data = ec || data->front() == '/' ? *data : (here / *data).lexically_normal().string();
+    // Relative to the install, made whole from its folder as its starter
+    // named it (links in the player's folders lead where he named them),
+    // or, for an install from before, as the system names it; decided
+    // once, so that no later change of folder moves the files.
+    const std::filesystem::path base = data->as_named ? folder_as_named(here) : here;
+    d.data = base.empty() || data->path.front() == '/' ? data->path : (base / data->path).lexically_normal().string();
     if (!d.data->empty() && d.data->back() == '/') d.data->pop_back();
-    d.problem = data_folder_problem(*d.data);
-    if (!d.problem.empty()) {
+    // The game writes only in a folder made for the player's files, never
+    // in another of his, where its names, matched whatever their case,
+    // could find files of his own.
+    if (const std::string problem = data_folder_problem(*d.data); !problem.empty()) {
+        d.unkept = problem + " The game plays, but its records and settings are not kept: they are lost when it ends.";
+    } else if (!data_folder_marked(*d.data)) {
+        d.problem = "The data folder " + shown_text(*d.data) + " that " + file +
+                    " names was not made for the player's records and settings (it holds no " + data_folder_marker +
+                    "), and the game writes nothing in it: install the game again.";
         ::close(fd);
         return d;
     }
@@ -239,15 +259,17 @@ InstallPaths decide_install() {
 }
 }  // namespace
 
-std::string paths_decide() {
+PathsDecided paths_decide() {
     if (install_paths.lock >= 0) ::close(install_paths.lock);
     install_paths = decide_install();
-    return install_paths.problem;
+    return {install_paths.problem, install_paths.unkept};
 }
+
+bool players_files_unkept() { return !install_paths.unkept.empty(); }
 
 std::string path_disk_data(std::string_view name) {
     if (!install_paths.decided) install_paths = decide_install();
-    if (!install_paths.problem.empty()) return {};  // nowhere that is the player's
+    if (!install_paths.problem.empty() || !install_paths.unkept.empty()) return {};  // nowhere that is the player's
     if (!install_paths.data) return path_local_data(name);
     // Made at the start; one removed since is told by the save that then
     // fails.

@@ -36,15 +36,25 @@ std::string path_local_data(std::string_view name);
 // kept copies) is, without an existence test: for an installed game (its
 // current folder holds the install file) in the data folder the install
 // file names, made when missing, which no install replaces; for a game
-// started elsewhere in "GameData" under the current directory. Decided at
-// the first call, or by paths_decide, for the whole run.
+// started elsewhere in "GameData" under the current directory; "" when
+// this run keeps none. Decided at the first call, or by paths_decide, for
+// the whole run.
 std::string path_disk_data(std::string_view name);
 // Decides, for the whole run (called once, at start), where the player's
 // files are; an installed game then holds its install's lock until it
-// ends, and its data folder is made. "", or why the game must not start
-// from here (an install of it is running, its install file cannot be read,
-// its data folder cannot be made), naming the file or folder.
-std::string paths_decide();
+// ends, and its data folder is made. Each text names the file or folder.
+struct PathsDecided {
+    // "", or why the game must not start from here: an install of it is
+    // running, its install file cannot be read, or names a folder that was
+    // not made for the player's files.
+    std::string refused;
+    // "", or why the game plays without keeping the player's files: its
+    // data folder cannot be made.
+    std::string unkept;
+};
+PathsDecided paths_decide();
+// This run keeps none of the player's files (PathsDecided::unkept).
+bool players_files_unkept();
 // The disk path when it exists, else the CD path when that exists, else "".
 std::string path_find_data(std::string_view name);
 // cd_root + "GameData/" + name, without a test.

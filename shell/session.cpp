@@ -327,7 +327,8 @@ int WinMain() {
     for (int sig : {SIGXFSZ, SIGPIPE}) std::signal(sig, SIG_IGN);
     // Decided before any device is opened: a refused start opens none but
     // the one that shows its box.
-    const std::string refused = paths_decide();
+    const PathsDecided decided = paths_decide();
+    const std::string& refused = decided.refused;
     Platform* chosen = nullptr;
     try {
         chosen = &platform_init();
@@ -347,6 +348,8 @@ int WinMain() {
         return 1;
     }
     platform_set_held_exit(held_exit);
+    // Said once: the saves that find no data folder say nothing more.
+    if (!decided.unkept.empty()) P.message_box(decided.unkept, SHELL_CAPTION, MsgBoxButtons::ok);
     bool window_made = false, saved = true;
     try {
         shell_tables_install();

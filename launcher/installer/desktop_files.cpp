@@ -9,22 +9,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-// An argument of an Exec line, quoted where it holds a character the
-// desktop's command lines reserve, then escaped as any string value is.
-std::string exec_argument(const std::string& arg) {
-    std::string quoted;
-    bool reserved = false;
-    for (const char c : arg) {
-        if (std::string_view(" \t\n\"'\\><~|&;$*?#()`").find(c) != std::string_view::npos) reserved = true;
-        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-        quoted += c == '%' ? std::string("%%") : std::string(1, c);
-    }
-    if (reserved) quoted = '"' + quoted + '"';
-    std::string value;
-    for (const char c : quoted) value += c == '\\' ? std::string("\\\\") : c == '\n' ? std::string("\\n") : std::string(1, c);
-    return value;
-}
-
 std::string read_whole(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;
@@ -34,23 +18,23 @@ std::string read_whole(const fs::path& path) {
 }
 }  // namespace
 
-std::string desktop_entry(const fs::path& starter) {
+std::string desktop_entry() {
+    // The starter by the home as the desktop names it: a home's name may
+    // hold any byte, and a desktop file only text, without control bytes.
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Version=1.0\n"
            "Name=Skybrawl\n"
            "GenericName=Arcade basketball\n"
            "Comment=Two on two basketball on the city's rooftops\n"
-           "Exec=" +
-           exec_argument(starter.string()) +
-           "\n"
+           R"(Exec=/bin/sh -c "exec \\"\\$HOME/.local/bin/skybrawl\\"")" "\n"
            "Icon=skybrawl\n"
            "Terminal=false\n"
            "Categories=Game;SportsGame;\n";
 }
 
-std::vector<DesktopFile> desktop_files(const fs::path& share, const fs::path& starter, const fs::path& game_data) {
-    std::vector<DesktopFile> files{{share / "applications/skybrawl.desktop", desktop_entry(starter)}};
+std::vector<DesktopFile> desktop_files(const fs::path& share, const fs::path& game_data) {
+    std::vector<DesktopFile> files{{share / "applications/skybrawl.desktop", desktop_entry()}};
     for (const int size : kIconSizes) {
         const std::string edge = std::to_string(size);
         files.push_back({share / "icons/hicolor" / (edge + "x" + edge) / "apps/skybrawl.png",

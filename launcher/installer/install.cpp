@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -24,9 +25,31 @@
 namespace fs = std::filesystem;
 
 namespace {
-// Starts the installed game in its own folder; where there is none (an
-// install is running, or one was stopped half-way) says so.
-constexpr std::string_view kStarter =
+// The starter, around the paths it was laid down at and its install's,
+// quoted as sh words. Another starter than the one laid there (in a home
+// copied or renamed since) goes by the install beside it. Where there is
+// none (an install is running, or one was stopped half-way) it says so.
+constexpr std::string_view kStarterTop =
+    "#!/bin/sh\n"
+    "# Starts Skybrawl in its install folder, by the name it was laid down at,\n"
+    "# or, for a starter that is not the one laid with it, the one beside it.\n"
+    "# Links on the way are kept: the game takes its folder's name from PWD.\n"
+    "laid=";
+constexpr std::string_view kStarterInstall = "\ninstall=";
+constexpr std::string_view kStarterEnd =
+    "\nif ! [ \"$0\" -ef \"$laid\" ]; then\n"
+    "  case $0 in */*) install=${0%/*}/../lib/skybrawl ;; *) install=../lib/skybrawl ;; esac\n"
+    "fi\n"
+    "cd -- \"$install\" 2>/dev/null || {\n"
+    "  echo \"skybrawl: the game is not in its install folder: an install of Skybrawl is running, or was stopped"
+    " (install it again)\" >&2\n"
+    "  exit 1\n"
+    "}\n"
+    "export PWD\n"
+    "exec ./skybrawl\n";
+// The starter of installs from before, which found its install by
+// resolving every link.
+constexpr std::string_view kStarterBefore =
     "#!/bin/sh\n"
     "cd \"$(dirname \"$(readlink -f \"$0\")\")/../lib/skybrawl\" 2>/dev/null || {\n"
     "  echo \"skybrawl: the game is not in its install folder: an install of Skybrawl is running, or was stopped"
@@ -34,6 +57,78 @@ constexpr std::string_view kStarter =
     "  exit 1\n"
     "}\n"
     "exec ./skybrawl\n";
+// A starter the installer writes is no larger than this.
+constexpr std::size_t kStarterMax = 1 << 16;
+
+// Any bytes as one word of sh.
+std::string sh_quoted(std::string_view text) {
+    std::string word = "'";
+    for (const char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
+// The word sh_quoted wrote at the start of text, taken off it; nullopt
+// where none starts it.
+std::optional<std::string> sh_unquoted(std::string_view& text) {
+    std::string word;
+    while (text.starts_with('\'')) {
+        const std::size_t end = text.find('\'', 1);
+        if (end == std::string_view::npos) return std::nullopt;
+        word.append(text.substr(1, end - 1));
+        text.remove_prefix(end + 1);
+        if (!text.starts_with("\\'")) return word;
+        word += '\'';
+        text.remove_prefix(2);
+    }
+    return std::nullopt;
+}
+
+std::string starter_text(const fs::path& starter, const fs::path& install) {
+    return std::string(kStarterTop) + sh_quoted(starter.string()) + std::string(kStarterInstall) +
+           sh_quoted(install.string()) + std::string(kStarterEnd);
+}
+
+// Whether text is a starter an install laid, of this install or another.
+bool installers_starter(std::string_view text) {
+    if (text == kStarterBefore) return true;
+    std::string_view rest = text;
+    if (!rest.starts_with(kStarterTop)) return false;
+    rest.remove_prefix(kStarterTop.size());
+    const auto starter = sh_unquoted(rest);
+    if (!starter || !rest.starts_with(kStarterInstall)) return false;
+    rest.remove_prefix(kStarterInstall.size());
+    const auto install = sh_unquoted(rest);
+    return install && text == starter_text(*starter, *install);
+}
+
+// The text of the regular file at path, read whole and without waiting on
+// anything; nullopt for anything else, or one larger than any starter.
+std::optional<std::string> starter_read(const fs::path& path) {
+    const Held fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    std::string text(kStarterMax + 1, '\0');
+    std::size_t got = 0;
+    for (ssize_t n; got < text.size(); got += static_cast<std::size_t>(n))
+        if ((n = ::read(fd.fd, text.data() + got, text.size() - got)) <= 0) {
+            if (n < 0) return std::nullopt;
+            break;
+        }
+    if (got > kStarterMax) return std::nullopt;
+    text.resize(got);
+    return text;
+}
+
+// The data folder's line: the folder as the player names it, links not
+// resolved, relative to the install as named where it lies in the home
+// (install_file.h).
+InstallData data_line(const fs::path& data, const fs::path& install) {
+    const fs::path named = data.lexically_normal(), game = install.lexically_normal();
+    const fs::path in_home = named.lexically_relative(game.parent_path().parent_path().parent_path());
+    if (in_home.empty() || *in_home.begin() == "..") return {named.string()};
+    return {named.lexically_relative(game).string()};
+}
+
 constexpr mode_t kStarterMode = 0755, kInstallFileMode = 0644;
 
 // A move never replaces anything.
@@ -155,16 +250,15 @@ void GameInstall::lay_down() {
     for (const char* program : launcher_installed_programs)
         install_file(cd_ / program, staged_ / program);
     install_data(cd_ / "GameData", staged_ / "GameData");
+    // The data folder of an earlier install, made without its marker, is
+    // claimed: the player's files in it are the new game's.
     const std::string data = user_data_folder();
-    if (const std::string problem = data_folder_problem(data); !problem.empty()) throw StepFailed{problem};
-    const fs::path data_there = fs::canonical(data);
-    desktop_ = desktop_files(fs::path(data).parent_path(), starter_, staged_ / "GameData");
+    if (const std::string problem = data_folder_problem(data, true); !problem.empty()) throw StepFailed{problem};
+    desktop_ = desktop_files(fs::path(data).parent_path(), staged_ / "GameData");
     InstallList list = list_of(staged_);
     for (const DesktopFile& f : desktop_) list[outside(f.path)] = laid_of(f.bytes);
     write_whole(staged_ / install_list_name, list_written(list), kInstallFileMode);
-    write_whole(staged_ / install_file_name,
-                install_file_start(data_there.lexically_relative(game_there()).string()),
-                kInstallFileMode);
+    write_whole(staged_ / install_file_name, install_file_start(data_line(data, game_)), kInstallFileMode);
     new_lock_.take(staged_ / install_file_name, false);
     flush(staged_);
 }
@@ -288,7 +382,10 @@ void GameInstall::put_earlier_back() noexcept {
 
 // Where the earlier install's file says its player's files are, so that a
 // reinstall under another data folder brings them along. A folder named
-// within the install is looked for where the install then is.
+// within the install is looked for where the install then is. Only a data
+// folder is one: made for the player's files, or by an install from before
+// they had their marker, which named every one "skybrawl"; never another
+// folder of his that a changed line names.
 void GameInstall::find_earlier_data() {
     earlier_data_line_.clear();
     const int fd = ::open((game_ / install_file_name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -298,7 +395,7 @@ void GameInstall::find_earlier_data() {
     const auto data = install_file_data(text);
     earlier_reads_data_ = data.has_value();
     earlier_list_ = list_in(game_);
-    if (data) earlier_data_line_ = *data;
+    if (data) earlier_data_line_ = data->path;
 }
 
 fs::path GameInstall::earlier_data() const {
@@ -308,6 +405,7 @@ fs::path GameInstall::earlier_data() const {
     const fs::path there = !within.empty() && *within.begin() != ".." ? (aside_ / within).lexically_normal() : named;
     std::error_code ec;
     if (fs::equivalent(there, user_data_folder(), ec) || !fs::is_directory(fs::symlink_status(there, ec))) return {};
+    if (!data_folder_marked(there.string()) && (there / "").parent_path().filename() != "skybrawl") return {};
     return there;
 }
 
@@ -334,20 +432,18 @@ void GameInstall::put_back() noexcept {
     new_in_place_ = false;
 }
 
-// Whether the file at path is the installer's starter as it lays it.
-bool GameInstall::laid_starter(const fs::path& path) {
-    const Held fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    std::string text(kStarter.size() + 1, '\0');
-    struct stat st {};
-    const bool file = fd.fd >= 0 && ::fstat(fd.fd, &st) == 0 && S_ISREG(st.st_mode);
-    const ssize_t n = file ? ::read(fd.fd, text.data(), text.size()) : -1;
-    return n >= 0 && std::string_view(text.data(), static_cast<std::size_t>(n)) == kStarter;
+// Whether the file at path is the starter this install lays.
+bool GameInstall::laid_starter(const fs::path& path) const {
+    const auto text = starter_read(path);
+    return text && *text == starter_text(starter_, game_);
 }
 
-// A starter that is not the installer's, the player's own, is moved aside
+// A starter that is not an installer's, the player's own, is moved aside
 // under a name of its own, never written over.
 void GameInstall::keep_players_starter() {
-    if (there(starter_) && !laid_starter(starter_)) starter_kept_ = keep_aside(starter_);
+    if (!there(starter_)) return;
+    const auto text = starter_read(starter_);
+    if (!text || !installers_starter(*text)) starter_kept_ = keep_aside(starter_);
 }
 
 // A file of the player's where the install lays one, moved to the first
@@ -366,8 +462,9 @@ void GameInstall::write_starter_and_key() {
     fs::create_directories(bin_);
     keep_players_starter();
     file_remove_stale_temporaries_itself(starter_.string());
+    const std::string starter = starter_text(starter_, game_);
     const FileSave save = file_replace_itself(
-        starter_, {reinterpret_cast<const uint8_t*>(kStarter.data()), kStarter.size()}, kStarterMode);
+        starter_, {reinterpret_cast<const uint8_t*>(starter.data()), starter.size()}, kStarterMode);
     if (!save.saved()) throw failed(starter_, std::error_code(save.error, std::generic_category()));
     // The registry's file itself, whatever platform the installer runs on.
     if (!FileRegistry(user_registry_path()).set(launcher_registry_key, "InstallDir", game_.string())) {

@@ -72,7 +72,7 @@ private:
     void find_earlier_data();
     std::filesystem::path earlier_data() const;  // empty: the new install's, or none
     void refuse_data_inside() const;
-    static bool laid_starter(const std::filesystem::path& path);
+    bool laid_starter(const std::filesystem::path& path) const;
     void keep_players_starter();
     static std::filesystem::path keep_aside(const std::filesystem::path& path);
     void lay_desktop_files() noexcept;

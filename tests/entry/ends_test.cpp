@@ -33,6 +33,7 @@ enum class State {
     starting,         // just started: nothing waited for
     records_box,      // the records box up over the game's window
     music_box,        // the music box up, before the game has a window
+    data_folder_box,  // the data folder box up, the same
     first_window,     // the game's window just made
     playing,
     inactive,         // its window unmapped: paused, waiting for messages
@@ -91,6 +92,12 @@ const std::string records_told =
 const std::string music_told =
     "ZBL SKYBRAWL: Unable to locate music files.  Please insert game CD and select \"Retry\".\n\n\tSelecting "
     "\"Cancel\" may continue game without music.\n";
+// An installed game's data folder that cannot be made: it plays, and
+// every end saves nothing, as it said.
+const std::string data_folder_told =
+    "ZBL SKYBRAWL: The data folder /dev/null/skybrawl for the player's records and settings cannot be made: "
+    "/dev/null: Not a directory. The game plays, but its records and settings are not kept: they are lost when it "
+    "ends.\n";
 const std::string lost = "skybrawl: the window or its display went away; ending as when the window is closed\n";
 const std::string display_held = "skybrawl: the display does not answer; ending without it\n";
 const std::string display_late = "skybrawl: the display did not answer in time; ending without it\n";
@@ -176,6 +183,8 @@ const EndRow rows[] = {
     // on standard error; the game then starts and ends as for its window.
     {"SigtermWithTheRecordsBoxUp", Way::sigterm, State::records_box, Holds::nothing, 0, true, records_told, true},
     {"SigintWithTheMusicBoxUp", Way::sigint, State::music_box, Holds::nothing, 0, true, music_told, true},
+    {"SigtermWithTheDataFolderBoxUp", Way::sigterm, State::data_folder_box, Holds::nothing, 1, false,
+     data_folder_told, true},
     {"SigtermWithTheMusicBoxUpOnALoadedCore", Way::sigterm, State::music_box, Holds::core_loaded, 0, true, music_told,
      true},
     // A box whose display goes away ends as closed; the game then ends as
@@ -186,11 +195,14 @@ const EndRow rows[] = {
     {"ServerEndedWithTheMusicBoxUp", Way::server_ended, State::music_box, Holds::nothing, 1, false,
      "ZBL SKYBRAWL: ERROR: Unable to open Window\n"},
     // A box whose window alone goes away leaves the game playing, the
-    // music box's without music; nothing the game does later, a stall of
-    // its own included, is taken for a lost display.
+    // music box's without music, the data folder box's keeping nothing;
+    // nothing the game does later, a stall of its own included, is taken
+    // for a lost display.
     {"RecordsBoxDestroyed", Way::box_destroyed, State::records_box, Holds::nothing, 0, true, records_told, true},
     {"MusicBoxDestroyed", Way::box_destroyed, State::music_box, Holds::nothing, 0, true, music_told, true},
     {"MusicBoxDestroyedThenAStall", Way::box_destroyed, State::music_box, Holds::stall, 0, true, music_told, true},
+    {"DataFolderBoxDestroyed", Way::box_destroyed, State::data_folder_box, Holds::nothing, 1, false,
+     data_folder_told, true},
     // The end asked for with the menu's Restart chosen: the restart saves,
     // then the end does; or memory runs out as the restart loads the
     // records, and the error's box (its text, as the end answers it) ends
@@ -303,8 +315,10 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         GTEST_SKIP() << "pulseaudio or pactl is not installed";
     const fs::path data = dir / "GameData", records = data / "RECORD.bin", config = data / "config.cfg";
     add_game_data();
-    const bool box = row.state == State::records_box || row.state == State::music_box;
-    if (box) (row.state == State::records_box ? box_cases[0] : box_cases[1]).make(data);
+    const bool box = row.state == State::records_box || row.state == State::music_box ||
+                     row.state == State::data_folder_box;
+    const BoxCase& box_case = box_cases[row.state == State::records_box ? 0 : row.state == State::music_box ? 1 : 2];
+    if (box) box_case.make(data);
     ASSERT_TRUE(x.server.start(*x.xvfb)) << "Xvfb did not start";
     const std::string xdo = "DISPLAY=" + x.server.display() + " timeout 180 " + *xdotool + " ";
     const std::string alt_enter = xdo + "keydown alt key Return keyup alt";
@@ -380,7 +394,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     };
     std::string shown_box;
     if (box) {
-        ASSERT_TRUE(x.wait_for_windows(row.state == State::records_box ? 2 : 1)) << standard_error();
+        ASSERT_TRUE(x.wait_for_windows(box_case.windows)) << standard_error();
         shown_box = x.shown_box();
         ASSERT_FALSE(shown_box.empty()) << "the box did not show";
     } else if (row.state == State::starting) {

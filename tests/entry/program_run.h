@@ -299,7 +299,8 @@ inline std::vector<pid_t> children_of(pid_t pid) {
 }
 
 // The boxes the start-up shows: the records box (OK) over the game's
-// window, and the music box (Retry and Cancel) before it has one.
+// window, and the music box (Retry and Cancel) and the data folder box
+// (OK: an install's data folder that cannot be made) before it has one.
 struct BoxCase {
     const char* what;
     void (*make)(const fs::path& data);
@@ -308,6 +309,11 @@ struct BoxCase {
 inline const BoxCase box_cases[] = {
     {"the records box", [](const fs::path& data) { std::ofstream(data / "RECORD.bin") << "not records"; }, 2},
     {"the music box", [](const fs::path& data) { fs::remove_all(data / "MUSIC"); }, 1},
+    {"the data folder box",
+     [](const fs::path& data) {
+         std::ofstream(data.parent_path() / "skybrawl.install") << "Skybrawl install\ndata-as-named /dev/null/skybrawl\n";
+     },
+     1},
 };
 
 // The game on a new server of x's with the case's box up.

@@ -20,6 +20,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/launcher/menu_entry.h"
 #include "tests/launcher/read_text.h"
 #include "content/program_icon.h"
 #include "launcher/launcher.h"
@@ -779,7 +780,8 @@ TEST_F(InstallerFromCd, WhatIsNoFolderInTheInstallsPlaceIsRefused) {
 }
 
 // Every install shows itself to the desktop: a menu entry the desktop's
-// validator takes, starting the installed game by its starter, and the
+// validator takes, starting the installed game by its starter in the home
+// (whatever bytes its name holds: see below), and the
 // program's icon at each size of the user's icon theme, each in the
 // install's list. A reinstall replaces them while they are as laid down;
 // the player's own (here an entry he changed) is moved aside and named.
@@ -791,7 +793,8 @@ TEST_F(InstallerFromCd, TheInstallShowsItselfToTheDesktop) {
     ASSERT_EQ(install(err), 0u) << err;
     const fs::path share = home / ".local/share", entry = share / "applications/skybrawl.desktop";
     const std::string text = read_text(entry);
-    EXPECT_NE(text.find("\nExec=" + (home / ".local/bin/skybrawl").string() + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n" R"(Exec=/bin/sh -c "exec \\"\\$HOME/.local/bin/skybrawl\\"")" "\n"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("\nIcon=skybrawl\n"), std::string::npos) << text;
     std::string told;
     EXPECT_EQ(run(*validator, {entry.string()}, told), 0u) << told;
@@ -853,6 +856,128 @@ TEST_F(InstallerFromCd, TheHomeFolderIsShownEscaped) {
     EXPECT_EQ(install(err), 1u) << err;
     EXPECT_EQ(err, "Skybrawl Install: Skybrawl could not be installed into " + shown + ".\n" + shown +
                        "/bin: Not a directory.\nThe earlier install is kept as it was.\n");
+}
+
+// A home's name may hold any byte but NUL. In each home the menu entry is
+// one the desktop's validator takes, and its Exec, run as a desktop runs
+// it, starts the installed game; so does the starter reached by another
+// name (a link to it elsewhere, beside which there is no install), which
+// then goes by the name it was laid down with. Each start keeps the
+// player's files in the data folder, and ends when asked to.
+TEST_F(InstallerFromCd, TheMenuEntryAndTheStarterStartTheGameInAnyHome) {
+    const auto validator = find_program("desktop-file-validate");
+    const auto gio = find_program("gio");
+    ASSERT_TRUE(validator && gio) << "desktop-file-validate or gio is not installed (scripts/test-packages.txt)";
+    for (const std::string name : {"a b\tc 'single' \"double\" 100% back\\slash $HOME `x` #;&|<>*?()~",
+                                   "new\nline \x1b[2J \xe2\x80\xae \xff\xfe not UTF-8"}) {
+        SCOPED_TRACE(name);
+        fresh_folders();
+        const fs::path odd = home / name, entry = odd / ".local/share/applications/skybrawl.desktop";
+        const fs::path data = odd / ".local/share/skybrawl", link = odd / "elsewhere/skybrawl";
+        fs::create_directory(odd);
+        give(odd);
+        ::setenv("HOME", odd.c_str(), 1);
+        std::string err;
+        ASSERT_EQ(install(err), 0u) << err;
+        EXPECT_EQ(run(*validator, {entry.string()}, err), 0u) << err;
+        fs::create_directory(link.parent_path());
+        fs::create_symlink(odd / ".local/bin/skybrawl", link);
+        ::setenv("SKYBRAWL_PLATFORM", "headless", 1);
+        for (const bool by_menu : {true, false}) {
+            SCOPED_TRACE(by_menu ? "by the menu entry" : "by a link to the starter");
+            for (const char* file : {"RECORD.bin", "config.cfg"}) fs::remove(data / file);
+            std::vector<std::string> command = as_nobody;
+            command.push_back(by_menu ? *gio : link.string());
+            if (by_menu) command.insert(command.end(), {"launch", entry.string()});
+            pid_t game = -1;
+            if (by_menu) {
+                game = menu_entry_started([&] { return run(command[0], {command.begin() + 1, command.end()}, err) == 0u; });
+            } else {
+                game = program_start(command[0], {command.begin() + 1, command.end()}, dir.string());
+            }
+            ASSERT_GT(game, 0) << err;
+            // The first load writes the default records at once.
+            EXPECT_TRUE(eventually([&] { return fs::exists(data / "RECORD.bin"); })) << read_text(dir / "stderr");
+            ::kill(game, SIGTERM);
+            if (by_menu) {
+                EXPECT_EQ(exit_within(game), 0);
+            } else {
+                EXPECT_EQ(ended(game), 0u);
+            }
+            EXPECT_TRUE(fs::exists(data / "config.cfg"));
+        }
+        ::unsetenv("SKYBRAWL_PLATFORM");
+    }
+}
+
+// The install file names the data folder as the player names it, a link
+// on the way kept: relative to the install where it lies in the home, else
+// whole.
+TEST_F(InstallerFromCd, TheInstallFileNamesTheDataFolderAsThePlayerNamesIt) {
+    const fs::path outside = dir / "data-outside";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string line;
+    } cases[] = {
+        {"in the home", [] {}, "data-as-named ../../share/skybrawl"},
+        {"~/.local/share a link",
+         [&] {
+             fs::create_directories(home / ".local");
+             fs::create_directory(home / "elsewhere");
+             fs::create_directory_symlink(home / "elsewhere", home / ".local/share");
+             give(home / ".local");
+             give(home / "elsewhere");
+         },
+         "data-as-named ../../share/skybrawl"},
+        {"outside the home",
+         [&] {
+             fs::create_directory(outside);
+             give(outside);
+             ::setenv("XDG_DATA_HOME", outside.c_str(), 1);
+         },
+         "data-as-named " + (outside / "skybrawl").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_folders();
+        c.make();
+        std::string err;
+        EXPECT_EQ(install(err), 0u) << err;
+        ::unsetenv("XDG_DATA_HOME");
+        const std::string text = read_text(home / ".local/lib/skybrawl/skybrawl.install");
+        EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1)), "Skybrawl install\n" + c.line);
+        fs::remove_all(outside);
+    }
+}
+
+// A starter an install laid is the installer's to replace, also one of an
+// install from before, which found its install by resolving every link,
+// and one laid for the install of another home (copied or renamed since):
+// none is kept aside as the player's.
+TEST_F(InstallerFromCd, EveryStarterAnInstallLaidIsReplaced) {
+    fresh_folders();
+    const fs::path starter = home / ".local/bin/skybrawl";
+    std::string err;
+    ASSERT_EQ(install(err), 0u) << err;
+    const std::string laid = read_text(starter);
+    std::string other_home = laid;
+    for (std::size_t at; (at = other_home.find(home.string())) != std::string::npos;)
+        other_home.replace(at, home.string().size(), "/home/ann'\\''s old home");
+    const std::string before =
+        "#!/bin/sh\n"
+        "cd \"$(dirname \"$(readlink -f \"$0\")\")/../lib/skybrawl\" 2>/dev/null || {\n"
+        "  echo \"skybrawl: the game is not in its install folder: an install of Skybrawl is running, or was stopped"
+        " (install it again)\" >&2\n"
+        "  exit 1\n"
+        "}\n"
+        "exec ./skybrawl\n";
+    for (const std::string& earlier : {before, other_home}) {
+        std::ofstream(starter, std::ios::trunc) << earlier;
+        ASSERT_EQ(install(err), 0u) << err;
+        EXPECT_EQ(read_text(starter), laid);
+        EXPECT_FALSE(fs::exists(starter.string() + ".before-install")) << err;
+    }
 }
 
 // On a real X server: the dialog is on screen as the dialog view paints it,

@@ -395,3 +395,19 @@ TEST_F(FileReplaceTest, WithEveryKeptNameAFolderTheSaveGoesOnWithoutAKeptCopy) {
 }
 
 }  // namespace
+
+// A kept name is read back as the number file_kept_name wrote it with,
+// whatever the case of its letters, and nothing else is one.
+TEST(FileKeptNames, AreReadBackWhateverTheirCase) {
+    for (const int n : {0, 1, 42, FILE_KEPT_NAMES - 1}) {
+        EXPECT_EQ(file_kept_number(file_kept_name("RECORD.bin", n), "RECORD.bin"), n);
+    }
+    EXPECT_EQ(file_kept_number("record.BIN.Bad7", "RECORD.bin"), 7);
+    for (const char* other : {"RECORD.bin", "RECORD.bin.", "RECORD.bin.bad07", "RECORD.bin.bad1000",
+                              "RECORD.bin.bad-1", "RECORD.bin.bad1x", "RECORD.bin.old", "config.cfg.bad"}) {
+        EXPECT_EQ(file_kept_number(other, "RECORD.bin"), std::nullopt) << other;
+    }
+    EXPECT_TRUE(same_ignoring_case("Config.CFG", "config.cfg"));
+    EXPECT_FALSE(same_ignoring_case("config.cfg", "config.cfg.bad"));
+    EXPECT_FALSE(same_ignoring_case("conf\xc3\xadg", "CONF\xc3\x8dG"));  // ASCII letters only
+}

@@ -45,6 +45,7 @@
 #include "shell/config_file.h"
 #include "shell/input.h"
 #include "tests/eventually.h"
+#include "tests/launcher/menu_entry.h"
 #include "tests/scenarios/scenario.h"
 #include "tests/xvfb/xvfb.h"
 
@@ -673,6 +674,12 @@ struct Game {
     bool ended_at_start = false;
     // Done to the installed game's install folder before it starts.
     void (*install_changed)(const fs::path&) = nullptr;
+    // The installed game started by its menu entry's Exec, as a desktop
+    // runs it, not by its starter.
+    bool from_menu = false;
+    // The installed game's data line changed by hand to name this folder
+    // (relative to the install), where the player's files are put.
+    const char* data_line = nullptr;
 };
 
 // A temporary as a save killed half-way leaves it beside the file the
@@ -687,7 +694,12 @@ fs::path stale_temporary(const fs::path& data, const char* letters) {
 void start_game(Program& p, const Home& player, const fs::path& data, const Game& g,
                 const std::string& display = "") {
     std::vector<std::string> command;
-    if (g.installed) {
+    if (g.from_menu) {
+        const auto gio = find_program("gio");
+        ASSERT_TRUE(gio) << "gio is not installed (scripts/test-packages.txt)";
+        command = as_player();
+        command.insert(command.end(), {*gio, "launch", (player.home / ".local/share/applications/skybrawl.desktop").string()});
+    } else if (g.installed) {
         command = as_player();
         command.push_back(((g.home.empty() ? player.home : g.home) / ".local/bin/skybrawl").string());
     } else {
@@ -709,7 +721,17 @@ void start_game(Program& p, const Home& player, const fs::path& data, const Game
                                {"SDL_AUDIODRIVER", "dummy"},
                                {"LSAN_OPTIONS", "detect_leaks=0"}});
     }
-    p.start(command, p.folder, env);
+    if (g.from_menu) {
+        // gio ends once it has started the game, which is then this
+        // process's to end.
+        p.pid = menu_entry_started([&] {
+            p.start(command, p.folder, env);
+            return p.wait_for_exit() == 0;
+        });
+        ASSERT_GT(p.pid, 0) << p.standard_error();
+    } else {
+        p.start(command, p.folder, env);
+    }
     if (g.ended_at_start) {
         EXPECT_TRUE(eventually([&] {
             std::ifstream status("/proc/" + std::to_string(p.pid) + "/status");
@@ -755,6 +777,21 @@ void make_room(const fs::path& data, std::uintmax_t bytes) {
     else fs::resize_file(filler, size - bytes);
 }
 
+// The install's file names the folder `relative` to the install (made, the
+// player's) as its data folder, in the line of this install or, `before`,
+// of one from before, its list kept; that folder.
+fs::path name_data_folder(const Home& player, const fs::path& relative, bool before = false) {
+    const fs::path data = (player.install() / relative).lexically_normal();
+    fs::create_directories(data);
+    for (fs::path p = data; p.string().size() > player.home.string().size(); p = p.parent_path()) give_to_player(p);
+    const fs::path file = player.install() / "skybrawl.install";
+    std::string text = read_file(file);
+    const std::size_t from = text.find('\n') + 1, to = text.find('\n', from);
+    text.replace(from, to - from, (before ? "data " : "data-as-named ") + relative.string());
+    write_file(file, text);
+    return data;
+}
+
 Run game(Game g) {
     return [g](PlayerFiles& t) {
         fs::path data;
@@ -764,6 +801,7 @@ Run game(Game g) {
             data = t.player.data_folder();
             if (g.registry) g.registry(t.player.config / "skybrawl/registry");
             if (g.install_changed) g.install_changed(t.player.install());
+            if (g.data_line) data = name_data_folder(t.player, g.data_line);
         } else {
             if (g.full_disk && !t.mount_small_disk(t.dir / "GameData")) return fs::path();
             data = game_data(t.dir);
@@ -823,6 +861,9 @@ void lengthen_config(const fs::path& data) {
 }
 
 void remove_config(const fs::path& data) { fs::remove(data / kConfig); }
+
+// The settings named as another program of the player's may name its own.
+void config_spelled_otherwise(const fs::path& data) { fs::rename(data / kConfig, data / "Config.cfg"); }
 
 // Player 2 given a key code no key has, among keys of his own.
 void key_no_key_has(const fs::path& data) {
@@ -986,9 +1027,15 @@ struct Install {
     // started then, says that an install runs and ends, before it goes on.
     bool game_during_copy = false;
     // The earlier install's data folder, under the home, which its install
-    // file names; the player's files lie there.
+    // file (one of an install from before) names; the player's files lie
+    // there.
     const char* data_at = nullptr;
     const char* data_home = nullptr;  // XDG_DATA_HOME of the installer, under the home
+    void (*installed)(PlayerFiles&) = nullptr;  // done once the (first) install has ended
+    // Then the player starts the installed game by its starter, and then by
+    // its menu entry's Exec as a desktop runs it: each loads the records in
+    // the data folder and saves them as it is ended.
+    bool started_both_ways = false;
 };
 
 // Starts the installed game by the player's starter, as the player, its
@@ -1069,18 +1116,6 @@ void install_twice_at_once(PlayerFiles& t, const fs::path& cd, int gap_ms) {
     }
 }
 
-// The earlier install's file names `data` (made, the player's) as its data
-// folder, its list kept.
-void name_data_folder(const Home& player, const fs::path& data) {
-    fs::create_directories(data);
-    for (fs::path p = data; p != player.home; p = p.parent_path()) give_to_player(p);
-    const fs::path file = player.install() / "skybrawl.install";
-    std::string text = read_file(file);
-    const std::size_t from = text.find("\ndata ") + 6, to = text.find('\n', from);
-    text.replace(from, to - from, fs::relative(data, player.install()).string());
-    write_file(file, text);
-}
-
 Run install(Install i) {
     return [i](PlayerFiles& t) {
         const fs::path cd = t.the_media().cd;
@@ -1092,10 +1127,7 @@ Run install(Install i) {
                 t.player.make_data_folder();
                 data = t.player.data_folder();
             }
-            if (i.data_at) {
-                data = t.player.home / i.data_at;
-                name_data_folder(t.player, data);
-            }
+            if (i.data_at) data = name_data_folder(t.player, fs::path("../../..") / i.data_at, true);
             t.place_player_files(data);
             if (i.placed) i.placed(t);
         } else {
@@ -1131,6 +1163,18 @@ Run install(Install i) {
         }
         for (int gap : i.second_after_ms) install_twice_at_once(t, cd, gap);
         t.program.file_limit = RLIM_INFINITY;
+        if (i.installed) i.installed(t);
+        for (const bool menu : {false, true}) {
+            if (!i.started_both_ways) break;
+            SCOPED_TRACE(menu ? "started by the menu entry" : "started by the starter");
+            Program game{t.dir / (menu ? "by-menu" : "by-starter")};
+            fs::create_directories(game.folder);
+            start_game(game, t.player, t.player.data_folder(), {.installed = true, .from_menu = menu});
+            end_game(game, t.player.data_folder(), {.installed = true});
+            // The temporary the end left is the next start's to remove, as
+            // the next end writes it again: gone first.
+            fs::remove(stale_temporary(t.player.data_folder(), "Again1"));
+        }
         if (i.played) play_if_it_starts(t);
         if (i.again) {
             t.player.install(t.program, cd, nullptr);
@@ -1530,6 +1574,123 @@ void nothing_kept_twice(PlayerFiles& t) {
         EXPECT_FALSE(fs::exists(t.player.data_folder() / name)) << name;
 }
 
+// A folder of the player's moved to the same place under ~/stow and linked
+// back, as GNU stow folds a tree: ~/.local, ~/.local/bin, ~/.local/lib,
+// the data folder, or the starter itself.
+void link_from_stow(const PlayerFiles& t, const fs::path& relative) {
+    const fs::path at = t.player.home / relative, stowed = t.player.home / "stow" / relative;
+    fs::create_directories(stowed.parent_path());
+    fs::rename(at, stowed);
+    fs::create_symlink(stowed, at);
+    give_to_player(t.player.home / "stow");
+    give_to_player(at);
+}
+bool local_linked(PlayerFiles& t) {
+    link_from_stow(t, ".local");
+    return true;
+}
+bool bin_linked(PlayerFiles& t) {
+    link_from_stow(t, ".local/bin");
+    return true;
+}
+bool lib_linked(PlayerFiles& t) {
+    link_from_stow(t, ".local/lib");
+    return true;
+}
+void starter_linked(PlayerFiles& t) { link_from_stow(t, ".local/bin/skybrawl"); }
+bool data_folder_linked(PlayerFiles& t) {
+    link_from_stow(t, ".local/share/skybrawl");
+    return true;
+}
+// The player moves his data folder (a folder he syncs) elsewhere, and its
+// link with it.
+void data_folder_moved(PlayerFiles& t) {
+    const fs::path link = t.player.data_folder(), moved = t.player.home / "Sync/skybrawl";
+    fs::create_directories(moved.parent_path());
+    fs::rename(fs::read_symlink(link), moved);
+    fs::remove(link);
+    fs::create_directory_symlink(moved, link);
+    give_to_player(moved.parent_path());
+    give_to_player(link);
+}
+// The data folder of an install from before data folders had their marker.
+bool data_folder_unmarked(PlayerFiles& t) {
+    fs::remove(t.player.data_folder() / ".skybrawl-data");
+    return true;
+}
+
+// Whether the process holds a file of that name open.
+bool holds_open(pid_t pid, const std::string& name) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec))
+        if (fs::read_symlink(e.path(), ec).filename() == name) return true;
+    return false;
+}
+
+// Every file and folder under top, not through links, as it is now: a
+// file's size and time of last write.
+std::map<std::string, std::string> files_under(const fs::path& top) {
+    std::map<std::string, std::string> found;
+    for (const auto& e : fs::recursive_directory_iterator(top)) {
+        struct stat st {};
+        ::lstat(e.path().c_str(), &st);
+        found[e.path().string()] = S_ISDIR(st.st_mode) ? "a folder"
+                                                       : std::to_string(st.st_size) + " bytes, written " +
+                                                             std::to_string(st.st_mtim.tv_sec) + "." +
+                                                             std::to_string(st.st_mtim.tv_nsec);
+    }
+    return found;
+}
+
+// The installed game whose data folder cannot be made (the folder it goes
+// in is read-only): it plays, says once that the player's records and
+// settings are not kept, and writes nothing anywhere: not in the install's
+// GameData, where a game that is no install keeps them, here holding the
+// player's files, nor anywhere else in the home.
+Run data_folder_cannot_be_made() {
+    return [](PlayerFiles& t) {
+        t.player.copy_of(t.the_media().installed);
+        const fs::path share = t.player.home / ".local/share", data = t.player.installed_data();
+        fs::remove_all(t.player.data_folder());
+        t.place_player_files(data);
+        const Game g{.told = "are not kept", .exit_code = 1, .installed = true};
+        writable(share, false);
+        const auto before = files_under(t.player.home);
+        start_game(t.program, t.player, data, g);
+        // It plays: its session holds the head views' file open.
+        const fs::path state = "/proc/" + std::to_string(t.program.pid) + "/stat";
+        EXPECT_TRUE(eventually([&] {
+            const std::string stat = read_file(state);
+            return holds_open(t.program.pid, "gHD.bin") || stat.find(") Z ") != std::string::npos;
+        }));
+        EXPECT_TRUE(holds_open(t.program.pid, "gHD.bin")) << t.program.standard_error();
+        end_game(t.program, data, g);
+        writable(share, true);
+        const std::string told = t.program.standard_error();
+        EXPECT_EQ(told.find("are not kept"), told.rfind("are not kept")) << told;
+        auto after = files_under(t.player.home);
+        for (const char* letters : {"Start1", "Again1"}) after.erase(stale_temporary(data, letters));
+        for (const auto& [path, now] : after) EXPECT_EQ(now, before.count(path) ? before.at(path) : "") << path;
+        for (const auto& [path, was] : before) EXPECT_TRUE(after.count(path)) << path << " is gone";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(t.player.data_folder())));
+        return data;
+    };
+}
+
+// A reinstall over an install whose data line was changed by hand to name
+// the home, where the player's files of that name are another program's:
+// it is no data folder, and they stay where they are.
+Run reinstall_over_a_data_line_naming_the_home() {
+    return [](PlayerFiles& t) {
+        t.player.copy_of(t.the_media().installed);
+        const fs::path home = name_data_folder(t.player, "../../..");
+        t.place_player_files(home);
+        t.player.install(t.program, t.the_media().cd, nullptr);
+        EXPECT_EQ(t.program.wait_for_exit(), 0) << t.program.standard_error();
+        return home;
+    };
+}
+
 void registry_removed(const fs::path& file) { fs::remove(file); }
 void registry_a_folder(const fs::path& file) {
     fs::remove(file);
@@ -1649,6 +1810,22 @@ const Row kRows[] = {
     {"TheInstalledGameWithItsInstallFileAFifoEnds",
      game({.told = "skybrawl.install: ", .exit_code = 1, .installed = true, .install_changed = install_file_a_fifo}),
      kAllKept},
+    // The installed game's data line changed by hand to name the home, or a
+    // folder of the player's holding a file the letter-case-blind match
+    // finds: neither was made for the player's files, and the game refuses
+    // to start, saying so, and writes nothing there.
+    {"TheInstalledGameWithItsDataLineTheHomeIsRefused",
+     game({.told = "was not made for the player's records", .exit_code = 1, .installed = true, .data_line = "../../.."}),
+     kAllKept},
+    {"TheInstalledGameWithItsDataLineAFolderOfThePlayersIsRefused",
+     game({.damage = config_spelled_otherwise,
+           .told = "was not made for the player's records",
+           .exit_code = 1,
+           .installed = true,
+           .data_line = "../../../Documents"}),
+     {same(kRecords), same("Config.cfg"), same(kKept)}},
+    // A data folder that cannot be made: the game plays, keeping nothing.
+    {"TheInstalledGameWhoseDataFolderCannotBeMadePlaysAndWritesNothing", data_folder_cannot_be_made(), kAllKept},
     // A game started while an install copies ends at once, saying so, and
     // the install goes through.
     {"AGameStartedWhileAnInstallCopiesEnds", install({.in_the_install = false, .game_during_copy = true}),
@@ -1719,6 +1896,31 @@ const Row kRows[] = {
     // gone, writes the key too, and its game saves into the data folder.
     {"AHeadlessInstallThenPlayed",
      install({.arrange = registry_file_removed, .then = key_written, .headless = true, .played = true}), kAllSaved},
+    // The player's folders links, as GNU stow folds them: ~/.local,
+    // ~/.local/bin or ~/.local/lib a link before the install, or the
+    // starter itself after it. The installed game starts by its starter and
+    // by its menu entry, and saves in the data folder.
+    {"AReinstallWithTheLocalFolderALinkThenStartedBothWays",
+     install({.in_the_install = false, .arrange = local_linked, .started_both_ways = true}), kAllSaved},
+    {"AReinstallWithTheBinFolderALinkThenStartedBothWays",
+     install({.in_the_install = false, .arrange = bin_linked, .started_both_ways = true}), kAllSaved},
+    {"AReinstallWithTheLibFolderALinkThenStartedBothWays",
+     install({.in_the_install = false, .arrange = lib_linked, .started_both_ways = true}), kAllSaved},
+    {"AReinstallThenTheStarterALinkThenStartedBothWays",
+     install({.in_the_install = false, .installed = starter_linked, .started_both_ways = true}), kAllSaved},
+    // The data folder a link: the install file names it as the player
+    // does, so that once he moves what it leads to (and the link with it)
+    // the game follows the link there.
+    {"AReinstallWithTheDataFolderALinkThenItsFolderMoved",
+     install({.in_the_install = false,
+              .arrange = data_folder_linked,
+              .installed = data_folder_moved,
+              .started_both_ways = true}),
+     kAllSaved},
+    // The data folder of an install from before data folders had a
+    // marker: the install claims it, and the game saves there.
+    {"AReinstallOverADataFolderWithoutItsMarkerThenStartedBothWays",
+     install({.in_the_install = false, .arrange = data_folder_unmarked, .started_both_ways = true}), kAllSaved},
     // The player's files under other spellings of their names reach the
     // data folder under the game's.
     {"AReinstallOverPlayersFilesSpelledOtherwise", install({.placed = players_files_spelled_otherwise}), kAllKept},
@@ -1855,6 +2057,9 @@ const Row kRows[] = {
     {"AReinstallOverAnInstallWithAnotherDataFolder",
      install({.in_the_install = false, .told = "records and settings are now in ", .data_at = "old-data/skybrawl"}),
      kAllKept},
+    // One whose line was changed to name the home: files of those names
+    // there stay.
+    {"AReinstallOverAnInstallWhoseDataLineNamesTheHome", reinstall_over_a_data_line_naming_the_home(), kAllKept},
     // A data folder inside the install, which a reinstall replaces, is
     // refused by name.
     {"AReinstallWithTheDataFolderInsideTheInstall",

@@ -125,38 +125,54 @@ TEST_F(DataPaths, OverlongPathsAreRefused) {
     EXPECT_EQ(cd_root, "");
 }
 
-// Folder names from outside the game reach the terminal with their control
-// bytes escaped, their letters as they are.
 // The game is an installed one when its folder holds the install file: it
 // keeps the player's files in the data folder that file names (relative to
-// it, made for him alone), decided once for the run; any other game in its
-// GameData. An install file that is not one, one an install holds locked,
-// or a data folder that cannot be made keeps the game from starting, saying
-// why and where. Each case in a process of its own, as each decides once.
+// it, made for him alone, with its marker), decided once for the run; any
+// other game in its GameData. A line of this install's form is relative to
+// the install as its starter named it (PWD, when that is this folder: here
+// a link to it), one of an install from before to the install as the
+// system resolves it. An install file that is not one, one an install
+// holds locked, or a data folder that was not made for the player's files
+// (it holds a file of his, which the letter-case-blind match would find)
+// keeps the game from starting, saying why and where, and nothing is
+// written; a data folder that cannot be made lets it play keeping nothing.
+// Each case in a process of its own, as each decides once.
 TEST_F(DataPaths, AnInstallKeepsThePlayersFilesWhereItsInstallFileSays) {
-    const std::string data = (fs::canonical(dir_) / "share/sky").string();
-    const std::string install = (fs::canonical(dir_) / "install").string();
+    const fs::path top = fs::canonical(dir_);
+    const std::string data = (top / "share/sky").string(), named = (top / "named/share/sky").string();
+    const std::string install = (top / "install").string();
+    const std::string not_made = "The data folder " + data + " that " + install +
+                                 "/skybrawl.install names was not made for the player's records and settings (it "
+                                 "holds no .skybrawl-data), and the game writes nothing in it: install the game again.";
     struct Case {
         const char* what;
         const char* install_file;  // null: none
-        bool locked;               // held by an install
-        bool starts;
-        std::string records, told;
-        bool data_a_file = false;  // share/sky a file, where a folder is to be made
+        std::string records;       // where the records are; empty: nowhere
+        std::string refused = {}, unkept = {};
+        bool locked = false;         // held by an install
+        bool data_a_file = false;    // share/sky a file, where a folder is to be made
+        bool data_players = false;   // share/sky a folder of the player's, holding his Config.cfg
+        bool named_by_link = false;  // PWD names the install by a link to it, named/install
     } cases[] = {
-        {"no install file", nullptr, false, true, "GameData/RECORD.bin", ""},
-        {"an install file", "Skybrawl install\ndata ../share/sky\nfile 1 0 skybrawl\n", false, true,
-         data + "/RECORD.bin", ""},
-        {"a data folder with a blank and a newline", "Skybrawl install\ndata ../share/sky%20a%0Ab\n", false, true,
-         data + " a\nb/RECORD.bin", ""},
-        {"a damaged install file", "Skybrawl instal\ndata ../share/sky\n", false, false, "",
+        {"no install file", nullptr, "GameData/RECORD.bin"},
+        {"an install file", "Skybrawl install\ndata-as-named ../share/sky\nfile 1 0 skybrawl\n", data + "/RECORD.bin"},
+        {"a data folder with a blank and a newline", "Skybrawl install\ndata-as-named ../share/sky%20a%0Ab\n",
+         data + " a\nb/RECORD.bin"},
+        {"a line named through a link", "Skybrawl install\ndata-as-named ../share/sky\n", named + "/RECORD.bin", {},
+         {}, false, false, false, true},
+        {"a line of an install from before, through a link", "Skybrawl install\ndata ../share/sky\n",
+         data + "/RECORD.bin", {}, {}, false, false, false, true},
+        {"a damaged install file", "Skybrawl instal\ndata ../share/sky\n", "",
          install + "/skybrawl.install: not an install file of Skybrawl's; install the game again."},
-        {"an install running", "Skybrawl install\ndata ../share/sky\n", true, false, "",
-         "An install of Skybrawl is running in " + install + "; start the game once it has ended."},
-        {"a data folder that cannot be made", "Skybrawl install\ndata ../share/sky/more\n", false, false, "",
+        {"an install running", "Skybrawl install\ndata ../share/sky\n", "",
+         "An install of Skybrawl is running in " + install + "; start the game once it has ended.", {}, true},
+        {"a folder of the player's", "Skybrawl install\ndata-as-named ../share/sky\n", "", not_made, {}, false,
+         false, true},
+        {"a data folder that cannot be made", "Skybrawl install\ndata-as-named ../share/sky/more\n", "", {},
          "The data folder " + data + "/more for the player's records and settings cannot be made: " + data +
-             ": Not a directory.",
-         true},
+             ": Not a directory. The game plays, but its records and settings are not kept: they are lost when it "
+             "ends.",
+         false, true},
     };
     const mode_t umask = ::umask(0);
     for (const Case& c : cases) {
@@ -164,6 +180,11 @@ TEST_F(DataPaths, AnInstallKeepsThePlayersFilesWhereItsInstallFileSays) {
         fs::remove_all(dir_ / "install");
         fs::create_directory(dir_ / "install");
         if (c.data_a_file) touch(dir_ / "share/sky");
+        if (c.data_players) touch(dir_ / "share/sky/Config.cfg", "the player's");
+        if (c.named_by_link) {
+            fs::create_directories(dir_ / "named");
+            fs::create_directory_symlink(top / "install", dir_ / "named/install");
+        }
         int lock = -1;
         if (c.install_file) {
             touch(dir_ / "install/skybrawl.install", c.install_file);
@@ -180,12 +201,15 @@ TEST_F(DataPaths, AnInstallKeepsThePlayersFilesWhereItsInstallFileSays) {
             const int err = ::open((dir_ / "told.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ::dup2(err, 2);
             if (::chdir((dir_ / "install").c_str()) != 0) ::_exit(2);
-            const std::string refused = paths_decide();
-            (void)!::write(2, refused.data(), refused.size());
-            std::string answer = refused.empty() ? path_disk_data("RECORD.bin") : "";
+            if (c.named_by_link) ::setenv("PWD", (top / "named/install").c_str(), 1);
+            else ::setenv("PWD", top.c_str(), 1);  // names another folder: not this one's name
+            const PathsDecided decided = paths_decide();
+            const std::string told = decided.refused + "|" + decided.unkept;
+            (void)!::write(2, told.data(), told.size());
+            std::string answer = path_disk_data("RECORD.bin");
             // Decided once: a later change of the install file moves nothing.
-            if (c.starts && c.install_file) touch("skybrawl.install", "Skybrawl install\ndata elsewhere\n");
-            if (path_disk_data("RECORD.bin") != answer && !answer.empty()) answer = "decided anew";
+            if (!answer.empty() && c.install_file) touch("skybrawl.install", "Skybrawl install\ndata elsewhere\n");
+            if (path_disk_data("RECORD.bin") != answer) answer = "decided anew";
             (void)!::write(out[1], answer.data(), answer.size());
             ::_exit(0);
         }
@@ -199,16 +223,25 @@ TEST_F(DataPaths, AnInstallKeepsThePlayersFilesWhereItsInstallFileSays) {
         if (lock >= 0) ::close(lock);
         EXPECT_EQ(answer, c.records);
         std::ifstream told(dir_ / "told.txt");
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(told), {}), c.told);
-        if (c.install_file && c.starts) {
-            EXPECT_EQ(fs::status(fs::path(c.records).parent_path()).permissions(), fs::perms::owner_all);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(told), {}), c.refused + "|" + c.unkept);
+        if (c.install_file && !c.records.empty()) {
+            const fs::path folder = fs::path(c.records).parent_path();
+            EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+            EXPECT_TRUE(fs::is_regular_file(folder / ".skybrawl-data"));
+        }
+        if (c.data_players) {
+            EXPECT_EQ(fs::directory_iterator(dir_ / "share/sky")->path().filename(), "Config.cfg");
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "share/sky"), {}), 1);
         }
         fs::remove_all(dir_ / "share");
+        fs::remove_all(dir_ / "named");
     }
     EXPECT_FALSE(fs::exists("GameData"));
     ::umask(umask);
 }
 
+// Folder names from outside the game reach the terminal with their control
+// bytes escaped, their letters as they are.
 TEST_F(DataPaths, FoldersInMessagesShowNoControlBytes) {
     const std::string odd = "g\x1b]0;owned\x07\n\xc3\xbc";  // ESC, BEL, newline, u with diaeresis
     const std::string shown = "g\\x1B]0;owned\\x07\\x0A\xc3\xbc";
