@@ -32,8 +32,12 @@ public:
     AudioStatus restore(SoundBuffer b);
     bool is_playing(SoundBuffer b);
 
-    // Fills `frames` frames of `channels` interleaved samples at `rate`.
+    // Fills `frames` frames of `channels` interleaved samples at `rate`, in
+    // pieces of at most kRenderPieceFrames, the buffers let go between
+    // them: however much a device asks for, the game's threads wait for the
+    // buffers no longer than a short period's mix.
     void render(int16_t* out, size_t frames, int rate, int channels);
+    static constexpr size_t kRenderPieceFrames = 512;
 
     // Failure injection for the headless backend: the next `count` locks of
     // the buffer answer `status`; `lost` also marks the buffer lost, so
@@ -54,6 +58,7 @@ private:
     };
 
     Buffer* find(SoundBuffer b);
+    void render_piece(int16_t* out, size_t frames, int rate, int channels);
     // The next native sample of the mix, limited.
     float next_sample();
 
