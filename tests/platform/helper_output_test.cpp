@@ -66,8 +66,8 @@ struct HelperOutputTest : ::testing::Test {
     }
 };
 
-// The name and state of a process as /proc tells them, "(sh) T" when a
-// shell script is stopped; "" when it is gone.
+// The name and state of a process as /proc tells them, "(helper) T" when
+// the script "helper" is stopped; "" when it is gone.
 std::string name_and_state(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string text;
