@@ -2,13 +2,15 @@
 // thread at the device's pace, without a card): how long an effect started
 // in the mixer takes to be mixed for the device, with the device opened in
 // this process as the game once did, and through the sound helper as the
-// game does now; and what the sound output costs in processor time while
-// there is no device, against while it plays.
+// game does now; what the sound output costs in processor time while there
+// is no device, against while it plays; and how long a call into the mixer
+// waits while the largest asks a device may make are mixed back to back.
 #include <SDL.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/audio/sound_helper.h"
 
 namespace {
 
@@ -117,6 +120,34 @@ double output_cost(double seconds) {
     return 100.0 * used / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Milliseconds each of `calls` calls into the mixer (as the game's main
+// thread makes them) waits while another thread mixes the most frames at
+// the lowest rate in the most channels, again and again, over seven sounds.
+std::vector<double> waits_beside_the_largest_asks(int calls) {
+    AudioMixer m;
+    std::vector<SoundBuffer> sounds;
+    for (int i = 0; i < 7; ++i) {
+        sounds.push_back(m.create_buffer(200000, true));
+        m.play(sounds.back(), true);
+    }
+    std::atomic<bool> mixing{true};
+    std::thread device([&] {
+        std::vector<int16_t> out(size_t(kHelperMostFrames) * kHelperMostChannels);
+        while (mixing) m.render(out.data(), kHelperMostFrames, kHelperLeastRate, kHelperMostChannels);
+    });
+    std::vector<double> ms;
+    for (int i = 0; i < calls; ++i) {
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
+        const auto start = Clock::now();
+        m.is_playing(sounds[0]);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    mixing = false;
+    device.join();
+    std::sort(ms.begin(), ms.end());
+    return ms;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,5 +185,10 @@ int main(int argc, char** argv) {
     std::printf("the sound output's processor time over %.0f s, the game's side and its helper:\n", cost_seconds);
     std::printf("  playing into the dummy device %.2f%% of a core; with no device %.2f%% (%+.2f)\n", playing, none,
                 none - playing);
+
+    const std::vector<double> waits = waits_beside_the_largest_asks(4000);
+    std::printf("a call into the mixer beside the largest asks (%d frames at %d Hz), mixed back to back:\n",
+                kHelperMostFrames, kHelperLeastRate);
+    std::printf("  waits median %.3f ms  99%% %.3f ms  worst %.3f ms\n", at(waits, 0.5), at(waits, 0.99), waits.back());
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/audio/sound_helper.h"
 #include "platform/platform.h"
 
 // The programs, by file name under the launcher's folder.
@@ -13,10 +14,9 @@ inline constexpr const char* launcher_setup_folder = "directx/redist/directx";
 inline constexpr const char* launcher_setup_program = "dxsetup";
 inline constexpr const char* launcher_installer_program = "z";
 inline constexpr const char* launcher_game_program = "skybrawl";
-// Beside the game, which plays its sound through it.
-inline constexpr const char* launcher_sound_helper_program = "skybrawl-sound";
-// The programs an install copies off the CD, beside its GameData.
-inline constexpr const char* launcher_installed_programs[] = {launcher_game_program, launcher_sound_helper_program};
+// The programs an install copies off the CD, beside its GameData: the game
+// and the sound helper it plays its sound through.
+inline constexpr const char* launcher_installed_programs[] = {launcher_game_program, kSoundHelperName};
 
 // Button ids of dialog 101 (2 is also Escape and closing it).
 inline constexpr int32_t launcher_id_setup = 1000, launcher_id_install = 1001, launcher_id_run = 1002,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr float kRecovery = 1.0f / (0.05f * kAudioRate);  // of the gain's way b
 
 SoundBuffer AudioMixer::create_buffer(uint32_t bytes, bool volume_control) {
     if (bytes == 0) return {};
-    std::lock_guard guard(mutex_);
+    std::lock_guard guard(buffers_lock_);
     uint32_t id = next_id_++;
     Buffer& b = buffers_[id];
     b.data.assign(bytes, 0);
@@ -26,7 +27,7 @@ SoundBuffer AudioMixer::create_buffer(uint32_t bytes, bool volume_control) {
 }
 
 void AudioMixer::release(SoundBuffer b) {
-    std::lock_guard guard(mutex_);
+    std::lock_guard guard(buffers_lock_);
     buffers_.erase(b.id);
 }
 
@@ -36,7 +37,7 @@ AudioMixer::Buffer* AudioMixer::find(SoundBuffer b) {
 }
 
 AudioStatus AudioMixer::lock(SoundBuffer b, uint32_t offset, uint32_t bytes, AudioLock& out, bool whole) {
-    std::lock_guard guard(mutex_);
+    std::lock_guard guard(buffers_lock_);
     out = {};
     Buffer* buf = find(b);
     if (!buf) return AudioStatus::failed;
@@ -63,7 +64,7 @@ AudioStatus AudioMixer::lock(SoundBuffer b, uint32_t offset, uint32_t bytes, Aud
 }
 
 AudioStatus AudioMixer::unlock(SoundBuffer b, const AudioLock& parts) {
-    std::lock_guard guard(mutex_);
+    std::lock_guard guard(buffers_lock_);
     Buffer* buf = find(b);
     if (!buf) return AudioStatus::failed;
     const uint8_t* begin = buf->data.data();
@@ -76,7 +77,7 @@ AudioStatus AudioMixer::unlock(SoundBuffer b, const AudioLock& parts) {
 }
 
 AudioStatus AudioMixer::play(SoundBuffer b, bool looping) {
-    std::lock_guard guard(mutex_);
+    std::lock_guard guard(buffers_lock_);
     Buffer* buf = find(b);
     if (!buf) return AudioStatus::failed;
     if (buf->lost) return AudioStatus::lost;
@@ -86,7 +87,7 @@ AudioStatus AudioMixer::play(SoundBuffer b, bool looping) {
 }
 
 AudioStatus AudioMixer::stop(SoundBuffer b) {
-    std::lock_guard guard(mutex_);
+    std::lock_guard guard(buffers_lock_);
     Buffer* buf = find(b);
     if (!buf) return AudioStatus::failed;
     buf->playing = false;
@@ -94,7 +95,7 @@ AudioStatus AudioMixer::stop(SoundBuffer b) {
 }
 
 AudioStatus AudioMixer::position(SoundBuffer b, uint32_t& play_pos) {
-    std::lock_guard guard(mutex_);
+    std::lock_guard guard(buffers_lock_);
     Buffer* buf = find(b);
     if (!buf) return AudioStatus::failed;
     play_pos = buf->pos;
@@ -102,7 +103,7 @@ AudioStatus AudioMixer::position(SoundBuffer b, uint32_t& play_pos) {
 }
 
 AudioStatus AudioMixer::set_position(SoundBuffer b, uint32_t play_pos) {
-    std::lock_guard guard(mutex_);
+    std::lock_guard guard(buffers_lock_);
     Buffer* buf = find(b);
     if (!buf || play_pos >= buf->data.size()) return AudioStatus::failed;
     buf->pos = play_pos & ~1u;  // samples are two bytes
@@ -110,7 +111,7 @@ AudioStatus AudioMixer::set_position(SoundBuffer b, uint32_t play_pos) {
 }
 
 AudioStatus AudioMixer::set_volume(SoundBuffer b, int32_t hundredths_db) {
-    std::lock_guard guard(mutex_);
+    std::lock_guard guard(buffers_lock_);
     Buffer* buf = find(b);
     if (!buf || !buf->volume_control || hundredths_db < kVolumeMin || hundredths_db > kVolumeMax)
         return AudioStatus::failed;
@@ -119,7 +120,7 @@ AudioStatus AudioMixer::set_volume(SoundBuffer b, int32_t hundredths_db) {
 }
 
 AudioStatus AudioMixer::restore(SoundBuffer b) {
-    std::lock_guard guard(mutex_);
+    std::lock_guard guard(buffers_lock_);
     Buffer* buf = find(b);
     if (!buf) return AudioStatus::failed;
     if (buf->lost) {
@@ -131,13 +132,13 @@ AudioStatus AudioMixer::restore(SoundBuffer b) {
 }
 
 bool AudioMixer::is_playing(SoundBuffer b) {
-    std::lock_guard guard(mutex_);
+    std::lock_guard guard(buffers_lock_);
     Buffer* buf = find(b);
     return buf && buf->playing;
 }
 
 void AudioMixer::fail_locks(SoundBuffer b, int count, AudioStatus status) {
-    std::lock_guard guard(mutex_);
+    std::lock_guard guard(buffers_lock_);
     if (Buffer* buf = find(b)) {
         buf->lock_failures = count;
         buf->lock_failure = status;
@@ -171,7 +172,14 @@ float AudioMixer::next_sample() {
 }
 
 void AudioMixer::render(int16_t* out, size_t frames, int rate, int channels) {
-    std::lock_guard guard(mutex_);
+    for (size_t done = 0; done < frames; done += kRenderPieceFrames) {
+        const size_t n = std::min(frames - done, kRenderPieceFrames);
+        render_piece(out + done * channels, n, rate, channels);
+    }
+}
+
+void AudioMixer::render_piece(int16_t* out, size_t frames, int rate, int channels) {
+    std::lock_guard guard(buffers_lock_);
     auto put = [&](size_t frame, float v) {
         int16_t s = static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
         for (int c = 0; c < channels; ++c) out[frame * channels + c] = s;

@@ -6,10 +6,10 @@
 
 #include "platform/audio/audio.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <vector>
 
 class AudioMixer {
@@ -32,8 +32,12 @@ public:
     AudioStatus restore(SoundBuffer b);
     bool is_playing(SoundBuffer b);
 
-    // Fills `frames` frames of `channels` interleaved samples at `rate`.
+    // Fills `frames` frames of `channels` interleaved samples at `rate`, in
+    // pieces of at most kRenderPieceFrames, the buffers let go between
+    // them: however much a device asks for, and however often, the game's
+    // threads wait for the buffers no longer than a short period's mix.
     void render(int16_t* out, size_t frames, int rate, int channels);
+    static constexpr size_t kRenderPieceFrames = 512;
 
     // Failure injection for the headless backend: the next `count` locks of
     // the buffer answer `status`; `lost` also marks the buffer lost, so
@@ -54,10 +58,29 @@ private:
     };
 
     Buffer* find(SoundBuffer b);
+    void render_piece(int16_t* out, size_t frames, int rate, int channels);
     // The next native sample of the mix, limited.
     float next_sample();
 
-    std::mutex mutex_;
+    // The buffers' lock, taken in turn: whoever waits for it goes before
+    // the one that let it go takes it again, so that a render let go
+    // between its pieces lets the game's threads in.
+    class TurnLock {
+    public:
+        void lock() {
+            const uint32_t mine = next_.fetch_add(1, std::memory_order_relaxed);
+            for (uint32_t now; (now = serving_.load(std::memory_order_acquire)) != mine;)
+                serving_.wait(now, std::memory_order_acquire);
+        }
+        void unlock() {
+            serving_.fetch_add(1, std::memory_order_release);
+            serving_.notify_all();
+        }
+
+    private:
+        std::atomic<uint32_t> next_{0}, serving_{0};
+    };
+    TurnLock buffers_lock_;
     std::map<uint32_t, Buffer> buffers_;
     uint32_t next_id_ = 1;
     // Resampler state: the two native samples around the output instant.

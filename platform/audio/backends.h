@@ -7,7 +7,12 @@
 #include <string>
 
 std::unique_ptr<AudioOutput> headless_audio_open();
+// How long the output waits before it starts a helper again, doubled from
+// the first time to the last.
+struct HelperBackOff {
+    int first_ms, last_ms;
+};
 // The output through the sound helper `program`, normally the one beside
 // the running program.
-std::unique_ptr<AudioOutput> helper_audio_open(const std::string& program);
+std::unique_ptr<AudioOutput> helper_audio_open(const std::string& program, HelperBackOff back_off);
 std::string sound_helper_program();

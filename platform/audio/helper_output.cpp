@@ -1,9 +1,10 @@
 // The game's sound output: the mix goes to the sound helper
 // (sound_helper.h), in whose process the sound library runs. A thread of
 // ours starts the helper, answers its asks for each period out of the
-// mixer, and starts it again after a back-off when it ends; its sends never
-// block, and nothing waits on the helper, so whatever the library does
-// (crash, hang, slow start) neither ends nor holds the game.
+// mixer, and starts it again after a back-off when it ends or fails; its
+// sends never block, and nothing waits on the helper, so whatever the
+// library does (crash, hang, slow start) or the helper says neither ends
+// nor holds the game.
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/backends.h"
 #include "platform/audio/sound_helper.h"
@@ -20,10 +21,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -98,17 +103,48 @@ std::string collect(Helper& h) {
     return std::string("the sound helper ended by SIG") + (name ? name : "?");
 }
 
-// Lets a running helper go: its socket's end ends it, also once a stop
-// (SIGSTOP) it may be in is over. It is not waited for.
+// Lets a running helper go: it and all it started end, stopped, wedged or
+// not reading its socket. It is not waited for.
 void let_go(Helper& h) {
+    ::kill(-h.pid, SIGKILL);
     ::close(h.socket);
-    ::kill(-h.pid, SIGCONT);
     ::close(h.ended);
+}
+
+// What a helper said, fit for one line of ours: no control characters (as
+// \xNN), and not too long.
+std::string printable(std::string_view text) {
+    constexpr size_t kMost = 200;
+    std::string out;
+    for (const unsigned char c : text.substr(0, kMost)) {
+        if (c >= 0x20 && c != 0x7f) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02x", c);
+        out += hex;
+    }
+    return text.size() > kMost ? out + "..." : out;
+}
+
+// True when `message` is `word`, then as many numbers as `out` takes, each
+// after one blank, and nothing else.
+bool numbers(std::string_view message, std::string_view word, std::initializer_list<int*> out) {
+    if (!message.starts_with(word)) return false;
+    message.remove_prefix(word.size());
+    for (int* n : out) {
+        if (message.size() < 2 || message[0] != ' ' || message[1] < '0' || message[1] > '9') return false;
+        const auto [end, error] = std::from_chars(message.data() + 1, message.data() + message.size(), *n);
+        if (error != std::errc{}) return false;
+        message.remove_prefix(static_cast<size_t>(end - message.data()));
+    }
+    return message.empty();
 }
 
 class HelperOutput final : public AudioOutput {
 public:
-    explicit HelperOutput(std::string program) : program_(std::move(program)) {}
+    HelperOutput(std::string program, HelperBackOff back_off) : program_(std::move(program)), back_off_(back_off) {}
     ~HelperOutput() override {
         ::eventfd_write(stop_, 1);
         thread_.join();
@@ -120,7 +156,9 @@ private:
     enum class Served { stopped, ended };
     void run();
     Served serve(Helper& h);
-    void answer(int socket, const char* message);
+    // Takes a message; false when no helper of a device would say it.
+    bool take(int socket, std::string_view message);
+    void answer(int socket, int frames);
     bool stop_within(int ms) const {
         pollfd p{stop_, POLLIN, 0};
         while (::poll(&p, 1, ms) < 0 && errno == EINTR) {}
@@ -141,13 +179,31 @@ private:
         loss_said_ = true;
         playing_ = false;
     }
+    // Once, what the first helper that failed said; how it then ends (it is
+    // killed) goes unsaid.
+    void failed(std::string_view message) {
+        if (!failure_said_)
+            std::fprintf(stderr, "skybrawl: the sound helper failed, saying \"%s\"; the game plays without sound, "
+                                 "starting it again\n", printable(message).c_str());
+        failure_said_ = answered_ = true;
+        playing_ = false;
+    }
 
     AudioMixer mixer_;
     const std::string program_;
+    const HelperBackOff back_off_;
     const int stop_ = ::eventfd(0, EFD_CLOEXEC);
     // Of the thread alone.
-    bool answered_ = false, loss_said_ = false, playing_ = false;
-    int rate_ = kAudioRate, channels_ = 1, back_off_ = kHelperFirstBackOffMs;
+    bool answered_ = false, loss_said_ = false, failure_said_ = false, playing_ = false;
+    int rate_ = kAudioRate, channels_ = 1, period_ = 0, next_back_off_ = back_off_.first_ms;
+    // A device asks for what it plays: asks beyond twice its rate (after a
+    // few periods asked at once) are not mixed, so that a helper that asks
+    // without end keeps the mixer, which the game's main thread needs, no
+    // busier than twice a device would. The helper plays silence for such a
+    // period. The frames it may yet be answered for, and when that was.
+    static constexpr double kCreditPeriods = 4.0;
+    double credit_ = 0.0;
+    std::chrono::steady_clock::time_point credit_at_;
     std::vector<int16_t> frames_;
     std::thread thread_{[this] { run(); }};  // last: it uses all the above
 };
@@ -157,6 +213,8 @@ void HelperOutput::run() {
     for (;;) {
         Helper h;
         std::string why;
+        credit_ = kCreditPeriods * kHelperMostFrames;
+        credit_at_ = std::chrono::steady_clock::now();
         if (!start_helper(program_, h, why)) {
             no_device(why);
         } else if (serve(h) == Served::stopped) {
@@ -167,8 +225,8 @@ void HelperOutput::run() {
             if (playing_) device_gone();
             no_device(why);
         }
-        if (stop_within(back_off_)) return;
-        back_off_ = std::min(2 * back_off_, kHelperLastBackOffMs);
+        if (stop_within(next_back_off_)) return;
+        next_back_off_ = std::min(2 * next_back_off_, back_off_.last_ms);
     }
 }
 
@@ -176,55 +234,73 @@ HelperOutput::Served HelperOutput::serve(Helper& h) {
     bool killed = false;
     for (;;) {
         pollfd fds[3] = {{stop_, POLLIN, 0}, {h.ended, POLLIN, 0}, {h.socket, POLLIN, 0}};
-        // A helper that has let go of its socket but not ended is waited
-        // for no more: it has been killed.
+        // A helper that has let go of its socket, or failed, but not ended
+        // is listened to no more: it has been killed.
         if (::poll(fds, killed ? 2 : 3, -1) < 0) {
             if (errno == EINTR) continue;
             return Served::ended;
         }
         if (fds[0].revents != 0) return Served::stopped;
-        // Its last words first, which it may have said just before it ended.
-        while (!killed) {
-            char message[256];
-            const ssize_t n = ::recv(h.socket, message, sizeof message - 1, MSG_DONTWAIT);
-            if (n > 0) {
-                message[n] = 0;
-                answer(h.socket, message);
-            } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-                ::kill(-h.pid, SIGKILL);
-                killed = true;
-            } else {
-                break;
-            }
+        // A message a turn, so that a flood of them keeps no stop waiting;
+        // all it said before its end, for its last words may come just
+        // before it ended.
+        if (!killed && fds[2].revents != 0) {
+            char message[2048];
+            const ssize_t n = ::recv(h.socket, message, sizeof message, MSG_DONTWAIT | MSG_TRUNC);
+            if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+            const std::string_view said(message, std::clamp<ssize_t>(n, 0, sizeof message));
+            const bool whole = n > 0 && static_cast<size_t>(n) <= sizeof message;
+            if (whole && take(h.socket, said)) continue;
+            if (n > 0) failed(said);
+            ::kill(-h.pid, SIGKILL);
+            killed = true;
+            continue;
         }
         if (fds[1].revents != 0) return Served::ended;
     }
 }
 
-void HelperOutput::answer(int socket, const char* message) {
+bool HelperOutput::take(int socket, std::string_view message) {
     int rate = 0, channels = 0, frames = 0;
-    if (std::sscanf(message, "want %d", &frames) == 1 && playing_) {
-        frames = std::clamp(frames, 0, kHelperMostFrames);
-        frames_.resize(static_cast<size_t>(frames) * channels_);
-        mixer_.render(frames_.data(), static_cast<size_t>(frames), rate_, channels_);
-        ::send(socket, frames_.data(), frames_.size() * sizeof(int16_t), MSG_NOSIGNAL | MSG_DONTWAIT);
-    } else if (std::sscanf(message, "open %d %d %d", &rate, &channels, &frames) == 3 && rate > 0 && channels > 0 &&
-               channels <= 8) {
+    if (message == kHelperLost) {
+        device_gone();
+    } else if (message.starts_with(kHelperNone) && message.substr(kHelperNone.size()).starts_with(' ')) {
+        no_device(printable(message.substr(kHelperNone.size() + 1)));
+    } else if (numbers(message, kHelperOpen, {&rate, &channels, &frames})) {
+        if (rate < kHelperLeastRate || rate > kHelperMostRate || channels < 1 || channels > kHelperMostChannels ||
+            frames < 1 || frames > kHelperMostFrames)
+            return false;
         rate_ = rate;
         channels_ = channels;
+        period_ = frames;
+        credit_ = std::min(credit_, kCreditPeriods * period_);
         playing_ = answered_ = true;
-        back_off_ = kHelperFirstBackOffMs;
-    } else if (std::strcmp(message, "lost") == 0) {
-        device_gone();
-    } else if (std::strncmp(message, "none ", 5) == 0) {
-        no_device(message + 5);
+    } else if (numbers(message, kHelperWant, {&frames})) {
+        if (!playing_ || frames < 1 || frames > period_) return false;
+        answer(socket, frames);
+    } else {
+        return false;
     }
+    return true;
+}
+
+void HelperOutput::answer(int socket, int frames) {
+    const auto now = std::chrono::steady_clock::now();
+    credit_ = std::min(credit_ + 2.0 * rate_ * std::chrono::duration<double>(now - credit_at_).count(),
+                       kCreditPeriods * period_);
+    credit_at_ = now;
+    if (credit_ < frames) return;
+    credit_ -= frames;
+    frames_.resize(static_cast<size_t>(frames) * channels_);
+    mixer_.render(frames_.data(), static_cast<size_t>(frames), rate_, channels_);
+    ::send(socket, frames_.data(), frames_.size() * sizeof(int16_t), MSG_NOSIGNAL | MSG_DONTWAIT);
+    next_back_off_ = back_off_.first_ms;  // a device plays
 }
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> helper_audio_open(const std::string& program) {
-    return std::make_unique<HelperOutput>(program);
+std::unique_ptr<AudioOutput> helper_audio_open(const std::string& program, HelperBackOff back_off) {
+    return std::make_unique<HelperOutput>(program, back_off);
 }
 
 // Beside the program, as the build makes it and every install copies it.

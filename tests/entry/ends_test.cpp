@@ -65,6 +65,10 @@ enum class Holds {
     // No sound helper beside the program, or one that is not executable.
     helper_missing,
     helper_not_executable,
+    // A helper not of the game's making beside it: one that says a rate no
+    // device has and floods its asks, or one that never reads its socket.
+    helper_bad_rate,
+    helper_foreign,
     core_loaded,      // the game pinned to a processor with busy processes on it
     stall,            // the game itself stopped for longer than the watchdog's grace, then let go on
 };
@@ -108,6 +112,8 @@ const std::string no_device = "skybrawl: no sound device (";  // the last line's
 const std::string no_device_end = "); the game plays without sound until there is one\n";
 const std::string sound_gone =
     "skybrawl: the sound device went away; the game plays without sound until there is one again\n";
+const std::string bad_rate_told =
+    "skybrawl: the sound helper failed, saying \"open 1 8 8192\"; the game plays without sound, starting it again\n";
 
 bool on_sound_server(Holds h) { return h >= Holds::server_stopped && h <= Holds::helper_stopped; }
 // The game has said it has no sound device as it started. (A server or a
@@ -164,6 +170,11 @@ const EndRow rows[] = {
      "does not start: No such file or directory" + no_device_end},
     {"SoundHelperNotExecutable", Way::sigterm, State::playing, Holds::helper_not_executable, 0, true,
      "does not start: Permission denied" + no_device_end},
+    // A helper of another's making: the game plays on, says once what the
+    // helper said wrong, and nothing of the helper outlives it.
+    {"SoundHelperSayingABadRateAndFlooding", Way::sigterm, State::playing, Holds::helper_bad_rate, 0, true,
+     bad_rate_told, true},
+    {"ForeignSoundHelperThatNeverReads", Way::sigterm, State::playing, Holds::helper_foreign, 0, true, "", true},
     {"SigtermOnAStoppedServer", Way::sigterm, State::playing, Holds::x_stopped, 0, true, display_held, true},
     {"SigtermInFullScreenOnAStoppedServer", Way::sigterm, State::full_screen, Holds::x_stopped, 0, true, display_held,
      true},
@@ -268,6 +279,14 @@ char process_state(pid_t pid) {
     return close != std::string::npos && close + 2 < text.size() ? text[close + 2] : '?';
 }
 
+// The processor's time slices the main thread of process `pid` has had.
+long main_thread_runs(pid_t pid) {
+    std::ifstream sched("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat");
+    long on_cpu = 0, waited = 0, slices = 0;
+    sched >> on_cpu >> waited >> slices;
+    return slices;
+}
+
 // The processor's time slices the SDL audio threads of process `pid` have had.
 long audio_thread_runs(pid_t pid) {
     long runs = 0;
@@ -364,12 +383,21 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         env.push_back({"SKYBRAWL_TEST_FAULTS", row.faults});
     }
     // A copy of the game in a folder without its helper, or with a file of
-    // that name that may not be run.
+    // that name that may not be run, or with a helper that is a script.
     const fs::path alone = dir / "alone" / "skybrawl";
-    if (row.holds == Holds::helper_missing || row.holds == Holds::helper_not_executable) {
+    const bool foreign_helper = row.holds == Holds::helper_bad_rate || row.holds == Holds::helper_foreign;
+    if (row.holds == Holds::helper_missing || row.holds == Holds::helper_not_executable || foreign_helper) {
         fs::create_directories(alone.parent_path());
         fs::copy_file(program, alone);
-        if (row.holds == Holds::helper_not_executable) std::ofstream(alone.parent_path() / "skybrawl-sound") << "x";
+        const fs::path helper_file = alone.parent_path() / "skybrawl-sound";
+        if (row.holds == Holds::helper_not_executable) std::ofstream(helper_file) << "x";
+        if (foreign_helper) {
+            std::ofstream(helper_file) << (row.holds == Holds::helper_bad_rate
+                                               ? "#!/bin/sh\nprintf 'open 1 8 8192' >&3\n"
+                                                 "while printf 'want 8192' >&3; do :; done\n"
+                                               : "#!/bin/sh\nexec sleep 100000\n");
+            fs::permissions(helper_file, fs::perms::owner_all);
+        }
         program = alone.c_str();
     }
     const auto started = SteadyClock::now();
@@ -520,6 +548,24 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
             EXPECT_TRUE(eventually([&] { return pulse.plays(); })) << standard_error();
             plays_on();
         }
+        ASSERT_TRUE(running());
+    }
+    if (foreign_helper) {
+        // The game plays on, its main thread never held for a second, and
+        // says what it says of the helper once.
+        if (!row.told.empty()) {
+            EXPECT_TRUE(eventually([&] { return times_said(row.told) == 1; })) << standard_error();
+        }
+        const std::string said_so_far = standard_error();
+        long runs = main_thread_runs(pid);
+        for (auto ran = SteadyClock::now(), until = ran + std::chrono::seconds(3); SteadyClock::now() < until;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (const long now = main_thread_runs(pid); now != runs) runs = now, ran = SteadyClock::now();
+            if (SteadyClock::now() - ran < std::chrono::seconds(1)) continue;
+            ADD_FAILURE() << "the game's main thread is held";
+            break;
+        }
+        EXPECT_EQ(standard_error(), said_so_far);
         ASSERT_TRUE(running());
     }
 

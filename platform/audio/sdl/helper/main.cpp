@@ -1,9 +1,10 @@
 // The game's sound helper: the one process in which SDL's audio and the
 // sound libraries below it run. It opens the default device, plays the mix
 // the game sends for each period, and tells the game when it has a device
-// and when it lost it (platform/audio/sound_helper.h). It ends when the
-// game's end of the socket closes, and within a second even if the sound
-// library holds it then.
+// and when it lost it (platform/audio/sound_helper.h). The game ends it as
+// it lets it go; should the game end otherwise, it ends when the game's end
+// of the socket closes, and within a second even if the sound library holds
+// it then.
 #include "platform/audio/audio.h"
 #include "platform/audio/sound_helper.h"
 
@@ -83,12 +84,19 @@ void period(void* self, Uint8* stream, int len) {
     const auto* d = static_cast<const Device*>(self);
     while (::recv(kHelperSocket, nullptr, 0, MSG_DONTWAIT | MSG_TRUNC) > 0) {}
     const int frames = len / static_cast<int>(sizeof(int16_t) * d->have.channels);
-    const std::string want = "want " + std::to_string(frames);
+    const std::string want = std::string(kHelperWant) + " " + std::to_string(frames);
     pollfd p{kHelperSocket, POLLIN, 0};
     const bool answered = ::send(kHelperSocket, want.data(), want.size(), MSG_NOSIGNAL | MSG_DONTWAIT) > 0 &&
                           ::poll(&p, 1, d->answer_ms) > 0 &&
                           ::recv(kHelperSocket, stream, static_cast<size_t>(len), MSG_DONTWAIT) == len;
     if (!answered) std::memset(stream, 0, static_cast<size_t>(len));
+}
+
+// The driver stops too, so that the next open reaches a sound server that
+// has restarted since.
+void close(Device& d) {
+    SDL_CloseAudioDevice(d.id);
+    SDL_AudioQuit();
 }
 
 // Starts SDL's audio driver and opens its default device, paused; false,
@@ -113,15 +121,16 @@ bool open(Device& d, std::string& why) {
         SDL_AudioQuit();
         return false;
     }
+    // The game takes no device beyond these.
+    if (d.have.freq < kHelperLeastRate || d.have.freq > kHelperMostRate || d.have.channels > kHelperMostChannels ||
+        d.have.samples > kHelperMostFrames) {
+        why = "the device plays " + std::to_string(d.have.freq) + " Hz in " + std::to_string(d.have.channels) +
+              " channels, " + std::to_string(d.have.samples) + " frames a period, which the game does not take";
+        close(d);
+        return false;
+    }
     d.answer_ms = std::max(1, d.have.samples * 500 / d.have.freq);
     return true;
-}
-
-// The driver stops too, so that the next open reaches a sound server that
-// has restarted since.
-void close(Device& d) {
-    SDL_CloseAudioDevice(d.id);
-    SDL_AudioQuit();
 }
 
 }  // namespace
@@ -151,8 +160,8 @@ int main() {
         Device d;
         std::string why;
         if (open(d, why)) {
-            say("open " + std::to_string(d.have.freq) + " " + std::to_string(d.have.channels) + " " +
-                std::to_string(d.have.samples));
+            say(std::string(kHelperOpen) + " " + std::to_string(d.have.freq) + " " + std::to_string(d.have.channels) +
+                " " + std::to_string(d.have.samples));
             SDL_PauseAudioDevice(d.id, 0);  // its first asks come after the game knows the device
             back_off = kHelperFirstBackOffMs;
             bool lost = false;
@@ -160,9 +169,9 @@ int main() {
                 lost = SDL_GetAudioDeviceStatus(d.id) == SDL_AUDIO_STOPPED;
             close(d);
             if (!lost) ::_exit(0);
-            say("lost");
+            say(std::string(kHelperLost));
         } else {
-            say("none " + why);
+            say(std::string(kHelperNone) + " " + why);
         }
         if (wait_for_game_gone(back_off)) ::_exit(0);
         back_off = std::min(2 * back_off, kHelperLastBackOffMs);
