@@ -11,7 +11,6 @@ enum CallState { OUTSIDE, INSIDE, TAKEN };
 std::atomic<int> state{OUTSIDE};
 std::atomic<int64_t> entered_ms{0};
 std::atomic<bool> parks{false};
-std::atomic<WaitsOn> waits_on_now{WaitsOn::display};
 int depth = 0;  // main thread only
 
 [[noreturn]] void hold_for_good() {
@@ -22,7 +21,6 @@ int depth = 0;  // main thread only
 HeldCall::HeldCall(WaitsOn waits_on) : parked_before_(parks.load()) {
     if (depth++ == 0) {
         entered_ms = end_clock_ms();
-        waits_on_now = waits_on;
         state = INSIDE;
     }
     if (waits_on == WaitsOn::display_looping_on_loss) parks = true;
@@ -39,8 +37,6 @@ std::optional<int64_t> held_call_since() {
     if (state != INSIDE) return std::nullopt;
     return entered_ms.load();
 }
-
-WaitsOn held_call_waits_on() { return waits_on_now; }
 
 bool held_call_take(int64_t since) {
     int inside = INSIDE;

@@ -39,10 +39,7 @@ SdlPlatform::SdlPlatform() : registry_(user_registry_path()) {
 }
 
 SdlPlatform::~SdlPlatform() {
-    {
-        HeldCall call(WaitsOn::sound_device);  // the music's thread
-        periodic_.clear();
-    }
+    periodic_.clear();
     {
         HeldCall call;
         for (SDL_Joystick*& j : joysticks_)
@@ -84,11 +81,10 @@ void SdlPlatform::watch_held_calls() {
         if (!since) continue;
         const int64_t from = std::max(*since, *started), ends_by = *started + kWatchdogEndsByMs;
         const bool lost = x11_game_lost();
-        const bool on_display = held_call_waits_on() != WaitsOn::sound_device;
         // A display that answers on a connection of its own is not what
         // holds the call (a loaded machine is): the call then has its time,
         // up to the watchdog's end, which the ask does not overrun.
-        if (asked_for != since && !lost && on_display && now >= from + kHeldCallAskAfterMs && now < ends_by) {
+        if (asked_for != since && !lost && now >= from + kHeldCallAskAfterMs && now < ends_by) {
             asked_for = since;
             asked_ms = ends_by - now;
             answered = x11_display_answers_apart(static_cast<int>(asked_ms));
@@ -100,7 +96,6 @@ void SdlPlatform::watch_held_calls() {
         // The main thread stays in SDL from now on: what it holds is ours.
         ending_ = true;
         if (lost) say_lost();
-        else if (!on_display) say("the sound device does not answer; ending without it");
         else if (asked && !answered && asked_ms >= kDisplaySilentMs)
             say("the display does not answer; ending without it");
         else
@@ -335,10 +330,7 @@ uint32_t SdlPlatform::periodic_start(uint32_t period_ms, std::function<void()> c
     return id;
 }
 
-void SdlPlatform::periodic_kill(uint32_t id) {
-    HeldCall call(WaitsOn::sound_device);  // the music's thread
-    periodic_.erase(id);
-}
+void SdlPlatform::periodic_kill(uint32_t id) { periodic_.erase(id); }
 
 bool SdlPlatform::key_down(int32_t vk) {
     int n = 0;
