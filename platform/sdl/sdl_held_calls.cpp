@@ -7,7 +7,7 @@
 #include "platform/end_state.h"
 
 namespace {
-enum CallState { OUTSIDE, INSIDE, TAKEN };
+enum CallState { OUTSIDE, INSIDE, HELD };
 std::atomic<int> state{OUTSIDE};
 std::atomic<int64_t> entered_ms{0};
 std::atomic<bool> parks{false};
@@ -29,8 +29,8 @@ HeldCall::HeldCall(WaitsOn waits_on) : parked_before_(parks.load()) {
 HeldCall::~HeldCall() {
     parks = parked_before_;
     if (--depth != 0) return;
-    int inside = INSIDE;
-    if (!state.compare_exchange_strong(inside, OUTSIDE)) hold_for_good();
+    // Held: out once the watchdog lets go, never if it ends the program.
+    for (int inside = INSIDE; !state.compare_exchange_strong(inside, OUTSIDE); inside = INSIDE) state.wait(HELD);
 }
 
 std::optional<int64_t> held_call_since() {
@@ -38,9 +38,14 @@ std::optional<int64_t> held_call_since() {
     return entered_ms.load();
 }
 
-bool held_call_take(int64_t since) {
+bool held_call_hold(int64_t since) {
     int inside = INSIDE;
-    return entered_ms == since && state.compare_exchange_strong(inside, TAKEN);
+    return entered_ms == since && state.compare_exchange_strong(inside, HELD);
+}
+
+void held_call_let_go() {
+    state = INSIDE;
+    state.notify_all();
 }
 
 void held_call_park_on_loss() {
