@@ -569,6 +569,11 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         break;
     }
     helper_now();
+    if (row.holds == Holds::x_stopped && row.way == Way::sigterm) {
+        // Saved first (the settings last), then the display judged.
+        EXPECT_TRUE(eventually([&] { return fs::exists(config) || !running(); }));
+        EXPECT_EQ(standard_error(), "") << "the display was judged before the save";
+    }
     const int code = wait_for_exit();
     const auto took = SteadyClock::now() - ended_from;
     RecordProperty("end_ms", std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
