@@ -15,8 +15,8 @@ public:
     // display lost, the session's save done), unless it has started
     // already: its bound counts from the first. Safe in a signal handler.
     void start();
-    // A termination signal came: the end's cause, when it is the first.
-    // Safe in a signal handler.
+    // A termination signal came: kept as the last that came, and the end
+    // starts (unless it has already). Safe in a signal handler.
     void signal_came(int sig);
     // The session's save is done and `exit_code` is what the program ends
     // with (Quit and a closed window start the end so).

@@ -198,13 +198,13 @@ Platform& platform_init();
 void platform_catch_termination();
 // The last of those signals that came, 0 before any.
 int platform_termination_signal();
-// What ends the program when its main thread is held for good in a call
-// into the display or a device after it was asked to end (a termination
-// signal, the game's window or its display lost, or the end's save done):
-// run on another thread while the main thread stays held, it saves what
-// the main thread's end would save and gives the exit code that end would
-// give; the program then ends at once. Without one such a program ends
-// with 1.
+// What saves for a main thread held in a call into the display after the
+// program was asked to end (a termination signal, the game's window or its
+// display lost, or the end's save done): run on another thread while the
+// main thread stays held, it saves what the main thread's end would save and
+// gives the exit code that end would give, with which the program then ends
+// unless the display answers. It may run again later in the same end.
+// Without one such a program ends with 1.
 void platform_set_held_exit(std::function<int()> exit_code);
 // The end's save is done and `exit_code` is what the program ends with:
 // from now on what is left (letting go of the devices, SDL's end) is

@@ -1,6 +1,7 @@
 #include "shell/session.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <new>
@@ -43,7 +44,7 @@ const char* const OUT_OF_MEMORY = "ERROR: Not enough memory.";
 
 // What a held main thread (platform_set_held_exit) leaves to save: the
 // session's records and settings from their load to its own save.
-bool session_unsaved = false;
+std::atomic<bool> session_unsaved{false};
 
 bool session_save() {
     const bool records_saved = records_save();
@@ -52,9 +53,11 @@ bool session_save() {
 }
 
 // A termination signal came before the game could play: the start goes no
-// further than it has, and the session only loads and saves what the
-// player keeps, without data or devices, so that the end is the same and
-// as quick on a loaded machine as on a quiet one.
+// further than it has, loading no more data, opening no more devices and
+// drawing nothing more, and the session only loads and saves what the
+// player keeps (session_load: the joysticks are looked for too, as the
+// default controls need them), so that the end is the same and as quick on
+// a loaded machine as on a quiet one.
 bool asked_to_end() { return platform_termination_signal() != 0; }
 
 // The end's exit code: the quit's, unless the run failed (an error is
@@ -62,12 +65,12 @@ bool asked_to_end() { return platform_termination_signal() != 0; }
 int end_exit_code(bool saved) { return !error_text.empty() || !saved ? 1 : quit_exit_code; }
 
 // The end the main thread would make, made from the watchdog's thread: the
-// session's save and its code. Before the settings and records are loaded
+// session's save and its code (again, should the main thread have come back
+// out and been held anew). Before the settings and records are loaded
 // nothing is saved over them: a termination signal ends as asked, a
 // display lost before the game could play ends as no window (1).
 int held_exit() {
     if (!session_unsaved) return asked_to_end() ? end_exit_code(true) : 1;
-    session_unsaved = false;
     return end_exit_code(session_save());
 }
 
@@ -279,12 +282,13 @@ bool game_session_start() {
     palette_block_convert(palette_table.addr());
     drawing_palettes_bind(palette_table.addr());
     sprite_pool_reset();
-    splash_refresh();
     if (asked_to_end()) return session_load_only();  // before the slowest step
+    splash_refresh();
     if (!data_load_all()) {
         set_error_text("ERROR: Unable to load graphics into memory.");
         return false;
     }
+    if (asked_to_end()) return session_load_only();
     splash_refresh();
     clock_reset();
     tick_set_rate(50, 5);

@@ -2,10 +2,13 @@
 // again and again until it holds, within a limit generous enough for a
 // loaded machine running the sanitizer build.
 #pragma once
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <thread>
 
 inline constexpr std::chrono::minutes kGenerousWait{3};
@@ -32,4 +35,21 @@ inline int exit_within(pid_t& pid, std::chrono::milliseconds limit = kGenerousWa
         },
         limit);
     return code;
+}
+
+// The process's state as /proc tells it ('T' once stopped by a signal, '?'
+// when it is gone).
+inline char process_state(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const std::size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() ? text[close + 2] : '?';
+}
+
+// Stops the process `pid` (SIGSTOP), as a suspended session does, or lets
+// it go on (SIGCONT): true once it is in that state.
+inline bool stop_process(pid_t pid, bool stopped) {
+    if (pid <= 0 || ::kill(pid, stopped ? SIGSTOP : SIGCONT) != 0) return false;
+    return eventually([&] { return (process_state(pid) == 'T') == stopped; });
 }

@@ -126,13 +126,16 @@ private:
     // An accelerated renderer for window_, or SDL's software one where the
     // accelerated one would rasterise on the processor anyway.
     SDL_Renderer* create_renderer();
-    // The watchdog's thread: ends the program as its main thread would
-    // (platform_held_exit) when a marked call holds the main thread
-    // kHeldCallGraceMs after the program was asked to end: a termination
-    // signal, the game's window or its display lost, or the end's save
-    // done. It waits on a display that still answers up to kEndBoundMs
-    // (platform/end_times.h).
+    // The watchdog's thread: when a marked call holds the main thread after
+    // the program was asked to end (a termination signal, the game's window
+    // or its display lost, or the end's save done), holds it there, saves as
+    // the main thread would (platform_held_exit) and asks the display on a
+    // connection of its own; ends the program unless the display answers,
+    // and at the latest by kWatchdogEndsByMs (platform/end_times.h).
     void watch_held_calls();
+    // The held main thread's exit code, saved first unless the end's save is
+    // done.
+    int held_code();
     // Says once that a window of the program or its display went away.
     void say_lost();
 
@@ -161,7 +164,7 @@ private:
     std::atomic<bool> dialog_up_{false};
     bool no_window_said_ = false;
     std::atomic<bool> loss_said_{false};
-    // The watchdog is ending the program: a box then shows nothing.
+    // The watchdog saves: a box then shows nothing.
     std::atomic<bool> ending_{false};
     std::mutex watchdog_mutex_;
     std::condition_variable watchdog_wake_;

@@ -7,11 +7,10 @@
 #include "platform/end_state.h"
 
 namespace {
-enum CallState { OUTSIDE, INSIDE, TAKEN };
+enum CallState { OUTSIDE, INSIDE, HELD };
 std::atomic<int> state{OUTSIDE};
 std::atomic<int64_t> entered_ms{0};
 std::atomic<bool> parks{false};
-std::atomic<WaitsOn> waits_on_now{WaitsOn::display};
 int depth = 0;  // main thread only
 
 [[noreturn]] void hold_for_good() {
@@ -22,7 +21,6 @@ int depth = 0;  // main thread only
 HeldCall::HeldCall(WaitsOn waits_on) : parked_before_(parks.load()) {
     if (depth++ == 0) {
         entered_ms = end_clock_ms();
-        waits_on_now = waits_on;
         state = INSIDE;
     }
     if (waits_on == WaitsOn::display_looping_on_loss) parks = true;
@@ -31,8 +29,8 @@ HeldCall::HeldCall(WaitsOn waits_on) : parked_before_(parks.load()) {
 HeldCall::~HeldCall() {
     parks = parked_before_;
     if (--depth != 0) return;
-    int inside = INSIDE;
-    if (!state.compare_exchange_strong(inside, OUTSIDE)) hold_for_good();
+    // Held: out once the watchdog lets go, never if it ends the program.
+    for (int inside = INSIDE; !state.compare_exchange_strong(inside, OUTSIDE); inside = INSIDE) state.wait(HELD);
 }
 
 std::optional<int64_t> held_call_since() {
@@ -40,11 +38,14 @@ std::optional<int64_t> held_call_since() {
     return entered_ms.load();
 }
 
-WaitsOn held_call_waits_on() { return waits_on_now; }
-
-bool held_call_take(int64_t since) {
+bool held_call_hold(int64_t since) {
     int inside = INSIDE;
-    return entered_ms == since && state.compare_exchange_strong(inside, TAKEN);
+    return entered_ms == since && state.compare_exchange_strong(inside, HELD);
+}
+
+void held_call_let_go() {
+    state = INSIDE;
+    state.notify_all();
 }
 
 void held_call_park_on_loss() {

@@ -1,22 +1,22 @@
 // Calls into SDL and Xlib on the main thread that may not come back: SDL
 // waits for an answer about a window that is gone or loops on it (leaving
-// full screen it waits for the window to show again), an X server that is
-// stopped answers nothing, and a thread joined on the way out may be held
-// in a device. Those waits are inside SDL, out of the program's reach, so
-// they are not cut short: the backend marks each such call, and its
-// watchdog thread ends the program when one has held the main thread
-// kHeldCallGraceMs after the program was asked to end (platform/end_times.h, see
+// full screen it waits for the window to show again), and an X server that
+// is stopped answers nothing. Those waits are inside SDL, out of the
+// program's reach, so they are not cut short: the backend marks each such
+// call, and its watchdog thread holds the main thread in one that holds it
+// after the program was asked to end, saves, and ends the program unless
+// the display answers (platform/end_times.h, see
 // SdlPlatform::watch_held_calls). The watchdog saves from its own thread:
-// the main thread, inside SDL, touches none of the game's memory, and once
-// taken it never comes back out, so nothing the save reads changes under it.
+// the main thread, inside SDL, touches none of the game's memory, and while
+// held it does not come back out, so nothing the save reads changes under
+// it.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-// What a marked call waits for, which is all the watchdog tells apart: a
-// call into SDL or Xlib on the main thread that can wait on the X server
-// or a device is marked with one of these.
+// What a marked call does on a lost connection: a call into SDL or Xlib on
+// the main thread that can wait on the X server is marked with one of these.
 enum class WaitsOn : uint8_t {
     display,
     // A call that would loop making requests on a lost connection (a mode
@@ -24,7 +24,6 @@ enum class WaitsOn : uint8_t {
     // the thread at once instead, so that Xlib does not write a line for
     // each request the loop makes on the dead connection.
     display_looping_on_loss,
-    sound_device,  // a thread of the sound's stopped and joined
 };
 
 // The main thread is inside SDL while one lives (nested ones count as the
@@ -43,12 +42,13 @@ private:
 // Since when (ms of end_clock_ms) the main thread is inside its current
 // marked call; nothing when it is in none.
 std::optional<int64_t> held_call_since();
-// What the outermost marked call the main thread is in waits for.
-WaitsOn held_call_waits_on();
-// Takes the main thread for the watchdog: from now on it never comes back
-// out of the marked call it entered at `since`, so that nothing it would do
-// there races the program's end. False when it has come out since.
-bool held_call_take(int64_t since);
+// Holds the main thread for the watchdog in the marked call it entered at
+// `since`: it does not come back out of it until held_call_let_go, and
+// never when the watchdog ends the program instead, so that nothing it would
+// do there races the watchdog's save or the program's end. False when it
+// has come out since.
+bool held_call_hold(int64_t since);
+void held_call_let_go();
 // On the thread that saw the display's connection end: holds it for good
 // inside a call that parks on a loss; nothing outside one.
 void held_call_park_on_loss();

@@ -39,10 +39,7 @@ SdlPlatform::SdlPlatform() : registry_(user_registry_path()) {
 }
 
 SdlPlatform::~SdlPlatform() {
-    {
-        HeldCall call(WaitsOn::sound_device);  // the music's thread
-        periodic_.clear();
-    }
+    periodic_.clear();
     {
         HeldCall call;
         for (SDL_Joystick*& j : joysticks_)
@@ -67,11 +64,11 @@ SdlPlatform::~SdlPlatform() {
 }
 
 void SdlPlatform::watch_held_calls() {
-    // The display is asked once about each call that holds the main thread
-    // after the end's start; the grace counts from the later of the two.
-    std::optional<int64_t> asked_for;  // the held call's start
+    // The display is judged once for each call that holds the main thread
+    // after the end's start; the times count from the later of the two.
+    const char* const late = "the display did not answer in time; ending without it";
+    std::optional<int64_t> judged;  // the held call's start
     bool answered = false;
-    int64_t asked_ms = 0;  // the longest the ask could wait
     std::unique_lock lock(watchdog_mutex_);
     const auto look = std::chrono::milliseconds(kWatchdogLookMs);
     while (!watchdog_wake_.wait_for(lock, look, [this] { return watchdog_stop_; })) {
@@ -80,34 +77,45 @@ void SdlPlatform::watch_held_calls() {
         if (!started) continue;
         // The call's start is read before the clock: it is no later than now.
         const std::optional<int64_t> since = held_call_since();
-        int64_t now = end_clock_ms();
+        const int64_t now = end_clock_ms();
         if (!since) continue;
         const int64_t from = std::max(*since, *started), ends_by = *started + kWatchdogEndsByMs;
         const bool lost = x11_game_lost();
-        const bool on_display = held_call_waits_on() != WaitsOn::sound_device;
-        // A display that answers on a connection of its own is not what
-        // holds the call (a loaded machine is): the call then has its time,
-        // up to the watchdog's end, which the ask does not overrun.
-        if (asked_for != since && !lost && on_display && now >= from + kHeldCallAskAfterMs && now < ends_by) {
-            asked_for = since;
-            asked_ms = ends_by - now;
+        if (judged != since && !lost && now >= from + kHeldCallAskAfterMs && now < ends_by) {
+            judged = since;
+            if (!held_call_hold(*since)) continue;
+            // The files first: the display's answer only says whether the
+            // call goes on, up to the watchdog's end, which the ask does not
+            // overrun.
+            const int code = held_code();
+            const int64_t asked_ms = std::min<int64_t>(kDisplaySilentMs, ends_by - end_clock_ms());
             answered = x11_display_answers_apart(static_cast<int>(asked_ms));
-            now = end_clock_ms();
+            if (answered) {
+                held_call_let_go();
+                continue;
+            }
+            say(asked_ms >= kDisplaySilentMs ? "the display does not answer; ending without it" : late);
+            ::_exit(code);
         }
-        const bool asked = asked_for == since;
-        if (now < from + kHeldCallGraceMs || (asked && answered && now < ends_by)) continue;
-        if (!held_call_take(*since)) continue;
-        // The main thread stays in SDL from now on: what it holds is ours.
-        ending_ = true;
+        // Unjudged, a call on a lost display has the grace, and none has
+        // more than the watchdog's end.
+        const int64_t ends_at = judged == since && answered ? ends_by : std::min(from + kHeldCallGraceMs, ends_by);
+        if (now < ends_at || !held_call_hold(*since)) continue;
+        const int code = held_code();
         if (lost) say_lost();
-        else if (!on_display) say("the sound device does not answer; ending without it");
-        else if (asked && !answered && asked_ms >= kDisplaySilentMs)
-            say("the display does not answer; ending without it");
-        else
-            say("the display did not answer in time; ending without it");
-        const std::optional<int> saved = program_end.saved_code();
-        ::_exit(saved ? *saved : platform_held_exit());
+        else say(late);
+        ::_exit(code);
     }
+}
+
+int SdlPlatform::held_code() {
+    if (const std::optional<int> saved = program_end.saved_code()) return *saved;
+    // A box the save would show is told on standard error: the main thread
+    // is held in SDL.
+    ending_ = true;
+    const int code = platform_held_exit();
+    ending_ = false;
+    return code;
 }
 
 void SdlPlatform::say_lost() {
@@ -335,10 +343,7 @@ uint32_t SdlPlatform::periodic_start(uint32_t period_ms, std::function<void()> c
     return id;
 }
 
-void SdlPlatform::periodic_kill(uint32_t id) {
-    HeldCall call(WaitsOn::sound_device);  // the music's thread
-    periodic_.erase(id);
-}
+void SdlPlatform::periodic_kill(uint32_t id) { periodic_.erase(id); }
 
 bool SdlPlatform::key_down(int32_t vk) {
     int n = 0;

@@ -12,6 +12,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
@@ -262,15 +263,15 @@ int x11_socket(const std::string& name) {
     return fd;
 }
 
-// Waits for `events` on fd until `deadline` (ms of end_clock_ms).
+// Waits for `events` on fd until `deadline` (ms of end_clock_ms). The fd is
+// looked at once however late this thread comes to it: what came by then
+// counts.
 bool wait_on(int fd, short events, int64_t deadline) {
     for (;;) {
-        const int64_t now = end_clock_ms();
-        if (now >= deadline) return false;
         pollfd p{fd, events, 0};
-        const int n = ::poll(&p, 1, static_cast<int>(deadline - now));
+        const int n = ::poll(&p, 1, static_cast<int>(std::max<int64_t>(deadline - end_clock_ms(), 0)));
         if (n > 0) return (p.revents & events) != 0;
-        if (n < 0 && errno != EINTR) return false;
+        if (n == 0 || errno != EINTR) return false;
     }
 }
 }  // namespace

@@ -2,7 +2,7 @@
 // with what may hold it then, each run as the real program on a private X
 // server. Every row checks what the player is left with: the files on
 // disk, the exit code, what standard error ends with, and that the program
-// had ended within five seconds of the end's start (but on a loaded core,
+// had ended within five seconds of the end's start (on a loaded core too,
 // where load may change the path, never the outcome). A sound device that
 // misbehaves (a private PulseAudio server, SDL's disk driver), or the sound
 // helper that plays into it, leaves the game starting at once and playing
@@ -231,7 +231,7 @@ const EndRow rows[] = {
      "modes-refused stop-at-window-close"},
     // The main thread held in a look at SDL's events after a termination
     // signal, the display answering all along: the watchdog ends the game
-    // at the bound as the main thread would, saving once the records are
+    // at its end as the main thread would, saving once the records are
     // loaded, leaving the files as they were before.
     {"SigtermWhileTheGameIsHeldOnADisplayThatAnswers", Way::sigterm, State::playing, Holds::nothing, 0, true,
      "skybrawl_with_faults" + display_late.substr(display_late.find(':')), true, "held-when-signalled"},
@@ -269,15 +269,6 @@ struct BusyCore {
         for (pid_t p : busy) ::waitpid(p, nullptr, 0);
     }
 };
-
-// The process's state as /proc tells it ('T' when stopped).
-char process_state(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    std::getline(stat, text);
-    const std::size_t close = text.rfind(')');
-    return close != std::string::npos && close + 2 < text.size() ? text[close + 2] : '?';
-}
 
 // The processor's time slices the main thread of process `pid` has had.
 long main_thread_runs(pid_t pid) {
@@ -365,7 +356,9 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         ASSERT_TRUE(pulse.start(dir / "pulse", sinks)) << "pulseaudio did not start";
         set_driver(nullptr);  // SDL's own choice, as a player's
         env.push_back({"PULSE_SERVER", pulse.server().c_str()});
-        if (row.holds == Holds::server_stopped || row.holds == Holds::server_stopped_then_answers) pulse.pause(true);
+        if (row.holds == Holds::server_stopped || row.holds == Holds::server_stopped_then_answers) {
+            ASSERT_TRUE(pulse.pause(true));
+        }
     }
     std::optional<BusyCore> load;
     Process process;
@@ -429,13 +422,17 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     } else if (row.state == State::first_window) {
         ASSERT_TRUE(x.wait_for_windows(1)) << standard_error();
     } else if (row.state == State::restart_chosen) {
+        // Its records loaded (the load removes the temporary), then the
+        // menu up, dimming the picture the splash had lit.
         ASSERT_TRUE(eventually([&] { return !fs::exists(stale); })) << standard_error();
+        ASSERT_TRUE(left_brightness_in(0, 0xA0)) << "the menu did not show";
     } else {
-        // Written once the window is up; only the end's save brings it
-        // back. A stopped sound server held the start for a minute.
-        ASSERT_TRUE(wait_for_file(records)) << standard_error();
+        // It plays (a stopped sound server held the start for a minute),
+        // its records on disk from their load; only the end's save brings
+        // them back.
+        ASSERT_TRUE(x.wait_for_the_title()) << standard_error();
         EXPECT_LT(SteadyClock::now() - started, std::chrono::seconds(20));
-        fs::remove(records);
+        ASSERT_TRUE(fs::remove(records)) << standard_error();
         fs::remove(config);
         window = game_window();
         ASSERT_FALSE(window.empty()) << standard_error();
@@ -471,7 +468,9 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
             return ::ioctl(unread, FIONREAD, &queued) == 0 && queued >= full;
         })) << "the sound device does not write";
     }
-    if (row.holds == Holds::x_stopped && row.way != Way::mode_refused) x.server.pause(true);
+    if (row.holds == Holds::x_stopped && row.way != Way::mode_refused) {
+        ASSERT_TRUE(x.server.pause(true));
+    }
     if (without_device(row.holds)) {
         EXPECT_TRUE(eventually([&] { return times_said(no_device) == 1; })) << standard_error();
     }
@@ -500,10 +499,11 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     if (row.holds == Holds::helper_killed || row.holds == Holds::helper_stopped) {
         helper = helper_now();
         ASSERT_GT(helper, 0);
-        ASSERT_EQ(::kill(helper, row.holds == Holds::helper_killed ? SIGKILL : SIGSTOP), 0);
-    }
-    if (row.holds == Holds::helper_stopped) {
-        ASSERT_TRUE(eventually([&] { return process_state(helper) == 'T'; })) << standard_error();
+        if (row.holds == Holds::helper_killed) {
+            ASSERT_EQ(::kill(helper, SIGKILL), 0);
+        } else {
+            ASSERT_TRUE(stop_process(helper, true)) << standard_error();
+        }
     }
     if (device_goes(row.holds)) {
         EXPECT_TRUE(eventually([&] { return times_said(sound_gone) == 1; })) << standard_error();
@@ -513,7 +513,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         EXPECT_TRUE(eventually([&] { return helper_now() != helper && helper_now() > 0; }));
     }
     if (row.holds == Holds::server_stopped_in_play) {
-        pulse.pause(true);
+        ASSERT_TRUE(pulse.pause(true));
         // SDL's audio thread waits for the server for good: it runs no more.
         const pid_t in = helper_now();
         long runs = -1;
@@ -541,8 +541,9 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         // Then the server answers, or has a sink again: the game plays into
         // it, through a helper started again where the last one ended.
         if (device_comes_back(row.holds)) {
-            if (row.holds == Holds::server_stopped_then_answers) pulse.pause(false);
-            else if (row.holds != Holds::helper_killed) {
+            if (row.holds == Holds::server_stopped_then_answers) {
+                ASSERT_TRUE(pulse.pause(false));
+            } else if (row.holds != Holds::helper_killed) {
                 ASSERT_TRUE(pulse.pactl("load-module module-null-sink >/dev/null"));
             }
             EXPECT_TRUE(eventually([&] { return pulse.plays(); })) << standard_error();
@@ -596,18 +597,18 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         // The server stopped once the game, saved or not, lets go of its window.
         if (row.holds == Holds::x_stopped) {
             ASSERT_TRUE(eventually([&] { return process_state(pid) == 'T'; })) << standard_error();
-            x.server.pause(true);
-            ASSERT_EQ(::kill(pid, SIGCONT), 0);
+            ASSERT_TRUE(x.server.pause(true));
+            ASSERT_TRUE(stop_process(pid, false));
         }
         break;
     case Way::box_destroyed:
         ASSERT_EQ(std::system((xdo + "windowclose " + shown_box).c_str()), 0);
         ASSERT_TRUE(x.wait_for_windows(1)) << standard_error();
-        // The game plays: after the records box, the last of its start; or
-        // with its records made, which the music box comes before.
+        // The game plays, its records made for the music box, which comes
+        // before them.
+        ASSERT_TRUE(x.wait_for_the_title()) << standard_error();
         if (row.state == State::music_box) {
-            ASSERT_TRUE(wait_for_file(records)) << standard_error();
-            fs::remove(records);
+            ASSERT_TRUE(fs::remove(records)) << standard_error();
         }
         if (row.holds == Holds::stall) {
             // Stopped as Ctrl+Z stops it, for longer than the grace a held
@@ -616,9 +617,9 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
             window = game_window();
             make_inactive();
             if (HasFatalFailure()) return;
-            ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+            ASSERT_TRUE(stop_process(pid, true));
             std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-            ASSERT_EQ(::kill(pid, SIGCONT), 0);
+            ASSERT_TRUE(stop_process(pid, false));
             ASSERT_EQ(std::system((xdo + "windowmap --sync " + window + " windowfocus --sync " + window).c_str()), 0);
             const long before = process_ticks(pid);
             ASSERT_TRUE(eventually([&] { return process_ticks(pid) > before + 5; })) << standard_error();
@@ -628,8 +629,14 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         break;
     }
     helper_now();
+    if (row.holds == Holds::x_stopped && row.way == Way::sigterm) {
+        // Saved first (the settings last), then the display judged.
+        EXPECT_TRUE(eventually([&] { return fs::exists(config) || !running(); }));
+        EXPECT_EQ(standard_error(), "") << "the display was judged before the save";
+    }
     const int code = wait_for_exit();
     const auto took = SteadyClock::now() - ended_from;
+    RecordProperty("end_ms", std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
     x.server.pause(false);
     // The helpers have ended with the game, also a stopped one or one that
     // the server holds.
@@ -643,10 +650,10 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     load.reset();
 
     EXPECT_EQ(code, row.code);
-    // The end a program raises starts before the test can see it; on a
-    // core the game shares with a dozen busy processes the end's time is
-    // what the core gives it, and only its outcome is the game's.
-    if (row.way != Way::raised && row.holds != Holds::core_loaded) {
+    // The end a program raises starts before the test can see it. On a core
+    // the game shares with a dozen busy processes the watchdog still ends a
+    // call that holds the game by its end.
+    if (row.way != Way::raised) {
         EXPECT_LT(took, std::chrono::seconds(5));
     }
     std::error_code none;  // a file not written fails the row, not the test

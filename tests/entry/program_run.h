@@ -216,12 +216,31 @@ inline std::string output_of(const std::string& command) {
     return text;
 }
 
+// The game's own picture, drawn by its main loop: its title page, whose
+// night sky at the top is dark blue where the splash drawn as it starts
+// has a bright day sky, and the window before it nothing.
+inline bool shows_the_title(const Screenshot& s) {
+    long red = 0, blue = 0, n = 0;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 400; ++x, ++n) red += s.at(x, y) >> 16, blue += s.at(x, y) & 0xFF;
+    return red / n < 0x30 && blue / n >= 0x18 && blue / n < 0x70;
+}
+
 // The game on an X server, and what it has there: its windows by name.
 struct OnX {
     Xvfb server;
-    const std::optional<std::string> xvfb = find_program("Xvfb"), xwininfo = find_program("xwininfo");
+    const std::optional<std::string> xvfb = find_program("Xvfb"), xwininfo = find_program("xwininfo"),
+                                     xwd = find_program("xwd");
 
-    bool installed() const { return xvfb && xwininfo; }
+    bool installed() const { return xvfb && xwininfo && xwd; }
+    // Once the game plays in its window at the screen's top left, as it
+    // starts: its title page shows.
+    bool wait_for_the_title() const {
+        return eventually([&] {
+            const auto shot = xwd_root(*xwd, server.display());
+            return shot && shows_the_title(*shot);
+        });
+    }
     // SDL's X11 start-up leaves allocations behind in libraries it unloads
     // again; the headless runs check the game's own memory.
     ProgramRun::Env env() const {
@@ -272,16 +291,16 @@ struct OnX {
     }
 };
 
-// The game in its window on x's server, its records written at the start
-// removed (only the save at the end brings them back); the window's id.
+// The game playing in its window on x's server, its records written at
+// the start removed (only the save at the end brings them back); the
+// window's id.
 inline std::string start_in_its_window(ProgramRun& t, OnX& x) {
     fs::remove_all(t.dir / "GameData");
     t.add_game_data();
     EXPECT_TRUE(x.server.start(*x.xvfb)) << "Xvfb did not start";
     t.start("sdl", x.env());
-    const fs::path records = t.dir / "GameData" / "RECORD.bin";
-    EXPECT_TRUE(t.wait_for_file(records)) << t.standard_error();
-    fs::remove(records);
+    EXPECT_TRUE(x.wait_for_the_title()) << t.standard_error();
+    EXPECT_TRUE(fs::remove(t.dir / "GameData" / "RECORD.bin")) << t.standard_error();
     const std::string id = output_of("DISPLAY=" + x.server.display() + " timeout 180 xdotool search --sync --name "
                                      "'^ZBL SKYBRAWL$' | head -1");
     return id.substr(0, id.find('\n'));

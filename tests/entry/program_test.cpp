@@ -327,10 +327,19 @@ TEST_F(ProgramTest, WithEveryKeptNameTakenTheOldestKeptCopyMakesRoom) {
     std::ofstream(data / "config.cfg", std::ios::binary) << damaged_config;
     // Kept one after another, the oldest first: ".bad500" is the oldest.
     auto kept = [&](const char* file, int n) { return data / (std::string(file) + ".bad" + (n ? std::to_string(n) : "")); };
+    const auto changed = [](const fs::path& p) {
+        struct stat st {};
+        ::stat(p.c_str(), &st);
+        return std::pair{st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+    };
     for (const char* file : {"RECORD.bin", "config.cfg"}) {
         std::ofstream(kept(file, 500)) << 500;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // past the file times' step
-        for (int n = 0; n < 1000; ++n)
+        // Written until its time is past the oldest's: the file times' step.
+        ASSERT_TRUE(eventually([&] {
+            std::ofstream(kept(file, 0)) << 0;
+            return changed(kept(file, 0)) > changed(kept(file, 500));
+        }));
+        for (int n = 1; n < 1000; ++n)
             if (n != 500) std::ofstream(kept(file, n)) << n;
     }
     start("headless");
@@ -507,7 +516,7 @@ TEST_F(ProgramTest, TheWindowShowsTheProgramsIcon) {
     OnX x;
     const auto xprop = find_program("xprop");
     if (!x.installed() || !find_program("xdotool") || !xprop)
-        GTEST_SKIP() << "Xvfb, xwininfo, xdotool or xprop is not installed";
+        GTEST_SKIP() << "Xvfb, xwininfo, xwd, xdotool or xprop is not installed";
     const std::string window = start_in_its_window(*this, x);
     ASSERT_FALSE(window.empty()) << standard_error();
     std::string icon;
@@ -530,7 +539,8 @@ TEST_F(ProgramTest, ALossAsTheGameLeavesFullScreenEndsItAsClosingTheWindowDoes) 
         SCOPED_TRACE(std::string(server_ends ? "X server ended " : "window destroyed ") + std::to_string(delay_ms) +
                      " ms after the key");
         OnX x;
-        if (!x.installed() || !find_program("xdotool")) GTEST_SKIP() << "Xvfb, xwininfo or xdotool is not installed";
+        if (!x.installed() || !find_program("xdotool"))
+            GTEST_SKIP() << "Xvfb, xwininfo, xwd or xdotool is not installed";
         const std::string window = start_in_its_window(*this, x);
         ASSERT_FALSE(window.empty()) << standard_error();
         const std::string xdo = "DISPLAY=" + x.server.display() + " timeout 180 xdotool ";
@@ -562,7 +572,7 @@ TEST_F(ProgramTest, ABoxEndsWithTheProgram) {
     for (const BoxCase& c : box_cases) {
         SCOPED_TRACE(c.what);
         OnX x;
-        if (!x.installed()) GTEST_SKIP() << "Xvfb or xwininfo is not installed";
+        if (!x.installed()) GTEST_SKIP() << "Xvfb, xwininfo or xwd is not installed";
         start_with_box_up(*this, c, x);
         if (HasFatalFailure()) return;
         const std::vector<pid_t> children = children_of(pid);
@@ -592,7 +602,7 @@ void answer_the_box(ProgramRun& t, const BoxCase& c, OnX& x, const char* key) {
 // deaf to the keys.
 TEST_F(ProgramTest, TheGamesWindowTakesTheFocusBackWhenABoxCloses) {
     OnX x;
-    if (!x.installed() || !find_program("xdotool")) GTEST_SKIP() << "Xvfb, xwininfo or xdotool is not installed";
+    if (!x.installed() || !find_program("xdotool")) GTEST_SKIP() << "Xvfb, xwininfo, xwd or xdotool is not installed";
     answer_the_box(*this, box_cases[0], x, "Return");
     if (HasFatalFailure()) return;
     const std::string xdo = "DISPLAY=" + x.server.display() + " xdotool ";
@@ -626,11 +636,14 @@ long thread_ticks(pid_t pid, const std::string& prefix) {
 // threads of its software rasteriser.
 TEST_F(ProgramTest, ABoxBeforeTheWindowLeavesTheGameDrawingWithoutGl) {
     OnX x;
-    if (!x.installed() || !find_program("xdotool")) GTEST_SKIP() << "Xvfb, xwininfo or xdotool is not installed";
+    if (!x.installed() || !find_program("xdotool")) GTEST_SKIP() << "Xvfb, xwininfo, xwd or xdotool is not installed";
     answer_the_box(*this, box_cases[1], x, "Escape");
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(wait_for_file(dir / "GameData" / "RECORD.bin")) << standard_error();
-    std::this_thread::sleep_for(std::chrono::seconds(3));  // 150 frames
+    // It draws: a tenth of a second of its processor time, some 150 frames
+    // of the optimised build.
+    ASSERT_TRUE(x.wait_for_the_title()) << standard_error();
+    const long drawing_from = process_ticks(pid);
+    ASSERT_TRUE(eventually([&] { return process_ticks(pid) >= drawing_from + ::sysconf(_SC_CLK_TCK) / 10; }));
     EXPECT_EQ(thread_ticks(pid, "llvmpipe"), 0);
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     EXPECT_EQ(wait_for_exit(), 0);

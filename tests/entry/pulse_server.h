@@ -58,10 +58,9 @@ public:
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
     }
-    // Stops it as a suspended session does (SIGSTOP), or lets it go on.
-    void pause(bool paused) {
-        if (pid_ > 0) ::kill(pid_, paused ? SIGSTOP : SIGCONT);
-    }
+    // Stops it as a suspended session does (SIGSTOP), or lets it go on:
+    // true once it is stopped, or running again.
+    bool pause(bool paused) { return stop_process(pid_, paused); }
     // pactl's command on this server succeeds (the server must run).
     bool pactl(const std::string& command) const {
         return std::system(("PULSE_SERVER=" + server_ + " timeout 20 pactl 2>/dev/null " + command).c_str()) == 0;

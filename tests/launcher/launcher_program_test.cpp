@@ -610,8 +610,7 @@ TEST_F(InstallerFromCd, AFailedReinstallLeavesTheEarlierInstallAsItWas) {
     const ProgramId id = program_start(holder[0], {holder.begin() + 1, holder.end()}, game + "/GameData");
     ASSERT_NE(id, 0);
     const fs::path comm = "/proc/" + std::to_string(id) + "/comm";
-    for (int i = 0; i < 500 && read_text(comm) != "sleep\n"; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(eventually([&] { return read_text(comm) == "sleep\n"; }));
     EXPECT_EQ(install(err), 1u);
     ::kill(id, SIGKILL);
     program_wait(id);
@@ -1123,19 +1122,23 @@ TEST_F(LauncherOnX, TheCannotStartBoxShowsThePathEscaped) {
 TEST_F(LauncherOnX, ASignalWhileTheSetupRunsEndsTheSetupTheSameWay) {
     const fs::path got = dir / "got", stop = dir / "stop", err = dir / "launcher.err";
     // It ends on the signals, or when the test is done with it (or gone).
+    const fs::path trapped = dir / "trapped";
     fake("directx/redist/directx/dxsetup", "trap 'echo TERM > " + got.string() + "; exit 0' TERM\n" +
                                                "trap 'echo HUP > " + got.string() + "; exit 0' HUP\n" +
+                                               "echo > " + trapped.string() + "\n" +
                                                "while [ -d " + dir.string() + " ] && [ ! -e " + stop.string() +
                                                " ]; do sleep 0.02; done\n");
     for (const auto& [signal, name] : {std::pair{SIGTERM, "TERM"}, std::pair{SIGHUP, "HUP"}}) {
         SCOPED_TRACE(name);
         fs::remove(dir / "dxsetup.log");
         fs::remove(got);
+        fs::remove(trapped);
         ProgramId id = start_launcher(err);
         ASSERT_NE(id, 0);
         ASSERT_EQ(shown(), 0);
         click_setup();
         ASSERT_EQ(line_of(dir / "dxsetup.log"), (dir / "directx/redist/directx").string() + "\n");
+        ASSERT_EQ(line_of(trapped), "\n");  // its traps set
         ::kill(id, signal);
         EXPECT_EQ(ended(id), 0u);
         EXPECT_EQ(read_text(got), std::string(name) + "\n");
@@ -1193,8 +1196,16 @@ TEST_F(LauncherOnX, ALostDialogOrDisplayEndsItWithOneLine) {
         ASSERT_EQ(shown(), 0);
         if (c.first) xdo({"search", "--name", "^Welcome", c.first});
         if (c.then) {
-            // Nothing shows when it has drawn the unmapped window again.
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            // Once it has gone round its loop, sleeping between rounds, since
+            // the window was unmapped, nothing shows when it draws it again.
+            const fs::path main_thread = "/proc/" + std::to_string(id) + "/task/" + std::to_string(id) + "/status";
+            const auto rounds = [&] {
+                const std::string status = read_text(main_thread);
+                const std::size_t at = status.find("voluntary_ctxt_switches:");
+                return at == std::string::npos ? -1L : std::atol(status.c_str() + at + 24);
+            };
+            const long unmapped = rounds();
+            ASSERT_TRUE(eventually([&] { return rounds() >= unmapped + 2; }));
             xdo({"search", "--name", "^Welcome", c.then});
         }
         if (c.server_ends) server_.stop();

@@ -2,6 +2,7 @@
 #include "platform/audio/headless/headless_audio.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
+#include "tests/eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -37,15 +38,6 @@ std::vector<int16_t> render(AudioMixer& m, size_t frames, int rate = kAudioRate,
     std::vector<int16_t> out(frames * channels);
     m.render(out.data(), frames, rate, channels);
     return out;
-}
-
-// True once `done` holds, within ten seconds.
-bool soon(const std::function<bool()>& done) {
-    for (int i = 0; i < 1000; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
 }
 
 }  // namespace
@@ -197,7 +189,7 @@ TEST(AudioOutput, SdlDevicePullsTheMix) {
     EXPECT_EQ(headless_audio(out.get()), nullptr);
     SoundBuffer b = out->mixer().create_buffer(2 * kAudioRate, true);
     out->mixer().play(b, true);
-    EXPECT_TRUE(soon([&] {
+    EXPECT_TRUE(eventually([&] {
         uint32_t pos = 0;
         out->mixer().position(b, pos);
         return pos > 0;
@@ -244,7 +236,7 @@ TEST(AudioOutput, ADeviceMissingOrLostIsSaidAndUsedOnceThereAgain) {
         return first != then;
     };
     // The helper's first word comes in its own time: the open does not wait for it.
-    EXPECT_TRUE(soon([&] { return said("skybrawl: no sound device") == 1; }));
+    EXPECT_TRUE(eventually([&] { return said("skybrawl: no sound device") == 1; }));
 
     // A pipe whose reader drains it.
     fs::create_directory(out_file.parent_path());
@@ -259,7 +251,7 @@ TEST(AudioOutput, ADeviceMissingOrLostIsSaidAndUsedOnceThereAgain) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     });
-    EXPECT_TRUE(soon(pulled));
+    EXPECT_TRUE(eventually(pulled));
 
     // Gone from its path first, so that the next devices open the full one.
     fs::remove(out_file);
@@ -267,19 +259,19 @@ TEST(AudioOutput, ADeviceMissingOrLostIsSaidAndUsedOnceThereAgain) {
     reading = false;
     drain.join();
     ::close(reader);
-    EXPECT_TRUE(soon([&] { return said("skybrawl: the sound device went away") == 1; }));
+    EXPECT_TRUE(eventually([&] { return said("skybrawl: the sound device went away") == 1; }));
     // Each device opened on the full one pulls one device buffer of the mix
     // before its write fails.
     std::set<uint32_t> positions;
-    EXPECT_TRUE(soon([&] {
+    EXPECT_TRUE(eventually([&] {
         uint32_t pos = 0;
         out->mixer().position(b, pos);
         positions.insert(pos);
         return positions.size() >= 3;
     }));
     fs::remove(out_file);
-    EXPECT_TRUE(soon([&] { return fs::is_regular_file(out_file) && fs::file_size(out_file) > 0; }));
-    EXPECT_TRUE(soon(pulled));
+    EXPECT_TRUE(eventually([&] { return fs::is_regular_file(out_file) && fs::file_size(out_file) > 0; }));
+    EXPECT_TRUE(eventually(pulled));
     EXPECT_EQ(said("skybrawl: the sound device went away"), 1u);
     EXPECT_EQ(said("skybrawl: no sound device"), 1u);
     // SDL says so as it opens a device of its disk driver: once a run.

@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "tests/eventually.h"
+
 std::optional<std::string> find_program(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::stringstream dirs(path ? path : "/usr/bin:/bin");
@@ -59,9 +61,7 @@ bool Xvfb::start(const std::string& program, int depth, int width, int height) {
     return true;
 }
 
-void Xvfb::pause(bool paused) {
-    if (pid_ > 0) ::kill(pid_, paused ? SIGSTOP : SIGCONT);
-}
+bool Xvfb::pause(bool paused) { return stop_process(pid_, paused); }
 
 void Xvfb::stop() {
     if (randr_) XCloseDisplay(randr_);

@@ -21,8 +21,9 @@ public:
     bool start(const std::string& program, int depth = 24, int width = 640, int height = 480);
     // Ends the server as a script stopping it does (SIGTERM) and waits for it.
     void stop();
-    // Stops the server as a suspended session does (SIGSTOP), or lets it go on.
-    void pause(bool paused);
+    // Stops the server as a suspended session does (SIGSTOP), or lets it go
+    // on: true once it is stopped, or running again.
+    bool pause(bool paused);
     ~Xvfb() { stop(); }
     const std::string& display() const { return display_; }
     // Gives the screen another size through RandR, as xrandr does, up to
