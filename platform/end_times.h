@@ -37,8 +37,9 @@ inline constexpr uint32_t kHeldSaveMs = 1000;
 inline constexpr uint32_t kHeldCallAskAfterMs = 200;
 // The longest the ask waits for the display to begin its answer: one that
 // gives none by then answers nothing (a stopped server), and the watchdog
-// ends the program at once. A shorter ask (the watchdog's end came first)
-// says only that the display did not answer in time.
+// ends the program at once. A shorter ask (the end's bound came first,
+// after a save that took seconds) says only that the display did not
+// answer in time.
 inline constexpr uint32_t kDisplaySilentMs = 1000;
 // How long a marked call may hold the main thread after the end's start
 // while its display is lost, so never asked: long enough for any call that
@@ -47,8 +48,10 @@ inline constexpr uint32_t kHeldCallGraceMs = 2000;
 
 static_assert(kTerminationCheckMs < kHeldCallAskAfterMs, "no wait of the backend's own has the display asked about");
 static_assert(kHeldCallAskAfterMs + kWatchdogLookMs + kHeldSaveMs + kDisplaySilentMs <= kWatchdogEndsByMs,
-              "a call held from the end's start has its display asked its full time, after the watchdog's save "
-              "however long that took, before the watchdog's end");
+              "a call held from the end's start has its display asked its full time, after the watchdog's save, "
+              "before the watchdog's end");
+static_assert(kWatchdogEndsByMs + kDisplaySilentMs + kWatchdogLookMs <= kEndBoundMs,
+              "an ask begun as late as the watchdog's end still has its full time within the end's bound");
 static_assert(kWatchdogEndsByMs + kHeldSaveMs <= kEndWithinMs,
               "the watchdog's save at its end comes within the end's time");
 static_assert(kHeldCallAskAfterMs + kWatchdogLookMs < kHeldCallGraceMs,

@@ -85,10 +85,13 @@ void SdlPlatform::watch_held_calls() {
             judged = since;
             if (!held_call_hold(*since)) continue;
             // The files first: the display's answer only says whether the
-            // call goes on, up to the watchdog's end, which the ask does not
-            // overrun.
+            // call goes on, up to the watchdog's end. The ask has its whole
+            // time however long a starved machine took to save, within the
+            // end's bound, so that a loaded display is not taken for a
+            // stopped one, nor a stopped one for a late one.
             const int code = held_code();
-            const int64_t asked_ms = std::min<int64_t>(kDisplaySilentMs, ends_by - end_clock_ms());
+            const int64_t asked_ms =
+                std::clamp<int64_t>(*started + kEndBoundMs - kWatchdogLookMs - end_clock_ms(), 0, kDisplaySilentMs);
             answered = x11_display_answers_apart(static_cast<int>(asked_ms));
             if (answered) {
                 held_call_let_go();
