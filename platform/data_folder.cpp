@@ -51,7 +51,11 @@ bool data_folder_marked(const std::string& folder) {
 std::string data_folder_marker_in_the_way(const std::string& folder) {
     struct stat st {};
     if (::lstat(marker_of(folder).c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
-    return S_ISDIR(st.st_mode) ? "a folder" : S_ISLNK(st.st_mode) ? "a symbolic link" : "neither a file nor a folder";
+    return S_ISDIR(st.st_mode)    ? "a folder"
+           : S_ISLNK(st.st_mode)  ? "a symbolic link"
+           : S_ISFIFO(st.st_mode) ? "a FIFO"
+           : S_ISSOCK(st.st_mode) ? "a socket"
+                                  : "a device";
 }
 
 int data_folder_make(const std::string& folder, std::string* failed_at, bool claim) {
@@ -94,7 +98,7 @@ std::string data_folder_problem(const std::string& folder, bool claim) {
     if (const std::string other = data_folder_marker_in_the_way(folder); error == EEXIST && !other.empty())
         return "The data folder " + shown_text(folder) +
                " for the player's records and settings cannot be marked as made for them: " + shown_text(step) +
-               " is " + other + ", not a file: move it away or remove it, then install again.";
+               " is " + other + ", not the file that marks it. Move it away or remove it, then install again.";
     std::string why = std::strerror(error);
     if (step != folder) why = shown_text(step) + ": " + why;
     return "The data folder " + shown_text(folder) + " for the player's records and settings cannot be made: " + why +

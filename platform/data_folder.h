@@ -27,6 +27,6 @@ std::string data_folder_problem(const std::string& folder, bool claim = false);
 // Whether the folder holds its marker, a regular file.
 bool data_folder_marked(const std::string& folder);
 // What stands at the folder's marker where that is no regular file ("a
-// folder", "a symbolic link", "neither a file nor a folder"); "" where it
-// is one, or nothing is there.
+// folder", "a symbolic link", "a FIFO", ...); "" where it is one, or
+// nothing is there.
 std::string data_folder_marker_in_the_way(const std::string& folder);

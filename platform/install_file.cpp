@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -77,8 +78,13 @@ std::string install_data_folder(const InstallData& data, const fs::path& named, 
     };
     if (data.path.front() == '/') return under({});
     if (!data.as_named) return under(resolved);
+    // The install as laid down, and where an installer lays it in this
+    // home (one renamed or copied since), where either is this folder.
+    const char* home = std::getenv("HOME");
+    const std::string in_home = home && *home == '/' ? std::string(home) + "/.local/lib/skybrawl" : "";
     std::vector<std::string> readings;
-    if (!data.laid.empty() && same_folder(data.laid, resolved)) readings.push_back(under(data.laid));
+    for (const std::string& install : {data.laid, in_home})
+        if (!install.empty() && same_folder(install, resolved)) readings.push_back(under(install));
     readings.push_back(under(named));
     readings.push_back(under(resolved));
     for (const std::string& folder : readings)

@@ -50,11 +50,12 @@ std::optional<InstallData> install_file_data(std::string_view text);
 // The one data folder an install file names, for the install's folder
 // by the name its starter gave it (`named`) and as the system resolves it
 // (`resolved`). A relative folder has a reading for each name of the
-// install it may have been named from: the folder as laid down (where
-// that is still this folder, not one in a home copied from it), as named,
-// as resolved; the first that is a marked data folder wins, else the
-// first reading, where one is to be made. Normalised, without a '/' at its
-// end (but "/").
+// install it may have been named from: the folder as laid down and
+// ~/.local/lib/skybrawl, where an installer lays it (each where it is
+// still this folder, not one in a home copied from it), as named, as
+// resolved; the first that is a marked data folder wins, else the first
+// reading, where one is to be made. Normalised, without a '/' at its end
+// (but "/").
 std::string install_data_folder(const InstallData& data, const std::filesystem::path& named,
                                 const std::filesystem::path& resolved);
 

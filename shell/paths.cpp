@@ -253,10 +253,11 @@ InstallPaths decide_install() {
                     (other.empty() ? " names was not made for the player's records and settings (it holds no " +
                                          std::string(data_folder_marker) +
                                          "), and the game writes nothing in it: install the game again."
-                                   : " names holds " + shown_text(marker) + " as " + other +
-                                         ", where the file goes that marks it as made for the player's records and "
-                                         "settings, and the game writes nothing in it: move that away or remove it, "
-                                         "then install the game again.");
+                                   : " names is not marked as made for the player's records and settings: " +
+                                         shown_text(marker) + " is " + other +
+                                         ", not the file that marks it, and the game writes nothing in the folder. "
+                                         "Move " + shown_text(marker) +
+                                         " away or remove it, then install the game again.");
         ::close(fd);
         return d;
     }

@@ -169,6 +169,9 @@ TEST_F(DataPaths, AnInstallKeepsThePlayersFilesWhereItsInstallFileSays) {
         std::vector<const char*> data_folders = {};
         const char* not_there = nullptr;  // a folder none is made in
         bool marker_a_folder = false;     // share/sky a folder whose marker is a folder
+        // HOME is home, whose .local/lib/skybrawl, where an installer lays
+        // it, is a link to the install.
+        bool in_a_home = false;
     } cases[] = {
         {"no install file", "", "GameData/RECORD.bin"},
         {"an install file", "Skybrawl install\ndata-as-named ../share/sky\nfile 1 0 skybrawl\n", data + "/RECORD.bin"},
@@ -189,6 +192,11 @@ TEST_F(DataPaths, AnInstallKeepsThePlayersFilesWhereItsInstallFileSays) {
         // folder is not this install's.
         {"a line laid down in another home", "Skybrawl install\ndata-as-named ../share/sky\nlaid-at TOP/other/install\n",
          data + "/RECORD.bin", {}, {}, false, false, false, false, {"other/share/sky"}},
+        // In a home renamed since the install was laid down, the install
+        // where an installer lays it in the home, whatever PWD says.
+        {"a line of an install in a home renamed since",
+         "Skybrawl install\ndata-as-named ../sky\nlaid-at TOP/gone/.local/lib/skybrawl\n",
+         (top / "home/.local/lib/sky/RECORD.bin").string(), {}, {}, false, false, false, false, {}, "sky", false, true},
         {"a line of an install from before, through a link", "Skybrawl install\ndata ../share/sky\n",
          data + "/RECORD.bin", {}, {}, false, false, false, true},
         {"a damaged install file", "Skybrawl instal\ndata ../share/sky\n", "",
@@ -202,9 +210,10 @@ TEST_F(DataPaths, AnInstallKeepsThePlayersFilesWhereItsInstallFileSays) {
              "/skybrawl.install names was not made for the player's records and settings (it holds no "
              ".skybrawl-data), and the game writes nothing in it: install the game again."},
         {"a data folder whose marker is a folder", "Skybrawl install\ndata-as-named ../share/sky\n", "",
-         "The data folder " + data + " that " + install + "/skybrawl.install names holds " + data +
-             "/.skybrawl-data as a folder, where the file goes that marks it as made for the player's records and "
-             "settings, and the game writes nothing in it: move that away or remove it, then install the game again.",
+         "The data folder " + data + " that " + install +
+             "/skybrawl.install names is not marked as made for the player's records and settings: " + data +
+             "/.skybrawl-data is a folder, not the file that marks it, and the game writes nothing in the folder. "
+             "Move " + data + "/.skybrawl-data away or remove it, then install the game again.",
          {}, false, false, false, false, {}, nullptr, true},
         {"an install running", "Skybrawl install\ndata ../share/sky\n", "",
          "An install of Skybrawl is running in " + install + "; start the game once it has ended.", {}, true},
@@ -234,6 +243,10 @@ TEST_F(DataPaths, AnInstallKeepsThePlayersFilesWhereItsInstallFileSays) {
             touch(dir_ / folder / ".skybrawl-data");
             fs::permissions(dir_ / folder, fs::perms::owner_all);
         }
+        if (c.in_a_home) {
+            fs::create_directories(dir_ / "home/.local/lib");
+            fs::create_directory_symlink(top / "install", dir_ / "home/.local/lib/skybrawl");
+        }
         if (c.named_by_link) {
             fs::create_directories(dir_ / "named");
             fs::create_directory_symlink(top / "install", dir_ / "named/install");
@@ -258,6 +271,7 @@ TEST_F(DataPaths, AnInstallKeepsThePlayersFilesWhereItsInstallFileSays) {
             if (::chdir((dir_ / "install").c_str()) != 0) ::_exit(2);
             if (c.named_by_link) ::setenv("PWD", (top / "named/install").c_str(), 1);
             else ::setenv("PWD", top.c_str(), 1);  // names another folder: not this one's name
+            if (c.in_a_home) ::setenv("HOME", (top / "home").c_str(), 1);
             const PathsDecided decided = paths_decide();
             const std::string told = decided.refused + "|" + decided.unkept;
             (void)!::write(2, told.data(), told.size());
@@ -292,7 +306,7 @@ TEST_F(DataPaths, AnInstallKeepsThePlayersFilesWhereItsInstallFileSays) {
         if (c.not_there) {
             EXPECT_FALSE(fs::exists(dir_ / c.not_there)) << c.not_there;
         }
-        for (const char* made : {"share", "named", "other"}) fs::remove_all(dir_ / made);
+        for (const char* made : {"share", "named", "other", "home", "sky"}) fs::remove_all(dir_ / made);
     }
     EXPECT_FALSE(fs::exists("GameData"));
     ::umask(umask);
