@@ -398,7 +398,8 @@ void GameInstall::find_earlier_data() {
     earlier_data_damaged_ = !data && text.starts_with(install_file_first_line);
     earlier_list_ = list_in(game_);
     std::error_code ec;
-    if (data) earlier_data_folder_ = install_data_folder(*data, game_, fs::canonical(game_, ec));
+    const fs::path resolved = fs::canonical(game_, ec);
+    if (data && !ec) earlier_data_folder_ = install_data_folder(*data, game_, resolved);
 }
 
 fs::path GameInstall::earlier_data() const {

@@ -94,8 +94,8 @@ int main() {
         besides += "\nThe desktop's menu entry or icon is not laid: " + problem;
     if (install.earlier_data_damaged())
         besides += "\nThe earlier install's " + std::string(install_file_name) +
-                   " names its data folder by a damaged line, so nothing was taken from where it names: if the "
-                   "earlier game kept records and settings elsewhere, move them into " +
+                   " names its data folder by a damaged line, so nothing was taken from there: if the earlier "
+                   "game kept records and settings elsewhere, move them into " +
                    shown_text(user_data_folder()) + ".";
     platform().message_box("Skybrawl is installed. Start it with " + shown_text(prefix) + "/bin/skybrawl." + besides +
                                cleared_lines(install.cleared(), true),
