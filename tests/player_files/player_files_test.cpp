@@ -781,9 +781,6 @@ void make_room(const fs::path& data, std::uintmax_t bytes) {
     else fs::resize_file(filler, size - bytes);
 }
 
-// The install's file names the folder `relative` to the install (made, the
-// player's) as its data folder, in the line of this install or, `before`,
-// of one from before, its list kept; that folder.
 // The install's file with its data line changed to that line.
 void data_line_changed(const Home& player, const std::string& line) {
     const fs::path file = player.install() / "skybrawl.install";
@@ -792,6 +789,9 @@ void data_line_changed(const Home& player, const std::string& line) {
     text.replace(from, to - from, line);
     write_file(file, text);
 }
+// The install's file names the folder `relative` to the install (made, the
+// player's) as its data folder, in the line of this install or, `before`,
+// of one from before, its list kept; that folder.
 fs::path name_data_folder(const Home& player, const fs::path& relative, bool before = false) {
     const fs::path data = (player.install() / relative).lexically_normal();
     fs::create_directories(data);
