@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "platform/message_text.h"
 
@@ -47,16 +48,33 @@ bool data_folder_marked(const std::string& folder) {
     return ::lstat(marker_of(folder).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::string data_folder_marker_in_the_way(const std::string& folder) {
+    struct stat st {};
+    if (::lstat(marker_of(folder).c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    return S_ISDIR(st.st_mode)    ? "a folder"
+           : S_ISLNK(st.st_mode)  ? "a symbolic link"
+           : S_ISFIFO(st.st_mode) ? "a FIFO"
+           : S_ISSOCK(st.st_mode) ? "a socket"
+                                  : "a device";
+}
+
 int data_folder_make(const std::string& folder, std::string* failed_at, bool claim) {
     if (folder.empty()) return ENOENT;
+    // The folders made here, the deepest last: a failure takes them away
+    // again, so that none is left of a folder that could not be made.
+    std::vector<std::string> made;
+    auto failed = [&](int error, const std::string& at) {
+        for (auto step = made.rbegin(); step != made.rend(); ++step) ::rmdir(step->c_str());
+        if (failed_at) *failed_at = at;
+        return error;
+    };
     for (std::size_t at = folder.find('/', 1);; at = folder.find('/', at + 1)) {
         const std::string step = folder.substr(0, at);
         const bool last = at == std::string::npos;
         struct stat st {};
         int error = 0;
-        bool made = false;
         if (::mkdir(step.c_str(), 0700) == 0) {
-            made = true;
+            made.push_back(step);
             error = ::chmod(step.c_str(), 0700) == 0 ? 0 : errno;
         } else if (errno != EEXIST) {
             error = errno;
@@ -65,17 +83,9 @@ int data_folder_make(const std::string& folder, std::string* failed_at, bool cla
         } else if (!S_ISDIR(st.st_mode)) {
             error = ENOTDIR;
         }
-        // A folder made here gets its marker at once; one that cannot get
-        // it is taken away again.
-        if (!error && last && (made || claim) && (error = mark(step)) != 0) {
-            if (made) ::rmdir(step.c_str());
-            if (failed_at) *failed_at = marker_of(step);
-            return error;
-        }
-        if (error) {
-            if (failed_at) *failed_at = step;
-            return error;
-        }
+        if (error) return failed(error, step);
+        // A folder made here gets its marker at once.
+        if (last && (!made.empty() || claim) && (error = mark(step)) != 0) return failed(error, marker_of(step));
         if (last) return 0;
     }
 }
@@ -85,6 +95,10 @@ std::string data_folder_problem(const std::string& folder, bool claim) {
     std::string step;
     const int error = data_folder_make(folder, &step, claim);
     if (!error) return {};
+    if (const std::string other = data_folder_marker_in_the_way(folder); error == EEXIST && !other.empty())
+        return "The data folder " + shown_text(folder) +
+               " for the player's records and settings cannot be marked as made for them: " + shown_text(step) +
+               " is " + other + ", not the file that marks it. Move it away or remove it, then install again.";
     std::string why = std::strerror(error);
     if (step != folder) why = shown_text(step) + ": " + why;
     return "The data folder " + shown_text(folder) + " for the player's records and settings cannot be made: " + why +

@@ -19,10 +19,14 @@ inline constexpr const char* data_folder_marker = ".skybrawl-data";
 // whatever the umask, the folder itself with its marker; an existing folder
 // keeps its mode, and gets the marker only when claimed. 0, or the errno of
 // the step that failed (ENOENT for an empty path), that step's folder (or
-// the marker) in failed_at.
+// the marker) in failed_at; the folders it made on the way are gone again.
 int data_folder_make(const std::string& folder, std::string* failed_at = nullptr, bool claim = false);
 // Makes the folder as data_folder_make does: "", or why it cannot be,
 // naming it and the step that failed, for a person.
 std::string data_folder_problem(const std::string& folder, bool claim = false);
 // Whether the folder holds its marker, a regular file.
 bool data_folder_marked(const std::string& folder);
+// What stands at the folder's marker where that is no regular file ("a
+// folder", "a symbolic link", "a FIFO", ...); "" where it is one, or
+// nothing is there.
+std::string data_folder_marker_in_the_way(const std::string& folder);

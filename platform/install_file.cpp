@@ -8,30 +8,88 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "platform/data_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-constexpr std::string_view kDataAsNamed = "data-as-named ", kDataResolved = "data ";
+constexpr std::string_view kDataAsNamed = "data-as-named ", kDataResolved = "data ", kLaidAt = "laid-at ";
+
+// The install file's own lines read: its data folder, and where they end.
+struct StartRead {
+    InstallData data;
+    std::size_t end;
+};
+std::optional<StartRead> start_read(std::string_view text) {
+    if (!text.starts_with(install_file_first_line)) return std::nullopt;
+    std::size_t at = install_file_first_line.size();
+    // The rest of the line at `at` that starts with `key`, read as a path;
+    // at then after it.
+    auto line = [&](std::string_view key) -> std::optional<std::string> {
+        const std::string_view rest = text.substr(at);
+        const std::size_t end = rest.find('\n');
+        if (end == std::string_view::npos || !rest.starts_with(key)) return std::nullopt;
+        at += end + 1;
+        return path_read(rest.substr(key.size(), end - key.size()));
+    };
+    const bool as_named = text.substr(at).starts_with(kDataAsNamed);
+    const auto data = line(as_named ? kDataAsNamed : kDataResolved);
+    if (!data || data->empty()) return std::nullopt;
+    StartRead read{{*data, as_named}, at};
+    if (text.substr(at).starts_with(kLaidAt)) {
+        const auto laid = line(kLaidAt);
+        if (!laid || !laid->starts_with('/')) return std::nullopt;
+        read.data.laid = *laid;
+        read.end = at;
+    }
+    return read;
 }
 
+// Whether two paths lead to the same folder.
+bool same_folder(const fs::path& a, const fs::path& b) {
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && S_ISDIR(sa.st_mode) &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+}  // namespace
+
 std::string install_file_start(const InstallData& data) {
-    return std::string(install_file_first_line) + std::string(data.as_named ? kDataAsNamed : kDataResolved) +
-           path_written(data.path) + "\n";
+    std::string text = std::string(install_file_first_line) +
+                       std::string(data.as_named ? kDataAsNamed : kDataResolved) + path_written(data.path) + "\n";
+    if (!data.laid.empty()) text += std::string(kLaidAt) + path_written(data.laid) + "\n";
+    return text;
 }
 
 std::optional<InstallData> install_file_data(std::string_view text) {
-    if (!text.starts_with(install_file_first_line)) return std::nullopt;
-    text.remove_prefix(install_file_first_line.size());
-    const std::size_t end = text.find('\n');
-    if (end == std::string_view::npos) return std::nullopt;
-    const bool as_named = text.starts_with(kDataAsNamed);
-    if (!as_named && !text.starts_with(kDataResolved)) return std::nullopt;
-    const std::size_t from = (as_named ? kDataAsNamed : kDataResolved).size();
-    const auto data = path_read(text.substr(from, end - from));
-    if (!data || data->empty()) return std::nullopt;
-    return InstallData{*data, as_named};
+    const auto read = start_read(text);
+    if (!read) return std::nullopt;
+    return read->data;
+}
+
+std::string install_data_folder(const InstallData& data, const fs::path& named, const fs::path& resolved) {
+    auto under = [&](const fs::path& install) {
+        std::string folder = (install / data.path).lexically_normal().string();
+        if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        return folder;
+    };
+    if (data.path.front() == '/') return under({});
+    if (!data.as_named) return under(resolved);
+    // The install as laid down, and where an installer lays it in this
+    // home (one renamed or copied since), where either is this folder.
+    const char* home = std::getenv("HOME");
+    const std::string in_home = home && *home == '/' ? std::string(home) + "/.local/lib/skybrawl" : "";
+    std::vector<std::string> readings;
+    for (const std::string& install : {data.laid, in_home})
+        if (!install.empty() && same_folder(install, resolved)) readings.push_back(under(install));
+    readings.push_back(under(named));
+    readings.push_back(under(resolved));
+    for (const std::string& folder : readings)
+        if (data_folder_marked(folder)) return folder;
+    return readings.front();
 }
 
 std::string path_written(std::string_view path) {
@@ -61,7 +119,8 @@ std::optional<std::string> path_read(std::string_view written) {
         }
         if (i + 2 >= written.size()) return std::nullopt;
         const int hi = digit(written[i + 1]), lo = digit(written[i + 2]);
-        if (hi < 0 || lo < 0) return std::nullopt;
+        // A NUL would end the path the system sees short of what it names.
+        if (hi < 0 || lo < 0 || hi + lo == 0) return std::nullopt;
         out += static_cast<char>(hi * 16 + lo);
         i += 2;
     }
@@ -170,11 +229,8 @@ bool lines_read(std::string_view text, InstallList& list) {
     return all;
 }
 
-// What follows the install file's data folder line.
-std::string_view after_data_line(std::string_view text) {
-    for (int line = 0; line < 2; ++line) text.remove_prefix(text.find('\n') + 1);
-    return text;
-}
+// What follows the install file's own lines.
+std::string_view after_data_line(std::string_view text) { return text.substr(start_read(text)->end); }
 }  // namespace
 
 ListRead list_in(const fs::path& install) {

@@ -14,15 +14,19 @@
 #include <string_view>
 
 // The file at the top of an install that says it is one: its first line,
-// then the data folder's line, and nothing after: its list has a file of
-// its own (below). Paths in both are written as path_written writes them.
+// then the data folder's line, then the line of the install's folder as
+// laid down, and nothing after: its list has a file of its own (below).
+// Paths in all are written as path_written writes them.
 //
 // The data folder's line is "data-as-named " and the folder as the player
 // named it, links in it not resolved (the game follows them as it
 // starts): relative to the install as named, the path its starter reaches
 // it by, where it lies in the home (so that a renamed or bound home still
 // leads to it), else whole. An install from before wrote "data " and the
-// folder relative to the install as the system resolves it.
+// folder relative to the install as the system resolves it. The line
+// "laid-at " and the install's folder as it was laid down tells which name
+// of the install the relative folder was named from, however the game is
+// started; installs from before have none.
 inline constexpr const char* install_file_name = "skybrawl.install";
 inline constexpr std::string_view install_file_first_line = "Skybrawl install\n";
 
@@ -34,16 +38,31 @@ struct InstallData {
     // A relative path is relative to the install as named; else, of an
     // install from before, to the install as the system resolves it.
     bool as_named = true;
+    // The install's folder as it was laid down; empty: not said.
+    std::string laid = {};
 };
 // The start of an install file naming that data folder.
 std::string install_file_start(const InstallData& data);
 // The data folder an install file's text names; nullopt for a text that is
-// no install file's.
+// no install file's, or whose lines are damaged.
 std::optional<InstallData> install_file_data(std::string_view text);
+
+// The one data folder an install file names, for the install's folder
+// by the name its starter gave it (`named`) and as the system resolves it
+// (`resolved`). A relative folder has a reading for each name of the
+// install it may have been named from: the folder as laid down and
+// ~/.local/lib/skybrawl, where an installer lays it (each where it is
+// still this folder, not one in a home copied from it), as named, as
+// resolved; the first that is a marked data folder wins, else the first
+// reading, where one is to be made. Normalised, without a '/' at its end
+// (but "/").
+std::string install_data_folder(const InstallData& data, const std::filesystem::path& named,
+                                const std::filesystem::path& resolved);
 
 // A path on one line: bytes up to the blank, '%' and DEL as %XX.
 std::string path_written(std::string_view path);
-// The path path_written wrote; nullopt for a malformed one.
+// The path path_written wrote; nullopt for a malformed one, or one that
+// decodes to a byte no path can carry (NUL).
 std::optional<std::string> path_read(std::string_view written);
 
 // The start of the install file open as fd, at most install_file_start_max

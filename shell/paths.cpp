@@ -231,26 +231,33 @@ InstallPaths decide_install() {
     const std::string text = install_file_start_of(fd);
     const auto data = install_file_data(text);
     if (!data) {
-        d.problem = file + ": not an install file of Skybrawl's; install the game again.";
+        d.problem = file + (text.starts_with(install_file_first_line)
+                                ? ": its lines naming the data folder are damaged, and the game writes nowhere they "
+                                  "name; install the game again."
+                                : ": not an install file of Skybrawl's; install the game again.");
         ::close(fd);
         return d;
     }
-    // Relative to the install, made whole from its folder as its starter
-    // named it (links in the player's folders lead where he named them),
-    // or, for an install from before, as the system names it; decided
-    // once, so that no later change of folder moves the files.
-    const std::filesystem::path base = data->as_named ? folder_as_named(here) : here;
-    d.data = base.empty() || data->path.front() == '/' ? data->path : (base / data->path).lexically_normal().string();
-    if (!d.data->empty() && d.data->back() == '/') d.data->pop_back();
+    // The one data folder its install names, by whatever name the game was
+    // started in it; decided once, so that no later change of folder moves
+    // the files.
+    d.data = install_data_folder(*data, folder_as_named(here), here);
     // The game writes only in a folder made for the player's files, never
     // in another of his, where its names, matched whatever their case,
     // could find files of his own.
     if (const std::string problem = data_folder_problem(*d.data); !problem.empty()) {
         d.unkept = problem + " The game plays, but its records and settings are not kept: they are lost when it ends.";
     } else if (!data_folder_marked(*d.data)) {
+        const std::string marker = *d.data + "/" + data_folder_marker, other = data_folder_marker_in_the_way(*d.data);
         d.problem = "The data folder " + shown_text(*d.data) + " that " + file +
-                    " names was not made for the player's records and settings (it holds no " + data_folder_marker +
-                    "), and the game writes nothing in it: install the game again.";
+                    (other.empty() ? " names was not made for the player's records and settings (it holds no " +
+                                         std::string(data_folder_marker) +
+                                         "), and the game writes nothing in it: install the game again."
+                                   : " names is not marked as made for the player's records and settings: " +
+                                         shown_text(marker) + " is " + other +
+                                         ", not the file that marks it, and the game writes nothing in the folder. "
+                                         "Move " + shown_text(marker) +
+                                         " away or remove it, then install the game again.");
         ::close(fd);
         return d;
     }

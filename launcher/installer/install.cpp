@@ -120,13 +120,13 @@ std::optional<std::string> starter_read(const fs::path& path) {
 }
 
 // The data folder's line: the folder as the player names it, links not
-// resolved, relative to the install as named where it lies in the home
-// (install_file.h).
+// resolved, relative to the install as named where it lies in the home,
+// beside the install's folder as laid down (install_file.h).
 InstallData data_line(const fs::path& data, const fs::path& install) {
     const fs::path named = data.lexically_normal(), game = install.lexically_normal();
     const fs::path in_home = named.lexically_relative(game.parent_path().parent_path().parent_path());
-    if (in_home.empty() || *in_home.begin() == "..") return {named.string()};
-    return {named.lexically_relative(game).string()};
+    if (in_home.empty() || *in_home.begin() == "..") return {named.string(), true, game.string()};
+    return {named.lexically_relative(game).string(), true, game.string()};
 }
 
 constexpr mode_t kStarterMode = 0755, kInstallFileMode = 0644;
@@ -380,29 +380,32 @@ void GameInstall::put_earlier_back() noexcept {
     if (moved(aside_, game_)) earlier_ = game_;
 }
 
-// Where the earlier install's file says its player's files are, so that a
+// Where the earlier install's file says its player's files are (the one
+// folder its game reads them in, by any name of the install), so that a
 // reinstall under another data folder brings them along. A folder named
 // within the install is looked for where the install then is. Only a data
 // folder is one: made for the player's files, or by an install from before
 // they had their marker, which named every one "skybrawl"; never another
 // folder of his that a changed line names.
 void GameInstall::find_earlier_data() {
-    earlier_data_line_.clear();
+    earlier_data_folder_.clear();
     const int fd = ::open((game_ / install_file_name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     const std::string text = install_file_start_of(fd);
     ::close(fd);
     const auto data = install_file_data(text);
     earlier_reads_data_ = data.has_value();
+    earlier_data_damaged_ = !data && text.starts_with(install_file_first_line);
     earlier_list_ = list_in(game_);
-    if (data) earlier_data_line_ = data->path;
+    std::error_code ec;
+    const fs::path resolved = fs::canonical(game_, ec);
+    if (data && !ec) earlier_data_folder_ = install_data_folder(*data, game_, resolved);
 }
 
 fs::path GameInstall::earlier_data() const {
-    if (earlier_data_line_.empty()) return {};
-    const fs::path named = (game_ / earlier_data_line_).lexically_normal();
-    const fs::path within = named.lexically_relative(game_);
-    const fs::path there = !within.empty() && *within.begin() != ".." ? (aside_ / within).lexically_normal() : named;
+    if (earlier_data_folder_.empty()) return {};
+    const fs::path folder = earlier_data_folder_, within = folder.lexically_relative(game_);
+    const fs::path there = !within.empty() && *within.begin() != ".." ? (aside_ / within).lexically_normal() : folder;
     std::error_code ec;
     if (fs::equivalent(there, user_data_folder(), ec) || !fs::is_directory(fs::symlink_status(there, ec))) return {};
     if (!data_folder_marked(there.string()) && (there / "").parent_path().filename() != "skybrawl") return {};

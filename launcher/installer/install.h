@@ -53,6 +53,9 @@ public:
     std::string outcome() const;
     // What became of the folders the install was done with.
     const ClearedOut& cleared() const { return cleared_; }
+    // The earlier install's file names its data folder by damaged lines:
+    // nothing was taken from what they name.
+    bool earlier_data_damaged() const { return earlier_data_damaged_; }
     // Where the player's own starter now is; empty: there was none.
     const std::filesystem::path& starter_kept() const { return starter_kept_; }
     // The player's own files where the desktop's were laid, now aside.
@@ -90,9 +93,10 @@ private:
     FileLock earlier_folder_lock_;      // the earlier install's folder, the same
     ClearedOut cleared_;
     // The earlier install's data folder as its install file names it, and
-    // whether it has one (its game reads the player's files there).
-    std::string earlier_data_line_;
-    bool earlier_reads_data_ = false;
+    // whether it has one (its game reads the player's files there), or the
+    // lines naming it are damaged.
+    std::string earlier_data_folder_;
+    bool earlier_reads_data_ = false, earlier_data_damaged_ = false;
     // The player's files the install moved out of the earlier install and
     // its data folder, which a failure puts back.
     ClearedOut moved_;

@@ -15,6 +15,7 @@
 #include "launcher/installer/install.h"
 #include "launcher/installer/step_failed.h"
 #include "platform/data_folder.h"
+#include "platform/install_file.h"
 #include "platform/message_text.h"
 #include "platform/platform.h"
 #include "platform/programs.h"
@@ -91,6 +92,11 @@ int main() {
                    shown_text(kept.string()) + ".";
     for (const std::string& problem : install.desktop_problems())
         besides += "\nThe desktop's menu entry or icon is not laid: " + problem;
+    if (install.earlier_data_damaged())
+        besides += "\nThe earlier install's " + std::string(install_file_name) +
+                   " names its data folder by a damaged line, so nothing was taken from there: if the earlier "
+                   "game kept records and settings elsewhere, move them into " +
+                   shown_text(user_data_folder()) + ".";
     platform().message_box("Skybrawl is installed. Start it with " + shown_text(prefix) + "/bin/skybrawl." + besides +
                                cleared_lines(install.cleared(), true),
                            "Skybrawl Install", MsgBoxButtons::ok);

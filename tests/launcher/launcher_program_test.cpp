@@ -911,7 +911,7 @@ TEST_F(InstallerFromCd, TheMenuEntryAndTheStarterStartTheGameInAnyHome) {
 
 // The install file names the data folder as the player names it, a link
 // on the way kept: relative to the install where it lies in the home, else
-// whole.
+// whole; and the install as it was laid down.
 TEST_F(InstallerFromCd, TheInstallFileNamesTheDataFolderAsThePlayerNamesIt) {
     const fs::path outside = dir / "data-outside";
     struct Case {
@@ -944,8 +944,8 @@ TEST_F(InstallerFromCd, TheInstallFileNamesTheDataFolderAsThePlayerNamesIt) {
         std::string err;
         EXPECT_EQ(install(err), 0u) << err;
         ::unsetenv("XDG_DATA_HOME");
-        const std::string text = read_text(home / ".local/lib/skybrawl/skybrawl.install");
-        EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1)), "Skybrawl install\n" + c.line);
+        EXPECT_EQ(read_text(home / ".local/lib/skybrawl/skybrawl.install"),
+                  "Skybrawl install\n" + c.line + "\nlaid-at " + (home / ".local/lib/skybrawl").string() + "\n");
         fs::remove_all(outside);
     }
 }

@@ -680,6 +680,9 @@ struct Game {
     // The installed game's data line changed by hand to name this folder
     // (relative to the install), where the player's files are put.
     const char* data_line = nullptr;
+    // The installed game started as ./skybrawl in this folder of the home
+    // (its install by another name), not by its starter.
+    const char* started_in = nullptr;
 };
 
 // A temporary as a save killed half-way leaves it beside the file the
@@ -701,7 +704,8 @@ void start_game(Program& p, const Home& player, const fs::path& data, const Game
         command.insert(command.end(), {*gio, "launch", (player.home / ".local/share/applications/skybrawl.desktop").string()});
     } else if (g.installed) {
         command = as_player();
-        command.push_back(((g.home.empty() ? player.home : g.home) / ".local/bin/skybrawl").string());
+        command.push_back(g.started_in ? "./skybrawl"
+                                       : ((g.home.empty() ? player.home : g.home) / ".local/bin/skybrawl").string());
     } else {
         command = {g.faults ? SKYBRAWL_PROGRAM_WITH_FAULTS : SKYBRAWL_PROGRAM};
     }
@@ -730,7 +734,7 @@ void start_game(Program& p, const Home& player, const fs::path& data, const Game
         });
         ASSERT_GT(p.pid, 0) << p.standard_error();
     } else {
-        p.start(command, p.folder, env);
+        p.start(command, g.started_in ? player.home / g.started_in : p.folder, env);
     }
     if (g.ended_at_start) {
         EXPECT_TRUE(eventually([&] {
@@ -777,6 +781,14 @@ void make_room(const fs::path& data, std::uintmax_t bytes) {
     else fs::resize_file(filler, size - bytes);
 }
 
+// The install's file with its data line changed to that line.
+void data_line_changed(const Home& player, const std::string& line) {
+    const fs::path file = player.install() / "skybrawl.install";
+    std::string text = read_file(file);
+    const std::size_t from = text.find('\n') + 1, to = text.find('\n', from);
+    text.replace(from, to - from, line);
+    write_file(file, text);
+}
 // The install's file names the folder `relative` to the install (made, the
 // player's) as its data folder, in the line of this install or, `before`,
 // of one from before, its list kept; that folder.
@@ -784,11 +796,7 @@ fs::path name_data_folder(const Home& player, const fs::path& relative, bool bef
     const fs::path data = (player.install() / relative).lexically_normal();
     fs::create_directories(data);
     for (fs::path p = data; p.string().size() > player.home.string().size(); p = p.parent_path()) give_to_player(p);
-    const fs::path file = player.install() / "skybrawl.install";
-    std::string text = read_file(file);
-    const std::size_t from = text.find('\n') + 1, to = text.find('\n', from);
-    text.replace(from, to - from, (before ? "data " : "data-as-named ") + relative.string());
-    write_file(file, text);
+    data_line_changed(player, (before ? "data " : "data-as-named ") + relative.string());
     return data;
 }
 
@@ -1691,6 +1699,122 @@ Run reinstall_over_a_data_line_naming_the_home() {
     };
 }
 
+// ---- One data folder, by every name of the install.
+
+// How PWD names the folder the installed game is started in, not by its
+// starter: as a shell's cd gives it (the path it was reached by), as
+// `cd -P` gives it (as the system resolves it), or stale, as a file
+// manager may leave it (the home).
+enum class Pwd { as_reached, resolved, stale };
+
+// The folders under top, not through links.
+std::set<std::string> folders_under(const fs::path& top) {
+    std::set<std::string> folders;
+    for (const auto& [path, what] : files_under(top))
+        if (what == "a folder") folders.insert(path);
+    return folders;
+}
+
+// The installed game on the player's files in its data folder, once
+// `arrange` has changed the home (links to its folders, the install
+// file's lines), started as `game` says; it makes no folder in the home.
+struct Arranged {
+    bool (*arrange)(PlayerFiles&);
+    Game game;
+    Pwd pwd = Pwd::as_reached;  // where the game is started in a folder
+};
+Run installed_game_arranged(Arranged a) {
+    return [a](PlayerFiles& t) {
+        t.player.copy_of(t.the_media().installed);
+        t.player.make_data_folder();
+        const fs::path data = t.player.data_folder();
+        t.place_player_files(data);
+        a.arrange(t);
+        Game g = a.game;
+        if (g.started_in) {
+            const fs::path in = t.player.home / g.started_in;
+            const fs::path pwd = a.pwd == Pwd::as_reached ? in : a.pwd == Pwd::resolved ? fs::canonical(in) : t.player.home;
+            g.env.push_back({"PWD", pwd.string()});
+        }
+        const auto before = folders_under(t.player.home);
+        start_game(t.program, t.player, data, g);
+        end_game(t.program, data, g);
+        std::vector<std::string> made;
+        for (const std::string& folder : folders_under(t.player.home))
+            if (!before.count(folder)) made.push_back(folder);
+        EXPECT_TRUE(made.empty()) << made.size() << " folders made, the first " << made.front().substr(0, 200);
+        return data;
+    };
+}
+
+// The install's folder linked from ~/Games, as a player reaches it.
+bool install_linked_from_games(PlayerFiles& t) {
+    fs::create_directory(t.player.home / "Games");
+    fs::create_directory_symlink(t.player.install(), t.player.home / "Games/skybrawl");
+    give_to_player(t.player.home / "Games");
+    return true;
+}
+
+// The data line naming the root, or a folder of more than 5,000 bytes in
+// the home, too long a name to make.
+const std::string kTooLong = [] {
+    std::string folder = "deep";
+    while (folder.size() < 5000) folder += "/folder";
+    return folder;
+}();
+bool data_line_the_root(PlayerFiles& t) {
+    data_line_changed(t.player, "data-as-named /");
+    return true;
+}
+bool data_line_too_long(PlayerFiles& t) {
+    data_line_changed(t.player, "data-as-named ../../../" + kTooLong);
+    return true;
+}
+// Nothing is left of the folder too long to make.
+void nothing_left_of_it(PlayerFiles& t) { EXPECT_FALSE(fs::exists(t.player.home / "deep")); }
+
+// The data folder's marker a folder, or a FIFO.
+template <bool fifo>
+bool marker_in_the_way(PlayerFiles& t) {
+    t.player.make_data_folder();
+    const fs::path marker = t.player.data_folder() / ".skybrawl-data";
+    fs::remove(marker);
+    if (fifo) EXPECT_EQ(::mkfifo(marker.c_str(), 0600), 0);
+    else fs::create_directory(marker);
+    give_to_player(marker);
+    return true;
+}
+
+// The install file as the commit before wrote it: its data line relative
+// to the install as the system resolves it, without the line of the
+// install as laid down, beside the earlier data folder.
+constexpr const char* kOldData = "old-data/skybrawl";
+void install_file_of_the_commit_before(PlayerFiles& t) {
+    const fs::path resolved = fs::canonical(t.player.install()), data = fs::canonical(t.player.home / kOldData);
+    write_file(t.player.install() / "skybrawl.install",
+               "Skybrawl install\ndata " + data.lexically_relative(resolved).string() + "\n");
+}
+
+// A reinstall over an install whose data line holds a NUL, naming
+// ~/Documents, where files of the player's names are another program's:
+// nothing is taken from there, and the box says the line is damaged.
+Run reinstall_over_a_data_line_holding_a_nul() {
+    return [](PlayerFiles& t) {
+        t.player.copy_of(t.the_media().installed);
+        const fs::path documents = t.player.home / "Documents";
+        fs::create_directories(documents / "skybrawl");
+        give_to_player(documents);
+        data_line_changed(t.player, "data-as-named " + documents.string() + "%00/skybrawl");
+        t.place_player_files(documents);
+        t.player.install(t.program, t.the_media().cd, nullptr);
+        EXPECT_EQ(t.program.wait_for_exit(), 0) << t.program.standard_error();
+        EXPECT_NE(t.program.standard_error().find("names its data folder by a damaged line, so nothing was taken"),
+                  std::string::npos)
+            << t.program.standard_error();
+        return documents;
+    };
+}
+
 void registry_removed(const fs::path& file) { fs::remove(file); }
 void registry_a_folder(const fs::path& file) {
     fs::remove(file);
@@ -1826,6 +1950,63 @@ const Row kRows[] = {
      {same(kRecords), same("Config.cfg"), same(kKept)}},
     // A data folder that cannot be made: the game plays, keeping nothing.
     {"TheInstalledGameWhoseDataFolderCannotBeMadePlaysAndWritesNothing", data_folder_cannot_be_made(), kAllKept},
+    // The installed game started in its folder by another name (a link to
+    // it, or with ~/.local/lib a link: by `cd -P`, or with a stale PWD)
+    // keeps the records of the data folder its install names, and makes no
+    // other.
+    {"TheInstalledGameStartedThroughALinkToItsFolderKeepsItsDataFolder",
+     installed_game_arranged({install_linked_from_games, {.installed = true, .started_in = "Games/skybrawl"}}),
+     kAllSaved},
+    {"TheInstalledGameStartedByCdPWithTheLibFolderALinkKeepsItsDataFolder",
+     installed_game_arranged({lib_linked, {.installed = true, .started_in = ".local/lib/skybrawl"}, Pwd::resolved}),
+     kAllSaved},
+    {"TheInstalledGameStartedWithAStalePwdWithTheLibFolderALinkKeepsItsDataFolder",
+     installed_game_arranged({lib_linked, {.installed = true, .started_in = ".local/lib/skybrawl"}, Pwd::stale}),
+     kAllSaved},
+    // Over an install of the commit before, its data line relative to the
+    // install as resolved, with ~/.local/lib a link and another data
+    // folder: the records come along.
+    {"AReinstallOverAnInstallOfTheCommitBeforeWithTheLibFolderALinkAndAnotherDataFolder",
+     install({.in_the_install = false,
+              .told = "records and settings are now in ",
+              .arrange = lib_linked,
+              .placed = install_file_of_the_commit_before,
+              .data_at = kOldData}),
+     kAllKept},
+    {"AReinstallOverAnInstallWhoseDataLineHoldsANul", reinstall_over_a_data_line_holding_a_nul(), kAllKept},
+    // A data folder too long to make: the game plays keeping nothing, the
+    // installer installs nothing, and neither leaves a folder of it.
+    {"TheInstalledGameWhoseDataFolderIsTooLongToMakeLeavesNoneOfIt",
+     installed_game_arranged({data_line_too_long, {.told = "File name too long", .exit_code = 1, .installed = true}}),
+     kAllKept},
+    {"AnInstallWhoseDataFolderIsTooLongToMakeLeavesNoneOfIt",
+     install({.in_the_install = false,
+              .exit_code = 1,
+              .told = ": File name too long.\nThe earlier install is kept as it was.",
+              .then = nothing_left_of_it,
+              .data_home = kTooLong.c_str()}),
+     kAllKept},
+    // Words that say what happened and what to do: a data line naming the
+    // root is no data folder; a marker that is a folder or a FIFO is named,
+    // to be moved away.
+    {"TheInstalledGameWithItsDataLineTheRootIsRefused",
+     installed_game_arranged(
+         {data_line_the_root, {.told = "The data folder / that ", .exit_code = 1, .installed = true}}),
+     kAllKept},
+    {"TheInstalledGameWithItsMarkerAFolderNamesIt",
+     installed_game_arranged({marker_in_the_way<false>,
+                              {.told = "/.skybrawl-data is a folder, not the file that marks it, and the game writes "
+                                       "nothing in the folder. Move ",
+                               .exit_code = 1,
+                               .installed = true}}),
+     kAllKept},
+    {"AReinstallWithTheMarkerAFifoNamesIt",
+     install({.in_the_install = false,
+              .exit_code = 1,
+              .told = "/.skybrawl-data is a FIFO, not the file that marks it. Move it away or remove it, then "
+                      "install again.",
+              .arrange = marker_in_the_way<true>}),
+     kAllKept},
     // A game started while an install copies ends at once, saying so, and
     // the install goes through.
     {"AGameStartedWhileAnInstallCopiesEnds", install({.in_the_install = false, .game_during_copy = true}),

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -129,14 +130,18 @@ TEST_F(DataPaths, OverlongPathsAreRefused) {
 // keeps the player's files in the data folder that file names (relative to
 // it, made for him alone, with its marker), decided once for the run; any
 // other game in its GameData. A line of this install's form is relative to
-// the install as its starter named it (PWD, when that is this folder: here
-// a link to it), one of an install from before to the install as the
-// system resolves it. An install file that is not one, one an install
-// holds locked, or a data folder that was not made for the player's files
-// (it holds a file of his, which the letter-case-blind match would find)
-// keeps the game from starting, saying why and where, and nothing is
-// written; a data folder that cannot be made lets it play keeping nothing.
-// Each case in a process of its own, as each decides once.
+// the install as laid down, where that is this folder, else as its starter
+// named it (PWD, when that is this folder: here a link to it); where these
+// and the install as the system resolves it lead to different folders, the
+// one that is a data folder already is the one. A line of an install from
+// before is relative to the install as the system resolves it. An install
+// file that is not one or whose lines are damaged, one an install holds
+// locked, or a data folder that was not made for the player's files (it
+// holds a file of his, which the letter-case-blind match would find, or
+// something else where its marker goes) keeps the game from starting,
+// saying why and where, and nothing is written; a data folder that cannot
+// be made lets it play keeping nothing, and nothing is left of it. Each
+// case in a process of its own, as each decides once.
 TEST_F(DataPaths, AnInstallKeepsThePlayersFilesWhereItsInstallFileSays) {
     const fs::path top = fs::canonical(dir_);
     const std::string data = (top / "share/sky").string(), named = (top / "named/share/sky").string();
@@ -144,26 +149,72 @@ TEST_F(DataPaths, AnInstallKeepsThePlayersFilesWhereItsInstallFileSays) {
     const std::string not_made = "The data folder " + data + " that " + install +
                                  "/skybrawl.install names was not made for the player's records and settings (it "
                                  "holds no .skybrawl-data), and the game writes nothing in it: install the game again.";
+    // A data folder of 5,000 bytes, and the first folder on the way to it
+    // whose name is too long for the system.
+    std::string deep = "../share/deep";
+    while (deep.size() < 5000) deep += "/a";
+    const std::string deep_folder = (top / "install" / deep).lexically_normal().string();
+    const std::string too_long = deep_folder.substr(0, deep_folder.find('/', PATH_MAX));
     struct Case {
         const char* what;
-        const char* install_file;  // null: none
+        std::string install_file;  // "TOP" for the test's folder; empty: none
         std::string records;       // where the records are; empty: nowhere
         std::string refused = {}, unkept = {};
         bool locked = false;         // held by an install
         bool data_a_file = false;    // share/sky a file, where a folder is to be made
         bool data_players = false;   // share/sky a folder of the player's, holding his Config.cfg
         bool named_by_link = false;  // PWD names the install by a link to it, named/install
+        // Data folders made and marked before, under the test's folder,
+        // where other/install is always another folder.
+        std::vector<const char*> data_folders = {};
+        const char* not_there = nullptr;  // a folder none is made in
+        bool marker_a_folder = false;     // share/sky a folder whose marker is a folder
+        // HOME is home, whose .local/lib/skybrawl, where an installer lays
+        // it, is a link to the install.
+        bool in_a_home = false;
     } cases[] = {
-        {"no install file", nullptr, "GameData/RECORD.bin"},
+        {"no install file", "", "GameData/RECORD.bin"},
         {"an install file", "Skybrawl install\ndata-as-named ../share/sky\nfile 1 0 skybrawl\n", data + "/RECORD.bin"},
         {"a data folder with a blank and a newline", "Skybrawl install\ndata-as-named ../share/sky%20a%0Ab\n",
          data + " a\nb/RECORD.bin"},
-        {"a line named through a link", "Skybrawl install\ndata-as-named ../share/sky\n", named + "/RECORD.bin", {},
-         {}, false, false, false, true},
+        // Started in the install through a link to it: the folder the
+        // install names as it was laid down, no other made; laid down
+        // through the link, the folder named through it.
+        {"a line named through a link", "Skybrawl install\ndata-as-named ../share/sky\nlaid-at TOP/install\n",
+         data + "/RECORD.bin", {}, {}, false, false, false, true, {}, "named/share"},
+        {"a line laid down through a link", "Skybrawl install\ndata-as-named ../share/sky\nlaid-at TOP/named/install\n",
+         named + "/RECORD.bin", {}, {}, false, false, false, true, {}, "share"},
+        // Without the line of the install as laid down, the data folder
+        // that is there is the one.
+        {"a line named through a link, its data folder there", "Skybrawl install\ndata-as-named ../share/sky\n",
+         data + "/RECORD.bin", {}, {}, false, false, false, true, {"share/sky"}, "named/share"},
+        // Laid down in a home this one was copied from: that home's data
+        // folder is not this install's.
+        {"a line laid down in another home", "Skybrawl install\ndata-as-named ../share/sky\nlaid-at TOP/other/install\n",
+         data + "/RECORD.bin", {}, {}, false, false, false, false, {"other/share/sky"}},
+        // In a home renamed since the install was laid down, the install
+        // where an installer lays it in the home, whatever PWD says.
+        {"a line of an install in a home renamed since",
+         "Skybrawl install\ndata-as-named ../sky\nlaid-at TOP/gone/.local/lib/skybrawl\n",
+         (top / "home/.local/lib/sky/RECORD.bin").string(), {}, {}, false, false, false, false, {}, "sky", false, true},
         {"a line of an install from before, through a link", "Skybrawl install\ndata ../share/sky\n",
          data + "/RECORD.bin", {}, {}, false, false, false, true},
         {"a damaged install file", "Skybrawl instal\ndata ../share/sky\n", "",
          install + "/skybrawl.install: not an install file of Skybrawl's; install the game again."},
+        // A NUL would end the path short of what the line names.
+        {"a data line holding a NUL", "Skybrawl install\ndata-as-named ../share%00/sky\n", "",
+         install + "/skybrawl.install: its lines naming the data folder are damaged, and the game writes nowhere "
+                   "they name; install the game again."},
+        {"a data line naming the root", "Skybrawl install\ndata-as-named /\n", "",
+         "The data folder / that " + install +
+             "/skybrawl.install names was not made for the player's records and settings (it holds no "
+             ".skybrawl-data), and the game writes nothing in it: install the game again."},
+        {"a data folder whose marker is a folder", "Skybrawl install\ndata-as-named ../share/sky\n", "",
+         "The data folder " + data + " that " + install +
+             "/skybrawl.install names is not marked as made for the player's records and settings: " + data +
+             "/.skybrawl-data is a folder, not the file that marks it, and the game writes nothing in the folder. "
+             "Move " + data + "/.skybrawl-data away or remove it, then install the game again.",
+         {}, false, false, false, false, {}, nullptr, true},
         {"an install running", "Skybrawl install\ndata ../share/sky\n", "",
          "An install of Skybrawl is running in " + install + "; start the game once it has ended.", {}, true},
         {"a folder of the player's", "Skybrawl install\ndata-as-named ../share/sky\n", "", not_made, {}, false,
@@ -173,6 +224,11 @@ TEST_F(DataPaths, AnInstallKeepsThePlayersFilesWhereItsInstallFileSays) {
              ": Not a directory. The game plays, but its records and settings are not kept: they are lost when it "
              "ends.",
          false, true},
+        {"a data folder too long to make", "Skybrawl install\ndata-as-named " + deep + "\n", "", {},
+         "The data folder " + deep_folder + " for the player's records and settings cannot be made: " + too_long +
+             ": File name too long. The game plays, but its records and settings are not kept: they are lost when "
+             "it ends.",
+         false, false, false, false, {}, "share/deep"},
     };
     const mode_t umask = ::umask(0);
     for (const Case& c : cases) {
@@ -181,13 +237,25 @@ TEST_F(DataPaths, AnInstallKeepsThePlayersFilesWhereItsInstallFileSays) {
         fs::create_directory(dir_ / "install");
         if (c.data_a_file) touch(dir_ / "share/sky");
         if (c.data_players) touch(dir_ / "share/sky/Config.cfg", "the player's");
+        if (c.marker_a_folder) fs::create_directories(dir_ / "share/sky/.skybrawl-data");
+        fs::create_directories(dir_ / "other/install");
+        for (const char* folder : c.data_folders) {
+            touch(dir_ / folder / ".skybrawl-data");
+            fs::permissions(dir_ / folder, fs::perms::owner_all);
+        }
+        if (c.in_a_home) {
+            fs::create_directories(dir_ / "home/.local/lib");
+            fs::create_directory_symlink(top / "install", dir_ / "home/.local/lib/skybrawl");
+        }
         if (c.named_by_link) {
             fs::create_directories(dir_ / "named");
             fs::create_directory_symlink(top / "install", dir_ / "named/install");
         }
         int lock = -1;
-        if (c.install_file) {
-            touch(dir_ / "install/skybrawl.install", c.install_file);
+        if (!c.install_file.empty()) {
+            std::string text = c.install_file;
+            if (const std::size_t at = text.find("TOP"); at != std::string::npos) text.replace(at, 3, top.string());
+            touch(dir_ / "install/skybrawl.install", text);
             lock = ::open((dir_ / "install/skybrawl.install").c_str(), O_RDONLY);
             if (c.locked) {
                 ASSERT_EQ(::flock(lock, LOCK_EX), 0);
@@ -203,12 +271,14 @@ TEST_F(DataPaths, AnInstallKeepsThePlayersFilesWhereItsInstallFileSays) {
             if (::chdir((dir_ / "install").c_str()) != 0) ::_exit(2);
             if (c.named_by_link) ::setenv("PWD", (top / "named/install").c_str(), 1);
             else ::setenv("PWD", top.c_str(), 1);  // names another folder: not this one's name
+            if (c.in_a_home) ::setenv("HOME", (top / "home").c_str(), 1);
             const PathsDecided decided = paths_decide();
             const std::string told = decided.refused + "|" + decided.unkept;
             (void)!::write(2, told.data(), told.size());
             std::string answer = path_disk_data("RECORD.bin");
             // Decided once: a later change of the install file moves nothing.
-            if (!answer.empty() && c.install_file) touch("skybrawl.install", "Skybrawl install\ndata elsewhere\n");
+            if (!answer.empty() && !c.install_file.empty())
+                touch("skybrawl.install", "Skybrawl install\ndata elsewhere\n");
             if (path_disk_data("RECORD.bin") != answer) answer = "decided anew";
             (void)!::write(out[1], answer.data(), answer.size());
             ::_exit(0);
@@ -224,7 +294,7 @@ TEST_F(DataPaths, AnInstallKeepsThePlayersFilesWhereItsInstallFileSays) {
         EXPECT_EQ(answer, c.records);
         std::ifstream told(dir_ / "told.txt");
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(told), {}), c.refused + "|" + c.unkept);
-        if (c.install_file && !c.records.empty()) {
+        if (!c.install_file.empty() && !c.records.empty()) {
             const fs::path folder = fs::path(c.records).parent_path();
             EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
             EXPECT_TRUE(fs::is_regular_file(folder / ".skybrawl-data"));
@@ -233,8 +303,10 @@ TEST_F(DataPaths, AnInstallKeepsThePlayersFilesWhereItsInstallFileSays) {
             EXPECT_EQ(fs::directory_iterator(dir_ / "share/sky")->path().filename(), "Config.cfg");
             EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "share/sky"), {}), 1);
         }
-        fs::remove_all(dir_ / "share");
-        fs::remove_all(dir_ / "named");
+        if (c.not_there) {
+            EXPECT_FALSE(fs::exists(dir_ / c.not_there)) << c.not_there;
+        }
+        for (const char* made : {"share", "named", "other", "home", "sky"}) fs::remove_all(dir_ / made);
     }
     EXPECT_FALSE(fs::exists("GameData"));
     ::umask(umask);
