@@ -1293,8 +1293,10 @@ bool data_folder_full(PlayerFiles& t) {
 }
 
 // The data folder holds files of those names already, from a game of the
-// new install: the earlier install's go beside them under kept names.
+// new install, and the earlier install is one without an install file,
+// whose game read its GameData: its files go beside them under kept names.
 bool data_folder_taken(PlayerFiles& t) {
+    install_without_its_file(t);
     t.player.make_data_folder();
     for (const char* name : {kRecords, kConfig})
         write_file(t.player.data_folder() / name, "a newer game's " + std::string(name));
