@@ -66,8 +66,11 @@ void write_whole(const fs::path& path, std::string_view text, mode_t mode) {
 }
 }  // namespace
 
-FileLock::~FileLock() {
+FileLock::~FileLock() { release(); }
+
+void FileLock::release() {
     if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 FileLock::Taken FileLock::take(const fs::path& path, bool create) {
@@ -216,7 +219,13 @@ void GameInstall::run() {
     }
     take_in(moved_);
     lay_desktop_files();
-    if (!earlier_.empty()) clear(earlier_, earlier_read_from());
+    if (earlier_.empty()) return;
+    // Set aside, the earlier install is where no game starts. Its file is
+    // let go before it is removed: a file system that keeps a removed file
+    // while it is open (NFS, FUSE) would keep it under a name of its own.
+    earlier_lock_.release();
+    earlier_folder_lock_.release();
+    clear(earlier_, earlier_read_from());
 }
 
 // The menu entry and the icons, each in place of the earlier install's

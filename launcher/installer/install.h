@@ -36,6 +36,7 @@ public:
     // exclusively: held when another holds a lock on it, absent when it is
     // not there to open. Throws StepFailed for anything else.
     Taken take(const std::filesystem::path& path, bool create);
+    void release();
 
 private:
     int fd_ = -1;
