@@ -952,9 +952,9 @@ TEST_F(InstallerFromCd, TheInstallFileNamesTheDataFolderAsThePlayerNamesIt) {
 }
 
 // A starter an install laid is the installer's to replace, also one of an
-// install from before, which found its install by resolving every link,
-// and one laid for the install of another home (copied or renamed since):
-// none is kept aside as the player's.
+// install from before, which found its install by resolving every link or
+// did not look beside its links, and one laid for the install of another
+// home (copied or renamed since): none is kept aside as the player's.
 TEST_F(InstallerFromCd, EveryStarterAnInstallLaidIsReplaced) {
     fresh_folders();
     const fs::path starter = home / ".local/bin/skybrawl";
@@ -972,7 +972,24 @@ TEST_F(InstallerFromCd, EveryStarterAnInstallLaidIsReplaced) {
         "  exit 1\n"
         "}\n"
         "exec ./skybrawl\n";
-    for (const std::string& earlier : {before, other_home}) {
+    // The starter the install laid before it looked beside its links.
+    const std::string unlinked =
+        "#!/bin/sh\n"
+        "# Starts Skybrawl in its install folder, by the name it was laid down at,\n"
+        "# or, for a starter that is not the one laid with it, the one beside it.\n"
+        "# Links on the way are kept: the game takes its folder's name from PWD.\n"
+        "laid='" + starter.string() + "'\ninstall='" + (home / ".local/lib/skybrawl").string() + "'\n"
+        "if ! [ \"$0\" -ef \"$laid\" ]; then\n"
+        "  case $0 in */*) install=${0%/*}/../lib/skybrawl ;; *) install=../lib/skybrawl ;; esac\n"
+        "fi\n"
+        "cd -- \"$install\" 2>/dev/null || {\n"
+        "  echo \"skybrawl: the game is not in its install folder: an install of Skybrawl is running, or was stopped"
+        " (install it again)\" >&2\n"
+        "  exit 1\n"
+        "}\n"
+        "export PWD\n"
+        "exec ./skybrawl\n";
+    for (const std::string& earlier : {before, unlinked, other_home}) {
         std::ofstream(starter, std::ios::trunc) << earlier;
         ASSERT_EQ(install(err), 0u) << err;
         EXPECT_EQ(read_text(starter), laid);
