@@ -78,7 +78,7 @@ public:
         if (!fs::is_directory(fs::symlink_status(folder_ / sub, ec)) || (!sub.empty() && mounts_.at(sub))) return;
         const Folder from(folder_ / sub);
         for (const auto& [name, players] : players_files_in(from))
-            if (sub.empty() || !stray(players))  // a stray goes with the rest, as the install is cleared out
+            if (sub.empty() || !stray_beside(players))  // a stray goes with the rest, as the install is cleared out
                 move_players_file(from, name, sub.empty() ? from.path() / name : sub / name, players);
     }
 
@@ -135,7 +135,7 @@ private:
                 const std::string& name = found.first;
                 const PlayersName players = found.second;
                 keep_going(dir.path() / name, [&] {
-                    if (stray(players)) move_stray(dir, name, rel / name, players);
+                    if (const auto beside = stray_beside(players)) move_stray(dir, name, rel / name, *beside);
                     else move_players_file(dir, name, rel / name, players);
                 });
             }
@@ -208,26 +208,22 @@ private:
         else move_other(dir, name, rel);  // every kept name taken
     }
 
-    // The name the data folder holds the player's file `file` under, in
-    // whatever case; nullopt when it holds none.
-    std::optional<std::string> in_data(const char* file) {
-        for (const std::string& name : Folder(data()).names())
-            if (const auto players = players_name_of(name); players && players->file == file && players->kept < 0)
+    // Where a player's file of the install's GameData is a stray (its game
+    // read its files from a data folder, which holds one of its name), that
+    // name, in whatever case; nullopt for a file its game read.
+    std::optional<std::string> stray_beside(const PlayersName& players) {
+        if (read_from_ != ReadFrom::data_folder || players.kept >= 0) return std::nullopt;
+        for (const std::string& name : destination_names(data()))
+            if (const auto held = players_name_of(name); held && held->file == players.file && held->kept < 0)
                 return name;
         return std::nullopt;
     }
 
-    // Whether the player's file of the install's GameData is a stray: its
-    // game read its files from a data folder, which holds one of its name.
-    bool stray(const PlayersName& players) {
-        return read_from_ == ReadFrom::data_folder && players.kept < 0 && in_data(players.file);
-    }
-
-    // A stray goes with the rest, and the data folder's file stays the
-    // player's; a stray of the very bytes of that file is the copy a stopped
-    // move left, and goes.
-    void move_stray(const Folder& dir, const std::string& name, const fs::path& rel, const PlayersName& players) {
-        if (holds_bytes_of(AT_FDCWD, fs::path(data()) / *in_data(players.file), dir.fd(), name)) dir.remove(name);
+    // A stray goes with the rest, and the data folder's file `beside` stays
+    // the player's; a stray of its very bytes is the copy a stopped move
+    // left, and goes.
+    void move_stray(const Folder& dir, const std::string& name, const fs::path& rel, const std::string& beside) {
+        if (holds_bytes_of(AT_FDCWD, fs::path(data()) / beside, dir.fd(), name)) dir.remove(name);
         else move_other(dir, name, rel);
     }
 

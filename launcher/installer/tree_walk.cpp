@@ -59,6 +59,12 @@ std::vector<std::string> names_of(int fd, const fs::path& shown) {
 }
 }  // namespace
 
+std::vector<std::string> destination_names(const fs::path& folder) {
+    const ClosingFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.fd < 0) throw failed(folder, last_error());
+    return names_of(fd.fd, folder);
+}
+
 Folder::Folder(const fs::path& path) : fd_(open_folder(AT_FDCWD, path, path)), path_(path) {}
 Folder::Folder(const Folder& parent, const std::string& name)
     : fd_(open_folder(parent.fd_, name, parent.path_ / name)), path_(parent.path_ / name) {}

@@ -49,6 +49,9 @@ private:
 
 // The entry's own status (a link's, not what it leads to); throws StepFailed.
 struct stat status_of(const std::filesystem::path& p);
+// The names of the entries of a folder a move goes into, named by its path
+// (a link to it followed), sorted.
+std::vector<std::string> destination_names(const std::filesystem::path& folder);
 // Removes the folder and all it holds, never through a link or into a
 // file system other than `device`.
 void remove_tree(const std::filesystem::path& folder, dev_t device);

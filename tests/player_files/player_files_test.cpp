@@ -2236,6 +2236,10 @@ const Row kInstallRows[] = {
     {"AnInstallAReinstallAndAGameOnAHomeOnFuse", install_reinstall_and_play_on_fuse(), kAllSaved},
     {"AReinstallIntoAnotherDataFolderTakesTheFilesItsGameRead", reinstall_beside_a_stray_into_another_data_folder(),
      kAllKept},
+    // The data folder a link of the player's, which the reinstall looks
+    // into for the files its game read, as it moves the player's files of
+    // the install there.
+    {"AReinstallIntoADataFolderThatIsALink", install({.arrange = data_folder_linked}), kAllKept},
 };
 
 INSTANTIATE_TEST_SUITE_P(Installs, PlayerFiles, ::testing::ValuesIn(kInstallRows),
