@@ -308,9 +308,10 @@ void GameInstall::put_earlier_back() noexcept {
 // folder of his that a changed line names.
 void GameInstall::find_earlier_data() {
     earlier_data_line_.clear();
-    const ClosingFd fd(::open((game_ / install_file_name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (fd.fd < 0) return;
-    const std::string text = install_file_start_of(fd.fd);
+    const int fd = ::open((game_ / install_file_name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    const std::string text = install_file_start_of(fd);
+    ::close(fd);
     const auto data = install_file_data(text);
     earlier_reads_data_ = data.has_value();
     earlier_list_ = list_in(game_);
