@@ -14,6 +14,8 @@
 
 #include "platform/data_folder.h"
 
+#include "platform/small_file.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -128,12 +130,9 @@ std::optional<std::string> path_read(std::string_view written) {
 }
 
 std::string install_file_start_of(int fd) {
-    std::string text(install_file_start_max, '\0');
-    std::size_t got = 0;
-    for (ssize_t n; got < text.size() && (n = ::read(fd, text.data() + got, text.size() - got)) > 0;)
-        got += static_cast<std::size_t>(n);
-    text.resize(got);
-    return text;
+    SmallFile start = small_file_read(fd, install_file_start_max);
+    return start.read == SmallFile::Read::whole || start.read == SmallFile::Read::too_large ? std::move(start.text)
+                                                                                           : std::string();
 }
 
 namespace {
@@ -185,21 +184,16 @@ Laid laid_of(std::string_view bytes) {
 namespace {
 constexpr std::string_view kEnd = "end\n";
 
-// The whole of a regular file of the install, read without waiting on
-// anything else; nullopt when there is none, and `unreadable` set when
-// there is one that cannot be read.
+// No list, nor an install file holding one, is larger than this.
+constexpr std::size_t kListMax = 1 << 20;
+
+// The whole of a file of the install; nullopt when there is none, and
+// `unreadable` set when there is something else that cannot be read whole.
 std::optional<std::string> text_in(const fs::path& install, const char* name, bool& unreadable) {
-    const int fd = ::open((install / name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) return std::nullopt;
-    std::string text;
-    char block[1 << 16];
-    struct stat st {};
-    ssize_t n = -1;
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        while ((n = ::read(fd, block, sizeof block)) > 0) text.append(block, static_cast<std::size_t>(n));
-    if (fd >= 0) ::close(fd);
-    if (n < 0) unreadable = true;
-    return text;
+    SmallFile file = small_file_read(AT_FDCWD, (install / name).c_str(), kListMax);
+    if (file.read == SmallFile::Read::absent) return std::nullopt;
+    if (file.read != SmallFile::Read::whole) unreadable = true;
+    return std::move(file.text);
 }
 
 // The lines of a list into `list`; false when one of them does not read.
@@ -244,7 +238,8 @@ ListRead list_in(const fs::path& install) {
         // No list of its own: an install from before lists, or one whose
         // install file holds its list, whose end it does not say.
         if (start_whole) read.state = ListRead::none;
-        else if (install_file_data(*start)) lines_read(after_data_line(*start), read.list);
+        else if (install_file_data(*start) && lines_read(after_data_line(*start), read.list))
+            read.state = ListRead::unended;
         return read;
     }
     const std::string_view text = *listed;

@@ -96,10 +96,11 @@ struct ListRead {
     // whole: a list file that reads to its end line, beside an install
     // file of the first line and the data line alone (or none: a clear-out
     // removes the list last). Anything else is
-    // damaged: a list cut or changed, an install file that is not one, or
-    // an install file that holds its list itself, from before lists said
-    // where they end, which no cut can be told from.
-    enum State { none, whole, damaged } state = none;
+    // damaged: a list cut or changed, or an install file that is not one.
+    // unended: an install file that holds its list itself, from before
+    // lists said where they end, which no cut can be told from: taken as
+    // a damaged one is.
+    enum State { none, whole, damaged, unended } state = none;
     InstallList list;
 };
 // The list of the install folder.

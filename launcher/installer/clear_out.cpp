@@ -17,6 +17,7 @@
 #include "platform/data_folder.h"
 #include "platform/install_file.h"
 #include "platform/message_text.h"
+#include "platform/small_file.h"
 
 namespace fs = std::filesystem;
 
@@ -24,11 +25,19 @@ namespace {
 constexpr const char* kData = "GameData";
 // The folder of the data folder that takes what else an earlier install
 // held; "earlier-install-2" and on when it is there already.
-constexpr const char* kOthers = "earlier-install";
+constexpr std::string_view kOthers = "earlier-install";
+bool others_folder_name(std::string_view name) {
+    if (name == kOthers) return true;
+    if (!name.starts_with(kOthers) || !name.substr(kOthers.size()).starts_with('-')) return false;
+    const std::string_view number = name.substr(kOthers.size() + 1);
+    return !number.empty() && number.front() != '0' &&
+           std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 // The file at the top of a folder being cleared out that names the folder
 // its other files go to, written before the first goes there, so that a
 // clear-out stopped part-way goes on into the same folder and says where.
 constexpr const char* kOthersNamed = "skybrawl.others";
+constexpr std::size_t kOthersNamedMax = 8192;
 // The installer's own files at the top of an install, which no list names,
 // removed in this order, last of all.
 constexpr const char* kOwnFiles[] = {install_file_name, install_list_name, kOthersNamed};
@@ -44,8 +53,8 @@ std::string mount_kept(const fs::path& p) {
 
 class ClearOut {
 public:
-    ClearOut(const fs::path& folder, const fs::path& cd, ClearedOut& done)
-        : folder_(folder), cd_(cd), list_(list_in(folder)), mounts_(folder), done_(done) {}
+    ClearOut(const fs::path& folder, const fs::path& cd, ClearedOut& done, ReadFrom read_from)
+        : folder_(folder), cd_(cd), list_(list_in(folder)), mounts_(folder), read_from_(read_from), done_(done) {}
 
     void run() {
         if (mount_point(folder_))
@@ -54,6 +63,7 @@ public:
         top_ = &top;
         device_ = top.status().st_dev;
         done_.list_damaged = list_.state == ListRead::damaged;
+        done_.list_unended = list_.state == ListRead::unended;
         if (const auto named = others_named(top)) done_.others = *named;
         clear(top, {});
         if (::rmdir(folder_.c_str()) != 0 && errno != ENOTEMPTY && errno != EEXIST)
@@ -68,7 +78,8 @@ public:
         if (!fs::is_directory(fs::symlink_status(folder_ / sub, ec)) || (!sub.empty() && mounts_.at(sub))) return;
         const Folder from(folder_ / sub);
         for (const auto& [name, players] : players_files_in(from))
-            move_players_file(from, name, sub.empty() ? from.path() / name : sub / name, players);
+            if (sub.empty() || !stray_beside(players))  // a stray goes with the rest, as the install is cleared out
+                move_players_file(from, name, sub.empty() ? from.path() / name : sub / name, players);
     }
 
 private:
@@ -123,17 +134,25 @@ private:
                 // Named, not bound: clang 14's lambdas take no structured binding.
                 const std::string& name = found.first;
                 const PlayersName players = found.second;
-                keep_going(dir.path() / name, [&] { move_players_file(dir, name, rel / name, players); });
+                keep_going(dir.path() / name, [&] {
+                    if (const auto beside = stray_beside(players)) move_stray(dir, name, rel / name, *beside);
+                    else move_players_file(dir, name, rel / name, players);
+                });
             }
         // The installer's own files last, so that a clear-out stopped
-        // before them goes on by its list, into the same folder; anything
-        // but a file of their names is the player's.
+        // before them goes on by its list, into the same folder; so does
+        // the next clear-out of what this one left where it is, which they
+        // stay with. Anything but a file of their names is the player's.
         if (rel.empty()) {
+            const std::vector<std::string> names = dir.names();
+            const bool rest_left = std::any_of(names.begin(), names.end(), [](const std::string& name) {
+                return std::find(std::begin(kOwnFiles), std::end(kOwnFiles), name) == std::end(kOwnFiles);
+            });
             for (const char* own : kOwnFiles) {
                 struct stat st {};
                 if (::fstatat(dir.fd(), own, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
                 if (!S_ISREG(st.st_mode)) keep_going(dir.path() / own, [&] { move_other(dir, own, own); });
-                else if (::unlinkat(dir.fd(), own, 0) != 0)
+                else if (!rest_left && ::unlinkat(dir.fd(), own, 0) != 0)
                     done_.left.push_back(failed(dir.path() / own, last_error()).text);
             }
         }
@@ -189,21 +208,40 @@ private:
         else move_other(dir, name, rel);  // every kept name taken
     }
 
-    // The folder for the rest that a clear-out stopped part-way named, when
-    // it is still there.
-    static std::optional<fs::path> others_named(const Folder& top) {
-        const int fd = ::openat(top.fd(), kOthersNamed, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) return std::nullopt;
-        char text[8192];
-        struct stat st {};
-        const ssize_t n = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::read(fd, text, sizeof text) : -1;
-        ::close(fd);
-        if (n <= 0 || text[n - 1] != '\n') return std::nullopt;
-        const auto named = path_read(std::string_view(text, static_cast<std::size_t>(n - 1)));
+    // Where a player's file of the install's GameData is a stray (its game
+    // read its files from a data folder, which holds one of its name), that
+    // name, in whatever case; nullopt for a file its game read.
+    std::optional<std::string> stray_beside(const PlayersName& players) {
+        if (read_from_ != ReadFrom::data_folder || players.kept >= 0) return std::nullopt;
+        for (const std::string& name : destination_names(data()))
+            if (const auto held = players_name_of(name); held && held->file == players.file && held->kept < 0)
+                return name;
+        return std::nullopt;
+    }
+
+    // A stray goes with the rest, and the data folder's file `beside` stays
+    // the player's; a stray of its very bytes is the copy a stopped move
+    // left, and goes.
+    void move_stray(const Folder& dir, const std::string& name, const fs::path& rel, const std::string& beside) {
+        if (holds_bytes_of(AT_FDCWD, fs::path(data()) / beside, dir.fd(), name)) dir.remove(name);
+        else move_other(dir, name, rel);
+    }
+
+    // The folder for the rest that an earlier clear-out of this folder
+    // named: an earlier-install folder of the data folder that is still
+    // there, and no other.
+    std::optional<fs::path> others_named(const Folder& top) {
+        const SmallFile file = small_file_read(top.fd(), kOthersNamed, kOthersNamedMax);
+        if (file.read != SmallFile::Read::whole || !file.text.ends_with('\n')) return std::nullopt;
+        const auto named = path_read(std::string_view(file.text).substr(0, file.text.size() - 1));
+        if (!named) return std::nullopt;
+        const fs::path others = fs::path(*named).lexically_normal();
         std::error_code ec;
-        if (!named || !fs::path(*named).is_absolute() || !fs::is_directory(fs::symlink_status(*named, ec)))
+        if (!others_folder_name(others.filename().string()) ||
+            others.parent_path() != fs::path(data()).lexically_normal() ||
+            !fs::is_directory(fs::symlink_status(others, ec)))
             return std::nullopt;
-        return fs::path(*named);
+        return others;
     }
 
     // Into the data folder's folder for the rest, at the path it had in
@@ -211,7 +249,7 @@ private:
     void move_other(const Folder& dir, const std::string& name, const fs::path& rel) {
         if (done_.others.empty()) {
             for (int n = 1; done_.others.empty(); ++n) {
-                const fs::path others = data() / (n == 1 ? std::string(kOthers) : kOthers + ("-" + std::to_string(n)));
+                const fs::path others = data() / (std::string(kOthers) + (n == 1 ? "" : "-" + std::to_string(n)));
                 if (::mkdir(others.c_str(), 0700) == 0) done_.others = others;
                 else if (errno != EEXIST) throw failed(others, last_error());
             }
@@ -232,16 +270,23 @@ private:
     }
 
     // Names the folder for the rest at the top of the folder cleared out,
-    // flushed before anything goes there; where it cannot, the clear-out
-    // goes on.
+    // flushed before anything goes there, in place of one that named
+    // another (gone, or none of the data folder's); where it cannot, the
+    // clear-out goes on.
     void name_others() const {
         if (!top_) return;
+        struct stat st {};
+        if (::fstatat(top_->fd(), kOthersNamed, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(top_->fd(), kOthersNamed, 0);
         const std::string text = path_written(done_.others.string()) + "\n";
-        const int fd = ::openat(top_->fd(), kOthersNamed, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) return;
-        const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-                             ::fsync(fd) == 0;
-        ::close(fd);
+        bool written = false;
+        {
+            const ClosingFd fd(
+                ::openat(top_->fd(), kOthersNamed, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            if (fd.fd < 0) return;
+            written = ::write(fd.fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+                      ::fsync(fd.fd) == 0;
+        }
         if (!written) ::unlinkat(top_->fd(), kOthersNamed, 0);
     }
 
@@ -250,18 +295,19 @@ private:
     const Mounts mounts_;
     const Folder* top_ = nullptr;  // the folder cleared out, held open while it is
     dev_t device_ = 0;
+    const ReadFrom read_from_;
     fs::path data_;
     ClearedOut& done_;
 };
 
 }  // namespace
 
-void move_players_files(const fs::path& folder, ClearedOut& done) {
-    ClearOut(folder, {}, done).move_players_files(kData);
+void move_players_files(const fs::path& folder, ClearedOut& done, ReadFrom read_from) {
+    ClearOut(folder, {}, done, read_from).move_players_files(kData);
 }
 
 void move_players_files_from(const fs::path& data, ClearedOut& done) {
-    ClearOut(data, {}, done).move_players_files({});
+    ClearOut(data, {}, done, ReadFrom::data_folder).move_players_files({});
 }
 
 void put_players_files_back(const fs::path& folder, std::vector<MovedFile>& moved, bool from_install) {
@@ -278,10 +324,10 @@ void put_players_files_back(const fs::path& folder, std::vector<MovedFile>& move
     }
 }
 
-ClearedOut clear_out(const fs::path& folder, const fs::path& cd) {
+ClearedOut clear_out(const fs::path& folder, const fs::path& cd, ReadFrom read_from) {
     ClearedOut done;
     try {
-        ClearOut(folder, cd, done).run();
+        ClearOut(folder, cd, done, read_from).run();
     } catch (const StepFailed& e) {
         done.left.push_back(shown_text(folder.string()) + " is left where it is. " + e.text);
     }

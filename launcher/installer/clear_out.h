@@ -29,13 +29,20 @@ struct ClearedOut {
     std::filesystem::path others;
     std::vector<std::string> left;  // "PATH is left where it is: why."
     bool list_damaged = false;      // its list could not be read whole
+    bool list_unended = false;      // its list, from before lists said where they end, was taken as damaged
 };
+
+// Where the game of an install read the player's files: in its GameData,
+// or in the data folder its install file names. Of the second, a file of
+// its GameData that the data folder holds too is a stray, which the game
+// never read: it goes with the rest of what is not the installer's.
+enum class ReadFrom { game_data, data_folder };
 
 // Moves the player's files of the install `folder` into the data folder,
 // adding to `done`; a player's file whose name the data folder already has
-// goes beside it under the next free kept name. Throws StepFailed at the
-// first that cannot be moved.
-void move_players_files(const std::filesystem::path& folder, ClearedOut& done);
+// goes beside it under the next free kept name, and a stray stays for the
+// clear-out. Throws StepFailed at the first that cannot be moved.
+void move_players_files(const std::filesystem::path& folder, ClearedOut& done, ReadFrom read_from);
 // The same for the player's files in `data`, the data folder an earlier
 // install named, which is not the new install's.
 void move_players_files_from(const std::filesystem::path& data, ClearedOut& done);
@@ -46,4 +53,5 @@ void put_players_files_back(const std::filesystem::path& folder, std::vector<Mov
 
 // Clears out the install `folder`, made from the CD `cd`, and removes it
 // when nothing is left.
-ClearedOut clear_out(const std::filesystem::path& folder, const std::filesystem::path& cd);
+ClearedOut clear_out(const std::filesystem::path& folder, const std::filesystem::path& cd,
+                     ReadFrom read_from = ReadFrom::game_data);

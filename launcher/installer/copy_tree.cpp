@@ -18,7 +18,7 @@ constexpr mode_t kProgramMode = 0755, kDataMode = 0644;
 // mode of a program or of data, whatever the CD's mode. flags: how it is
 // opened (whether a link is followed).
 void copy_off_cd(const Folder& from, const std::string& name, const fs::path& to, int flags) {
-    const Held in{::openat(from.fd(), name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags)};
+    const ClosingFd in{::openat(from.fd(), name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags)};
     struct stat st {};
     if (in.fd < 0 || ::fstat(in.fd, &st) != 0) throw failed("Copying", from.path() / name, to, last_error());
     if (!copy_into(in.fd, st.st_mode & S_IXUSR ? kProgramMode : kDataMode, to.parent_path(), {to.filename()},

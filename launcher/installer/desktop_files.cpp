@@ -1,20 +1,27 @@
 #include "launcher/installer/desktop_files.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
 
 #include "content/program_icon.h"
 #include "launcher/installer/step_failed.h"
+#include "platform/small_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string read_whole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    if (!in) throw refused(path, "not readable, though the CD has it");
-    return bytes.str();
+// No icon of the game's is larger than this.
+constexpr std::size_t kIconMax = 1 << 20;
+
+std::string icon_read(const fs::path& path) {
+    SmallFile icon = small_file_read(AT_FDCWD, path.c_str(), kIconMax);
+    switch (icon.read) {
+    case SmallFile::Read::whole: return std::move(icon.text);
+    case SmallFile::Read::too_large: throw refused(path, "larger than any icon of the game's");
+    case SmallFile::Read::not_a_file: throw refused(path, "not a file, where the icon is to be");
+    case SmallFile::Read::absent:
+    case SmallFile::Read::unreadable: break;
+    }
+    throw failed(path, std::error_code(icon.error, std::generic_category()));
 }
 }  // namespace
 
@@ -38,7 +45,7 @@ std::vector<DesktopFile> desktop_files(const fs::path& share, const fs::path& ga
     for (const int size : kIconSizes) {
         const std::string edge = std::to_string(size);
         files.push_back({share / "icons/hicolor" / (edge + "x" + edge) / "apps/skybrawl.png",
-                         read_whole(game_data / icon_png_name(size))});
+                         icon_read(game_data / icon_png_name(size))});
     }
     return files;
 }

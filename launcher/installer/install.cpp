@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -13,6 +12,8 @@
 #include "launcher/installer/in_use.h"
 #include "launcher/installer/install_list.h"
 #include "launcher/installer/mounts.h"
+#include "launcher/installer/move_no_replace.h"
+#include "launcher/installer/starter.h"
 #include "launcher/installer/step_failed.h"
 #include "launcher/installer/tree_walk.h"
 #include "launcher/launcher.h"
@@ -21,104 +22,11 @@
 #include "platform/message_text.h"
 #include "platform/programs.h"
 #include "platform/registry.h"
+#include "platform/small_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-// The starter, around the paths it was laid down at and its install's,
-// quoted as sh words. Another starter than the one laid there (in a home
-// copied or renamed since) goes by the install beside it. Where there is
-// none (an install is running, or one was stopped half-way) it says so.
-constexpr std::string_view kStarterTop =
-    "#!/bin/sh\n"
-    "# Starts Skybrawl in its install folder, by the name it was laid down at,\n"
-    "# or, for a starter that is not the one laid with it, the one beside it.\n"
-    "# Links on the way are kept: the game takes its folder's name from PWD.\n"
-    "laid=";
-constexpr std::string_view kStarterInstall = "\ninstall=";
-constexpr std::string_view kStarterEnd =
-    "\nif ! [ \"$0\" -ef \"$laid\" ]; then\n"
-    "  case $0 in */*) install=${0%/*}/../lib/skybrawl ;; *) install=../lib/skybrawl ;; esac\n"
-    "fi\n"
-    "cd -- \"$install\" 2>/dev/null || {\n"
-    "  echo \"skybrawl: the game is not in its install folder: an install of Skybrawl is running, or was stopped"
-    " (install it again)\" >&2\n"
-    "  exit 1\n"
-    "}\n"
-    "export PWD\n"
-    "exec ./skybrawl\n";
-// The starter of installs from before, which found its install by
-// resolving every link.
-constexpr std::string_view kStarterBefore =
-    "#!/bin/sh\n"
-    "cd \"$(dirname \"$(readlink -f \"$0\")\")/../lib/skybrawl\" 2>/dev/null || {\n"
-    "  echo \"skybrawl: the game is not in its install folder: an install of Skybrawl is running, or was stopped"
-    " (install it again)\" >&2\n"
-    "  exit 1\n"
-    "}\n"
-    "exec ./skybrawl\n";
-// A starter the installer writes is no larger than this.
-constexpr std::size_t kStarterMax = 1 << 16;
-
-// Any bytes as one word of sh.
-std::string sh_quoted(std::string_view text) {
-    std::string word = "'";
-    for (const char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return word + "'";
-}
-
-// The word sh_quoted wrote at the start of text, taken off it; nullopt
-// where none starts it.
-std::optional<std::string> sh_unquoted(std::string_view& text) {
-    std::string word;
-    while (text.starts_with('\'')) {
-        const std::size_t end = text.find('\'', 1);
-        if (end == std::string_view::npos) return std::nullopt;
-        word.append(text.substr(1, end - 1));
-        text.remove_prefix(end + 1);
-        if (!text.starts_with("\\'")) return word;
-        word += '\'';
-        text.remove_prefix(2);
-    }
-    return std::nullopt;
-}
-
-std::string starter_text(const fs::path& starter, const fs::path& install) {
-    return std::string(kStarterTop) + sh_quoted(starter.string()) + std::string(kStarterInstall) +
-           sh_quoted(install.string()) + std::string(kStarterEnd);
-}
-
-// Whether text is a starter an install laid, of this install or another.
-bool installers_starter(std::string_view text) {
-    if (text == kStarterBefore) return true;
-    std::string_view rest = text;
-    if (!rest.starts_with(kStarterTop)) return false;
-    rest.remove_prefix(kStarterTop.size());
-    const auto starter = sh_unquoted(rest);
-    if (!starter || !rest.starts_with(kStarterInstall)) return false;
-    rest.remove_prefix(kStarterInstall.size());
-    const auto install = sh_unquoted(rest);
-    return install && text == starter_text(*starter, *install);
-}
-
-// The text of the regular file at path, read whole and without waiting on
-// anything; nullopt for anything else, or one larger than any starter.
-std::optional<std::string> starter_read(const fs::path& path) {
-    const Held fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat st {};
-    if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    std::string text(kStarterMax + 1, '\0');
-    std::size_t got = 0;
-    for (ssize_t n; got < text.size(); got += static_cast<std::size_t>(n))
-        if ((n = ::read(fd.fd, text.data() + got, text.size() - got)) <= 0) {
-            if (n < 0) return std::nullopt;
-            break;
-        }
-    if (got > kStarterMax) return std::nullopt;
-    text.resize(got);
-    return text;
-}
-
 // The data folder's line: the folder as the player names it, links not
 // resolved, relative to the install as named where it lies in the home,
 // beside the install's folder as laid down (install_file.h).
@@ -133,10 +41,11 @@ constexpr mode_t kStarterMode = 0755, kInstallFileMode = 0644;
 
 // A move never replaces anything.
 bool moved(const fs::path& from, const fs::path& to) noexcept {
-    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+    return move_no_replace(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str()) == 0;
 }
 void move(const fs::path& from, const fs::path& to) {
-    if (!moved(from, to)) throw failed("Moving", from, to, last_error());
+    if (const int error = move_no_replace(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str()))
+        throw failed("Moving", from, to, error_of(error));
 }
 
 bool there(const fs::path& p) {
@@ -157,8 +66,11 @@ void write_whole(const fs::path& path, std::string_view text, mode_t mode) {
 }
 }  // namespace
 
-FileLock::~FileLock() {
+FileLock::~FileLock() { release(); }
+
+void FileLock::release() {
     if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 FileLock::Taken FileLock::take(const fs::path& path, bool create) {
@@ -178,12 +90,13 @@ GameInstall::GameInstall(const fs::path& cd, const fs::path& prefix)
       staged_(lib_ / ".skybrawl-installing"), aside_(lib_ / ".skybrawl-aside"),
       lock_path_(lib_ / ".skybrawl-install.lock") {}
 
-void GameInstall::clear(const fs::path& folder) { take_in(clear_out(folder, cd_)); }
+void GameInstall::clear(const fs::path& folder, ReadFrom read_from) { take_in(clear_out(folder, cd_, read_from)); }
 
 void GameInstall::take_in(const ClearedOut& done) {
     cleared_.players_files.insert(cleared_.players_files.end(), done.players_files.begin(), done.players_files.end());
     if (!done.others.empty()) cleared_.others = done.others;
     cleared_.list_damaged = cleared_.list_damaged || done.list_damaged;
+    cleared_.list_unended = cleared_.list_unended || done.list_unended;
     cleared_.left.insert(cleared_.left.end(), done.left.begin(), done.left.end());
 }
 
@@ -306,7 +219,13 @@ void GameInstall::run() {
     }
     take_in(moved_);
     lay_desktop_files();
-    if (!earlier_.empty()) clear(earlier_);
+    if (earlier_.empty()) return;
+    // Set aside, the earlier install is where no game starts. Its file is
+    // let go before it is removed: a file system that keeps a removed file
+    // while it is open (NFS, FUSE) would keep it under a name of its own.
+    earlier_lock_.release();
+    earlier_folder_lock_.release();
+    clear(earlier_, earlier_read_from());
 }
 
 // The menu entry and the icons, each in place of the earlier install's
@@ -351,7 +270,8 @@ std::string GameInstall::outcome() const {
 // The copy takes the game's place. The earlier install is moved aside
 // first and its player's files into the data folder, so that no game,
 // earlier or new, can start in the game's place before they are there; it
-// goes back should they or the copy then not go.
+// goes back should they or the copy then not go. Those its game read come
+// first, so that a stray of its GameData never takes their names.
 void GameInstall::put_in_place() {
     if (!earlier_.empty()) {
         move(game_, aside_);
@@ -359,8 +279,8 @@ void GameInstall::put_in_place() {
     }
     try {
         if (!earlier_.empty()) {
-            move_players_files(aside_, moved_);
             if (const fs::path data = earlier_data(); !data.empty()) move_players_files_from(data, moved_);
+            move_players_files(aside_, moved_, earlier_read_from());
         }
         move(staged_, game_);
     } catch (...) {
@@ -413,18 +333,25 @@ fs::path GameInstall::earlier_data() const {
 }
 
 // The data folder within a folder an install replaces or clears out would
-// go with it.
+// go with it; at the starter's place, it would be moved aside for it.
 void GameInstall::refuse_data_inside() const {
     const std::string data = user_data_folder();
     std::error_code ec;
     const fs::path data_there = fs::weakly_canonical(data, ec), lib_there = fs::canonical(lib_, ec);
+    auto within = [&](const fs::path& folder) {
+        const fs::path rel = data_there.lexically_relative(folder);
+        return !rel.empty() && *rel.begin() != "..";
+    };
     for (const fs::path& folder : {game_, staged_, aside_}) {
-        const fs::path within = data_there.lexically_relative(lib_there / folder.filename());
-        if (!within.empty() && *within.begin() != "..")
+        if (within(lib_there / folder.filename()))
             throw refused(data, "the data folder, inside " + shown_text(folder.string()) +
                                     ", which an install replaces: set XDG_DATA_HOME to a folder outside it, then "
                                     "install again");
     }
+    if (within(fs::weakly_canonical(bin_, ec) / starter_.filename()))
+        throw refused(data, "the data folder, where the install lays the game's starter " +
+                                shown_text(starter_.string()) + ": set XDG_DATA_HOME to another folder, then install "
+                                                                "again");
 }
 
 // The new install out of the game's place (to the copy's name), and the
@@ -437,16 +364,16 @@ void GameInstall::put_back() noexcept {
 
 // Whether the file at path is the starter this install lays.
 bool GameInstall::laid_starter(const fs::path& path) const {
-    const auto text = starter_read(path);
-    return text && *text == starter_text(starter_, game_);
+    const SmallFile file = small_file_read(AT_FDCWD, path.c_str(), kStarterMax);
+    return file.read == SmallFile::Read::whole && file.text == starter_text(starter_, game_);
 }
 
 // A starter that is not an installer's, the player's own, is moved aside
 // under a name of its own, never written over.
 void GameInstall::keep_players_starter() {
     if (!there(starter_)) return;
-    const auto text = starter_read(starter_);
-    if (!text || !installers_starter(*text)) starter_kept_ = keep_aside(starter_);
+    const SmallFile file = small_file_read(AT_FDCWD, starter_.c_str(), kStarterMax);
+    if (file.read != SmallFile::Read::whole || !installers_starter(file.text)) starter_kept_ = keep_aside(starter_);
 }
 
 // A file of the player's where the install lays one, moved to the first
@@ -454,8 +381,9 @@ void GameInstall::keep_players_starter() {
 fs::path GameInstall::keep_aside(const fs::path& path) {
     for (int k = 1;; ++k) {
         const fs::path kept = path.string() + ".before-install" + (k == 1 ? "" : "-" + std::to_string(k));
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) return kept;
-        if (errno != EEXIST) throw failed("Moving", path, kept, last_error());
+        const int error = move_no_replace(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str());
+        if (error == 0) return kept;
+        if (error != EEXIST) throw failed("Moving", path, kept, error_of(error));
     }
 }
 

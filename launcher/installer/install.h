@@ -36,6 +36,7 @@ public:
     // exclusively: held when another holds a lock on it, absent when it is
     // not there to open. Throws StepFailed for anything else.
     Taken take(const std::filesystem::path& path, bool create);
+    void release();
 
 private:
     int fd_ = -1;
@@ -82,7 +83,8 @@ private:
     std::filesystem::path game_there() const;
     std::filesystem::path outside(const std::filesystem::path& path) const;
     void write_starter_and_key();
-    void clear(const std::filesystem::path& folder);
+    void clear(const std::filesystem::path& folder, ReadFrom read_from = ReadFrom::game_data);
+    ReadFrom earlier_read_from() const { return earlier_reads_data_ ? ReadFrom::data_folder : ReadFrom::game_data; }
     void take_in(const ClearedOut& done);  // into cleared_
 
     const std::filesystem::path cd_, bin_, starter_, lib_, game_, staged_, aside_, lock_path_;

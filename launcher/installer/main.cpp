@@ -49,6 +49,9 @@ std::string cleared_lines(const ClearedOut& cleared, bool whole) {
     if (cleared.list_damaged)
         text += "\nThe earlier install's list of what it laid down was damaged: of what it does not list, only files "
                 "identical to the CD's were removed.";
+    else if (cleared.list_unended)
+        text += "\nThe earlier install's list of what it laid down is from before lists said where they end, so a cut "
+                "could not be told: of what it does not list, only files identical to the CD's were removed.";
     if (!cleared.others.empty())
         text += "\nWhat else the earlier install held is now in " + shown_text(cleared.others.string()) + ".";
     for (const std::string& left : cleared.left) text += "\n" + left;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "launcher/installer/move_no_replace.h"
 #include "launcher/installer/step_failed.h"
 #include "platform/file_replace.h"
 
@@ -57,6 +58,12 @@ std::vector<std::string> names_of(int fd, const fs::path& shown) {
     return names;
 }
 }  // namespace
+
+std::vector<std::string> destination_names(const fs::path& folder) {
+    const ClosingFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.fd < 0) throw failed(folder, last_error());
+    return names_of(fd.fd, folder);
+}
 
 Folder::Folder(const fs::path& path) : fd_(open_folder(AT_FDCWD, path, path)), path_(path) {}
 Folder::Folder(const Folder& parent, const std::string& name)
@@ -146,17 +153,17 @@ std::optional<fs::path> copy_into(int in, mode_t mode, const fs::path& to, const
     int error = 0;
     for (const bool unnamed : {true, false}) {
         std::string temporary = (to / ("." + names.front() + ".skybrawl-copy-XXXXXX")).string();
-        const Held out{unnamed ? ::open(to.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600)
-                               : ::mkostemp(temporary.data(), O_CLOEXEC)};
+        const ClosingFd out{unnamed ? ::open(to.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600)
+                                    : ::mkostemp(temporary.data(), O_CLOEXEC)};
         error = out.fd < 0 ? errno : fill(in, out.fd, mode);
         const std::string self = "/proc/self/fd/" + std::to_string(out.fd);
         for (std::size_t i = 0; !error && !placed && i < names.size(); ++i) {
             const fs::path there = to / names[i];
-            if (unnamed ? ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, there.c_str(), AT_SYMLINK_FOLLOW) == 0
-                        : ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, there.c_str(), RENAME_NOREPLACE) == 0)
-                placed = there;
-            else if (errno != EEXIST)
-                error = errno;
+            int named = 0;
+            if (!unnamed) named = move_no_replace(AT_FDCWD, temporary.c_str(), AT_FDCWD, there.c_str());
+            else if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, there.c_str(), AT_SYMLINK_FOLLOW) != 0) named = errno;
+            if (named == 0) placed = there;
+            else if (named != EEXIST) error = named;
         }
         if (!unnamed && out.fd >= 0 && !placed) ::unlink(temporary.c_str());
         if (!unnamed || !cannot_name_unnamed(error)) break;
@@ -172,7 +179,7 @@ std::optional<fs::path> copy_file_into(const Folder& dir, const std::string& nam
                                        const fs::path& to, const std::vector<std::string>& names) {
     const fs::path from = dir.path() / name;
     if (!S_ISREG(st.st_mode)) throw refused(from, "neither a file nor a folder, which the installer does not copy");
-    const Held in{::openat(dir.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    const ClosingFd in{::openat(dir.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     if (in.fd < 0) throw failed("Copying", from, to / names.front(), last_error());
     return copy_into(in.fd, st.st_mode & 07777, to, names, from);
 }
@@ -234,11 +241,11 @@ std::optional<fs::path> move_into(const Folder& from, const std::string& name, c
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
         const fs::path there = to / names[i];
-        if (::renameat2(from.fd(), name.c_str(), AT_FDCWD, there.c_str(), RENAME_NOREPLACE) == 0) return there;
-        if (errno == EEXIST) continue;
-        // Another file system, or one that cannot rename without
-        // replacing: copied.
-        if (errno != EXDEV && errno != EINVAL) throw failed("Moving", from.path() / name, there, last_error());
+        const int error = move_no_replace(from.fd(), name.c_str(), AT_FDCWD, there.c_str());
+        if (error == 0) return there;
+        if (error == EEXIST) continue;
+        // Another file system: copied.
+        if (error != EXDEV) throw failed("Moving", from.path() / name, there, error_of(error));
         const std::vector<std::string> rest(names.begin() + static_cast<std::ptrdiff_t>(i), names.end());
         if (S_ISDIR(st.st_mode)) return copy_folder_into(from, name, st, to, rest);
         const auto placed = copy_file_into(from, name, st, to, rest);
@@ -252,20 +259,14 @@ std::optional<fs::path> move_into(const Folder& from, const std::string& name, c
 }
 
 bool holds_bytes_of(int source_dir, const fs::path& source, int dir, const fs::path& path) {
-    const int x = ::openat(source_dir, source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    const int y = x < 0 ? -1 : ::openat(dir, path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const ClosingFd x(::openat(source_dir, source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const ClosingFd y(x.fd < 0 ? -1 : ::openat(dir, path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat xs {}, ys {};
-    const bool held = y >= 0 && ::fstat(x, &xs) == 0 && ::fstat(y, &ys) == 0 && S_ISREG(xs.st_mode) &&
-                      S_ISREG(ys.st_mode) && ys.st_size == xs.st_size && same_contents(y, x);
-    if (x >= 0) ::close(x);
-    if (y >= 0) ::close(y);
-    return held;
+    return y.fd >= 0 && ::fstat(x.fd, &xs) == 0 && ::fstat(y.fd, &ys) == 0 && S_ISREG(xs.st_mode) &&
+           S_ISREG(ys.st_mode) && ys.st_size == xs.st_size && same_contents(y.fd, x.fd);
 }
 
 void flush(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool flushed = fd >= 0 && ::syncfs(fd) == 0;
-    const std::error_code error = last_error();
-    if (fd >= 0) ::close(fd);
-    if (!flushed) throw failed(folder, error);
+    const ClosingFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.fd < 0 || ::syncfs(fd.fd) != 0) throw failed(folder, last_error());
 }

@@ -1,15 +1,14 @@
 // The installer's walks of the trees it lists, copies, moves and removes:
 // each folder walked is opened as itself (O_NOFOLLOW), so that a link is an
 // entry, never a way in, at the top too, and held open while the walk works
-// relative to it (fstatat, unlinkat, renameat2); an entry's status is its
-// own; no walk enters another file system; and a move never replaces
-// anything. The folder a move or a copy goes into is named by its path (the
+// relative to it (fstatat, unlinkat, move_no_replace); an entry's status
+// is its own; no walk enters another file system; and a move never
+// replaces anything. The folder a move or a copy goes into is named by its path (the
 // player's data folder may be a link of his), and what the walk makes
 // there is made by path too (mkdir, chmod), never over anything.
 #pragma once
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -17,18 +16,9 @@
 #include <system_error>
 #include <vector>
 
-std::error_code error_of(int e);
+#include "platform/closing_fd.h"
 
-// A file descriptor, closed as it goes.
-struct Held {
-    explicit Held(int opened) : fd(opened) {}
-    ~Held() {
-        if (fd >= 0) ::close(fd);
-    }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    const int fd;
-};
+std::error_code error_of(int e);
 
 // A folder held open, which a walk works relative to. Its path names it in
 // messages, and for what lies beyond it.
@@ -59,6 +49,9 @@ private:
 
 // The entry's own status (a link's, not what it leads to); throws StepFailed.
 struct stat status_of(const std::filesystem::path& p);
+// The names of the entries of a folder a move goes into, named by its path
+// (a link to it followed), sorted.
+std::vector<std::string> destination_names(const std::filesystem::path& folder);
 // Removes the folder and all it holds, never through a link or into a
 // file system other than `device`.
 void remove_tree(const std::filesystem::path& folder, dev_t device);

@@ -3,6 +3,7 @@
 // private X server driven by xdotool.
 #include <gtest/gtest.h>
 
+#include <glob.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -951,9 +952,9 @@ TEST_F(InstallerFromCd, TheInstallFileNamesTheDataFolderAsThePlayerNamesIt) {
 }
 
 // A starter an install laid is the installer's to replace, also one of an
-// install from before, which found its install by resolving every link,
-// and one laid for the install of another home (copied or renamed since):
-// none is kept aside as the player's.
+// install from before, which found its install by resolving every link or
+// did not look beside its links, and one laid for the install of another
+// home (copied or renamed since): none is kept aside as the player's.
 TEST_F(InstallerFromCd, EveryStarterAnInstallLaidIsReplaced) {
     fresh_folders();
     const fs::path starter = home / ".local/bin/skybrawl";
@@ -971,11 +972,234 @@ TEST_F(InstallerFromCd, EveryStarterAnInstallLaidIsReplaced) {
         "  exit 1\n"
         "}\n"
         "exec ./skybrawl\n";
-    for (const std::string& earlier : {before, other_home}) {
+    // The starter the install laid before it looked beside its links.
+    const std::string unlinked =
+        "#!/bin/sh\n"
+        "# Starts Skybrawl in its install folder, by the name it was laid down at,\n"
+        "# or, for a starter that is not the one laid with it, the one beside it.\n"
+        "# Links on the way are kept: the game takes its folder's name from PWD.\n"
+        "laid='" + starter.string() + "'\ninstall='" + (home / ".local/lib/skybrawl").string() + "'\n"
+        "if ! [ \"$0\" -ef \"$laid\" ]; then\n"
+        "  case $0 in */*) install=${0%/*}/../lib/skybrawl ;; *) install=../lib/skybrawl ;; esac\n"
+        "fi\n"
+        "cd -- \"$install\" 2>/dev/null || {\n"
+        "  echo \"skybrawl: the game is not in its install folder: an install of Skybrawl is running, or was stopped"
+        " (install it again)\" >&2\n"
+        "  exit 1\n"
+        "}\n"
+        "export PWD\n"
+        "exec ./skybrawl\n";
+    for (const std::string& earlier : {before, unlinked, other_home}) {
         std::ofstream(starter, std::ios::trunc) << earlier;
         ASSERT_EQ(install(err), 0u) << err;
         EXPECT_EQ(read_text(starter), laid);
         EXPECT_FALSE(fs::exists(starter.string() + ".before-install")) << err;
+    }
+}
+
+// ---- The installer's starter and its words.
+
+// Starts command in folder, its standard error into the file err.
+ProgramId start_in(const std::vector<std::string>& command, const fs::path& folder, const fs::path& err) {
+    std::vector<std::string> args{"-c", "exec \"$@\" 2> \"$0\"", err.string()};
+    args.insert(args.end(), command.begin(), command.end());
+    return program_start("/bin/sh", args, folder.string());
+}
+
+// The starter finds the game as it was laid down, else beside itself, else
+// beside the starter each of its links leads to; a relative name of it is
+// taken as it is, never by CDPATH. Where there is no game, it says whether
+// an install is running or was stopped there, or that there is none.
+TEST_F(InstallerFromCd, TheStarterFindsItsGameOrSaysWhyNot) {
+    fresh_folders();
+    std::string err;
+    ASSERT_EQ(install(err), 0u) << err;
+    // In a home renamed since, no starter is the one laid at its path.
+    const fs::path renamed = dir / "renamed", lib = renamed / ".local/lib", decoy = dir / "decoy";
+    fs::rename(home, renamed);
+    ::setenv("HOME", renamed.c_str(), 1);
+    ::setenv("SKYBRAWL_PLATFORM", "headless", 1);
+    fs::create_directory(renamed / "games");
+    fs::create_symlink("../.local/bin/skybrawl", renamed / "games/skybrawl");
+    // What a relative name would reach through CDPATH.
+    fs::create_directories(decoy / ".local/bin");
+    fs::create_directories(decoy / ".local/lib/skybrawl");
+    std::ofstream(decoy / ".local/lib/skybrawl/skybrawl") << "#!/bin/sh\necho decoy > " << dir / "decoy-ran" << "\n";
+    fs::permissions(decoy / ".local/lib/skybrawl/skybrawl", fs::perms(0755));
+    const std::string stopped = "skybrawl: the game is not in its install folder: an install of Skybrawl is running, "
+                                "or was stopped (install it again)\n";
+    struct Case {
+        const char* what;
+        fs::path folder;     // started there,
+        std::string name;    // by this name
+        std::string cdpath;  // exported, when not empty
+        const char* moved;   // the install, moved to this name beside it and back after
+        std::string told;    // empty: the game plays
+    } cases[] = {
+        {"by a link to it outside ~/.local/bin", dir, (renamed / "games/skybrawl").string(), "", nullptr, ""},
+        {"by a relative name, CDPATH naming a decoy", renamed, ".local/bin/skybrawl", decoy.string(), nullptr, ""},
+        {"with the install set aside by a stopped install", dir, (renamed / ".local/bin/skybrawl").string(), "",
+         ".skybrawl-aside", stopped},
+        {"with no install", dir, (renamed / ".local/bin/skybrawl").string(), "", "elsewhere",
+         "skybrawl: Skybrawl is not installed where this starter looks for it (install it again)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.cdpath.empty()) ::setenv("CDPATH", c.cdpath.c_str(), 1);
+        if (c.moved) fs::rename(lib / "skybrawl", lib / c.moved);
+        std::vector<std::string> command = as_nobody;
+        command.push_back(c.name);
+        const fs::path told = dir / "starter.err", data = renamed / ".local/share/skybrawl";
+        const ProgramId game = start_in(command, c.folder, told);
+        ASSERT_NE(game, 0);
+        if (c.told.empty()) {
+            // The first load writes the records at once.
+            EXPECT_TRUE(eventually([&] { return fs::exists(data / "RECORD.bin"); })) << read_text(told);
+            ::kill(game, SIGTERM);
+            EXPECT_EQ(ended(game), 0u) << read_text(told);
+            EXPECT_FALSE(fs::exists(dir / "decoy-ran"));
+        } else {
+            EXPECT_EQ(ended(game), 1u);
+            EXPECT_EQ(read_text(told), c.told);
+        }
+        for (const char* file : {"RECORD.bin", "config.cfg"}) fs::remove(data / file);
+        if (c.moved) fs::rename(lib / c.moved, lib / "skybrawl");
+        ::unsetenv("CDPATH");
+    }
+}
+
+// A data folder where the install lays its starter (XDG_DATA_HOME
+// ~/.local/bin) is refused by name, before the data folder is made or the
+// starter touched, on a first install and over an earlier one.
+TEST_F(InstallerFromCd, ADataFolderWhereTheStarterGoesIsRefused) {
+    const std::string local = (home / ".local").string(), starter = local + "/bin/skybrawl";
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "over an earlier install" : "a first install");
+        fresh_folders();
+        std::string err;
+        if (earlier) {
+            ASSERT_EQ(install(err), 0u) << err;
+        }
+        const std::string laid = earlier ? read_text(starter) : "";
+        ::setenv("XDG_DATA_HOME", (local + "/bin").c_str(), 1);
+        EXPECT_EQ(install(err), 1u);
+        ::unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(err, "Skybrawl Install: Skybrawl could not be installed into " + local + ".\n" + starter +
+                           ": the data folder, where the install lays the game's starter " + starter +
+                           ": set XDG_DATA_HOME to another folder, then install again.\n" +
+                           (earlier ? "The earlier install is kept as it was.\n" : "Nothing is installed.\n"));
+        EXPECT_EQ(fs::exists(starter), earlier);
+        if (earlier) {
+            EXPECT_EQ(read_text(starter), laid);
+        }
+        EXPECT_FALSE(fs::exists(starter + ".before-install"));
+        EXPECT_EQ(fs::exists(local + "/lib/skybrawl"), earlier);
+    }
+}
+
+// The first reinstall over an install whose file holds its list itself, as
+// installs did before lists said where they end, says so, not that the
+// list was damaged; the list is taken as a damaged one is: of what it lacks
+// only what the CD holds is removed, and a file the player changed goes
+// aside.
+TEST_F(InstallerFromCd, AListFromBeforeListsEndedIsToldSo) {
+    fresh_folders();
+    const fs::path game = home / ".local/lib/skybrawl", others = home / ".local/share/skybrawl/earlier-install";
+    std::string err;
+    ASSERT_EQ(install(err), 0u) << err;
+    std::string list = read_text(game / "skybrawl.list");
+    ASSERT_TRUE(list.ends_with("\nend\n"));
+    list.resize(list.size() - 4);
+    std::ofstream(game / "skybrawl.install", std::ios::trunc) << "Skybrawl install\ndata ../../share/skybrawl\n" << list;
+    fs::remove(game / "skybrawl.list");
+    std::ofstream(game / "GameData/gHD.bin", std::ios::app) << "the player's own";
+    EXPECT_EQ(install(err), 0u) << err;
+    EXPECT_NE(err.find("\nThe earlier install's list of what it laid down is from before lists said where they end, "
+                       "so a cut could not be told: of what it does not list, only files identical to the CD's were "
+                       "removed.\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("damaged"), std::string::npos) << err;
+    EXPECT_EQ(files_of(others), std::vector<std::string>({(others / "GameData").string(),
+                                                           (others / "GameData/gHD.bin").string()}));
+}
+
+// What else one earlier install held goes into one earlier-install folder,
+// however its clear-out is cut: a folder of the player's that it left where
+// it was (it could not be moved) goes there once the player makes it
+// movable; a clear-out killed part-way goes on into the folder it named,
+// and only ever into an earlier-install folder of the data folder: a name
+// of another is written anew, not followed.
+TEST_F(InstallerFromCd, OneEarlierInstallGoesIntoOneFolder) {
+    const fs::path game = home / ".local/lib/skybrawl", aside = home / ".local/lib/.skybrawl-aside";
+    const std::string others = (home / ".local/share/skybrawl/earlier-install").string();
+    std::string err;
+    {
+        SCOPED_TRACE("a folder of the player's left where it was");
+        fresh_folders();
+        ASSERT_EQ(install(err), 0u) << err;
+        leave_players_files(game / "GameData");
+        fs::permissions(game / "GameData/mine", fs::perms(0555));
+        EXPECT_EQ(install(err), 0u) << err;
+        EXPECT_NE(err.find("\n" + (aside / "GameData/mine").string() + " is left where it is. "), std::string::npos)
+            << err;
+        fs::permissions(aside / "GameData/mine", fs::perms(0755));
+        EXPECT_EQ(install(err), 0u) << err;
+        EXPECT_NE(err.find("\nWhat else the earlier install held is now in " + others + ".\n"), std::string::npos)
+            << err;
+        EXPECT_EQ(read_text(others + "/GameData/mine/deep.txt"), "in a folder of the player's");
+        EXPECT_EQ(read_text(others + "/GameData/notes.txt"), "the player's own notes");
+        EXPECT_FALSE(fs::exists(others + "-2"));
+        EXPECT_FALSE(fs::exists(aside));
+    }
+    {
+        SCOPED_TRACE("a clear-out killed part-way, its folder's name then changed to a folder of the player's");
+        fresh_folders();
+        ASSERT_EQ(install(err), 0u) << err;
+        leave_players_files(game / "GameData");
+        // The player's five records, settings and kept copies go first.
+        EXPECT_EQ(install(err, "kill-after-move-6"), 128u + SIGKILL) << err;
+        const fs::path documents = home / "Documents";
+        fs::create_directory(documents);
+        std::ofstream(documents / "letter.txt") << "the player's own";
+        give(documents);
+        give(documents / "letter.txt");
+        std::ofstream(aside / "skybrawl.others", std::ios::trunc) << documents.string() << "\n";
+        EXPECT_EQ(install(err, "kill-after-move-1"), 128u + SIGKILL) << err;
+        EXPECT_EQ(install(err), 0u) << err;
+        EXPECT_NE(err.find("\nWhat else the earlier install held is now in " + others + "-2.\n"), std::string::npos)
+            << err;
+        EXPECT_EQ(names_in(documents), std::vector<std::string>{"letter.txt"});
+        EXPECT_FALSE(fs::exists(others + "-3"));
+        EXPECT_FALSE(fs::exists(aside));
+    }
+}
+
+// Removing by hand what the README says to leaves nothing of the install
+// but its folders and the data folder.
+TEST_F(InstallerFromCd, TheReadmesRemovalByHandLeavesNothingOfTheInstall) {
+    const std::string readme = read_text(README_FILE);
+    const std::size_t from = readme.find("To remove the game by hand, delete "), to = readme.find(';', from);
+    ASSERT_NE(to, std::string::npos) << "no removal by hand in " << README_FILE;
+    ::unsetenv("XDG_CONFIG_HOME");  // the README names the registry's file where it is then
+    fresh_folders();
+    std::string err;
+    ASSERT_EQ(install(err), 0u) << err;
+    const std::string said = readme.substr(from, to - from);
+    for (std::size_t at = said.find("`~/"); at != std::string::npos; at = said.find("`~/", at)) {
+        const std::size_t end = said.find('`', at + 1);
+        const std::string pattern = home.string() + said.substr(at + 2, end - at - 2);
+        glob_t found{};
+        if (::glob(pattern.c_str(), 0, nullptr, &found) == 0)
+            for (std::size_t i = 0; i < found.gl_pathc; ++i) fs::remove_all(found.gl_pathv[i]);
+        ::globfree(&found);
+        at = end + 1;
+    }
+    const fs::path data = home / ".local/share/skybrawl";
+    for (const auto& e : fs::recursive_directory_iterator(home)) {
+        if (!fs::is_directory(e.symlink_status()) && !e.path().string().starts_with(data.string() + "/")) {
+            ADD_FAILURE() << e.path() << " is left";
+        }
     }
 }
 

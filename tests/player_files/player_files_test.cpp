@@ -1301,8 +1301,10 @@ bool data_folder_full(PlayerFiles& t) {
 }
 
 // The data folder holds files of those names already, from a game of the
-// new install: the earlier install's go beside them under kept names.
+// new install, and the earlier install is one without an install file,
+// whose game read its GameData: its files go beside them under kept names.
 bool data_folder_taken(PlayerFiles& t) {
+    install_without_its_file(t);
     t.player.make_data_folder();
     for (const char* name : {kRecords, kConfig})
         write_file(t.player.data_folder() / name, "a newer game's " + std::string(name));
@@ -2315,6 +2317,113 @@ const Row kRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, PlayerFiles, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
+
+// ---- The install on every file system a home lives on, and the player's
+// files of an earlier install by what its game read.
+
+// Of the data folder, only the player's files and its marker: no name a
+// move claimed and no copy's temporary is left there, and the earlier
+// install is cleared out.
+void nothing_else_in_the_data_folder(PlayerFiles& t) {
+    for (const auto& e : fs::directory_iterator(t.player.data_folder())) {
+        const std::string name = e.path().filename();
+        EXPECT_TRUE(name == ".skybrawl-data" || std::count(std::begin(kPlayerFiles), std::end(kPlayerFiles), name))
+            << e.path();
+    }
+    EXPECT_FALSE(fs::exists(t.player.home / ".local/lib/.skybrawl-aside"));
+}
+
+// The player's home a FUSE file system (bindfs of a folder of his), which
+// refuses RENAME_NOREPLACE and files of no name, unmounted as the row
+// ends: false, with the row's skip, where this machine refuses FUSE.
+bool home_on_fuse(PlayerFiles& t) {
+    const auto bindfs = find_program("bindfs");
+    EXPECT_TRUE(bindfs) << "bindfs is not installed (scripts/test-packages.txt)";
+    const int fuse = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
+    if (fuse < 0) t.skipped = std::string("/dev/fuse cannot be opened here: ") + std::strerror(errno);
+    else ::close(fuse);
+    if (!bindfs || fuse < 0) return false;
+    const fs::path disk = t.dir / "home-on-disk";
+    fs::create_directory(disk);
+    give_to_player(disk);
+    Program mount{t.dir / "bindfs"};
+    fs::create_directory(mount.folder);
+    mount.start({*bindfs, disk.string(), t.player.home.string()}, t.dir, {});
+    if (mount.wait_for_exit() != 0) {
+        t.skipped = "bindfs cannot mount a file system here: " + mount.standard_error();
+        return false;
+    }
+    t.mounts.push_back(t.player.home);
+    return true;
+}
+
+// On a home on FUSE: an install, the player's files left in its GameData
+// as the game kept them before it had a data folder, a reinstall over it,
+// and the installed game played.
+Run install_reinstall_and_play_on_fuse() {
+    return [](PlayerFiles& t) {
+        t.player.make_empty();
+        if (!home_on_fuse(t)) return fs::path();
+        const fs::path cd = t.the_media().cd;
+        for (const bool again : {false, true}) {
+            SCOPED_TRACE(again ? "the reinstall" : "the install");
+            if (again) {
+                t.place_player_files(t.player.installed_data());
+                // As the player leaves them: open in nothing, which FUSE
+                // would keep under a name of its own once removed.
+                for (int fd : t.held) ::close(fd);
+                t.held.clear();
+            }
+            t.player.install(t.program, cd, nullptr);
+            EXPECT_EQ(t.program.wait_for_exit(), 0) << t.program.standard_error();
+        }
+        play_if_it_starts(t);
+        nothing_else_in_the_data_folder(t);
+        return t.player.data_folder();
+    };
+}
+
+// The earlier install's data folder holds the player's files, which its
+// game read, and its GameData an old records file of another spelling,
+// which it never read. Reinstalled with another data folder, the files
+// its game read come into the new one, and the stray goes with the rest
+// of what is not the installer's.
+Run reinstall_beside_a_stray_into_another_data_folder() {
+    return [](PlayerFiles& t) {
+        t.player.copy_of(t.the_media().installed);
+        t.player.make_data_folder();
+        t.place_player_files(t.player.data_folder());
+        const fs::path stray = t.player.installed_data() / "record.bin";
+        write_file(stray, t.made->cd_records);
+        give_to_player(stray);
+        t.player.install(t.program, t.the_media().cd, nullptr, false, "new-data");
+        EXPECT_EQ(t.program.wait_for_exit(), 0) << t.program.standard_error();
+        const fs::path data = t.player.home / "new-data/skybrawl";
+        EXPECT_TRUE(read_file(data / "earlier-install/GameData/record.bin") == t.made->cd_records)
+            << t.program.standard_error();
+        return data;
+    };
+}
+
+const Row kInstallRows[] = {
+    // A reinstall on a file system that refuses a rename that must not
+    // replace, and also hard links: every move goes another way, and
+    // leaves nothing on the way.
+    {"AReinstallWhereRenamesCannotRefuseToReplace",
+     install({.faults = "no-rename-noreplace", .then = nothing_else_in_the_data_folder}), kAllKept},
+    {"AReinstallWhereRenamesCannotRefuseToReplaceNorFilesBeLinked",
+     install({.faults = "no-rename-noreplace no-hard-links", .then = nothing_else_in_the_data_folder}), kAllKept},
+    {"AnInstallAReinstallAndAGameOnAHomeOnFuse", install_reinstall_and_play_on_fuse(), kAllSaved},
+    {"AReinstallIntoAnotherDataFolderTakesTheFilesItsGameRead", reinstall_beside_a_stray_into_another_data_folder(),
+     kAllKept},
+    // The data folder a link of the player's, which the reinstall looks
+    // into for the files its game read, as it moves the player's files of
+    // the install there.
+    {"AReinstallIntoADataFolderThatIsALink", install({.arrange = data_folder_linked}), kAllKept},
+};
+
+INSTANTIATE_TEST_SUITE_P(Installs, PlayerFiles, ::testing::ValuesIn(kInstallRows),
                          [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
 
 }  // namespace

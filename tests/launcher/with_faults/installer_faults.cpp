@@ -12,6 +12,8 @@
 //   swap-fails           the staged copy cannot be renamed or swapped into
 //                        place (EBUSY)
 //   no-folder-swap       the file system cannot swap two folders (EINVAL)
+//   no-rename-noreplace  the file system refuses a rename that must not
+//                        replace (RENAME_NOREPLACE: EINVAL), as NFS and FUSE do
 //   aside-cannot-move    a folder set aside as .skybrawl-aside cannot be
 //                        renamed from there (EBUSY)
 //   installed-cannot-move
@@ -191,6 +193,7 @@ int fsync(int fd) {
 
 int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned int flags) noexcept {
     if (fault("no-folder-swap") && (flags & RENAME_EXCHANGE)) return failed(EINVAL);
+    if (fault("no-rename-noreplace") && (flags & RENAME_NOREPLACE)) return failed(EINVAL);
     if (const int e = rename_fault(from)) return failed(e);
     if (fault("data-elsewhere") && holds(to, "/.local/share/skybrawl/")) return failed(EXDEV);
     into_data(to);
