@@ -261,6 +261,9 @@ void HelperOutput::run() {
             return;
         } else {
             why = collect(h);
+            // The program's end takes its helper with it (the ends that
+            // leave at once kill it as they go): nothing to tell or start.
+            if (program_end.started_ms()) return;
             if (playing_) device_gone();
             no_device(why);
         }

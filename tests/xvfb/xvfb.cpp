@@ -137,6 +137,38 @@ bool ask_to_close(const std::string& display, unsigned long window) {
     return sent;
 }
 
+bool answers_ping(const std::string& display, unsigned long window) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return false;
+    // The answer goes to the root window, as a window manager would see it.
+    const Window root = DefaultRootWindow(d);
+    XSelectInput(d, root, SubstructureNotifyMask);
+    static long pings = 0;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "_NET_WM_PING", False));
+    e.xclient.data.l[1] = ++pings;  // its time, told back
+    e.xclient.data.l[2] = static_cast<long>(window);
+    const XClientMessageEvent asked = e.xclient;
+    XSendEvent(d, window, False, NoEventMask, &e);
+    XFlush(d);
+    const bool answered = eventually([&] {
+        while (XPending(d) > 0) {
+            XEvent got;
+            XNextEvent(d, &got);
+            if (got.type == ClientMessage && got.xclient.message_type == asked.message_type &&
+                got.xclient.data.l[0] == asked.data.l[0] && got.xclient.data.l[1] == asked.data.l[1])
+                return true;
+        }
+        return false;
+    });
+    XCloseDisplay(d);
+    return answered;
+}
+
 std::optional<Screenshot> xwd_root(const std::string& xwd, const std::string& display) {
     std::string cmd = xwd + " -root -silent -display " + display;
     FILE* f = ::popen(cmd.c_str(), "r");
