@@ -1111,7 +1111,7 @@ TEST_F(LauncherOnX, TheCannotStartBoxShowsThePathEscaped) {
     const fs::path odd = dir / "a\nb \xE4\xB8\xAD", err = dir / "launcher.err";
     fs::create_directory(odd);
     fs::copy_file(LAUNCHER_PROGRAM, odd / "skybrawl-install");
-    const std::string text = "Skybrawl Install cannot start\n" + dir.string() + "/a\\x0Ab \xE4\xB8\xAD" +
+    const std::string text = "Skybrawl Install cannot start\n" + dir.string() + "/a\\x0Ab \\xE4\\xB8\\xAD" +
                              "/directx/redist/directx/dxsetup\n(No such file or directory).";
     ProgramId id = start_launcher(err, odd);
     ASSERT_NE(id, 0);
