@@ -270,8 +270,8 @@ void HelperOutput::run() {
         // A helper that has had a device for as long as the longest
         // back-off worked: the next starts over. One that failed sooner is
         // backed off as one that never played.
-        const auto played = std::chrono::steady_clock::now() - played_from_.value_or(std::chrono::steady_clock::now());
-        if (played >= std::chrono::milliseconds(back_off_.last_ms)) back_off = back_off_.first_ms;
+        const auto longest = std::chrono::milliseconds(back_off_.last_ms);
+        if (played_from_ && std::chrono::steady_clock::now() - *played_from_ >= longest) back_off = back_off_.first_ms;
         if (back_off_.begins) back_off_.begins(back_off);
         if (stop_within(back_off)) return;
         back_off = std::min(2 * back_off, back_off_.last_ms);
