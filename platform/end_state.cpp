@@ -1,6 +1,8 @@
 #include "platform/end_state.h"
 
+#include <signal.h>
 #include <time.h>
+#include <unistd.h>
 
 EndState program_end;
 
@@ -33,4 +35,9 @@ std::optional<int64_t> EndState::started_ms() const {
 std::optional<int> EndState::saved_code() const {
     const int code = saved_code_;
     return code >= 0 ? std::optional<int>(code) : std::nullopt;
+}
+
+void EndState::end_at_once(int code) const {
+    if (const pid_t group = group_; group > 0) ::kill(-group, SIGKILL);
+    ::_exit(code);
 }

@@ -5,6 +5,8 @@
 // platform/end_times.h.
 #pragma once
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -22,6 +24,14 @@ public:
     // with (Quit and a closed window start the end so).
     void saved(int exit_code);
     void box_waits(bool waits) { box_waiting_ = waits; }
+    // The process group that goes with the program (the sound helper's; 0
+    // for none): the output that starts it lets it go on every end it sees,
+    // and end_at_once kills it first.
+    void goes_with_it(pid_t group) { group_ = group; }
+    // Ends the program with `code` at once (_exit), that group first: the
+    // ends that leave without letting go of anything. Safe in a signal
+    // handler.
+    [[noreturn]] void end_at_once(int code) const;
 
     // When the end started (ms of end_clock_ms); nothing before.
     std::optional<int64_t> started_ms() const;
@@ -32,11 +42,13 @@ public:
     bool box_waiting() const { return box_waiting_; }
 
 private:
-    static_assert(std::atomic<int64_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+    static_assert(std::atomic<int64_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
+                  std::atomic<pid_t>::is_always_lock_free);
     std::atomic<int64_t> started_ms_{-1};
     std::atomic<int> signal_{0};
     std::atomic<int> saved_code_{-1};
     std::atomic<bool> box_waiting_{false};
+    std::atomic<pid_t> group_{0};
 };
 
 // The one end of the program.

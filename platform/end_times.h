@@ -21,13 +21,16 @@ inline constexpr uint32_t kEndLastLineMs = 500;
 inline constexpr uint32_t kTerminationCheckMs = 100;
 inline constexpr uint32_t kWatchdogLookMs = 100;
 // The watchdog's end: a main thread still held in a call into the display
-// by then is ended without it. Half the end's time, so that every end the
-// program makes is over on a quiet machine with the other half to spare,
-// which load (a starved save, a thread woken late) may take.
-inline constexpr uint32_t kWatchdogEndsByMs = kEndWithinMs / 2;
-// The watchdog's own save of what a held main thread leaves (two small
-// files written and flushed, on a loaded disk), which its end leaves time
-// for.
+// by then is ended without it, and a display that answers only after it
+// leaves the call no more time. Just under half the end's time, so that
+// every end the program makes is over on a quiet machine with the other
+// half to spare, which load (a starved save, a thread woken late) may
+// take, and a call judged just before it is still saved and its display
+// asked its full time within the end's bound.
+inline constexpr uint32_t kWatchdogEndsByMs = 2400;
+// The watchdog's one save an end of what a held main thread leaves (two
+// small files written and flushed, on a loaded disk), which its times
+// leave room for.
 inline constexpr uint32_t kHeldSaveMs = 1000;
 // A call that has held the main thread this long after the end's start is
 // held there by the watchdog, which saves, then asks the display about it
@@ -50,8 +53,9 @@ static_assert(kTerminationCheckMs < kHeldCallAskAfterMs, "no wait of the backend
 static_assert(kHeldCallAskAfterMs + kWatchdogLookMs + kHeldSaveMs + kDisplaySilentMs <= kWatchdogEndsByMs,
               "a call held from the end's start has its display asked its full time, after the watchdog's save, "
               "before the watchdog's end");
-static_assert(kWatchdogEndsByMs + kDisplaySilentMs + kWatchdogLookMs <= kEndBoundMs,
-              "an ask begun as late as the watchdog's end still has its full time within the end's bound");
+static_assert(kWatchdogEndsByMs + kHeldSaveMs + kDisplaySilentMs + kWatchdogLookMs <= kEndBoundMs,
+              "a call judged as late as the watchdog's end is saved in the save's whole time and its display asked "
+              "its full time within the end's bound");
 static_assert(kWatchdogEndsByMs + kHeldSaveMs <= kEndWithinMs,
               "the watchdog's save at its end comes within the end's time");
 static_assert(kHeldCallAskAfterMs + kWatchdogLookMs < kHeldCallGraceMs,

@@ -2,34 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 
 namespace {
-
-// The format characters (invisible, but they reorder, join or hide the text
-// around them: bidirectional overrides and isolates, zero widths, tags) and
-// the line and paragraph separators, which break a line as a newline does.
-constexpr struct {
-    char32_t first, last;
-} kUnshown[] = {
-    {0xAD, 0xAD},       {0x600, 0x605},     {0x61C, 0x61C},     {0x6DD, 0x6DD},     {0x70F, 0x70F},
-    {0x890, 0x891},     {0x8E2, 0x8E2},     {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},
-    {0x2060, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
-    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
-};
-
-bool unshown(char32_t c) {
-    return std::any_of(std::begin(kUnshown), std::end(kUnshown),
-                       [c](const auto& r) { return c >= r.first && c <= r.last; });
-}
-
-// The length of the well-formed UTF-8 sequence that starts text when it is
-// a printable character (U+00A0 on; not the C1 controls, the format
-// characters or the separators), else 0.
-std::size_t printable_utf8(std::string_view text) {
-    const std::optional<Utf8Char> u = utf8_char(text);
-    return u && u->c >= 0xA0 && !unshown(u->c) ? u->length : 0;
-}
 
 std::string expand_tabs(std::string_view line) {
     std::string out;
@@ -88,18 +62,14 @@ std::optional<Utf8Char> utf8_char(std::string_view text) {
 std::string shown_text(std::string_view text, std::size_t max_bytes) {
     const std::string_view head = text.substr(0, max_bytes);
     std::string out;
-    for (std::size_t i = 0; i < head.size();) {
-        const unsigned char c = static_cast<unsigned char>(head[i]);
-        std::size_t n = c >= 0x20 && c < 0x7F && c != '"' && c != '\\' ? 1 : printable_utf8(head.substr(i));
-        if (n) {
-            out.append(head.substr(i, n));
-        } else {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-            n = 1;
+    for (const unsigned char c : head) {
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+            out += static_cast<char>(c);
+            continue;
         }
-        i += n;
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02X", c);
+        out += hex;
     }
     if (text.size() > head.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
     return out;

@@ -18,13 +18,13 @@ struct Utf8Char {
 };
 std::optional<Utf8Char> utf8_char(std::string_view text);
 
-// Text the program did not write (a path, a value from the environment) as
-// a message shows it: printable ASCII and well-formed UTF-8 characters as
-// they are, every other byte (and the quote and the backslash, and the
-// bytes of the Unicode format characters and line and paragraph
-// separators) as \xNN, so that no control byte reaches the terminal and
-// nothing reorders or breaks the message around the text. At most max_bytes of it, then
-// "... (N bytes)".
+// Text the program did not write (a path, a value from the environment,
+// what a sound helper says) as a message shows it: printable ASCII as it
+// is, every other byte (and the quote and the backslash) as \xNN, so that
+// no control byte reaches the terminal, whatever its character set (in
+// one of eight bits, 0x80-0x9F are controls, inside a UTF-8 character
+// too), and nothing reorders or breaks the message around the text. At
+// most max_bytes of it, then "... (N bytes)".
 std::string shown_text(std::string_view text, std::size_t max_bytes = std::string_view::npos);
 
 // Its own line breaks kept, tabs turned into blanks up to the next stop of 8

@@ -1,7 +1,5 @@
 #include "platform/platform_base.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -43,7 +41,7 @@ void platform_end_saved(int exit_code) {
         std::thread([deadline, exit_code] {
             for (int64_t now; (now = end_clock_ms()) < deadline || program_end.box_waiting();)
                 std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp<int64_t>(deadline - now, 10, 100)));
-            ::_exit(exit_code);
+            program_end.end_at_once(exit_code);
         }).detach();
     } catch (const std::system_error&) {
         // No thread could be had: the end goes unbounded.

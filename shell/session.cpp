@@ -329,6 +329,10 @@ int WinMain() {
     // its temporary left behind. A message to a standard error nobody reads
     // any more (a closed pipe) is lost, and the game goes on to its save.
     for (int sig : {SIGXFSZ, SIGPIPE}) std::signal(sig, SIG_IGN);
+    // Ignored by the parent, SIGCHLD would have the kernel reap the sound
+    // helper as it ends: the game could neither tell how it ended nor kill
+    // its process group after it without naming a pid that may be reused.
+    std::signal(SIGCHLD, SIG_DFL);
     // Decided before any device is opened: a refused start opens none but
     // the one that shows its box.
     const PathsDecided decided = paths_decide();

@@ -174,12 +174,13 @@ float AudioMixer::next_sample() {
 void AudioMixer::render(int16_t* out, size_t frames, int rate, int channels) {
     for (size_t done = 0; done < frames; done += kRenderPieceFrames) {
         const size_t n = std::min(frames - done, kRenderPieceFrames);
-        render_piece(out + done * channels, n, rate, channels);
+        render_piece(done / kRenderPieceFrames, out + done * channels, n, rate, channels);
     }
 }
 
-void AudioMixer::render_piece(int16_t* out, size_t frames, int rate, int channels) {
+void AudioMixer::render_piece(size_t piece, int16_t* out, size_t frames, int rate, int channels) {
     std::lock_guard guard(buffers_lock_);
+    if (piece_begins_) piece_begins_(piece);
     auto put = [&](size_t frame, float v) {
         int16_t s = static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
         for (int c = 0; c < channels; ++c) out[frame * channels + c] = s;

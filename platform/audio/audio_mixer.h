@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
     // threads wait for the buffers no longer than a short period's mix.
     void render(int16_t* out, size_t frames, int rate, int channels);
     static constexpr size_t kRenderPieceFrames = 512;
+    // For the tests: called as each piece of a render begins, the buffers
+    // locked, with the piece's number from 0.
+    void on_each_piece(std::function<void(size_t piece)> hook) { piece_begins_ = std::move(hook); }
 
     // Failure injection for the headless backend: the next `count` locks of
     // the buffer answer `status`; `lost` also marks the buffer lost, so
@@ -58,7 +62,7 @@ private:
     };
 
     Buffer* find(SoundBuffer b);
-    void render_piece(int16_t* out, size_t frames, int rate, int channels);
+    void render_piece(size_t piece, int16_t* out, size_t frames, int rate, int channels);
     // The next native sample of the mix, limited.
     float next_sample();
 
@@ -88,4 +92,5 @@ private:
     float prev_ = 0.0f;
     float cur_ = 0.0f;
     float limiter_gain_ = 1.0f;
+    std::function<void(size_t piece)> piece_begins_;
 };

@@ -3,14 +3,17 @@
 
 #include "platform/audio/audio.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 std::unique_ptr<AudioOutput> headless_audio_open();
 // How long the output waits before it starts a helper again, doubled from
-// the first time to the last.
+// the first time to the last; told to `begins` (the tests) as each wait
+// begins.
 struct HelperBackOff {
     int first_ms, last_ms;
+    std::function<void(int ms)> begins = nullptr;
 };
 // The output through the sound helper `program`, normally the one beside
 // the running program.

@@ -8,12 +8,14 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/backends.h"
 #include "platform/audio/sound_helper.h"
+#include "platform/end_state.h"
+#include "platform/message_text.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -27,6 +29,7 @@
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -36,67 +39,116 @@ extern char** environ;
 
 namespace {
 
+// Where no descriptor tells a helper's end (pidfd_open refused), how often
+// it is looked for.
+constexpr int kEndedLookMs = 100;
+// The most of a helper's word said.
+constexpr size_t kMostShown = 200;
+
 // A started helper: its process (the leader of a process group of its
-// own), a descriptor that is readable once it has ended, and our end of
-// its socket.
+// own), a descriptor that is readable once it has ended (-1 where the
+// system gives none: then its end is looked for), and our end of its
+// socket.
 struct Helper {
     pid_t pid = -1;
     int ended = -1;
     int socket = -1;
 };
 
-// Starts the helper with its socket on kHelperSocket, standard error ours,
-// signals at their defaults and none blocked; false, saying why, when it
-// does not start.
+// In the child, which only makes calls that are safe after a fork: a group
+// of its own, a parent-death signal, signals at their defaults and none
+// blocked, standard input and output /dev/null, `socket` on kHelperSocket,
+// then the program. Why it did not start goes to `told`.
+[[noreturn]] void become_helper(char* const argv[], int socket, int told, pid_t parent) {
+    int e = 0;
+    if (::setpgid(0, 0) != 0 || ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) {
+        e = errno;
+    } else if (::getppid() != parent) {
+        ::_exit(127);  // the game ended before the signal was set
+    } else {
+        struct sigaction by_default {};
+        by_default.sa_handler = SIG_DFL;
+        for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, &by_default, nullptr);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null < 0 || ::dup2(null, 0) < 0 || ::dup2(null, 1) < 0 || ::dup2(socket, kHelperSocket) < 0) {
+            e = errno;
+        } else {
+            if (null > 1 && null != kHelperSocket) ::close(null);
+            ::execve(argv[0], argv, environ);
+            e = errno;
+        }
+    }
+    while (::write(told, &e, sizeof e) < 0 && errno == EINTR) {}
+    ::_exit(127);
+}
+
+// Starts the helper with its socket on kHelperSocket and standard error
+// ours, in a process group that goes with the program; false, saying why,
+// when it does not start. Its parent-death signal comes as the thread that
+// started it ends: the output's own thread, which lets it go before it
+// ends, so only the program's end, however it comes (a crash, SIGKILL),
+// sends it.
 bool start_helper(const std::string& program, Helper& h, std::string& why) {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
         why = std::string("no socket for the sound helper: ") + std::strerror(errno);
         return false;
     }
-    // Above kHelperSocket, so that the dup below always makes a new one.
+    // Above the descriptors the child sets, so that none of them is closed
+    // as it sets another.
     const int theirs = ::fcntl(ends[1], F_DUPFD_CLOEXEC, kHelperSocket + 1);
     ::close(ends[1]);
-    posix_spawn_file_actions_t files;
-    posix_spawnattr_t attr;
-    posix_spawn_file_actions_init(&files);
-    posix_spawnattr_init(&attr);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    int e = theirs < 0 ? errno : 0;
-    if (e == 0) e = posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    if (e == 0) e = posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    if (e == 0) e = posix_spawn_file_actions_adddup2(&files, theirs, kHelperSocket);
-    if (e == 0) e = posix_spawnattr_setsigmask(&attr, &none);
-    if (e == 0) e = posix_spawnattr_setsigdefault(&attr, &all);
-    if (e == 0) e = posix_spawnattr_setpgroup(&attr, 0);
-    if (e == 0)
-        e = posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    int told[2] = {-1, -1};  // closed by the child's exec
+    int e = theirs < 0 || ::pipe2(told, O_CLOEXEC) != 0 ? errno : 0;
+    const int told_child = e == 0 ? ::fcntl(told[1], F_DUPFD_CLOEXEC, kHelperSocket + 1) : -1;
+    if (e == 0 && told_child < 0) e = errno;
     std::string arg0 = program;
     char* argv[] = {arg0.data(), nullptr};
-    if (e == 0) e = ::posix_spawn(&h.pid, program.c_str(), &files, &attr, argv, environ);
-    posix_spawnattr_destroy(&attr);
-    posix_spawn_file_actions_destroy(&files);
-    if (theirs >= 0) ::close(theirs);
-    if (e == 0) h.ended = static_cast<int>(::syscall(SYS_pidfd_open, h.pid, 0));
-    if (e != 0 || h.ended < 0) {
-        why = "the sound helper " + program + " does not start: " + std::strerror(e != 0 ? e : errno);
-        if (e == 0) ::kill(h.pid, SIGKILL);
+    const pid_t parent = ::getpid();
+    h.pid = e == 0 ? ::fork() : -1;
+    if (h.pid == 0) become_helper(argv, theirs, told_child, parent);
+    if (e == 0 && h.pid < 0) e = errno;
+    for (int fd : {theirs, told[1], told_child})
+        if (fd >= 0) ::close(fd);
+    if (h.pid > 0) {
+        ::setpgid(h.pid, h.pid);  // as the child does, so that the group is there before it is named
+        program_end.goes_with_it(h.pid);
+        ssize_t n;
+        while ((n = ::read(told[0], &e, sizeof e)) < 0 && errno == EINTR) {}
+        if (n <= 0) e = 0;
+    }
+    if (told[0] >= 0) ::close(told[0]);
+    if (e != 0) {
+        why = "the sound helper " + program + " does not start: " + std::strerror(e);
+        if (h.pid > 0) {
+            program_end.goes_with_it(0);
+            ::waitpid(h.pid, nullptr, 0);  // it has ended, or is about to
+        }
         ::close(ends[0]);
         return false;
     }
+    h.ended = static_cast<int>(::syscall(SYS_pidfd_open, h.pid, 0));
     h.socket = ends[0];
     return true;
 }
 
-// How an ended helper ended; it is collected, and what it left in its
-// process group is killed first.
+// The helper has ended (or cannot be waited for: then it never will be).
+bool has_ended(const Helper& h) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(h.pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
+}
+
+// How an ended helper ended; what it left in its process group is killed
+// first, then it is collected.
 std::string collect(Helper& h) {
     ::kill(-h.pid, SIGKILL);
+    program_end.goes_with_it(0);
     siginfo_t info{};
     ::waitid(P_PID, static_cast<id_t>(h.pid), &info, WEXITED | WNOHANG);
-    ::close(h.ended);
+    if (h.ended >= 0) ::close(h.ended);
     ::close(h.socket);
     if (info.si_code == CLD_EXITED) return "the sound helper ended with exit code " + std::to_string(info.si_status);
     const char* name = sigabbrev_np(info.si_status);
@@ -107,25 +159,9 @@ std::string collect(Helper& h) {
 // not reading its socket. It is not waited for.
 void let_go(Helper& h) {
     ::kill(-h.pid, SIGKILL);
+    program_end.goes_with_it(0);
     ::close(h.socket);
-    ::close(h.ended);
-}
-
-// What a helper said, fit for one line of ours: no control characters (as
-// \xNN), and not too long.
-std::string printable(std::string_view text) {
-    constexpr size_t kMost = 200;
-    std::string out;
-    for (const unsigned char c : text.substr(0, kMost)) {
-        if (c >= 0x20 && c != 0x7f) {
-            out += static_cast<char>(c);
-            continue;
-        }
-        char hex[5];
-        std::snprintf(hex, sizeof hex, "\\x%02x", c);
-        out += hex;
-    }
-    return text.size() > kMost ? out + "..." : out;
+    if (h.ended >= 0) ::close(h.ended);
 }
 
 // True when `message` is `word`, then as many numbers as `out` takes, each
@@ -184,7 +220,7 @@ private:
     void failed(std::string_view message) {
         if (!failure_said_)
             std::fprintf(stderr, "skybrawl: the sound helper failed, saying \"%s\"; the game plays without sound, "
-                                 "starting it again\n", printable(message).c_str());
+                                 "starting it again\n", shown_text(message, kMostShown).c_str());
         failure_said_ = answered_ = true;
         playing_ = false;
     }
@@ -195,7 +231,9 @@ private:
     const int stop_ = ::eventfd(0, EFD_CLOEXEC);
     // Of the thread alone.
     bool answered_ = false, loss_said_ = false, failure_said_ = false, playing_ = false;
-    int rate_ = kAudioRate, channels_ = 1, period_ = 0, next_back_off_ = back_off_.first_ms;
+    int rate_ = kAudioRate, channels_ = 1, period_ = 0;
+    // Since when the helper has a device, if it has had one.
+    std::optional<std::chrono::steady_clock::time_point> played_from_;
     // A device asks for what it plays: asks beyond twice its rate (after a
     // few periods asked at once) are not mixed, so that a helper that asks
     // without end keeps the mixer, which the game's main thread needs, no
@@ -210,11 +248,12 @@ private:
 
 void HelperOutput::run() {
     if (stop_ < 0) return no_device("no descriptor left to stop the sound helper with");
-    for (;;) {
+    for (int back_off = back_off_.first_ms;;) {
         Helper h;
         std::string why;
         credit_ = kCreditPeriods * kHelperMostFrames;
         credit_at_ = std::chrono::steady_clock::now();
+        played_from_.reset();
         if (!start_helper(program_, h, why)) {
             no_device(why);
         } else if (serve(h) == Served::stopped) {
@@ -222,11 +261,20 @@ void HelperOutput::run() {
             return;
         } else {
             why = collect(h);
+            // The program's end takes its helper with it (the ends that
+            // leave at once kill it as they go): nothing to tell or start.
+            if (program_end.started_ms()) return;
             if (playing_) device_gone();
             no_device(why);
         }
-        if (stop_within(next_back_off_)) return;
-        next_back_off_ = std::min(2 * next_back_off_, back_off_.last_ms);
+        // A helper that has had a device for as long as the longest
+        // back-off worked: the next starts over. One that failed sooner is
+        // backed off as one that never played.
+        const auto longest = std::chrono::milliseconds(back_off_.last_ms);
+        if (played_from_ && std::chrono::steady_clock::now() - *played_from_ >= longest) back_off = back_off_.first_ms;
+        if (back_off_.begins) back_off_.begins(back_off);
+        if (stop_within(back_off)) return;
+        back_off = std::min(2 * back_off, back_off_.last_ms);
     }
 }
 
@@ -236,7 +284,7 @@ HelperOutput::Served HelperOutput::serve(Helper& h) {
         pollfd fds[3] = {{stop_, POLLIN, 0}, {h.ended, POLLIN, 0}, {h.socket, POLLIN, 0}};
         // A helper that has let go of its socket, or failed, but not ended
         // is listened to no more: it has been killed.
-        if (::poll(fds, killed ? 2 : 3, -1) < 0) {
+        if (::poll(fds, killed ? 2 : 3, h.ended < 0 ? kEndedLookMs : -1) < 0) {
             if (errno == EINTR) continue;
             return Served::ended;
         }
@@ -251,12 +299,13 @@ HelperOutput::Served HelperOutput::serve(Helper& h) {
             const std::string_view said(message, std::clamp<ssize_t>(n, 0, sizeof message));
             const bool whole = n > 0 && static_cast<size_t>(n) <= sizeof message;
             if (whole && take(h.socket, said)) continue;
-            if (n > 0) failed(said);
+            // Nothing read is an empty message, unless the socket has ended.
+            if (n > 0 || (fds[2].revents & POLLHUP) == 0) failed(said);
             ::kill(-h.pid, SIGKILL);
             killed = true;
             continue;
         }
-        if (fds[1].revents != 0) return Served::ended;
+        if (fds[1].revents != 0 || (h.ended < 0 && has_ended(h))) return Served::ended;
     }
 }
 
@@ -264,8 +313,9 @@ bool HelperOutput::take(int socket, std::string_view message) {
     int rate = 0, channels = 0, frames = 0;
     if (message == kHelperLost) {
         device_gone();
-    } else if (message.starts_with(kHelperNone) && message.substr(kHelperNone.size()).starts_with(' ')) {
-        no_device(printable(message.substr(kHelperNone.size() + 1)));
+    } else if (message.starts_with(kHelperNone) && message.size() > kHelperNone.size() + 1 &&
+               message[kHelperNone.size()] == ' ') {
+        no_device(shown_text(message.substr(kHelperNone.size() + 1), kMostShown));
     } else if (numbers(message, kHelperOpen, {&rate, &channels, &frames})) {
         if (rate < kHelperLeastRate || rate > kHelperMostRate || channels < 1 || channels > kHelperMostChannels ||
             frames < 1 || frames > kHelperMostFrames)
@@ -275,6 +325,7 @@ bool HelperOutput::take(int socket, std::string_view message) {
         period_ = frames;
         credit_ = std::min(credit_, kCreditPeriods * period_);
         playing_ = answered_ = true;
+        if (!played_from_) played_from_ = std::chrono::steady_clock::now();
     } else if (numbers(message, kHelperWant, {&frames})) {
         if (!playing_ || frames < 1 || frames > period_) return false;
         answer(socket, frames);
@@ -294,7 +345,6 @@ void HelperOutput::answer(int socket, int frames) {
     frames_.resize(static_cast<size_t>(frames) * channels_);
     mixer_.render(frames_.data(), static_cast<size_t>(frames), rate_, channels_);
     ::send(socket, frames_.data(), frames_.size() * sizeof(int16_t), MSG_NOSIGNAL | MSG_DONTWAIT);
-    next_back_off_ = back_off_.first_ms;  // a device plays
 }
 
 }  // namespace

@@ -133,8 +133,8 @@ private:
     // connection of its own; ends the program unless the display answers,
     // and at the latest by kWatchdogEndsByMs (platform/end_times.h).
     void watch_held_calls();
-    // The held main thread's exit code, saved first unless the end's save is
-    // done.
+    // The held main thread's exit code, saved first unless the end's save or
+    // the watchdog's own is done: once an end.
     int held_code();
     // Says once that a window of the program or its display went away.
     void say_lost();
@@ -166,6 +166,7 @@ private:
     std::atomic<bool> loss_said_{false};
     // The watchdog saves: a box then shows nothing.
     std::atomic<bool> ending_{false};
+    std::optional<int> held_saved_code_;  // the watchdog's alone
     std::mutex watchdog_mutex_;
     std::condition_variable watchdog_wake_;
     bool watchdog_stop_ = false;

@@ -93,12 +93,13 @@ void SdlPlatform::watch_held_calls() {
             const int64_t asked_ms =
                 std::clamp<int64_t>(*started + kEndBoundMs - kWatchdogLookMs - end_clock_ms(), 0, kDisplaySilentMs);
             answered = x11_display_answers_apart(static_cast<int>(asked_ms));
-            if (answered) {
+            // An answer after the watchdog's end leaves the call no more time.
+            if (answered && end_clock_ms() < ends_by) {
                 held_call_let_go();
                 continue;
             }
-            say(asked_ms >= kDisplaySilentMs ? "the display does not answer; ending without it" : late);
-            ::_exit(code);
+            say(answered || asked_ms < kDisplaySilentMs ? late : "the display does not answer; ending without it");
+            program_end.end_at_once(code);
         }
         // Unjudged, a call on a lost display has the grace, and none has
         // more than the watchdog's end.
@@ -107,18 +108,21 @@ void SdlPlatform::watch_held_calls() {
         const int code = held_code();
         if (lost) say_lost();
         else say(late);
-        ::_exit(code);
+        program_end.end_at_once(code);
     }
 }
 
 int SdlPlatform::held_code() {
     if (const std::optional<int> saved = program_end.saved_code()) return *saved;
+    // A call held again after the display answered is not saved again: the
+    // end's times leave room for one save.
+    if (held_saved_code_) return *held_saved_code_;
     // A box the save would show is told on standard error: the main thread
     // is held in SDL.
     ending_ = true;
-    const int code = platform_held_exit();
+    held_saved_code_ = platform_held_exit();
     ending_ = false;
-    return code;
+    return *held_saved_code_;
 }
 
 void SdlPlatform::say_lost() {

@@ -6,12 +6,15 @@
 // where load may change the path, never the outcome). A sound device that
 // misbehaves (a private PulseAudio server, SDL's disk driver), or the sound
 // helper that plays into it, leaves the game starting at once and playing
-// on without sound until the end; the helper ends with the game.
+// on without sound until the end; the helper and all of its process group
+// end with the game, however it ends.
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 
 #include <atomic>
 
+#include "platform/end_times.h"
 #include "tests/entry/program_run.h"
 #include "tests/entry/pulse_server.h"
 
@@ -28,6 +31,7 @@ enum class Way {
     box_destroyed,     // the box's window destroyed, then SIGTERM once the game plays
     mode_refused,      // Alt+Enter, and no display mode can be set (faults)
     raised,            // a termination signal the game sends itself (faults)
+    killed,            // SIGKILL
 };
 enum class State {
     starting,         // just started: nothing waited for
@@ -45,6 +49,9 @@ enum class State {
 enum class Holds {
     nothing,
     x_stopped,        // the X server stopped (SIGSTOP) before the end
+    // The same, with a sound helper not of the game's making beside it that
+    // started processes of its own (in its process group) and never reads.
+    x_stopped_helper_with_children,
     sound_full,       // SDL's disk driver into a FIFO nobody reads, full
     sound_unopened,   // SDL's disk driver into a FIFO nobody opens to read
     disk_full,        // SDL's disk driver onto /dev/full
@@ -66,9 +73,11 @@ enum class Holds {
     helper_missing,
     helper_not_executable,
     // A helper not of the game's making beside it: one that says a rate no
-    // device has and floods its asks, or one that never reads its socket.
+    // device has and floods its asks, one that never reads its socket, or
+    // one that ends at once, each time it starts.
     helper_bad_rate,
     helper_foreign,
+    helper_ending,
     core_loaded,      // the game pinned to a processor with busy processes on it
     stall,            // the game itself stopped for longer than the watchdog's grace, then let go on
 };
@@ -114,8 +123,14 @@ const std::string sound_gone =
     "skybrawl: the sound device went away; the game plays without sound until there is one again\n";
 const std::string bad_rate_told =
     "skybrawl: the sound helper failed, saying \"open 1 8 8192\"; the game plays without sound, starting it again\n";
+const std::string ending_told = no_device + "the sound helper ended with exit code 3" + no_device_end;
 
 bool on_sound_server(Holds h) { return h >= Holds::server_stopped && h <= Holds::helper_stopped; }
+bool x_stopped(Holds h) { return h == Holds::x_stopped || h == Holds::x_stopped_helper_with_children; }
+bool foreign_helper(Holds h) {
+    return h == Holds::helper_bad_rate || h == Holds::helper_foreign || h == Holds::helper_ending ||
+           h == Holds::x_stopped_helper_with_children;
+}
 // The game has said it has no sound device as it started. (A server or a
 // FIFO that does not answer has not said no: the game plays on silent
 // until it answers.)
@@ -175,6 +190,14 @@ const EndRow rows[] = {
     {"SoundHelperSayingABadRateAndFlooding", Way::sigterm, State::playing, Holds::helper_bad_rate, 0, true,
      bad_rate_told, true},
     {"ForeignSoundHelperThatNeverReads", Way::sigterm, State::playing, Holds::helper_foreign, 0, true, "", true},
+    {"KilledWithAForeignSoundHelper", Way::killed, State::playing, Holds::helper_foreign, 128 + SIGKILL, false, "",
+     true},
+    // A helper that ends is collected and told as it ended, also under a
+    // parent that ignores SIGCHLD, and where pidfd_open is refused.
+    {"SoundHelperEndingUnderAParentIgnoringSigchld", Way::sigterm, State::playing, Holds::helper_ending, 0, true,
+     ending_told, true, "sigchld-ignored"},
+    {"SoundHelperEndingWherePidfdsAreRefused", Way::sigterm, State::playing, Holds::helper_ending, 0, true,
+     ending_told, true, "no-pidfd"},
     {"SigtermOnAStoppedServer", Way::sigterm, State::playing, Holds::x_stopped, 0, true, display_held, true},
     {"SigtermInFullScreenOnAStoppedServer", Way::sigterm, State::full_screen, Holds::x_stopped, 0, true, display_held,
      true},
@@ -182,6 +205,8 @@ const EndRow rows[] = {
      true},
     {"SigtermWithTheMenuUpOnAStoppedServer", Way::sigterm, State::menu_up, Holds::x_stopped, 0, true, display_held,
      true},
+    {"SigtermOnAStoppedServerWithAForeignSoundHelperAndItsChildren", Way::sigterm, State::playing,
+     Holds::x_stopped_helper_with_children, 0, true, display_held, true},
     {"SigtermAsTheFirstWindowShowsOnALoadedCore", Way::sigterm, State::first_window, Holds::core_loaded, 0, true, "",
      true},
     {"WindowDestroyedWhilePlaying", Way::destroyed, State::playing, Holds::nothing, 0, true, lost, true},
@@ -237,6 +262,11 @@ const EndRow rows[] = {
      "skybrawl_with_faults" + display_late.substr(display_late.find(':')), true, "held-when-signalled"},
     {"ASignalAsTheWindowShowsThenHeldBeforeTheLoad", Way::raised, State::starting, Holds::nothing, 0, false,
      "skybrawl_with_faults" + display_late.substr(display_late.find(':')), true, "signal-at-show held-when-signalled"},
+    // The same with a save as slow as a starved disk's: the watchdog saves
+    // once, and the display's answer, which comes after the watchdog's end,
+    // ends the game at once.
+    {"SigtermWhileHeldOnADisplayThatAnswersWithASlowSave", Way::sigterm, State::playing, Holds::nothing, 0, true,
+     "skybrawl_with_faults" + display_late.substr(display_late.find(':')), true, "held-when-signalled slow-save"},
 };
 
 // As many as the machine the game was found held on had beside it, and more.
@@ -270,26 +300,35 @@ struct BusyCore {
     }
 };
 
-// The processor's time slices the main thread of process `pid` has had.
-long main_thread_runs(pid_t pid) {
-    std::ifstream sched("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat");
-    long on_cpu = 0, waited = 0, slices = 0;
-    sched >> on_cpu >> waited >> slices;
-    return slices;
+// The main thread of process `pid` waits for messages: it is blocked in
+// SDL's wait for the display's events, a poll for at most the game's
+// longest wait (its wait for the next tick is a sleep, and a wait for the
+// display's answer a poll without end).
+bool waits_for_messages(pid_t pid) {
+    std::ifstream call("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/syscall");
+    long number = -1;  // none while it runs
+    std::string fds, count, timeout;
+    return call >> number >> fds >> count >> timeout && number == SYS_poll &&
+           std::stoul(timeout, nullptr, 16) <= kTerminationCheckMs;
 }
 
-// The processor's time slices the SDL audio threads of process `pid` have had.
-long audio_thread_runs(pid_t pid) {
-    long runs = 0;
+// The processes of process group `group` that live (zombies are ended).
+std::vector<pid_t> group_members(pid_t group) {
+    std::vector<pid_t> members;
     std::error_code none;
-    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", none)) {
-        std::ifstream comm(task.path() / "comm"), sched(task.path() / "schedstat");
-        std::string name;
-        long on_cpu = 0, waited = 0, slices = 0;
-        std::getline(comm, name);
-        if (name.rfind("SDLAudio", 0) == 0 && sched >> on_cpu >> waited >> slices) runs += slices;
+    for (const auto& entry : fs::directory_iterator("/proc", none)) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string text;
+        std::getline(stat, text);
+        // The state and the parent's and the group's ids follow the name's ')'.
+        std::istringstream fields(text.substr(std::min(text.size(), text.rfind(')') + 1)));
+        char state = '?';
+        pid_t parent = 0, in = 0;
+        if (fields >> state >> parent >> in && in == group && state != 'Z') members.push_back(std::stoi(name));
     }
-    return runs;
+    return members;
 }
 
 void PrintTo(const EndRow& row, std::ostream* os) { *os << row.name; }
@@ -378,17 +417,19 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     // A copy of the game in a folder without its helper, or with a file of
     // that name that may not be run, or with a helper that is a script.
     const fs::path alone = dir / "alone" / "skybrawl";
-    const bool foreign_helper = row.holds == Holds::helper_bad_rate || row.holds == Holds::helper_foreign;
-    if (row.holds == Holds::helper_missing || row.holds == Holds::helper_not_executable || foreign_helper) {
+    if (row.holds == Holds::helper_missing || row.holds == Holds::helper_not_executable || foreign_helper(row.holds)) {
         fs::create_directories(alone.parent_path());
         fs::copy_file(program, alone);
         const fs::path helper_file = alone.parent_path() / "skybrawl-sound";
         if (row.holds == Holds::helper_not_executable) std::ofstream(helper_file) << "x";
-        if (foreign_helper) {
-            std::ofstream(helper_file) << (row.holds == Holds::helper_bad_rate
-                                               ? "#!/bin/sh\nprintf 'open 1 8 8192' >&3\n"
-                                                 "while printf 'want 8192' >&3; do :; done\n"
-                                               : "#!/bin/sh\nexec sleep 100000\n");
+        if (foreign_helper(row.holds)) {
+            std::ofstream(helper_file)
+                << (row.holds == Holds::helper_bad_rate ? "#!/bin/sh\nprintf 'open 1 8 8192' >&3\n"
+                                                          "while printf 'want 8192' >&3; do :; done\n"
+                    : row.holds == Holds::helper_ending ? "#!/bin/sh\necho run >> helper-runs\nexit 3\n"
+                    : row.holds == Holds::x_stopped_helper_with_children
+                        ? "#!/bin/sh\nsleep 100000 &\nsh -c 'sleep 100000 & wait' &\nexec sleep 100000\n"
+                        : "#!/bin/sh\nexec sleep 100000\n");
             fs::permissions(helper_file, fs::perms::owner_all);
         }
         program = alone.c_str();
@@ -434,6 +475,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         EXPECT_LT(SteadyClock::now() - started, std::chrono::seconds(20));
         ASSERT_TRUE(fs::remove(records)) << standard_error();
         fs::remove(config);
+        fs::remove(dir / "saves");
         window = game_window();
         ASSERT_FALSE(window.empty()) << standard_error();
     }
@@ -446,15 +488,14 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         ASSERT_EQ(std::system(alt_enter.c_str()), 0);
         ASSERT_TRUE(full_screen()) << "no full screen";
     }
-    // Its window unmapped, the game pauses: its main thread no longer
-    // draws, and takes no more time, waiting for messages.
+    // The game takes in what its display told it: it answers a ping sent
+    // after.
+    const auto answers = [&] { return answers_ping(x.server.display(), std::stoul(window, nullptr, 0)); };
+    // Its window unmapped, the game pauses: its main thread waits for
+    // messages.
     auto make_inactive = [&] {
         ASSERT_EQ(std::system((xdo + "windowunmap --sync " + window).c_str()), 0);
-        ASSERT_TRUE(eventually([&] {
-            const long before = process_ticks(pid);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            return process_ticks(pid) == before;
-        })) << "the game stays active";
+        ASSERT_TRUE(eventually([&] { return waits_for_messages(pid); })) << "the game stays active";
     };
     if (row.state == State::inactive) make_inactive();
     if (HasFatalFailure()) return;
@@ -468,12 +509,6 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
             return ::ioctl(unread, FIONREAD, &queued) == 0 && queued >= full;
         })) << "the sound device does not write";
     }
-    if (row.holds == Holds::x_stopped && row.way != Way::mode_refused) {
-        ASSERT_TRUE(x.server.pause(true));
-    }
-    if (without_device(row.holds)) {
-        EXPECT_TRUE(eventually([&] { return times_said(no_device) == 1; })) << standard_error();
-    }
     // The sound helpers the game has started, and that they have played.
     std::vector<pid_t> helpers;
     const auto helper_now = [&] {
@@ -482,14 +517,23 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
             if (std::find(helpers.begin(), helpers.end(), p) == helpers.end()) helpers.push_back(p);
         return now.empty() ? -1 : now.front();
     };
+    if (row.holds == Holds::x_stopped_helper_with_children) {
+        // The helper, its child, and the shell with its own.
+        ASSERT_TRUE(eventually([&] { return group_members(helper_now()).size() == 4; })) << standard_error();
+    }
+    if (x_stopped(row.holds) && row.way != Way::mode_refused) {
+        ASSERT_TRUE(x.server.pause(true));
+    }
+    if (without_device(row.holds)) {
+        EXPECT_TRUE(eventually([&] { return times_said(no_device) == 1; })) << standard_error();
+    }
     helper_now();
     const bool plays_first = row.holds == Holds::sink_lost_then_another || row.holds == Holds::server_stopped_in_play ||
                              row.holds == Holds::all_sinks_lost_then_one || row.holds == Holds::helper_killed ||
                              row.holds == Holds::helper_stopped;
     if (plays_first) {
-        ASSERT_TRUE(eventually([&] { return pulse.plays(); })) << standard_error();
         // Through its helper: no sound library runs in the game's process.
-        EXPECT_TRUE(pulse.has_client(helper_now()));
+        ASSERT_TRUE(eventually([&] { return pulse.plays_from(helper_now()); })) << standard_error();
         EXPECT_FALSE(pulse.has_client(pid));
     }
     if (row.holds == Holds::sink_lost_then_another || row.holds == Holds::all_sinks_lost_then_one) {
@@ -513,19 +557,9 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         EXPECT_TRUE(eventually([&] { return helper_now() != helper && helper_now() > 0; }));
     }
     if (row.holds == Holds::server_stopped_in_play) {
+        // Stopped under the helper that plays into it, which waits for it
+        // from then on.
         ASSERT_TRUE(pulse.pause(true));
-        // SDL's audio thread waits for the server for good: it runs no more.
-        const pid_t in = helper_now();
-        long runs = -1;
-        EXPECT_TRUE(eventually(
-            [&] {
-                const long now = audio_thread_runs(in);
-                const bool still = now == runs;
-                runs = now;
-                if (!still) std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                return still;
-            },
-            kGenerousWait));
     }
     if (on_sound_server(row.holds) || without_device(row.holds) || row.holds == Holds::disk_full ||
         row.holds == Holds::sound_unopened) {
@@ -546,28 +580,35 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
             } else if (row.holds != Holds::helper_killed) {
                 ASSERT_TRUE(pulse.pactl("load-module module-null-sink >/dev/null"));
             }
-            EXPECT_TRUE(eventually([&] { return pulse.plays(); })) << standard_error();
+            // Its own stream, not the one a server holds for a helper gone.
+            EXPECT_TRUE(eventually([&] { return pulse.plays_from(helper_now()); })) << standard_error();
             plays_on();
         }
         ASSERT_TRUE(running());
     }
-    if (foreign_helper) {
-        // The game plays on, its main thread never held for a second, and
-        // says what it says of the helper once.
+    if (foreign_helper(row.holds) && !x_stopped(row.holds)) {
+        // The game plays on, its main thread taking in its events all the
+        // while, and says what it says of the helper once.
         if (!row.told.empty()) {
             EXPECT_TRUE(eventually([&] { return times_said(row.told) == 1; })) << standard_error();
         }
         const std::string said_so_far = standard_error();
-        long runs = main_thread_runs(pid);
-        for (auto ran = SteadyClock::now(), until = ran + std::chrono::seconds(3); SteadyClock::now() < until;) {
+        for (const auto until = SteadyClock::now() + std::chrono::seconds(3); SteadyClock::now() < until;) {
+            ASSERT_TRUE(answers()) << "the game's main thread is held";
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (const long now = main_thread_runs(pid); now != runs) runs = now, ran = SteadyClock::now();
-            if (SteadyClock::now() - ran < std::chrono::seconds(1)) continue;
-            ADD_FAILURE() << "the game's main thread is held";
-            break;
         }
         EXPECT_EQ(standard_error(), said_so_far);
         ASSERT_TRUE(running());
+    }
+    if (row.holds == Holds::helper_ending) {
+        // Started again and again, each collected: no helper is left a
+        // zombie, nor does any go unreaped.
+        EXPECT_TRUE(eventually([&] {
+            const std::string runs = read_all(dir / "helper-runs");
+            const std::vector<pid_t> now = children_of(pid);
+            return std::count(runs.begin(), runs.end(), '\n') >= 2 &&
+                   std::none_of(now.begin(), now.end(), [](pid_t p) { return process_state(p) == 'Z'; });
+        })) << standard_error();
     }
 
     // The end.
@@ -586,6 +627,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
         break;
     case Way::raised: break;
     case Way::sigterm: ASSERT_EQ(::kill(pid, SIGTERM), 0); break;
+    case Way::killed: ASSERT_EQ(::kill(pid, SIGKILL), 0); break;
     case Way::sigint: ASSERT_EQ(::kill(pid, SIGINT), 0); break;
     case Way::destroyed: ASSERT_EQ(std::system((xdo + "windowclose " + window).c_str()), 0); break;
     case Way::resized_destroyed:
@@ -595,7 +637,7 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     case Way::mode_refused:
         ASSERT_EQ(std::system(alt_enter.c_str()), 0);
         // The server stopped once the game, saved or not, lets go of its window.
-        if (row.holds == Holds::x_stopped) {
+        if (x_stopped(row.holds)) {
             ASSERT_TRUE(eventually([&] { return process_state(pid) == 'T'; })) << standard_error();
             ASSERT_TRUE(x.server.pause(true));
             ASSERT_TRUE(stop_process(pid, false));
@@ -621,31 +663,25 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2500));
             ASSERT_TRUE(stop_process(pid, false));
             ASSERT_EQ(std::system((xdo + "windowmap --sync " + window + " windowfocus --sync " + window).c_str()), 0);
-            const long before = process_ticks(pid);
-            ASSERT_TRUE(eventually([&] { return process_ticks(pid) > before + 5; })) << standard_error();
+            ASSERT_TRUE(answers()) << standard_error();
         }
         ended_from = SteadyClock::now();
         ASSERT_EQ(::kill(pid, SIGTERM), 0);
         break;
     }
     helper_now();
-    if (row.holds == Holds::x_stopped && row.way == Way::sigterm) {
-        // Saved first (the settings last), then the display judged.
-        EXPECT_TRUE(eventually([&] { return fs::exists(config) || !running(); }));
-        EXPECT_EQ(standard_error(), "") << "the display was judged before the save";
-    }
     const int code = wait_for_exit();
     const auto took = SteadyClock::now() - ended_from;
     RecordProperty("end_ms", std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
     x.server.pause(false);
     // The helpers have ended with the game, also a stopped one or one that
-    // the server holds.
+    // the server holds, and so has all of their process groups.
     EXPECT_TRUE(eventually([&] {
         return std::all_of(helpers.begin(), helpers.end(), [](pid_t p) {
             const char state = process_state(p);
-            return state == '?' || state == 'Z';
+            return (state == '?' || state == 'Z') && group_members(p).empty();
         });
-    })) << "a sound helper outlives the game";
+    })) << "a sound helper, or a process it started, outlives the game";
     pulse.pause(false);
     load.reset();
 
@@ -692,6 +728,14 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
     }
     if (row.state == State::restart_chosen) {
         EXPECT_TRUE(read_all(records) == earlier) << "the records file was changed";
+    }
+    if (x_stopped(row.holds) && row.way == Way::sigterm) {
+        // Saved first (the settings last), then the display judged.
+        EXPECT_LE(fs::last_write_time(config, none), fs::last_write_time(dir / "stderr.txt", none))
+            << "the display was judged before the save";
+    }
+    if (row.faults && std::string_view(row.faults).find("slow-save") != std::string_view::npos) {
+        EXPECT_EQ(read_all(dir / "saves"), "RECORD.bin\nconfig.cfg\n") << "saved more than once";
     }
 }
 

@@ -65,8 +65,12 @@ public:
     bool pactl(const std::string& command) const {
         return std::system(("PULSE_SERVER=" + server_ + " timeout 20 pactl 2>/dev/null " + command).c_str()) == 0;
     }
-    // A client plays into one of its sinks.
-    bool plays() const { return pactl("list short sink-inputs | grep -q ."); }
+    // A client in process `pid` plays into one of its sinks (a stream of its
+    // own, not one the server still holds for a client gone).
+    bool plays_from(pid_t pid) const {
+        return pid > 0 &&
+               pactl("list sink-inputs | grep -q 'application.process.id = \"" + std::to_string(pid) + "\"'");
+    }
     // A client of the server runs in process `pid`.
     bool has_client(pid_t pid) const {
         return pactl("list clients | grep -q 'application.process.id = \"" + std::to_string(pid) + "\"'");

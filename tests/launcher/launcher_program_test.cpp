@@ -1234,6 +1234,14 @@ protected:
         ASSERT_NE(id, 0);
         EXPECT_EQ(ended(id), 0u);
     }
+    // The dialog's window, 0 when there is none.
+    unsigned long welcome_window() const {
+        FILE* found = ::popen((xdotool_ + " search --name '^Welcome' 2>/dev/null").c_str(), "r");
+        unsigned long id = 0;
+        if (found && std::fscanf(found, "%lu", &id) != 1) id = 0;
+        if (found) ::pclose(found);
+        return id;
+    }
     Rect placed() const {
         int left = (640 - view_->width()) / 2, top = (480 - view_->height()) / 2;
         return {left, top, left + view_->width(), top + view_->height()};
@@ -1327,7 +1335,7 @@ TEST_F(LauncherOnX, TheCannotStartBoxShowsThePathEscaped) {
     const fs::path odd = dir / "a\nb \xE4\xB8\xAD", err = dir / "launcher.err";
     fs::create_directory(odd);
     fs::copy_file(LAUNCHER_PROGRAM, odd / "skybrawl-install");
-    const std::string text = "Skybrawl Install cannot start\n" + dir.string() + "/a\\x0Ab \xE4\xB8\xAD" +
+    const std::string text = "Skybrawl Install cannot start\n" + dir.string() + "/a\\x0Ab \\xE4\\xB8\\xAD" +
                              "/directx/redist/directx/dxsetup\n(No such file or directory).";
     ProgramId id = start_launcher(err, odd);
     ASSERT_NE(id, 0);
@@ -1420,16 +1428,9 @@ TEST_F(LauncherOnX, ALostDialogOrDisplayEndsItWithOneLine) {
         ASSERT_EQ(shown(), 0);
         if (c.first) xdo({"search", "--name", "^Welcome", c.first});
         if (c.then) {
-            // Once it has gone round its loop, sleeping between rounds, since
-            // the window was unmapped, nothing shows when it draws it again.
-            const fs::path main_thread = "/proc/" + std::to_string(id) + "/task/" + std::to_string(id) + "/status";
-            const auto rounds = [&] {
-                const std::string status = read_text(main_thread);
-                const std::size_t at = status.find("voluntary_ctxt_switches:");
-                return at == std::string::npos ? -1L : std::atol(status.c_str() + at + 24);
-            };
-            const long unmapped = rounds();
-            ASSERT_TRUE(eventually([&] { return rounds() >= unmapped + 2; }));
+            // Once it has taken in the unmap (it answers a ping sent after),
+            // nothing shows when it draws the window again.
+            ASSERT_TRUE(answers_ping(server_.display(), welcome_window()));
             xdo({"search", "--name", "^Welcome", c.then});
         }
         if (c.server_ends) server_.stop();

@@ -149,6 +149,32 @@ TEST(AudioMixer, ResamplesToTheDeviceRate) {
     for (size_t f = 1; f < odd.size(); ++f) EXPECT_NEAR(odd[f] - odd[f - 1], 10.0 * kAudioRate / 48000, 1);
 }
 
+// A render lets go of the buffers between its pieces, and a call that
+// waits for them as a piece is mixed goes before the next piece, however
+// large the ask: the pieces rendered when the call got in tell.
+TEST(AudioMixer, ACallWaitingDuringARenderGoesBeforeItsNextPiece) {
+    constexpr size_t kPieces = 4, kPiece = AudioMixer::kRenderPieceFrames;
+    AudioMixer m;
+    const SoundBuffer b = m.create_buffer(2 * kPieces * kPiece + 2, false);  // outlasts the render
+    m.play(b, false);
+    std::atomic<pid_t> caller{0};
+    uint32_t played = 0;  // when the call got in
+    std::thread call;
+    m.on_each_piece([&](size_t piece) {
+        if (piece != 1) return;
+        call = std::thread([&] {
+            caller = ::gettid();
+            m.position(b, played);
+        });
+        // It waits for the buffers, which this piece holds.
+        EXPECT_TRUE(eventually([&] { return caller != 0 && process_state(caller) == 'S'; }));
+    });
+    std::vector<int16_t> out(kPieces * kPiece);
+    m.render(out.data(), kPieces * kPiece, kAudioRate, 1);
+    call.join();
+    EXPECT_EQ(played / 2, 2 * kPiece) << "pieces rendered when the call got in: " << played / 2.0 / kPiece;
+}
+
 TEST(AudioMixer, LostBufferNeedsRestore) {
     AudioMixer m;
     SoundBuffer b = m.create_buffer(4, false);

@@ -16,8 +16,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/eventually.h"
 
@@ -25,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Back-offs that cost the tests no time.
-constexpr HelperBackOff kQuick{1, 2};
+const HelperBackOff kQuick{1, 2};
 
 struct HelperOutputTest : ::testing::Test {
     fs::path dir;
@@ -89,6 +91,8 @@ TEST_F(HelperOutputTest, SaysOnceHowTheFirstHelperFailedAndStartsItAgain) {
         const char* said;
     } cases[] = {
         {"no device", "printf 'none No such audio device' >&3\n", "no sound device (No such audio device)"},
+        {"no device, why in bytes of eight bits", "printf 'none A\\233[2J B\\302\\233[31m' >&3\n",
+         "no sound device (A\\x9B[2J B\\xC2\\x9B[31m)"},
         {"a crash", "kill -SEGV $$\n", "no sound device (the sound helper ended by SIGSEGV)"},
         {"an end without a word", "exit 3\n", "no sound device (the sound helper ended with exit code 3)"},
         {"a loss", "printf 'open 22050 1 512' >&3\nprintf lost >&3\nexit 0\n", "the sound device went away"},
@@ -124,13 +128,55 @@ TEST_F(HelperOutputTest, AHelperThatSaysWhatNoDeviceSaysHasFailed) {
         {"open 22050 1 512' >&3\nprintf 'want 513", "want 513"},  // beyond its period
         {"open 22050 1 512' >&3\nprintf 'want 0", "want 0"},
         {"none", "none"},
-        {"hello\\033[2J\\nthere", "hello\\x1b[2J\\x0athere"},
+        {"none ", "none "},
+        {"hello\\033[2J\\nthere", "hello\\x1B[2J\\x0Athere"},
+        {"\\233[2J \\302\\233[31m", "\\x9B[2J \\xC2\\x9B[31m"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
         const std::string err = said_of(std::string("printf '") + c.says + "' >&3\nexec sleep 1000\n");
         EXPECT_EQ(err, std::string("skybrawl: the sound helper failed, saying \"") + c.named +
                            "\"; the game plays without sound, starting it again\n");
+    }
+    // An empty message is no end of the socket.
+    const std::string err = said_of("perl -e 'syswrite(STDOUT, \"\")' >&3\nexec sleep 1000\n");
+    EXPECT_EQ(err, "skybrawl: the sound helper failed, saying \"\"; the game plays without sound, starting it again\n");
+}
+
+// A helper that fails soon after it has a device is backed off as one that
+// never played, the wait doubling each time; one that played as long as the
+// longest back-off is started again after the first.
+TEST_F(HelperOutputTest, OnlyAHelperThatPlayedAWhileStartsTheBackOffOver) {
+    const struct Case {
+        const char* what;
+        int first_ms, last_ms;
+        const char* played;  // once it is answered
+        std::vector<int> waits;
+    } cases[] = {
+        {"failing once answered", 1, 60000, "", {1, 2, 4, 8, 16}},
+        {"failing after the longest back-off", 1, 2, "sleep 0.1\n", {1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::mutex m;
+        std::vector<int> waits;
+        const HelperBackOff back_off{c.first_ms, c.last_ms, [&](int ms) {
+                                         std::lock_guard lock(m);
+                                         waits.push_back(ms);
+                                     }};
+        ::testing::internal::CaptureStderr();
+        auto out = helper_audio_open(helper(std::string("printf 'open 22050 1 512' >&3\nprintf 'want 512' >&3\n"
+                                                        "dd bs=2048 count=1 <&3 >/dev/null 2>&1\n") +
+                                            c.played + "exit 3\n"),
+                                     back_off);
+        EXPECT_TRUE(eventually([&] {
+            std::lock_guard lock(m);
+            return waits.size() >= c.waits.size();
+        }));
+        out.reset();
+        ::testing::internal::GetCapturedStderr();
+        waits.resize(std::min(waits.size(), c.waits.size()));
+        EXPECT_EQ(waits, c.waits);
     }
 }
 

@@ -312,11 +312,11 @@ TEST_F(DataPaths, AnInstallKeepsThePlayersFilesWhereItsInstallFileSays) {
     ::umask(umask);
 }
 
-// Folder names from outside the game reach the terminal with their control
-// bytes escaped, their letters as they are.
+// Folder names from outside the game reach the terminal with every byte
+// outside printable ASCII escaped, the bytes of a letter too.
 TEST_F(DataPaths, FoldersInMessagesShowNoControlBytes) {
     const std::string odd = "g\x1b]0;owned\x07\n\xc3\xbc";  // ESC, BEL, newline, u with diaeresis
-    const std::string shown = "g\\x1B]0;owned\\x07\\x0A\xc3\xbc";
+    const std::string shown = "g\\x1B]0;owned\\x07\\x0A\\xC3\\xBC";
     const fs::path here = fs::canonical(dir_) / odd;
     fs::create_directories(here);
     fs::current_path(here);

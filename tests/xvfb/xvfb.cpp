@@ -121,20 +121,53 @@ bool Xvfb::resize(int width, int height) {
     return s == RRSetConfigSuccess;
 }
 
-bool ask_to_close(const std::string& display, unsigned long window) {
-    Display* d = XOpenDisplay(display.c_str());
-    if (!d) return false;
+namespace {
+// A window manager's message of `protocol` to `window`, with its time.
+XEvent protocol_message(Display* d, unsigned long window, const char* protocol, long time) {
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = window;
     e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
     e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, protocol, False));
+    e.xclient.data.l[1] = time;
+    e.xclient.data.l[2] = static_cast<long>(window);
+    return e;
+}
+}  // namespace
+
+bool ask_to_close(const std::string& display, unsigned long window) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return false;
+    XEvent e = protocol_message(d, window, "WM_DELETE_WINDOW", CurrentTime);
     const bool sent = XSendEvent(d, window, False, NoEventMask, &e) != 0;
     XSync(d, False);
     XCloseDisplay(d);
     return sent;
+}
+
+bool answers_ping(const std::string& display, unsigned long window) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return false;
+    // The answer goes to the root window, as a window manager would see it.
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    static long pings = 0;
+    XEvent e = protocol_message(d, window, "_NET_WM_PING", ++pings);  // its time, told back
+    const XClientMessageEvent asked = e.xclient;
+    XSendEvent(d, window, False, NoEventMask, &e);
+    XFlush(d);
+    const bool answered = eventually([&] {
+        while (XPending(d) > 0) {
+            XEvent got;
+            XNextEvent(d, &got);
+            if (got.type == ClientMessage && got.xclient.message_type == asked.message_type &&
+                got.xclient.data.l[0] == asked.data.l[0] && got.xclient.data.l[1] == asked.data.l[1])
+                return true;
+        }
+        return false;
+    });
+    XCloseDisplay(d);
+    return answered;
 }
 
 std::optional<Screenshot> xwd_root(const std::string& xwd, const std::string& display) {

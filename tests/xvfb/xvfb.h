@@ -41,6 +41,11 @@ private:
 // close button is pressed (WM_DELETE_WINDOW); false when it could not be sent.
 bool ask_to_close(const std::string& display, unsigned long window);
 
+// The program that made `window` on `display` has taken in every event the
+// server sent it before now: it answers a ping (_NET_WM_PING, which SDL
+// answers as it takes in its events) within the shared limit.
+bool answers_ping(const std::string& display, unsigned long window);
+
 // The root window as 0xRRGGBB values.
 struct Screenshot {
     int width = 0, height = 0;

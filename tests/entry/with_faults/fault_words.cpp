@@ -19,20 +19,38 @@
 //   held-when-signalled once a termination signal came, a look at SDL's
 //                       events never comes back, as on a machine that
 //                       gives the main thread no more time
+//   slow-save           a save of the records and the settings takes as
+//                       long as the watchdog's end after an end's start, as
+//                       on a starved disk, and each file saved is a line in
+//                       "saves" in the current folder
+//   no-pidfd            pidfd_open is refused (ENOSYS), as by an older
+//                       kernel or a sandbox
+//   sigchld-ignored     SIGCHLD ignored from the start, as a parent that
+//                       ignores it leaves it
 // The calls are the C library's and SDL's own, found past this program's.
 #include <dlfcn.h>
 #include <dirent.h>
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <string>
 #include <string_view>
+#include <thread>
 
+#include "platform/end_times.h"
 #include "platform/platform.h"
 #include "shell/display.h"
 #include "shell/session_state.h"
@@ -74,6 +92,34 @@ bool records_saved_for_restart = false;
 }();
 
 const bool modes_refused = fault("modes-refused");
+
+const bool slow_save = fault("slow-save");
+
+// Each of the two files saved takes half the time.
+void save_slowly(const char* to) {
+    const bool saved_file = ends_with(to, "/RECORD.bin") || ends_with(to, "/config.cfg");
+    if (!slow_save || !saved_file) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kWatchdogEndsByMs / 2));
+    const std::string_view name = std::string_view(to).substr(std::string_view(to).rfind('/') + 1);
+    const int saves = ::open("saves", O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    [[maybe_unused]] const ssize_t said = ::write(saves, (std::string(name) + "\n").c_str(), name.size() + 1);
+    ::close(saves);
+}
+
+// Before the program's own code starts, as its parent or the system would
+// leave it.
+[[maybe_unused]] const bool sigchld_ignored = fault("sigchld-ignored") && ::signal(SIGCHLD, SIG_IGN) != SIG_ERR;
+[[maybe_unused]] const bool pidfds_refused = [] {
+    if (!fault("no-pidfd")) return false;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pidfd_open, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}();
 
 // The game's modes in their number, each a full-screen one: a window can
 // always be had, so with full screen refused alone Alt+Enter would come back
@@ -129,6 +175,7 @@ int link(const char* from, const char* to) noexcept {
 }
 
 int rename(const char* from, const char* to) noexcept {
+    save_slowly(to);
     const int r = next_definition<int (*)(const char*, const char*)>("rename")(from, to);
     if (r == 0) kill_if_kept(to);
     if (r == 0 && restart_runs_out && ends_with(to, "/RECORD.bin")) records_saved_for_restart = true;
