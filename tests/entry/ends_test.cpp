@@ -620,8 +620,19 @@ TEST_P(EndsTest, SavesAndEndsInTime) {
             ASSERT_EQ(std::system((xdo + "key Escape").c_str()), 0);
             ASSERT_TRUE(left_brightness_in(0, 0xA0)) << "the menu did not show";
         }
-        // Down to Quit, then the end starts with Return (X keeps their order).
-        ASSERT_EQ(std::system((xdo + "key --delay 50 Down Down Down Down").c_str()), 0);
+        {
+            // Up from the first item to the last, Quit, then the end starts
+            // with Return. The menu takes the last key of those it finds
+            // waiting, so Return goes only once the picture shows Quit
+            // highlighted.
+            const auto shown = xwd_root(*xwd, x.server.display());
+            ASSERT_TRUE(shown);
+            ASSERT_EQ(std::system((xdo + "key Up").c_str()), 0);
+            ASSERT_TRUE(eventually([&] {
+                const auto now = xwd_root(*xwd, x.server.display());
+                return now && now->rgb != shown->rgb;
+            })) << "the menu did not move to Quit";
+        }
         ended_from = SteadyClock::now();
         ASSERT_EQ(std::system((xdo + "key Return").c_str()), 0);
         break;
