@@ -309,10 +309,9 @@ void GameInstall::put_earlier_back() noexcept {
 // folder of his that a changed line names.
 void GameInstall::find_earlier_data() {
     earlier_data_folder_.clear();
-    const int fd = ::open((game_ / install_file_name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return;
-    const std::string text = install_file_start_of(fd);
-    ::close(fd);
+    const SmallFile start = small_file_read(AT_FDCWD, (game_ / install_file_name).c_str(), install_file_start_max);
+    if (start.read != SmallFile::Read::whole && start.read != SmallFile::Read::too_large) return;
+    const std::string& text = start.text;
     const auto data = install_file_data(text);
     earlier_reads_data_ = data.has_value();
     earlier_data_damaged_ = !data && text.starts_with(install_file_first_line);
